@@ -198,6 +198,7 @@ void KordoSitzung::starte(bool wiederholung, bool profilDialog, bool versionsPru
         QNetworkProxy::setApplicationProxy(settings->isProxy() ? settings->getProxy()
                                                                : QNetworkProxy(QNetworkProxy::DefaultProxy));
         m_letzterVerbindungsfehler.clear();
+        m_letzterOhneAntwort = false;
         const int ergebnis = connectToServer(this, versionsPruefung);
         if (ergebnis == VerbindungFehlgeschlagen)
             return;
@@ -205,7 +206,8 @@ void KordoSitzung::starte(bool wiederholung, bool profilDialog, bool versionsPru
             // Asked once per failure: never a loop of dialogs the user did
             // not ask for.
             emit anmeldungUnterbrochen(ergebnis);
-            QString text = ergebnis == Verlassen ? getVerlassenText() : getVerbindungsText(m_letzterVerbindungsfehler);
+            QString text = ergebnis == Verlassen ? getVerlassenText()
+                                                 : getVerbindungsText(m_letzterVerbindungsfehler, m_letzterOhneAntwort);
             if (settings->getWarenkorbEintraegeAnzahl() > 0)
                 text += QStringLiteral("\n\n")
                         + tr("Ihre Warenkörbe sind gespeichert und werden nach der Anmeldung wieder angeboten.");
@@ -253,8 +255,10 @@ void KordoSitzung::slotStateChanged(PelmoraClientConnector::State state, const Q
         emit statusMeldung(meldung);
         break;
     case PelmoraClientConnector::Fehler:
-    case PelmoraClientConnector::TimeOut:
+    case PelmoraClientConnector::TimeOut: {
+        const bool ohneAntwort = state == PelmoraClientConnector::TimeOut;
         m_letzterVerbindungsfehler = meldung;
+        m_letzterOhneAntwort = ohneAntwort;
         Tz::logWarning(state == PelmoraClientConnector::TimeOut ? QStringLiteral("Zeitüberschreitung")
                                                                 : QStringLiteral("Verbindungsfehler"),
                        KordoSettings::instance()->getAktuellesProfil().server, meldung);
@@ -264,17 +268,23 @@ void KordoSitzung::slotStateChanged(PelmoraClientConnector::State state, const Q
         // The sender may be a basket tab in the middle of its work, or a
         // dialog of it: the restart, which takes the tabs away, comes later.
         fordereNeustart(QStringLiteral("Verbindungsfehler: ") + meldung,
-                        [this, meldung]() { neustartNachVerbindungsfehler(meldung); }, Spaeter);
+                        [this, meldung, ohneAntwort]() { neustartNachVerbindungsfehler(meldung, ohneAntwort); },
+                        Spaeter);
         break;
+    }
     default:
         break;
     }
 }
 
-QString KordoSitzung::getVerbindungsText(const QString &meldung)
+QString KordoSitzung::getVerbindungsText(const QString &meldung, bool ohneAntwort)
 {
     const PelmoraClientSettings::Profil profil = KordoSettings::instance()->getAktuellesProfil();
-    QString text = tr("Der Pelmora-Server %1 (Verbindungsprofil \"%2\") ist nicht erreichbar.").arg(profil.server, profil.name);
+    QString text = ohneAntwort
+                       ? tr("Der Pelmora-Server %1 (Verbindungsprofil \"%2\") hat nicht rechtzeitig geantwortet.")
+                             .arg(profil.server, profil.name)
+                       : tr("Der Pelmora-Server %1 (Verbindungsprofil \"%2\") ist nicht erreichbar.")
+                             .arg(profil.server, profil.name);
     if (!meldung.isEmpty())
         text += QLatin1Char('\n') + meldung;
     return text + QStringLiteral("\n\n")
@@ -294,13 +304,13 @@ QString KordoSitzung::getVerlassenText()
                 "Server.");
 }
 
-void KordoSitzung::neustartNachVerbindungsfehler(const QString &meldung)
+void KordoSitzung::neustartNachVerbindungsfehler(const QString &meldung, bool ohneAntwort)
 {
     // The baskets are stored before the question: at no moment are the
     // lines only in the tabs.
     const KordoWarenkorbAblage::Ruecknahme gespeichert =
         m_warenkoerbeSpeichern ? m_warenkoerbeSpeichern() : KordoWarenkorbAblage::Ruecknahme();
-    QString text = getVerbindungsText(meldung);
+    QString text = getVerbindungsText(meldung, ohneAntwort);
     if (!gespeichert.isEmpty()) {
         text += QStringLiteral("\n\n")
                 + tr("Ihre Warenkörbe sind gespeichert und werden nach der Anmeldung wieder angeboten. Mit "
@@ -312,8 +322,8 @@ void KordoSitzung::neustartNachVerbindungsfehler(const QString &meldung)
         // The baskets stay open here; stored as well, they would come twice.
         if (m_warenkoerbeZuruecknehmen)
             m_warenkoerbeZuruecknehmen(gespeichert);
-        emit statusMeldung(tr("Keine Verbindung zum Server. Die Anmeldung ist über \"Pelmora\" → "
-                              "\"Verbindungen\" möglich."));
+        emit statusMeldung(tr("%1. Die Anmeldung ist über \"Pelmora\" → \"Verbindungen\" möglich.")
+                               .arg(PelmoraClientConnector::getAusfallText(ohneAntwort)));
         return;
     }
     starte(false, false, true);

@@ -106,8 +106,9 @@ public:
     // Ends the program (or what a test put in its place).
     void beende(int code);
 
-    // The user reads which server could not be reached and what to do.
-    static QString getVerbindungsText(const QString &meldung);
+    // The user reads which server could not be reached, or took the
+    // request and did not answer in time (ohneAntwort), and what to do.
+    static QString getVerbindungsText(const QString &meldung, bool ohneAntwort = false);
     // The question after a log-in whose wait the user left.
     static QString getVerlassenText();
 
@@ -165,7 +166,7 @@ private:
     void beendeOhneProfil();
     // After a connection error: the user chooses between a new log-in and
     // working on with the open baskets.
-    void neustartNachVerbindungsfehler(const QString &meldung);
+    void neustartNachVerbindungsfehler(const QString &meldung, bool ohneAntwort);
 
     QTimer m_warten;
     Neustart m_neustart;
@@ -182,4 +183,7 @@ private:
     // The last connection error a connector reported, for the start that
     // runs into it.
     QString m_letzterVerbindungsfehler;
+    // That error was a time-out: the server took the request and gave no
+    // answer in time, which is no server out of reach.
+    bool m_letzterOhneAntwort = false;
 };

@@ -92,6 +92,7 @@ void KordoTecDocArtikelInfoFetcher::slotStart()
     // Why the server gave no answer; the cards then say so rather than
     // "not carried".
     QString fehler;
+    bool ohneAntwort = false;
     {
         const TzVersion version(59, 0, 0, 0);
         MessageDocument nachricht(ClientKordo, 0);
@@ -143,6 +144,7 @@ void KordoTecDocArtikelInfoFetcher::slotStart()
             }
         } else {
             fehler = connector.hasServerMeldung() ? connector.getServerMeldung() : connector.getFehler();
+            ohneAntwort = connector.isTimeOut() || connector.isAbgebrochen();
             if (fehler.isEmpty())
                 fehler = tr("Der Server hat nicht geantwortet.");
         }
@@ -151,7 +153,7 @@ void KordoTecDocArtikelInfoFetcher::slotStart()
     for (int index : qAsConst(offen)) {
         const TecDocArtikelWrapper &artikel = m_artikel.at(index);
         if (artikel.isNotNull())
-            artikel->getArtikelInfo()->setFehler(fehler);
+            artikel->getArtikelInfo()->setFehler(fehler, ohneAntwort);
         emit artikelInfoFinished(artikel);
     }
     emit finished();

@@ -385,6 +385,9 @@ private:
     // user gave for all its further lines (-1: none yet), whether he ended the
     // whole import from one of its questions, and its progress dialog, which
     // steps aside while a question is open.
+    // Why the last article request of sendeArtikelAnfrage failed, in the
+    // words the user reads first (PelmoraClientConnector::getAusfallText).
+    QString m_anfrageAusfall;
     bool m_importLaeuft = false;
     int m_duplikatFuerAlle = -1;
     bool m_importBeendet = false;

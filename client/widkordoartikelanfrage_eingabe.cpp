@@ -924,11 +924,15 @@ void WidKordoArtikelAnfrage::showLagerInfo(const KordoVerkaufsPositionsWrapper &
                 }
             }
         } else {
+            // A server that did not answer in time is said to be so, not
+            // to be out of reach.
+            const QString ausfall =
+                m_anfrageAusfall.isEmpty() ? PelmoraClientConnector::getAusfallText(false) : m_anfrageAusfall;
             veraltet = abgerufen > 0
-                ? tr("Keine Verbindung zum Server: die Angaben sind vom %1 Uhr und können veraltet sein.")
-                      .arg(Tz::getLocale().toString(QDateTime::fromMSecsSinceEpoch(abgerufen),
-                                                    QStringLiteral("dd.MM.yyyy HH:mm")))
-                : tr("Keine Verbindung zum Server: die Angaben können veraltet sein.");
+                ? tr("%1: die Angaben sind vom %2 Uhr und können veraltet sein.")
+                      .arg(ausfall, Tz::getLocale().toString(QDateTime::fromMSecsSinceEpoch(abgerufen),
+                                                             QStringLiteral("dd.MM.yyyy HH:mm")))
+                : tr("%1: die Angaben können veraltet sein.").arg(ausfall);
         }
     }
     if (position->getArtikel().isNull())
@@ -964,7 +968,9 @@ bool WidKordoArtikelAnfrage::sendeArtikelAnfrage(const PelmoraArtikelAnfrage &an
     setBusy(true);
     const bool ok = connector.send(RequestArtikelAnfrage);
     setBusy(false);
+    m_anfrageAusfall.clear();
     if (!ok) {
+        m_anfrageAusfall = connector.getAusfallText();
         if (warnen && connector.hasServerMeldung())
             InfoBox::showWarnung(connector.getServerMeldung());
         if (verlassen)

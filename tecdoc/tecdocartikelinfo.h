@@ -26,10 +26,17 @@ public:
     void setGeladen() { m_geladen = true; }
     // Why the last question to the ordering server brought no answer (not
     // reachable, no answer in time, refused); empty after an answer. The
-    // views then say so instead of "not carried".
-    void setFehler(const QString &fehler) { m_fehler = fehler; }
+    // views then say so instead of "not carried". ohneAntwort: the server
+    // took the question and gave no answer in time (or the wait for it was
+    // left), which is no server out of reach.
+    void setFehler(const QString &fehler, bool ohneAntwort = false)
+    {
+        m_fehler = fehler;
+        m_ohneAntwort = ohneAntwort && !fehler.isEmpty();
+    }
     QString getFehler() const { return m_fehler; }
     bool hasFehler() const { return !m_fehler.isEmpty(); }
+    bool isOhneAntwort() const { return m_ohneAntwort; }
 
     // Quantity of the order line that opens the article dialog.
     void setMenge(const Menge &menge) { m_menge = menge; }
@@ -115,6 +122,7 @@ private:
 
     bool m_geladen = false;
     QString m_fehler;
+    bool m_ohneAntwort = false;
     int m_pelmoraArtikelId = 0;
     bool m_uebernahmeGesperrt = false;
     int m_einzelPreisHervorheben = 1;

@@ -200,17 +200,26 @@ bool TecDocArtikel::ladeStuecklistenArtikel()
 
 QList<TecDocArtikelWrapper> TecDocArtikel::getStuecklistenArtikel()
 {
+    // The parts of the graphic and of the part-list numbers are one search:
+    // a wait for one of them that the user left ends it, no further part is
+    // asked for, and no part list with gaps is shown.
+    const TecDocConnector::Suchlauf suchlauf(getConnector());
     QList<TecDocArtikelWrapper> liste;
     if (ladeStuecklistenGrafik()) {
         const QList<int> teile = m_stuecklistenGrafik->getTeile();
         for (const int id : teile) {
             const TecDocArtikelWrapper artikel = getGrafikArtikel(id);
+            if (suchlauf.isVerlassen())
+                return QList<TecDocArtikelWrapper>();
             if (artikel.isNotNull())
                 liste << artikel;
         }
     }
 
-    if (ladeStuecklistenArtikel()) {
+    const bool geladen = ladeStuecklistenArtikel();
+    if (suchlauf.isVerlassen())
+        return QList<TecDocArtikelWrapper>();
+    if (geladen) {
         for (const TecDocArtikelWrapper &artikel : qAsConst(m_stuecklistenArtikel)) {
             if (artikel.isNull())
                 continue;

@@ -254,9 +254,39 @@ TzSettings *TecDocConnector::getSettingsStore(const TecDocConnector *connector)
     return settings ? settings->getTzSettings() : nullptr;
 }
 
+TecDocConnector::Suchlauf::Suchlauf(TecDocConnector *connector) : m_connector(connector)
+{
+    if (connector && connector->m_suchlaufTiefe++ == 0)
+        connector->m_suchlaufVerlassen = false;
+}
+
+TecDocConnector::Suchlauf::~Suchlauf()
+{
+    if (m_connector && --m_connector->m_suchlaufTiefe == 0)
+        m_connector->m_suchlaufVerlassen = false;
+}
+
+bool TecDocConnector::Suchlauf::isVerlassen() const
+{
+    return m_connector && m_connector->m_suchlaufVerlassen;
+}
+
+bool TecDocConnector::isVerlassenerSuchlauf(bool &ok)
+{
+    if (!isSuchlaufVerlassen())
+        return false;
+    ok = false;
+    m_statusCode = NichtGewartet;
+    m_statusText.clear();
+    m_zugriffsGrund.clear();
+    return true;
+}
+
 QJsonDocument TecDocConnector::sendRequest(bool &ok, const QJsonDocument &anfrage)
 {
     QMutexLocker lock(&tecDocMutex());
+    if (isVerlassenerSuchlauf(ok))
+        return QJsonDocument();
     ok = false;
     m_statusCode = KeinFehler;
     m_statusText.clear();
@@ -307,6 +337,7 @@ QJsonDocument TecDocConnector::sendRequest(bool &ok, const QJsonDocument &anfrag
             reply->abort();
         m_statusCode = NichtGewartet;
         m_statusText.clear();
+        m_suchlaufVerlassen = m_suchlaufTiefe > 0;
         Tz::logInfo(QStringLiteral("Nicht mehr auf den TecDoc-Server gewartet"), m_server);
         TzWarten::zeigeStatus(getFehlerText());
         return QJsonDocument();

@@ -17,6 +17,7 @@
 #include <QMap>
 #include <QObject>
 #include <QPair>
+#include <QPointer>
 #include <QSslError>
 #include <QString>
 #include <QStringList>
@@ -146,6 +147,30 @@ public:
     QString getFehlerText() const;
     void setFehler(int code, const QString &statusText = QString());
     bool hasFehler() const { return m_statusCode != KeinFehler; }
+    // A search of several exchanges (the tree that resolves a group's
+    // presets and then its articles, the pages of a list, the records built
+    // from it) is one wait for the user: once he stopped waiting for one of
+    // its answers, none of its further requests goes out (they end as
+    // NichtGewartet at once) and the search ends without result. An
+    // operation opens one on the stack for as long as it runs; one opened
+    // inside another joins it. Without one, every exchange stands alone.
+    class Suchlauf
+    {
+    public:
+        explicit Suchlauf(TecDocConnector *connector);
+        ~Suchlauf();
+        Suchlauf(const Suchlauf &) = delete;
+        Suchlauf &operator=(const Suchlauf &) = delete;
+        // The user stopped waiting for an answer of this search (false once
+        // the connector has gone: callers look at that themselves).
+        bool isVerlassen() const;
+
+    private:
+        QPointer<TecDocConnector> m_connector;
+    };
+    // A wait of the running search was left: its further requests go nowhere.
+    bool isSuchlaufVerlassen() const { return m_suchlaufTiefe > 0 && m_suchlaufVerlassen; }
+
     // Ends a waiting exchange at once, without answer and without signal; for
     // good (the window sets it just before it deletes its connector).
     void abort() { m_stop = true; }
@@ -265,6 +290,10 @@ protected:
     // The second half of an exchange: the answer's body (already inflated)
     // parsed and its status tested. ok as for sendRequest.
     QJsonDocument werteAntwortAus(bool &ok, const QByteArray &body);
+    // For a request of a search whose wait was left: true, with ok false and
+    // the code NichtGewartet, and the request must not go out (nor be
+    // answered from a store, which would fill what the user left).
+    bool isVerlassenerSuchlauf(bool &ok);
 
 signals:
     void error(TecDocConnector::ErrorCode errocode);
@@ -279,6 +308,8 @@ private:
 
     bool m_stop = false;
     bool m_cacheUmgehen = false;
+    int m_suchlaufTiefe = 0;
+    bool m_suchlaufVerlassen = false;
     QString m_providerId;
     QString m_apiKey;
     TzSettings *m_store = nullptr;

@@ -55,6 +55,7 @@ QList<TecDocArtikelWrapper> TecDocConnector::getArtikelListe(bool &ok, QJsonObje
     parameter.insert(QStringLiteral("sort"), QJsonObject{ { QStringLiteral("field"), getSortierungsFeld(sortierung) } });
 
     QPointer<TecDocConnector> self(this);
+    const Suchlauf suchlauf(this);
     const QJsonArray artikel = sendSeitenAnfrage(ok, GetArticles, parameter);
 
     QList<TecDocArtikelWrapper> liste;
@@ -64,8 +65,14 @@ QList<TecDocArtikelWrapper> TecDocConnector::getArtikelListe(bool &ok, QJsonObje
         if (!self)
             break;
         liste << TecDocArtikelWrapper(new TecDocArtikel(0, wert.toObject(), this));
-        if (!self || m_stop)
+        if (!self || m_stop || suchlauf.isVerlassen())
             break;
+    }
+    // A record's wait the user left ends the whole list: none of it is shown
+    // as if it were the answer.
+    if (suchlauf.isVerlassen()) {
+        ok = false;
+        return QList<TecDocArtikelWrapper>();
     }
     return liste;
 }
@@ -134,10 +141,13 @@ QList<TecDocArtikelWrapper> TecDocConnector::getArtikelZuBaugruppe(bool &ok, int
         *restriktion = true;
 
     // One walk up the tree answers both questions; it may load the tree of
-    // the vehicle type, and the connector may end while it waits.
+    // the vehicle type, and the connector may end while it waits. A wait
+    // for the tree that the user left ends the search: the articles are not
+    // asked for after it.
     QPointer<TecDocConnector> self(this);
+    const Suchlauf suchlauf(this);
     const TecDocBaugruppe::Vorgabe naechste = TecDocBaugruppe::findVorgabe(fahrzeug.typ, baugruppeId, vorgaben, this);
-    if (!self) {
+    if (!self || suchlauf.isVerlassen()) {
         ok = false;
         return QList<TecDocArtikelWrapper>();
     }
@@ -230,10 +240,19 @@ QList<TecDocArtikel::Kriterium> TecDocConnector::getFahrzeugKriterien(bool &ok, 
                                                                       int linkageId, const bool *abbrechen)
 {
     QPointer<TecDocConnector> self(this);
+    const Suchlauf suchlauf(this);
     const TecDocArtikelWrapper ohne = getArtikelByID(ok, artikelId, 0);
     if (!self || (abbrechen && *abbrechen))
         return QList<TecDocArtikel::Kriterium>();
+    if (suchlauf.isVerlassen()) {
+        ok = false;
+        return QList<TecDocArtikel::Kriterium>();
+    }
     const TecDocArtikelWrapper mit = getArtikelByID(ok, artikelId, 0, linkageIndex, linkageId);
+    if (!self || suchlauf.isVerlassen()) {
+        ok = false;
+        return QList<TecDocArtikel::Kriterium>();
+    }
 
     const bool ohneDa = ohne.isNotNull() && ohne->getLegacyArtikelId() > 0;
     const bool mitDa = mit.isNotNull() && mit->getLegacyArtikelId() > 0;

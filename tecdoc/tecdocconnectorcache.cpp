@@ -40,6 +40,8 @@ QJsonDocument TecDocConnectorCache::sendRequest(bool &ok, const QJsonDocument &a
 {
     const TecDocSettings *settings = getSettings();
     const QString datei = isCacheUmgehen() || (settings && !settings->isCache()) ? QString() : getCacheDatei();
+    if (isVerlassenerSuchlauf(ok))
+        return QJsonDocument();
     if (datei.isEmpty())
         return TecDocConnector::sendRequest(ok, anfrage);
 

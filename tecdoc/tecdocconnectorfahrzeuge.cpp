@@ -73,13 +73,19 @@ QList<int> TecDocConnector::getMotorIDs(bool &ok, const QString &motorCode)
 QList<TecDocFahrzeug> TecDocConnector::getFahrzeugeByMotorCode(bool &ok, int fahrzeugTyp, const QString &motorCode)
 {
     QPointer<TecDocConnector> self(this);
+    const Suchlauf suchlauf(this);
     const QList<int> motorIds = getMotorIDs(ok, motorCode);
     QList<TecDocFahrzeug> fahrzeuge;
     for (const int motorId : motorIds) {
         // A failed request ends only its own engine, unless the connector went
-        // away while it waited.
+        // away while it waited or the user stopped waiting: that ends the
+        // whole search, and what it found so far is not shown as its answer.
         if (!self)
             break;
+        if (suchlauf.isVerlassen()) {
+            ok = false;
+            return QList<TecDocFahrzeug>();
+        }
         QJsonObject parameter;
         parameter.insert(QStringLiteral("linkageTargetType"), TecDocFahrzeug::getTypCode(fahrzeugTyp));
         parameter.insert(QStringLiteral("countriesCarSelection"), getLandCode());

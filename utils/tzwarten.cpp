@@ -50,12 +50,18 @@ TzWarten::Benennung::~Benennung()
 }
 
 TzWarten::TzWarten(const QString &gegenstelle, int grenzeMillisekunden)
-    : m_gegenstelle(gegenstelle.simplified())
+    : m_fuer(benennung())
     , m_grenze(qMax(0, grenzeMillisekunden))
 {
-    const QString &fuer = benennung();
-    if (!fuer.isEmpty())
-        m_gegenstelle = m_gegenstelle.isEmpty() ? fuer : fuer + QStringLiteral(" (") + m_gegenstelle + QLatin1Char(')');
+    m_gegenstelle = benenne(gegenstelle);
+}
+
+QString TzWarten::benenne(const QString &gegenstelle) const
+{
+    const QString wer = gegenstelle.simplified();
+    if (m_fuer.isEmpty())
+        return wer;
+    return wer.isEmpty() ? m_fuer : m_fuer + QStringLiteral(" (") + wer + QLatin1Char(')');
 }
 
 TzWarten::~TzWarten()
@@ -75,10 +81,30 @@ QString TzWarten::getText() const
 
 QString TzWarten::getZeitText() const
 {
-    const qint64 sekunden = getVergangen() / 1000;
-    if (m_grenze <= 0)
+    return getZeitText(getVergangen(), m_grenze);
+}
+
+QString TzWarten::getZeitText(qint64 vergangenMillisekunden, int grenzeMillisekunden)
+{
+    const qint64 sekunden = qMax<qint64>(0, vergangenMillisekunden) / 1000;
+    if (grenzeMillisekunden <= 0)
         return tr("Seit %1 s").arg(sekunden);
-    return tr("Seit %1 s, Zeitüberschreitung nach %2 s").arg(sekunden).arg((m_grenze + 999) / 1000);
+    return tr("Seit %1 s, Zeitüberschreitung nach %2 s").arg(sekunden).arg((grenzeMillisekunden + 999) / 1000);
+}
+
+void TzWarten::setGegenstelle(const QString &gegenstelle)
+{
+    const QString neu = benenne(gegenstelle);
+    if (neu == m_gegenstelle)
+        return;
+    m_gegenstelle = neu;
+    if (!m_laeuft || !Tz::isMainThread())
+        return;
+    if (wartenStatusAnzeige())
+        wartenStatusAnzeige()(Tz::appendEllipsis(getText()));
+    // The window reads the wait's texts when it is told to.
+    if (m_fenster)
+        QMetaObject::invokeMethod(m_fenster.data(), "aktualisiere", Qt::DirectConnection);
 }
 
 void TzWarten::abbrechen()

@@ -112,6 +112,14 @@ public:
     // nach 120 s".
     QString getText() const;
     QString getZeitText() const;
+    // The same words for a wait that a window keeps itself (several
+    // sources asked side by side), milliseconds since it began.
+    static QString getZeitText(qint64 vergangenMillisekunden, int grenzeMillisekunden);
+
+    // Whom the running wait still waits for, when that changes while it
+    // runs (several sources asked at once, some of which have answered):
+    // its window and the status line say so at once.
+    void setGegenstelle(const QString &gegenstelle);
 
     // Waits running on the GUI thread now, and the one begun last of them
     // (null when none runs).
@@ -139,8 +147,11 @@ public:
 
 private:
     void zeigeFenster();
+    // The peer as the wait names it: after whom it serves (Benennung).
+    QString benenne(const QString &gegenstelle) const;
     bool isAbgelaufen() const;
 
+    QString m_fuer;
     QString m_gegenstelle;
     int m_grenze = 0;
     QString m_hinweis;

@@ -34,7 +34,6 @@ TzWarteDialog::TzWarteDialog(TzWarten &warten)
     // with the wait whatever the box is doing.
     Tz::markiereOhneBezug(this);
     ui->Lbl_symbol->setPixmap(Tz::getPixmap(Tz::IconRueckstand, 32));
-    ui->Lblv_text->setText(Tz::appendEllipsis(m_warten.getText()));
     ui->Lblv_hinweis->setText(m_warten.getHinweis());
     ui->Lblv_hinweis->setVisible(!m_warten.getHinweis().isEmpty());
     connect(ui->But_nicht_mehr_warten, &QPushButton::clicked, this, &TzWarteDialog::slotNichtMehrWarten);
@@ -63,6 +62,10 @@ void TzWarteDialog::install()
 
 void TzWarteDialog::aktualisiere()
 {
+    // Whom it waits for may shrink while it waits (sources that answered).
+    const QString text = Tz::appendEllipsis(m_warten.getText());
+    if (ui->Lblv_text->text() != text)
+        ui->Lblv_text->setText(text);
     ui->Lblv_zeit->setText(m_warten.getZeitText());
 }
 

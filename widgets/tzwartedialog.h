@@ -37,6 +37,8 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private slots:
+    // Reads the wait's texts again; every second, and when the wait says
+    // that whom it waits for has changed.
     void aktualisiere();
     void slotNichtMehrWarten();
 

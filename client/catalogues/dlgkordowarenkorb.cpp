@@ -11,6 +11,7 @@
 #include "utils/tzicons.h"
 #include "utils/tzmengeneingabe.h"
 #include "utils/tzprogram.h"
+#include "utils/tzwarten.h"
 #include "utils/tzwidgetutils.h"
 #include "widgets/infobox.h"
 #include "widgets/views/tzitem.h"
@@ -22,6 +23,8 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QTimer>
+
+#include <algorithm>
 
 #include <utility>
 
@@ -94,13 +97,14 @@ DlgKordoWarenkorb::DlgKordoWarenkorb(QWidget *parent, bool sofortLesen)
         abfrage.warte();
         for (int i = 0; i < abfrage.count(); ++i) {
             if (ExternerWarenkorb *korb = abfrage.nimm(i))
-                m_warenkoerbe.append(korb);
+                fuegeEin(i, korb);
         }
     } else {
         // One line per catalogue to be asked, as the question counts them.
-        for (const ExternerWarenkorbParameter &p : qAsConst(m_parameter)) {
+        for (int i = 0; i < m_parameter.size(); ++i) {
+            const ExternerWarenkorbParameter &p = m_parameter.at(i);
             const QString name = p.name.simplified();
-            m_offen << (name.isEmpty() ? ExternerWarenkorb::getName(p.typ) : name);
+            m_offen.insert(i, name.isEmpty() ? ExternerWarenkorb::getName(p.typ) : name);
         }
     }
     fuelleTabelle();
@@ -128,12 +132,17 @@ void DlgKordoWarenkorb::setzeErsteGroesse()
                        + qMin(tab->rowCount(), 1000) * tab->verticalHeader()->defaultSectionSize()
                        + 2 * tab->frameWidth();
     Tz::setErsteGroesse(this, (QSize(spalten + chrom, zeilen) + rand).expandedTo(size()));
-    // What the screen left for the columns: the description gives way.
-    const int uebrig = width() - rand.width() - chrom - spalten;
-    if (uebrig < 0) {
-        const int beschreibung = tab->columnWidth(SpalteBeschreibung);
-        tab->setColumnWidth(SpalteBeschreibung, qMax(beschreibung / 3, beschreibung + uebrig));
-    }
+    passeBeschreibungAn(width() - rand.width() - chrom - spalten);
+}
+
+void DlgKordoWarenkorb::passeBeschreibungAn(int uebrig)
+{
+    // What the window left for the columns: the description gives way.
+    if (uebrig >= 0)
+        return;
+    TzTable *tab = ui->Tab;
+    const int beschreibung = tab->columnWidth(SpalteBeschreibung);
+    tab->setColumnWidth(SpalteBeschreibung, qMax(beschreibung / 3, beschreibung + uebrig));
 }
 
 DlgKordoWarenkorb::~DlgKordoWarenkorb()
@@ -155,6 +164,19 @@ void DlgKordoWarenkorb::fuelleTabelle()
         korb->gleicheLaufendeAb(*imKorb);
     }
     TzTable *tab = ui->Tab;
+    // What the user set on the rows shown so far, by basket and row: baskets
+    // answer one after the other while he already works on the first ones.
+    struct Einstellung
+    {
+        bool gehakt = true;
+        Menge menge;
+    };
+    QHash<QPair<const ExternerWarenkorb *, int>, Einstellung> eingestellt;
+    for (int row = 0; row < tab->rowCount() && row < m_quelle.size(); ++row) {
+        const QPair<int, int> quelle = m_quelle.at(row);
+        eingestellt.insert(qMakePair<const ExternerWarenkorb *, int>(m_vorigeKoerbe.value(quelle.first), quelle.second),
+                           Einstellung{ tab->isChecked(row, SpalteArtikelnummer), tab->getMenge(row, SpalteMenge) });
+    }
     tab->setRowCount(0);
     m_quelle.clear();
     for (int k = 0; k < m_warenkoerbe.size(); ++k) {
@@ -163,23 +185,57 @@ void DlgKordoWarenkorb::fuelleTabelle()
         tab->setRowCount(row + korb->count());
         for (int i = 0; i < korb->count(); ++i, ++row) {
             m_quelle.append(qMakePair(k, i));
+            const auto vorher = eingestellt.constFind(qMakePair(korb, i));
+            const bool bekannt = vorher != eingestellt.constEnd();
             tab->setString(row, SpalteArtikelnummer, korb->getArtikelnummer(i).simplified());
             tab->setCheckable(row, SpalteArtikelnummer, true);
             // Taken over before while the basket stayed at its source: shown
             // grey and not ticked, so it is not taken twice by mistake.
-            tab->setChecked(row, SpalteArtikelnummer, !korb->isUebernommen(i));
+            tab->setChecked(row, SpalteArtikelnummer, bekannt ? vorher->gehakt : !korb->isUebernommen(i));
             tab->setRowDarkerFactor(row, korb->isUebernommen(i) ? 125 : 100);
             tab->setString(row, SpalteHaendlernummer, korb->getHaendlernummer(i).simplified());
             tab->setString(row, SpalteEan, korb->getEAN(i));
             tab->setString(row, SpalteHersteller, korb->getHersteller(i).simplified());
             tab->setInteger(row, SpalteEinspeiserId, korb->getEinspeiserID(i));
             tab->setString(row, SpalteBeschreibung, korb->getBeschreibung(i).simplified());
-            tab->setMenge(row, SpalteMenge, korb->getMenge(i));
+            tab->setMenge(row, SpalteMenge, bekannt ? vorher->menge : korb->getMenge(i));
             tab->setEditable(row, SpalteMenge, true, true);
         }
     }
+    m_vorigeKoerbe = m_warenkoerbe;
     tab->resizeColumnsToContents();
+    if (isVisible()) {
+        // Rows that came after the window took its size: the window keeps
+        // its size, and the quantity stays in view.
+        int spalten = 0;
+        for (int spalte = 0; spalte < tab->columnCount(); ++spalte) {
+            if (!tab->isColumnHidden(spalte))
+                spalten += tab->columnWidth(spalte);
+        }
+        const int platz = tab->viewport()->width()
+                          - (tab->verticalScrollBar()->isVisible() ? 0 : tab->verticalScrollBar()->sizeHint().width());
+        passeBeschreibungAn(platz - spalten);
+    }
     zeigeMeldung();
+}
+
+void DlgKordoWarenkorb::fuegeEin(int herkunft, ExternerWarenkorb *korb)
+{
+    const int stelle = int(std::lower_bound(m_herkunft.cbegin(), m_herkunft.cend(), herkunft) - m_herkunft.cbegin());
+    m_herkunft.insert(stelle, herkunft);
+    m_warenkoerbe.insert(stelle, korb);
+}
+
+QString DlgKordoWarenkorb::getZeitText() const
+{
+    const ExterneWarenkorbAbfrage *abfrage = !m_offen.isEmpty() ? m_abfrage.get() : m_abholung.get();
+    if (!abfrage || m_abgebrochen)
+        return QString();
+    for (int i = 0; i < abfrage->count(); ++i) {
+        if (!abfrage->isFertig(i))
+            return TzWarten::getZeitText(abfrage->getVergangen(i), WebBasket::getZeitLimit() * 1000);
+    }
+    return QString();
 }
 
 QString DlgKordoWarenkorb::getFehlerZeile(const ExternerWarenkorb &korb)
@@ -193,32 +249,46 @@ QString DlgKordoWarenkorb::getFehlerZeile(const ExternerWarenkorb &korb)
 
 void DlgKordoWarenkorb::zeigeMeldung()
 {
-    // Every catalogue in the order of the table: its articles, or why it
-    // could not be read; then those still being read, and the total.
-    QStringList zeilen;
+    // Every catalogue in the order of the settings, which is that of the
+    // table: its articles, or why it could not be read, or that it is still
+    // being read; then how long that has been waited for, and the total.
+    QList<QPair<int, QString>> nachHerkunft;
     bool fehler = false;
-    for (const ExternerWarenkorb *korb : qAsConst(m_warenkoerbe)) {
+    for (int k = 0; k < m_warenkoerbe.size(); ++k) {
+        const ExternerWarenkorb *korb = m_warenkoerbe.at(k);
+        const int herkunft = m_herkunft.value(k, k);
         if (!korb->isOk() && !korb->getFehlerText().isEmpty()) {
             fehler = true;
-            zeilen << QStringLiteral("<span style=\"color: %1\">%2</span>")
-                          .arg(Tz::getFarbeRot().name(), getFehlerZeile(*korb).toHtmlEscaped());
+            nachHerkunft << qMakePair(herkunft, QStringLiteral("<span style=\"color: %1\">%2</span>")
+                                                    .arg(Tz::getFarbeRot().name(), getFehlerZeile(*korb).toHtmlEscaped()));
             continue;
         }
         if (korb->isAbholungOffen()) {
             // Its source is asked when the user takes it over; no count yet.
-            zeilen << tr("%1: wird abgerufen ...").arg(korb->getBezeichnung()).toHtmlEscaped();
+            nachHerkunft << qMakePair(herkunft, tr("%1: wird abgerufen ...").arg(korb->getBezeichnung()).toHtmlEscaped());
             continue;
         }
         QString zeile = tr("%1: %2 Artikel").arg(korb->getBezeichnung()).arg(korb->count());
         if (korb->getUebernommenAnzahl() > 0)
             zeile += tr(", davon %1 bereits übernommen (grau, nicht ausgewählt)").arg(korb->getUebernommenAnzahl());
-        zeilen << zeile.toHtmlEscaped();
+        nachHerkunft << qMakePair(herkunft, zeile.toHtmlEscaped());
     }
-    for (const QString &offen : qAsConst(m_offen)) {
-        zeilen << (m_abgebrochen ? tr("%1: nicht abgerufen (abgebrochen)") : tr("%1: wird abgerufen ..."))
-                      .arg(offen)
-                      .toHtmlEscaped();
+    for (auto it = m_offen.cbegin(); it != m_offen.cend(); ++it) {
+        nachHerkunft << qMakePair(it.key(), (m_abgebrochen ? tr("%1: nicht abgerufen (abgebrochen)")
+                                                           : tr("%1: wird abgerufen ..."))
+                                                .arg(it.value())
+                                                .toHtmlEscaped());
     }
+    std::stable_sort(nachHerkunft.begin(), nachHerkunft.end(),
+                     [](const QPair<int, QString> &a, const QPair<int, QString> &b) { return a.first < b.first; });
+    QStringList zeilen;
+    for (const QPair<int, QString> &zeile : qAsConst(nachHerkunft))
+        zeilen << zeile.second;
+    // The time limit of the catalogues still asked: one that has not
+    // answered by then is named with why, and its articles are not offered.
+    m_zeitText = getZeitText();
+    if (!m_zeitText.isEmpty())
+        zeilen << m_zeitText.toHtmlEscaped();
     bool abrufOffen = !m_offen.isEmpty();
     for (const ExternerWarenkorb *korb : qAsConst(m_warenkoerbe))
         abrufOffen = abrufOffen || korb->isAbholungOffen();
@@ -267,8 +337,9 @@ int DlgKordoWarenkorb::exec()
 void DlgKordoWarenkorb::slotLesen()
 {
     // Every catalogue is asked at once, side by side; the window shows which
-    // are still asked and takes the answers over in the order of the
-    // settings. A cancel stops the rest.
+    // are still asked and takes each answer over as it comes, at the place
+    // of its catalogue in the settings: one that answers at once does not
+    // wait for a silent one before it. A cancel stops the rest.
     if (m_abgebrochen || !isVisible()) {
         if (m_abfrage)
             m_abfrage->stoppe();
@@ -282,17 +353,19 @@ void DlgKordoWarenkorb::slotLesen()
         zeigeMeldung();
     }
     bool neu = false;
-    while (m_naechster < m_abfrage->count() && m_abfrage->isFertig(m_naechster)) {
-        if (ExternerWarenkorb *korb = m_abfrage->nimm(m_naechster))
-            m_warenkoerbe.append(korb);
-        ++m_naechster;
-        if (!m_offen.isEmpty())
-            m_offen.removeFirst();
+    for (int i = 0; i < m_abfrage->count(); ++i) {
+        if (!m_offen.contains(i) || !m_abfrage->isFertig(i))
+            continue;
+        if (ExternerWarenkorb *korb = m_abfrage->nimm(i))
+            fuegeEin(i, korb);
+        m_offen.remove(i);
         neu = true;
     }
-    if (m_naechster < m_abfrage->count()) {
+    if (!m_offen.isEmpty()) {
         if (neu)
             fuelleTabelle();
+        else if (getZeitText() != m_zeitText)
+            zeigeMeldung();
         QTimer::singleShot(50, this, &DlgKordoWarenkorb::slotLesen);
         return;
     }
@@ -345,6 +418,8 @@ void DlgKordoWarenkorb::slotAbholen()
     if (!m_abholung->isAlleFertig()) {
         if (neu)
             fuelleTabelle();
+        else if (getZeitText() != m_zeitText)
+            zeigeMeldung();
         QTimer::singleShot(50, this, &DlgKordoWarenkorb::slotAbholen);
         return;
     }

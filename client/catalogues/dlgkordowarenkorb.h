@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QMap>
 #include <QPair>
 #include <QString>
 #include <QStringList>
@@ -107,11 +108,20 @@ private slots:
     void slotContentChanged(int row, int column, QVariant inhalt);
 
 private:
+    // Fills the table anew from the baskets; the ticks and quantities the
+    // user set on rows already shown stay as he left them.
     void fuelleTabelle();
+    // Puts a basket that answered at the place of its catalogue entry.
+    void fuegeEin(int herkunft, ExternerWarenkorb *korb);
+    // How long the catalogues still asked have been waited for, and the
+    // limit: empty when none is asked.
+    QString getZeitText() const;
     // The first size: every column in view, "Menge" last, and as many rows
     // as the screen holds; the form's size at least. A description too long
     // for the screen gives way, not the quantity.
     void setzeErsteGroesse();
+    // Narrows the description by what the columns lack (uebrig below 0).
+    void passeBeschreibungAn(int uebrig);
     int getZeile(int n) const;
     // By outside basket: its rows among the ticked articles (n) given, or
     // among all ticked ones without a list.
@@ -124,15 +134,22 @@ private:
 
     std::unique_ptr<Ui::DlgKordoWarenkorb> ui;
     QList<ExternerWarenkorb *> m_warenkoerbe;
+    // Of each basket in m_warenkoerbe: the place of its catalogue entry in
+    // the settings, which orders the baskets whatever order they answer in.
+    QList<int> m_herkunft;
+    // The baskets as the table was last filled from them, for what the user
+    // set on their rows.
+    QList<ExternerWarenkorb *> m_vorigeKoerbe;
     // Of each table row: the outside basket (its place in m_warenkoerbe) and
     // the article's row there.
     QList<QPair<int, int>> m_quelle;
-    // The catalogue entries asked, the names of those still asked, the
-    // question to all of them, and the next whose answer is to be taken over.
+    // The catalogue entries asked, those still asked (by their place in the
+    // settings, with their names) and the question to all of them.
     QList<ExternerWarenkorbParameter> m_parameter;
-    QStringList m_offen;
+    QMap<int, QString> m_offen;
     std::unique_ptr<ExterneWarenkorbAbfrage> m_abfrage;
-    int m_naechster = 0;
+    // The wait's words last shown, so that the text changes once a second.
+    QString m_zeitText;
     // The fetch of the sources that empty themselves when read: the place
     // of each in m_warenkoerbe, and its count before.
     std::unique_ptr<ExterneWarenkorbAbfrage> m_abholung;

@@ -152,7 +152,7 @@ bool DVSEBasket::pruefeSoapAntwort(const SoapAufruf &aufruf) const
 {
     if (aufruf.isFault()) {
         fehlerText = tr("Ungültige Antwort, ") + aufruf.getFaultString();
-        fehlerArt = aufruf.isVerbindungsFehler() ? FehlerVerbindung : FehlerAntwort;
+        fehlerArt = aufruf.getFehlerArt();
         Tz::logError(QStringLiteral("Ungültige Antwort"), aufruf.getFaultString());
         return false;
     }

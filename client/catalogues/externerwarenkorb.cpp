@@ -79,6 +79,9 @@ struct KorbDateiLesung
     QString ort;              // the file, a folder resolved to its newest basket file
     bool leererOrdner = false; // a basket folder without a basket file
     bool vorhanden = false;
+    // No such file (nor folder on its way): no basket, as opposed to one
+    // that is there and cannot be looked at.
+    bool fehlt = false;
     bool gelesen = false;
     // Something else than a file or a pipe (a device, a socket): never read.
     bool keineDatei = false;
@@ -109,8 +112,10 @@ KorbDateiLesung leseKorbDatei(QString ort, const QStringList &muster, const std:
     const QByteArray name = QFile::encodeName(ort);
     struct stat info;
     lesung.vorhanden = ::stat(name.constData(), &info) == 0;
-    if (!lesung.vorhanden)
+    if (!lesung.vorhanden) {
+        lesung.fehlt = errno == ENOENT || errno == ENOTDIR;
         return lesung;
+    }
     // Looked at before it is opened: opening a device may do something.
     if (!S_ISREG(info.st_mode) && !S_ISFIFO(info.st_mode)) {
         lesung.keineDatei = true;
@@ -154,6 +159,7 @@ KorbDateiLesung leseKorbDatei(QString ort, const QStringList &muster, const std:
 #else
     QFile datei(ort);
     lesung.vorhanden = datei.exists();
+    lesung.fehlt = !lesung.vorhanden;
     if (!lesung.vorhanden || !datei.open(QIODevice::ReadOnly))
         return lesung;
     lesung.gewoehnlich = true;
@@ -341,9 +347,10 @@ void ExternerWarenkorb::leseVermerk()
 bool ExternerWarenkorb::schreibeVermerk(const QList<int> &rows, const QList<int> &unterwegs,
                                         const QHash<QString, double> &vorher, const QList<PlanZeile> &plan)
 {
-    // A basket that could not be read knows nothing of what the note names:
-    // the note stays as it is for the next time the source answers.
-    if (vermerkDatei.isEmpty() || !ok)
+    // A basket that could not be read, or whose file is not there (a share
+    // not at hand for a moment looks alike), knows nothing of what the note
+    // names: the note stays as it is for the next time the source answers.
+    if (vermerkDatei.isEmpty() || !ok || dateiFehlt)
         return true;
     QJsonArray liste;
     QJsonArray laufendListe;
@@ -558,7 +565,9 @@ ExternerWarenkorb *ExternerWarenkorb::createNichtGewartet(int typ, const QString
             korb->fehlerArt = WebBasket::FehlerDatei;
             break;
         default:
-            korb->fehlerArt = WebBasket::FehlerVerbindung;
+            // It may well have taken the connection: what is known is that
+            // no answer came in time.
+            korb->fehlerArt = WebBasket::FehlerKeineAntwort;
             break;
         }
     }
@@ -620,7 +629,7 @@ void ExternerWarenkorb::setzeDatei()
     datei.reset(new QFile(ort));
 }
 
-bool ExternerWarenkorb::leseDatei(int importArt, QByteArray *inhalt, bool *vorhanden)
+bool ExternerWarenkorb::leseDatei(int importArt, QByteArray *inhalt)
 {
     KorbDateiLesung lesung;
     switch (leseKorbDateiNebenher(ort, dateiMuster(importArt), &lesung)) {
@@ -650,14 +659,23 @@ bool ExternerWarenkorb::leseDatei(int importArt, QByteArray *inhalt, bool *vorha
         return false;
     }
     dateiGewoehnlich = lesung.gewoehnlich;
-    // A basket folder without a basket file: the catalogue program holds no
-    // basket now, or the last one was taken over and emptied.
+    // A basket folder without a basket file, or a basket file that is not
+    // there: the catalogue program holds no basket now, or the last one was
+    // taken over and emptied (the file deleted, as its source asks). That
+    // is an empty basket, for every kind of catalogue, not a file that
+    // could not be read. A file that comes meanwhile was not read and is
+    // never emptied unseen (leereQuelle).
     if (lesung.leererOrdner) {
         ok = true;
         return false;
     }
+    if (lesung.fehlt) {
+        setzeDatei();
+        dateiFehlt = true;
+        ok = true;
+        return false;
+    }
     setzeDatei();
-    *vorhanden = lesung.vorhanden;
     *inhalt = lesung.inhalt;
     return lesung.gelesen;
 }
@@ -665,8 +683,7 @@ bool ExternerWarenkorb::leseDatei(int importArt, QByteArray *inhalt, bool *vorha
 void ExternerWarenkorb::liesTextDatei(int importArt)
 {
     QByteArray inhalt;
-    bool vorhanden = false;
-    if (!leseDatei(importArt, &inhalt, &vorhanden)) {
+    if (!leseDatei(importArt, &inhalt)) {
         if (!ok && fehlerText.isEmpty()) {
             fehlerText = tr("Die Datei \"%1\" konnte nicht gelesen werden.").arg(ort);
             fehlerArt = WebBasket::FehlerDatei;
@@ -703,19 +720,16 @@ void ExternerWarenkorb::liesTextDatei(int importArt)
 void ExternerWarenkorb::liesXmlDatei(int importArt)
 {
     QByteArray inhalt;
-    bool vorhanden = false;
-    const bool gelesen = leseDatei(importArt, &inhalt, &vorhanden);
+    const bool gelesen = leseDatei(importArt, &inhalt);
     if (ok || !fehlerText.isEmpty())
         return;
-    if (importArt == ImportAutoteilepilot && !vorhanden)
-        return;
-    if (vorhanden && !gelesen) {
+    if (!gelesen) {
         fehlerText = tr("Die Datei \"%1\" konnte nicht gelesen werden.").arg(QDir::toNativeSeparators(ort));
         fehlerArt = WebBasket::FehlerDatei;
         return;
     }
     // An emptied basket file holds no articles; that is no error.
-    if (vorhanden && inhalt.trimmed().isEmpty()) {
+    if (inhalt.trimmed().isEmpty()) {
         ok = true;
         dateiPruefsumme = pruefsumme(inhalt);
         return;
@@ -727,11 +741,9 @@ void ExternerWarenkorb::liesXmlDatei(int importArt)
     if (!ok) {
         // The parser's own words are English; the user learns which file
         // and where.
-        fehlerText = vorhanden
-                         ? tr("Die Datei \"%1\" ist keine lesbare Warenkorbdatei (Fehler in Zeile %2).")
-                               .arg(QDir::toNativeSeparators(ort))
-                               .arg(zeile)
-                         : tr("Die Datei \"%1\" konnte nicht gelesen werden.").arg(QDir::toNativeSeparators(ort));
+        fehlerText = tr("Die Datei \"%1\" ist keine lesbare Warenkorbdatei (Fehler in Zeile %2).")
+                         .arg(QDir::toNativeSeparators(ort))
+                         .arg(zeile);
         fehlerArt = WebBasket::FehlerDatei;
         return;
     }
@@ -939,9 +951,18 @@ bool ExternerWarenkorb::leereQuelle()
             return false;
         }
         // A basket that was not read, or that the catalogue program added
-        // to since, would be lost.
+        // to since, would be lost: also a file that was not there when the
+        // basket was read.
         if (!ok)
             return false;
+        const auto veraendert = [this]() {
+            fehlerText = tr("Die Datei \"%1\" wurde seit dem Lesen verändert und wird deshalb nicht geleert.")
+                             .arg(datei->fileName());
+            fehlerArt = WebBasket::FehlerDatei;
+            return false;
+        };
+        if (dateiPruefsumme.isEmpty())
+            return veraendert();
         // A pipe holds nothing to empty, and opening it to write would wait
         // for a reader.
         if (!dateiGewoehnlich) {
@@ -950,12 +971,8 @@ bool ExternerWarenkorb::leereQuelle()
             fehlerArt = WebBasket::FehlerDatei;
             return false;
         }
-        if (!dateiUnveraendert()) {
-            fehlerText = tr("Die Datei \"%1\" wurde seit dem Lesen verändert und wird deshalb nicht geleert.")
-                             .arg(datei->fileName());
-            fehlerArt = WebBasket::FehlerDatei;
-            return false;
-        }
+        if (!dateiUnveraendert())
+            return veraendert();
         if (importArt == ImportTecDoc || importArt == ImportCentro) {
             if (!datei->open(QIODevice::WriteOnly | QIODevice::Truncate))
                 return false;

@@ -192,9 +192,10 @@ private:
     static ExternerWarenkorb *createStellvertreter(int typ, const QString &name);
     // Reads the basket file (for a folder: its newest basket file) under a
     // wait the user may leave. True with the content when it was read;
-    // false when the folder holds no basket (ok is set then), when the user
-    // stopped waiting (the error text says so) or when it could not be read.
-    bool leseDatei(int importArt, QByteArray *inhalt, bool *vorhanden);
+    // false when there is no basket file (ok is set then: an empty basket),
+    // when the user stopped waiting (the error text says so) or when it
+    // could not be read.
+    bool leseDatei(int importArt, QByteArray *inhalt);
     void liesTextDatei(int importArt);
     void liesXmlDatei(int importArt);
     void liesTecCatOnline(int nr, const QString &user, const QString &pass);
@@ -232,6 +233,9 @@ private:
     QByteArray dateiPruefsumme;
     // The basket file read was a plain file (not a pipe).
     bool dateiGewoehnlich = false;
+    // There was no basket file: an empty basket, which knows nothing of the
+    // rows the note names.
+    bool dateiFehlt = false;
     // The query of url, each value percent-encoded, in order.
     QList<QPair<QString, QString>> query;
     // Access data that travels in the request body, never in the address.

@@ -123,6 +123,24 @@ bool ExterneWarenkorbAbfrage::isAbgelaufen(const Lauf &lauf) const
     return TzClock::getMonotonMillisekunden() - lauf.beginn >= qint64(WebBasket::getZeitLimit()) * 1000;
 }
 
+qint64 ExterneWarenkorbAbfrage::getVergangen(int i) const
+{
+    return TzClock::getMonotonMillisekunden() - m_laeufe.at(i)->beginn;
+}
+
+QString ExterneWarenkorbAbfrage::getWartenName() const
+{
+    QStringList namen;
+    for (int i = 0; i < m_laeufe.size(); ++i) {
+        if (!isFertig(i))
+            namen << QStringLiteral("„%1“").arg(m_laeufe.at(i)->name);
+    }
+    if (namen.isEmpty())
+        return QString();
+    return namen.size() == 1 ? tr("Katalogsystem %1").arg(namen.first())
+                             : tr("Katalogsystemen %1").arg(namen.join(QStringLiteral(", ")));
+}
+
 bool ExterneWarenkorbAbfrage::isFertig(int i) const
 {
     const Lauf &lauf = *m_laeufe.at(i);
@@ -142,15 +160,18 @@ TzWarten::Ergebnis ExterneWarenkorbAbfrage::warte()
 {
     TzWarten::Ergebnis ergebnis = TzWarten::Ergebnis::Fertig;
     if (!isAlleFertig()) {
-        QStringList namen;
-        for (const auto &lauf : qAsConst(m_laeufe))
-            namen << QStringLiteral("„%1“").arg(lauf->name);
-        TzWarten warten(namen.size() == 1 ? tr("Katalogsystem %1").arg(namen.first())
-                                          : tr("Katalogsystemen %1").arg(namen.join(QStringLiteral(", "))),
-                        WebBasket::getZeitLimit() * 1000);
+        TzWarten warten(getWartenName(), WebBasket::getZeitLimit() * 1000);
         warten.setHinweis(tr("Die Artikel der Katalogsysteme, die dann noch nicht geantwortet haben, werden nicht "
                              "berücksichtigt."));
-        ergebnis = warten.warte([this]() { return isAlleFertig(); }, 20);
+        // A catalogue that has answered is no longer named.
+        ergebnis = warten.warte(
+            [this, &warten]() {
+                if (isAlleFertig())
+                    return true;
+                warten.setGegenstelle(getWartenName());
+                return false;
+            },
+            20);
     }
     if (ergebnis == TzWarten::Ergebnis::Verlassen) {
         stoppe();

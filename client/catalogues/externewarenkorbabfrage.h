@@ -52,11 +52,13 @@ public:
     QString getName(int i) const;
     // Answered, stopped, or past its time limit.
     bool isFertig(int i) const;
+    // Milliseconds since the i-th catalogue was asked (monotonic clock).
+    qint64 getVergangen(int i) const;
     bool isAlleFertig() const;
 
     // Waits until every catalogue has answered, in one wait the user may
     // leave and that ends at the time limit; what has not answered then is
-    // stopped.
+    // stopped. The wait names the catalogues not answered yet.
     TzWarten::Ergebnis warte();
     // Stops every catalogue still asked: the user left.
     void stoppe();
@@ -72,6 +74,8 @@ private:
     // empties its source.
     static void unterbreche(Lauf &lauf);
     bool isAbgelaufen(const Lauf &lauf) const;
+    // Whom the wait names: the catalogues that have not answered yet.
+    QString getWartenName() const;
 
     QList<std::shared_ptr<Lauf>> m_laeufe;
 };

@@ -39,7 +39,7 @@ KDSoapValue NextisBasket::getBasket() const
     }
     if (aufruf.isFault()) {
         fehlerText = tr("Ungültige Antwort, ") + aufruf.getFaultString();
-        fehlerArt = aufruf.isVerbindungsFehler() ? FehlerVerbindung : FehlerAntwort;
+        fehlerArt = aufruf.getFehlerArt();
         Tz::logError(QStringLiteral("Ungültige Antwort"), aufruf.getFaultString());
         return KDSoapValue();
     }

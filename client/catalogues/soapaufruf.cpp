@@ -185,10 +185,21 @@ bool SoapAufruf::leseAntwort(const QByteArray &daten)
     return !xml.hasError() && tiefe == 2;
 }
 
+WebBasket::FehlerArt SoapAufruf::getFehlerArt() const
+{
+    if (m_verlassen)
+        return WebBasket::KeinFehler;
+    if (m_ohneAntwort)
+        return WebBasket::FehlerKeineAntwort;
+    return m_verbindungsFehler ? WebBasket::FehlerVerbindung : WebBasket::FehlerAntwort;
+}
+
 bool SoapAufruf::senden()
 {
     m_fault = false;
     m_verbindungsFehler = false;
+    m_ohneAntwort = false;
+    m_verlassen = false;
     m_ergebnisUnbekannt = false;
     m_faultString.clear();
     m_antwort = KDSoapValue();
@@ -222,6 +233,8 @@ bool SoapAufruf::senden()
         m_fault = true;
         m_verbindungsFehler = true;
         m_ergebnisUnbekannt = gesendet;
+        m_verlassen = ergebnis == TzWarten::Ergebnis::Verlassen;
+        m_ohneAntwort = ergebnis == TzWarten::Ergebnis::Zeitueberschreitung;
         m_faultString = ergebnis == TzWarten::Ergebnis::Verlassen ? warten.getErgebnisText()
                                                                   : Tz::getNetworkErrorText(kZeitUeberschreitung);
         return false;

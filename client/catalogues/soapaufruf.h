@@ -1,5 +1,7 @@
 #pragma once
 
+#include "client/catalogues/webbasket.h"
+
 #include <KDSoapClient/KDSoapValue.h>
 
 #include <QCoreApplication>
@@ -47,6 +49,12 @@ public:
     QString getFaultString() const { return m_faultString; }
     // The request failed on its way: no answer of the service at all.
     bool isVerbindungsFehler() const { return m_verbindungsFehler; }
+    // Why a call that failed failed, as the basket sources tell the user: a
+    // service that did not answer within the limit (mostly one that took the
+    // connection and stays silent) gave no answer in time; one the request
+    // could not reach is no connection; a wait the user left blames nobody;
+    // anything else is an unusable answer.
+    WebBasket::FehlerArt getFehlerArt() const;
     // The request had gone out when its answer was lost (the connection
     // closed, the user stopped waiting, the time-limit passed): the service
     // may have carried it out. False when no connection took the request.
@@ -83,6 +91,8 @@ private:
 
     bool m_fault = false;
     bool m_verbindungsFehler = false;
+    bool m_ohneAntwort = false;
+    bool m_verlassen = false;
     bool m_ergebnisUnbekannt = false;
     QString m_faultString;
     KDSoapValue m_antwort;

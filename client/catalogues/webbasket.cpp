@@ -61,6 +61,8 @@ QString WebBasket::getFehlerArtText(int art)
         return tr("Fehler bei der Warenkorbdatei");
     case FehlerAntwortVerloren:
         return tr("Antwort verloren, Warenkorb möglicherweise schon geleert");
+    case FehlerKeineAntwort:
+        return tr("Keine rechtzeitige Antwort vom Server");
     default:
         return QString();
     }
@@ -84,6 +86,15 @@ QString WebBasket::getAntwortVerlorenText()
 
 WebBasket::FehlerArt WebBasket::getNetzFehlerArt(int code)
 {
-    // QNetworkReply::ContentAccessDenied and AuthenticationRequiredError.
-    return code == 201 || code == 204 ? FehlerAnmeldung : FehlerVerbindung;
+    switch (code) {
+    case 201: // QNetworkReply::ContentAccessDenied
+    case 204: // QNetworkReply::AuthenticationRequiredError
+        return FehlerAnmeldung;
+    case 4: // QNetworkReply::TimeoutError: no answer within the limit
+        return FehlerKeineAntwort;
+    case 5: // QNetworkReply::OperationCanceledError: the user stopped waiting
+        return KeinFehler;
+    default:
+        return FehlerVerbindung;
+    }
 }

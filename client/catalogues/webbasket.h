@@ -30,7 +30,8 @@ public:
     bool hasFehler() const { return !getFehlerText().isEmpty(); }
 
     // Why a source failed, in the words the user needs: the service could
-    // not be reached, it refused the login, or its answer was of no use.
+    // not be reached, it took the request and gave no answer in time, it
+    // refused the login, or its answer was of no use.
     // Basket files that cannot be read are failures of their own. A fetch
     // that empties its source and whose answer was lost after it went out
     // may have cost the user the basket: that is said as such.
@@ -40,14 +41,16 @@ public:
         FehlerAnmeldung = 2,
         FehlerAntwort = 3,
         FehlerDatei = 4,
-        FehlerAntwortVerloren = 5
+        FehlerAntwortVerloren = 5,
+        FehlerKeineAntwort = 6
     };
     // The kind of the last error; only meaningful while hasFehler.
     FehlerArt getFehlerArt() const { return hasFehler() ? fehlerArt : KeinFehler; }
     // The user's words for a kind of failure.
     static QString getFehlerArtText(int art);
-    // A network layer's error code: a refused access is a failed login,
-    // anything else a connection that did not work.
+    // A network layer's error code: a refused access is a failed login, a
+    // time-out an answer that did not come in time, a wait the user left
+    // blames nobody, anything else a connection that did not work.
     static FehlerArt getNetzFehlerArt(int code);
     // A network layer's error code in the user's words. A request ended
     // because the user stopped waiting says so, never that the operation

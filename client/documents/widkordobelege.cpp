@@ -332,7 +332,7 @@ bool WidKordoBelege::ladeBelegListe(const std::function<PelmoraBelegListe(Pelmor
 
     if (request.hasFehler()) {
         removeBelege();
-        zeigeLadefehler(request.getFehler());
+        zeigeLadefehler(request.getFehler(), request.getAusfallText());
         return false;
     }
     zeigeLadefehler(QString());
@@ -341,7 +341,7 @@ bool WidKordoBelege::ladeBelegListe(const std::function<PelmoraBelegListe(Pelmor
     return true;
 }
 
-void WidKordoBelege::zeigeLadefehler(const QString &fehler)
+void WidKordoBelege::zeigeLadefehler(const QString &fehler, const QString &ausfall)
 {
     // A group that could not be loaded has no sum: an empty cell, never
     // 0,00 beside documents that are there.
@@ -359,8 +359,11 @@ void WidKordoBelege::zeigeLadefehler(const QString &fehler)
         ui->Lblv_ladefehler->hide();
         return;
     }
-    ui->Lblv_ladefehler->setText(tr("Keine Verbindung zum Server, die Belege konnten nicht geladen werden: %1")
-                                     .arg(fehler)
+    // A server that took the request and did not answer in time is no
+    // server out of reach.
+    ui->Lblv_ladefehler->setText(tr("%1, die Belege konnten nicht geladen werden: %2")
+                                     .arg(ausfall.isEmpty() ? PelmoraClientConnector::getAusfallText(false) : ausfall,
+                                          fehler)
                                  + QLatin1Char('\n')
                                  + tr("Mit \"Aktualisieren\" werden sie erneut abgefragt."));
     ui->Lblv_ladefehler->show();

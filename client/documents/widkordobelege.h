@@ -103,7 +103,7 @@ protected:
     // After a load that did not reach the server (fehler: why): the group
     // rows show no sums and a line above the list says so; an empty fehler
     // after a load that did takes both back.
-    void zeigeLadefehler(const QString &fehler);
+    void zeigeLadefehler(const QString &fehler, const QString &ausfall = QString());
     // After a load: the document shown before it again when the load brought
     // it back, else an empty panel.
     void zeigeWiederAn(const PelmoraBelegWrapper &vorher);

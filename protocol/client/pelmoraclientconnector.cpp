@@ -302,6 +302,11 @@ bool PelmoraClientConnector::melde(State state, const QString &text)
     return false;
 }
 
+QString PelmoraClientConnector::getAusfallText(bool ohneAntwort)
+{
+    return ohneAntwort ? tr("Keine rechtzeitige Antwort vom Server") : tr("Keine Verbindung zum Server");
+}
+
 QString PelmoraClientConnector::getGegenstelle() const
 {
     return getGegenstelle(m_profil);

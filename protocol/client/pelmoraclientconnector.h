@@ -83,6 +83,13 @@ public:
     // after an answer (an HTTP error status too) and when no connection ever
     // carried the request: refused, an unknown host, a refused certificate.
     bool isErgebnisUnbekannt() const { return m_ergebnisUnbekannt; }
+    // What the user reads first about a failed exchange, before its
+    // details: the server took the request and no answer came in time (the
+    // wait reached its limit, or the user stopped waiting for a server that
+    // does not answer): "Keine rechtzeitige Antwort vom Server"; else it
+    // could not be reached: "Keine Verbindung zum Server".
+    static QString getAusfallText(bool ohneAntwort);
+    QString getAusfallText() const { return getAusfallText(m_abgebrochen || m_timeOut); }
     // Whom the client waits for, as the wait window and the messages name it:
     // "Pelmora-Server" and the profile's server.
     QString getGegenstelle() const;

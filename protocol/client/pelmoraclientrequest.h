@@ -68,6 +68,9 @@ public:
     // The user stopped waiting for the reply (hasFehler is true as well).
     bool isAbgebrochen() const { return m_abgebrochen; }
     bool isTimeOut() const { return m_timeOut; }
+    // What the user reads first about the failed exchange
+    // (PelmoraClientConnector::getAusfallText).
+    QString getAusfallText() const { return PelmoraClientConnector::getAusfallText(m_abgebrochen || m_timeOut); }
     // The network failed (refused, unknown host, lost, HTTP error): the
     // error text then is the network layer's, which names no server.
     bool hasNetzwerkFehler() const { return m_netzwerkFehler; }

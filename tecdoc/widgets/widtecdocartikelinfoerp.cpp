@@ -44,9 +44,13 @@ void WidTecDocArtikelInfo::updateKesvanInformation(bool beimAufbau)
         QLabel *keineDaten = mini ? ui->Lblv_keine_daten_mini : ui->Lblv_keine_daten;
         if (info && info->hasFehler() && !isStuecklistenGrafik() && !isPseudo()) {
             // A question that did not reach the server is no answer: the
-            // article may well be carried, at a price nobody knows now.
-            keineDaten->setText((isClientModus() ? tr("Lieferant nicht erreichbar") : tr("Kesvan nicht erreichbar"))
-                                + QLatin1Char('\n') + tr("Preis und Bestand unbekannt"));
+            // article may well be carried, at a price nobody knows now. A
+            // server that took it and did not answer in time is no server
+            // out of reach.
+            const QString wer = info->isOhneAntwort()
+                                    ? (isClientModus() ? tr("Lieferant antwortet nicht") : tr("Kesvan antwortet nicht"))
+                                    : (isClientModus() ? tr("Lieferant nicht erreichbar") : tr("Kesvan nicht erreichbar"));
+            keineDaten->setText(wer + QLatin1Char('\n') + tr("Preis und Bestand unbekannt"));
             keineDaten->setToolTip(info->getFehler());
         } else if (!beimAufbau && !isStuecklistenGrafik() && !isPseudo()) {
             const QString text = isClientModus() ? tr("Artikel beim Lieferanten") + QLatin1Char('\n')

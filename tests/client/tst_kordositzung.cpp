@@ -5,6 +5,7 @@
 #include "protocol/client/kordoversandvermerk.h"
 #include "tests/client/anfragereitertesthilfe.h"
 #include "tests/support/widgeteingabe.h"
+#include "utils/tzclock.h"
 #include "utils/tzlogfile.h"
 #include "utils/tzmeldung.h"
 #include "utils/tzsettings.h"
@@ -479,14 +480,19 @@ private slots:
     {
         QTest::addColumn<int>("antwort");
         QTest::addColumn<QStringList>("ereignisse");
-        QTest::newRow("log in again") << 0 << QStringList{ "endet", "angemeldet" };
-        QTest::newRow("work on") << 1 << QStringList{};
+        QTest::addColumn<bool>("stumm"); // the server takes the request and does not answer in time
+        QTest::newRow("log in again") << 0 << QStringList{ "endet", "angemeldet" } << false;
+        QTest::newRow("work on") << 1 << QStringList{} << false;
+        // A frozen server is not said to be out of reach.
+        QTest::newRow("frozen server, log in again") << 0 << QStringList{ "endet", "angemeldet" } << true;
+        QTest::newRow("frozen server, work on") << 1 << QStringList{} << true;
     }
 
     void verbindungsfehlerNachAnmeldung()
     {
         QFETCH(int, antwort);
         QFETCH(QStringList, ereignisse);
+        QFETCH(bool, stumm);
         const KordoWarenkorbAblage::Ruecknahme ruecknahme = {
             qMakePair(QStringLiteral("Werkstatt Berg"), std::optional<KordoWarenkorbAblage::Eintraege>())
         };
@@ -499,13 +505,26 @@ private slots:
                 return ruecknahme;
             },
             [&](const KordoWarenkorbAblage::Ruecknahme &r) { zurueck << r; });
-        m_antworten << [this, antwort](const TzMeldung::Box &) {
+        const TestPelmoraServer::Antwort konfiguration = m_server.konfigAntwort;
+        m_antworten << [this, antwort, konfiguration](const TzMeldung::Box &) {
+            m_server.konfigAntwort = konfiguration;
             if (!m_server.isListening())
                 m_server.start(m_port);
             return antwort;
         };
-        m_server.close();
+        QMetaObject::Connection uhr;
+        if (stumm) {
+            // The clock passes the limit once the server has the request.
+            m_server.konfigAntwort = TestPelmoraServer::Antwort::stille();
+            TzClock::setMonotonMillisekunden(1000000);
+            uhr = connect(&m_server, &TestHttpServer::requestReceived, this,
+                          []() { TzClock::setMonotonMillisekunden(1000000 + 3600000); });
+        } else {
+            m_server.close();
+        }
         QCOMPARE(KordoSitzung::connectToServer(&lauf.sitzung, false), int(KordoSitzung::VerbindungsFehler));
+        disconnect(uhr);
+        TzClock::reset();
         QVERIFY(lauf.sitzung.isNeustartWartend());
         QCOMPARE(gespeichert, 0);
         QVERIFY(m_boxen.isEmpty());
@@ -514,7 +533,12 @@ private slots:
         QVERIFY(!lauf.sitzung.isNeustartWartend());
         QCOMPARE(gespeichert, 1);
         const TzMeldung::Box &box = m_boxen.first();
-        QVERIFY2(box.text.startsWith(verbindungsText(m_port)), qPrintable(box.text));
+        const QString anfang =
+            stumm ? QStringLiteral("Der Pelmora-Server 127.0.0.1:%1 (Verbindungsprofil \"Test\") hat nicht rechtzeitig "
+                                   "geantwortet.\nKeine Antwort von Pelmora-Server 127.0.0.1:%1 innerhalb von ")
+                        .arg(m_port)
+                  : verbindungsText(m_port);
+        QVERIFY2(box.text.startsWith(anfang), qPrintable(box.text));
         QVERIFY(box.text.endsWith(QStringLiteral("Ihre Warenkörbe sind gespeichert und werden nach der Anmeldung wieder "
                                                  "angeboten. Mit \"Weiterarbeiten\" bleiben sie hier geöffnet.")));
         QCOMPARE(box.buttons.mid(0, 2), (QStringList{ kErneut, "&Weiterarbeiten" }));
@@ -523,8 +547,8 @@ private slots:
                                        : QList<KordoWarenkorbAblage::Ruecknahme>{ ruecknahme });
         if (antwort != 0)
             QCOMPARE(lauf.mitschrift.status.value(lauf.mitschrift.status.size() - 1),
-                     QStringLiteral("Keine Verbindung zum Server. Die Anmeldung ist über \"Pelmora\" → "
-                                    "\"Verbindungen\" möglich."));
+                     (stumm ? QStringLiteral("Keine rechtzeitige Antwort vom Server") : QStringLiteral("Keine Verbindung zum Server"))
+                         + QStringLiteral(". Die Anmeldung ist über \"Pelmora\" → \"Verbindungen\" möglich."));
         QCOMPARE(m_profilDialoge, 0);
     }
 

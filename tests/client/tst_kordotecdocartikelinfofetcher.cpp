@@ -396,6 +396,8 @@ void TestKordoTecDocArtikelInfoFetcher::serverNichtErreichbarInDerKarte_data()
     QTest::addColumn<int>("fall");
     QTest::newRow("server not reachable") << 0;
     QTest::newRow("server message") << 1;
+    // It takes the question and does not answer in time.
+    QTest::newRow("server frozen") << 2;
 }
 
 // A question that did not reach the server is no answer: the card says that
@@ -418,19 +420,25 @@ void TestKordoTecDocArtikelInfoFetcher::serverNichtErreichbarInDerKarte()
         PelmoraClientSettings::Profil profil = m_server.profil();
         profil.server = TestPelmoraServer::unerreichbarerServer();
         QVERIFY(WarenkorbTest::setAktuellesProfil(profil));
-    } else {
+    } else if (fall == 1) {
         m_server.setAntwortHandler({});
         m_server.setAntwort(RequestArtikelAnfrage, Antwort::mitFehlermeldung(QStringLiteral("Gesperrt")));
+    } else {
+        m_server.setAntwortHandler({});
+        m_server.setAntwort(RequestArtikelAnfrage, Antwort::stille());
+        KordoSettings::instance()->setServerTimeOut(300);
     }
     // The window's status from a failure before.
     const QString keineVerbindung = QStringLiteral("Keine Verbindung zum Server. Die Anmeldung ist über \"Pelmora\" "
                                                    "→ \"Verbindungen\" möglich.");
     fenster.slotStateChanged(PelmoraClientConnector::Info, keineVerbindung);
     starteUndWarte([&] { dialog.fetchKesvanArtikelInformation(); });
+    KordoSettings::instance()->setServerTimeOut(PelmoraClientSettings::StandardServerTimeOut);
     QCOMPARE(daten->currentWidget()->objectName(), QStringLiteral("page_keine_daten"));
     QTest::qWait(0);
     QCOMPARE(fenster.getStatusMeldung(), keineVerbindung);
-    QCOMPARE(keineDaten->text(), QStringLiteral("Lieferant nicht erreichbar\nPreis und Bestand unbekannt"));
+    QCOMPARE(keineDaten->text(), fall == 2 ? QStringLiteral("Lieferant antwortet nicht\nPreis und Bestand unbekannt")
+                                           : QStringLiteral("Lieferant nicht erreichbar\nPreis und Bestand unbekannt"));
     QVERIFY(artikel->getArtikelInfo()->hasFehler());
     if (fall == 1)
         QVERIFY2(keineDaten->toolTip().endsWith(QStringLiteral("Gesperrt")), qPrintable(keineDaten->toolTip()));

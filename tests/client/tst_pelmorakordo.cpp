@@ -250,13 +250,16 @@ void TestPelmoraKordo::stateMessages_data()
     QTest::addColumn<int>("zustand");
     QTest::addColumn<bool>("gezeigt");
     QTest::addColumn<bool>("box");
-    QTest::newRow("progress") << 0 << true << false;
-    QTest::newRow("error") << 1 << false << true;
-    QTest::newRow("time-out") << 2 << false << true;
-    QTest::newRow("server error") << 3 << true << false;
+    QTest::addColumn<QString>("ausfall"); // with a box: how the box and the status line name the failure
+    QTest::newRow("progress") << 0 << true << false << "";
+    QTest::newRow("error") << 1 << false << true << "Verbindung";
+    // A server that took the request and did not answer in time is not
+    // out of reach.
+    QTest::newRow("time-out") << 2 << false << true << "Antwort";
+    QTest::newRow("server error") << 3 << true << false << "";
     // The user stopped waiting: said in the status line, no question follows.
-    QTest::newRow("wait stopped") << 4 << true << false;
-    QTest::newRow("unknown state") << 7 << false << false;
+    QTest::newRow("wait stopped") << 4 << true << false << "";
+    QTest::newRow("unknown state") << 7 << false << false << "";
 }
 
 void TestPelmoraKordo::stateMessages()
@@ -264,6 +267,8 @@ void TestPelmoraKordo::stateMessages()
     QFETCH(int, zustand);
     QFETCH(bool, gezeigt);
     QFETCH(bool, box);
+    QFETCH(QString, ausfall);
+    const bool ohneAntwort = ausfall == QLatin1String("Antwort");
 
     PelmoraKordo fenster(m_vorgaben);
     fenster.slotStateChanged(PelmoraClientConnector::Info, QStringLiteral("vorher"));
@@ -283,12 +288,14 @@ void TestPelmoraKordo::stateMessages()
     // window stays as it is and says so.
     QTRY_COMPARE(m_boxen.size(), 1);
     QCOMPARE(int(m_boxen.first().art), int(TzMeldung::BoxArt::Warnung));
-    QVERIFY2(m_boxen.first().text.contains(QStringLiteral("ist nicht erreichbar.\nMeldung\n\n")),
+    QVERIFY2(m_boxen.first().text.contains(ohneAntwort ? QStringLiteral("hat nicht rechtzeitig geantwortet.\nMeldung\n\n")
+                                                       : QStringLiteral("ist nicht erreichbar.\nMeldung\n\n")),
              qPrintable(m_boxen.first().text));
     QCOMPARE(m_boxen.first().buttons.mid(0, 2), (QStringList{ "&Erneut anmelden", "&Weiterarbeiten" }));
     QCOMPARE(m_profilDialoge, 0);
     QCOMPARE(fenster.getStatusMeldung(),
-             QStringLiteral("Keine Verbindung zum Server. Die Anmeldung ist über \"Pelmora\" → \"Verbindungen\" möglich."));
+             (ohneAntwort ? QStringLiteral("Keine rechtzeitige Antwort vom Server") : QStringLiteral("Keine Verbindung zum Server"))
+                 + QStringLiteral(". Die Anmeldung ist über \"Pelmora\" → \"Verbindungen\" möglich."));
 }
 
 void TestPelmoraKordo::documentTabsReportToTheWindow_data()

@@ -1351,7 +1351,10 @@ private slots:
         fenster.slotStateChanged(PelmoraClientConnector::State(zustand), QStringLiteral("Keine Verbindung"));
         QVERIFY(boxen.gezeigt.isEmpty());
         QTRY_VERIFY(!boxen.gezeigt.isEmpty());
-        QVERIFY2(boxen.texte().first().contains(QStringLiteral("ist nicht erreichbar.\nKeine Verbindung\n\n")),
+        // A time-out is a server that did not answer in time, not one out of reach.
+        const QString wie = zustand == int(PelmoraClientConnector::TimeOut) ? QStringLiteral("hat nicht rechtzeitig geantwortet.")
+                                                                            : QStringLiteral("ist nicht erreichbar.");
+        QVERIFY2(boxen.texte().first().contains(wie + QStringLiteral("\nKeine Verbindung\n\n")),
                  qPrintable(boxen.texte().first()));
         QVERIFY(boxen.texte().first().contains(
             QStringLiteral("Ihre Warenkörbe sind gespeichert und werden nach der Anmeldung wieder angeboten.")));

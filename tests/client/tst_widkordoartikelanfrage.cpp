@@ -1660,17 +1660,23 @@ void TestWidKordoArtikelAnfrage::supplierRuleButton()
 
 void TestWidKordoArtikelAnfrage::stockDialogSaysWhenItsFiguresAreOld_data()
 {
-    QTest::addColumn<bool>("erreichbar");
-    QTest::newRow("server reachable") << true;
-    QTest::newRow("server not reachable") << false;
+    QTest::addColumn<int>("stoerung"); // -1: none; else the fault of stoereServer
+    QTest::addColumn<QString>("ausfall"); // the hint's first words
+    QTest::newRow("server reachable") << -1 << "";
+    QTest::newRow("server not reachable") << 1 << "Keine Verbindung zum Server";
+    // A server that takes the request and does not answer in time is no
+    // server out of reach.
+    QTest::newRow("server frozen") << 2 << "Keine rechtzeitige Antwort vom Server";
 }
 
 // "Lagerinformation und Hinweise" asks the server for the line's figures
-// first; when it cannot be reached, the dialog shows the last ones and says
-// how old they are.
+// first; when it cannot be reached or gives no answer in time, the dialog
+// shows the last ones, says why and how old they are.
 void TestWidKordoArtikelAnfrage::stockDialogSaysWhenItsFiguresAreOld()
 {
-    QFETCH(bool, erreichbar);
+    QFETCH(int, stoerung);
+    QFETCH(QString, ausfall);
+    const bool erreichbar = stoerung < 0;
     struct Uhr
     {
         Uhr() { TzClock::setJetzt(QDateTime(QDate(2026, 10, 24), QTime(9, 5))); }
@@ -1680,7 +1686,7 @@ void TestWidKordoArtikelAnfrage::stockDialogSaysWhenItsFiguresAreOld()
     suche(QStringLiteral("OF 100"));
     TzClock::setJetzt(QDateTime(QDate(2026, 10, 24), QTime(11, 40)));
     if (!erreichbar)
-        QVERIFY(stoereServer(1, QString()));
+        QVERIFY(stoereServer(stoerung, QString()));
     m_server.clearEmpfangen();
     QString lieferinfo;
     bool sichtbar = false;
@@ -1696,9 +1702,10 @@ void TestWidKordoArtikelAnfrage::stockDialogSaysWhenItsFiguresAreOld()
         QTest::keyClick(dlg, Qt::Key_Escape);
     });
     menuEintraege(0, QStringLiteral("Lagerinformation und Hinweise..."));
+    KordoSettings::instance()->setServerTimeOut(PelmoraClientSettings::StandardServerTimeOut);
     QVERIFY(spieler->gespielt());
-    const QString hinweis = QStringLiteral("Keine Verbindung zum Server: die Angaben sind vom 24.10.2026 09:05 Uhr "
-                                           "und können veraltet sein.");
+    const QString hinweis = ausfall + QStringLiteral(": die Angaben sind vom 24.10.2026 09:05 Uhr und können "
+                                                     "veraltet sein.");
     if (erreichbar) {
         QCOMPARE(anfragen(m_server), QStringList{"2:11:1"});
         QVERIFY2(!lieferinfo.contains(QStringLiteral("Keine Verbindung")), qPrintable(lieferinfo));

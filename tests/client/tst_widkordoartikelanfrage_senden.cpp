@@ -781,7 +781,7 @@ void TestWidKordoArtikelAnfrageSenden::externeKatalogeOhneAntwort()
     const QString meldung =
         QStringLiteral("Die Warenkörbe folgender Katalogsysteme konnten nicht gelesen werden; ihre Artikel sind nicht "
                        "berücksichtigt:\nWerkstatt Nord: Fehler bei der Warenkorbdatei (%1)\nWerkstatt Süd: Fehler "
-                       "bei der Warenkorbdatei (%1)\nTeiledienst: Keine Verbindung zum Server (%1)")
+                       "bei der Warenkorbdatei (%1)\nTeiledienst: Keine rechtzeitige Antwort vom Server (%1)")
             .arg(grund);
     QList<int> threads;
     for (int versuch = 0; versuch < 2; ++versuch) {

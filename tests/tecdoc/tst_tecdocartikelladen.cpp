@@ -5,6 +5,7 @@
 #include "tecdoc/tecdocsettings.h"
 #include "tests/support/testtecdocserver.h"
 #include "utils/tzsettings.h"
+#include "utils/tzwarten.h"
 
 #include <QJsonArray>
 #include <QPointer>
@@ -141,6 +142,7 @@ private slots:
     void stuecklistenArtikelFehler();
     void stuecklistenArtikelStop();
     void alleStuecklistenArtikel();
+    void stuecklisteNichtMehrGewartet();
     void nachfolger_data();
     void nachfolger();
     void nachfolgerFehler_data();
@@ -673,6 +675,51 @@ void TestTecDocArtikelLaden::alleStuecklistenArtikel()
     m_suche.insert(QStringLiteral("0 986 494 140"), QJsonArray{ artikelJson(30, "0 986 479 098", 502) });
     TecDocArtikel ohneGrafik(0, ohneGrafikJson(), c.get());
     QCOMPARE(nummern(ohneGrafik.getStuecklistenArtikel()), QStringList({ "0 986 479 098" }));
+}
+
+// The user stops waiting for one part of the graphic: the part list ends
+// there; the parts after it and the part-list numbers are not asked for, no
+// second wait follows, and no list with gaps is shown.
+void TestTecDocArtikelLaden::stuecklisteNichtMehrGewartet()
+{
+    m_ids.insert(8, artikelJson(30, "0 986 479 098", 8));
+    m_server.setAntwort(Stueckliste, TestTecDocServer::json(grafikJson({ { 8, QRect(0, 0, 5, 5) } }, { 8, 12, 404 })));
+    const TestTecDocServer::Beantworter vorher = m_server.getBeantworter(Artikel);
+    m_server.setBeantworter(Artikel, [vorher](const QJsonObject &p) {
+        if (p.value(QStringLiteral("legacyArticleIds")) == QJsonValue(QJsonArray{ 12 }))
+            return Reply::silent();
+        return vorher(p);
+    });
+    auto c = connector();
+    TecDocArtikel artikel(0, satzJson(), c.get());
+    m_server.clearRequests();
+
+    // The user stops waiting once part 12's request is at the server,
+    // whether its wait shows before or after the server has it.
+    bool haengt = false;
+    const int verzoegerung = TzWarten::setAnzeigeVerzoegerung(0);
+    const TzWarten::Anzeige anzeige = TzWarten::setAnzeige([&](TzWarten &warten) -> QWidget * {
+        if (haengt)
+            warten.abbrechen();
+        return nullptr;
+    });
+    QObject kontext;
+    connect(&m_server, &TestHttpServer::requestReceived, &kontext, [&haengt](const TestHttpServer::Request &request) {
+        if (!request.body.contains("\"legacyArticleIds\":[12]"))
+            return;
+        haengt = true;
+        if (TzWarten *warten = TzWarten::getInnerste())
+            warten->abbrechen();
+    });
+    const QList<TecDocArtikelWrapper> liste = artikel.getStuecklistenArtikel();
+    TzWarten::setAnzeige(anzeige);
+    TzWarten::setAnzeigeVerzoegerung(verzoegerung);
+    QVERIFY(haengt);
+    QVERIFY(liste.isEmpty());
+    QCOMPARE(c->getStatusCode(), int(TecDocConnector::NichtGewartet));
+    // Part 8 and part 12 (the graphic came with the record); neither part
+    // 404 nor the numbers.
+    QCOMPARE(m_server.anzahlAufrufe(Artikel), 2);
 }
 
 void TestTecDocArtikelLaden::nachfolger_data()

@@ -2,6 +2,7 @@
 
 #include "tecdoc/tecdocartikelinfo.h"
 #include "tests/support/testtecdocserver.h"
+#include "tests/support/wartenstopp.h"
 #include "utils/tzsettings.h"
 
 #include <QJsonArray>
@@ -46,6 +47,8 @@ private slots:
     void fahrzeugKriterien_data();
     void fahrzeugKriterien();
     void fahrzeugKriterienAbbruch();
+    void verlassenEndetSuche_data();
+    void verlassenEndetSuche();
 
 private:
     std::unique_ptr<TecDocConnector> connector();
@@ -615,6 +618,64 @@ void TestTecDocConnectorArtikel::fahrzeugKriterienAbbruch()
     QVERIFY(c->getFahrzeugKriterien(ok, 7634219, 0, 19034, &weiter).isEmpty());
     QVERIFY(ok);
     QCOMPARE(m_server.anzahlAufrufe(), 3);
+}
+
+// The user stops waiting for the first answer of a search made of several
+// requests: the search ends there. No further request goes out (nor a
+// second wait), and the search says it was not waited for, so that a
+// server going on afterwards fills nothing the user left.
+void TestTecDocConnectorArtikel::verlassenEndetSuche_data()
+{
+    QTest::addColumn<QString>("suche");
+    QTest::addColumn<QString>("schweigt"); // the request the service does not answer: "baum" or "ohne"
+    QTest::newRow("group's articles after the tree") << "baugruppe"
+                                                     << "baum";
+    QTest::newRow("group with presets after the tree") << "baugruppeVorgaben"
+                                                       << "baum";
+    QTest::newRow("vehicle criteria after the plain article") << "kriterien"
+                                                              << "ohne";
+}
+
+void TestTecDocConnectorArtikel::verlassenEndetSuche()
+{
+    QFETCH(QString, suche);
+    QFETCH(QString, schweigt);
+
+    m_server.setBeantworter(QStringLiteral("getArticles"), [this, schweigt](const QJsonObject &p) {
+        const bool baum = p.contains(QStringLiteral("assemblyGroupFacetOptions"));
+        const bool ohne = !baum && !p.contains(QStringLiteral("linkageTargetId"));
+        if ((schweigt == "baum" && baum) || (schweigt == "ohne" && ohne))
+            return Reply::silent();
+        return artikelAntwort(p);
+    });
+    auto c = connector();
+    bool ok = true;
+    int ergebnisse = -1;
+    QStringList gegenstellen;
+    {
+        const WartenStopp stopp(&m_server);
+        if (suche == "kriterien") {
+            ergebnisse = c->getFahrzeugKriterien(ok, 7634219, 0, 19034).size();
+        } else {
+            const Vorgaben vorgaben =
+                suche == "baugruppeVorgaben" ? Vorgaben{ { 100006, { 30 } } } : Vorgaben();
+            ergebnisse = c->getArtikelZuBaugruppe(ok, 100032, ID(0, 19034), 0, vorgaben, {}).size();
+        }
+        gegenstellen = stopp.gegenstellen;
+    }
+    QVERIFY(!ok);
+    QCOMPARE(ergebnisse, 0);
+    QCOMPARE(c->getStatusCode(), int(TecDocConnector::NichtGewartet));
+    // One request, one wait: the one the user left.
+    QCOMPARE(m_server.anzahlAufrufe(), 1);
+    QCOMPARE(gegenstellen.size(), 1);
+
+    // The next search is a search of its own and goes out.
+    m_server.setBeantworter(QStringLiteral("getArticles"),
+                            [this](const QJsonObject &parameter) { return artikelAntwort(parameter); });
+    ok = false;
+    QCOMPARE(c->getArtikelZuBaugruppe(ok, 100032, ID(0, 19034), 0, Vorgaben(), {}).size(), 2);
+    QVERIFY(ok);
 }
 
 QTEST_GUILESS_MAIN(TestTecDocConnectorArtikel)

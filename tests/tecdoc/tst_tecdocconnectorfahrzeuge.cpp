@@ -3,6 +3,7 @@
 #include "tecdoc/tecdocfahrzeugcache.h"
 #include "tecdoc/tecdocsettings.h"
 #include "tests/support/testtecdocserver.h"
+#include "utils/tzwarten.h"
 #include "utils/tzsettings.h"
 
 #include <QPointer>
@@ -34,6 +35,7 @@ private slots:
     void fahrzeugeByMotorCode();
     void motorCodeFehlerUndNamen();
     void motorCodeConnectorGeloescht();
+    void motorCodeNichtMehrGewartet();
     void schluesselnummer_data();
     void schluesselnummer();
     void fahrzeugeByModellreihe();
@@ -304,6 +306,48 @@ void TestTecDocConnectorFahrzeuge::motorCodeConnectorGeloescht()
     QVERIFY(fahrzeuge.isEmpty());
     // The second engine was not asked for.
     QCOMPARE(m_server.anzahlAufrufe(), 2);
+}
+
+// The user stops waiting for the vehicles of the first engine: the search
+// by engine code ends there, the other engines are not asked for (no
+// second wait), and nothing is shown as its answer.
+void TestTecDocConnectorFahrzeuge::motorCodeNichtMehrGewartet()
+{
+    m_server.setBeantworter(QStringLiteral("getLinkageTargets"), [](const QJsonObject &p) {
+        if (p.contains(QStringLiteral("engineCode")))
+            return zielAntwort(motoren({ 1, 2, 3 }));
+        if (p.value(QStringLiteral("engineIds")).toInt() == 2)
+            return Reply::silent();
+        return zielAntwort(QJsonArray{ fahrzeugJson("P", p.value(QStringLiteral("engineIds")).toInt() * 10) });
+    });
+    auto c = connector();
+    bool ok = true;
+    // The user stops waiting once engine 2's request is at the server,
+    // whether its wait shows before or after the server has it.
+    bool haengt = false;
+    const int verzoegerung = TzWarten::setAnzeigeVerzoegerung(0);
+    const TzWarten::Anzeige vorher = TzWarten::setAnzeige([&haengt](TzWarten &warten) -> QWidget * {
+        if (haengt)
+            warten.abbrechen();
+        return nullptr;
+    });
+    QObject kontext;
+    connect(&m_server, &TestHttpServer::requestReceived, &kontext,
+            [&haengt](const TestHttpServer::Request &request) {
+                if (!request.body.contains("\"engineIds\":2"))
+                    return;
+                haengt = true;
+                if (TzWarten *warten = TzWarten::getInnerste())
+                    warten->abbrechen();
+            });
+    const QList<TecDocFahrzeug> fahrzeuge = c->getFahrzeugeByMotorCode(ok, 0, QStringLiteral("AFN"));
+    TzWarten::setAnzeige(vorher);
+    TzWarten::setAnzeigeVerzoegerung(verzoegerung);
+    QVERIFY(!ok);
+    QVERIFY(fahrzeuge.isEmpty());
+    QCOMPARE(c->getStatusCode(), int(TecDocConnector::NichtGewartet));
+    // The code, engine 1, engine 2 (left); engine 3 never.
+    QCOMPARE(m_server.anzahlAufrufe(), 3);
 }
 
 void TestTecDocConnectorFahrzeuge::schluesselnummer_data()

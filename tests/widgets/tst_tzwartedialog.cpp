@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QThread>
+#include <QApplication>
+#include <QTimer>
 #include <QtTest>
 
 #include <atomic>
@@ -44,6 +46,7 @@ private slots:
     void ergebnisText_data();
     void ergebnisText();
     void benennungNenntWofuerGewartetWird();
+    void gegenstelleWechseltImWarten();
 
 private:
     static QString text(QWidget *dialog, const char *name)
@@ -398,6 +401,66 @@ void TestTzWarteDialog::benennungNenntWofuerGewartetWird()
         QCOMPARE(anderer, QStringLiteral("x.example"));
     }
     QCOMPARE(TzWarten(QStringLiteral("nord.example"), 0).getGegenstelle(), QStringLiteral("nord.example"));
+}
+
+// Several sources asked at once: as one answers, the wait names only those
+// still silent, in its window and in the status line at once, with the
+// naming of whom it serves kept.
+void TestTzWarteDialog::gegenstelleWechseltImWarten()
+{
+    TzClock::setMonotonMillisekunden(1000);
+    QStringList zeile;
+    const TzWarten::StatusAnzeige vorher =
+        TzWarten::setStatusAnzeige([&zeile](const QString &text) { zeile << text; });
+    QStringList gesehen;
+    bool gezeigt = false;
+    {
+        const TzWarten::Benennung benennung(QStringLiteral("Übernahme"));
+        TzWarten warten(QStringLiteral("A, B"), 30000);
+        int runde = 0;
+        // The user looks at the window: once B answered and the window
+        // names A alone, he stops waiting.
+        QTimer nutzer;
+        nutzer.setInterval(10);
+        connect(&nutzer, &QTimer::timeout, [&]() {
+            auto *dialog = qobject_cast<TzWarteDialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            const QString jetzt = text(dialog, "Lblv_text");
+            if (gesehen.isEmpty() || gesehen.last() != jetzt)
+                gesehen << jetzt;
+            if (runde == 0) {
+                gezeigt = true;
+                runde = 1;
+            } else if (jetzt == QStringLiteral("Warten auf Antwort von Übernahme (A)...")) {
+                nutzer.stop();
+                QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("But_nicht_mehr_warten")),
+                                  Qt::LeftButton);
+            }
+        });
+        nutzer.start();
+        // Never a hang: a user who would not wait for ever.
+        QTimer::singleShot(10000, &nutzer, [&warten]() { warten.abbrechen(); });
+        QCOMPARE(warten.warte(
+                     [&]() {
+                         if (runde == 1)
+                             warten.setGegenstelle(QStringLiteral("A"));
+                         return false;
+                     },
+                     10),
+                 TzWarten::Ergebnis::Verlassen);
+        QCOMPARE(warten.getGegenstelle(), QStringLiteral("Übernahme (A)"));
+        QCOMPARE(warten.getErgebnisText(), QStringLiteral("Nicht mehr auf die Antwort von Übernahme (A) gewartet."));
+    }
+    TzWarten::setStatusAnzeige(vorher);
+    QVERIFY(gezeigt);
+    QCOMPARE(gesehen, (QStringList{ "Warten auf Antwort von Übernahme (A, B)...",
+                                    "Warten auf Antwort von Übernahme (A)..." }));
+    QCOMPARE(zeile, (QStringList{ "Warten auf Antwort von Übernahme (A, B)...", "Warten auf Antwort von Übernahme (A)...",
+                                  QString() }));
+    // The words of a wait's time, for a window that keeps its own.
+    QCOMPARE(TzWarten::getZeitText(12500, 30000), QStringLiteral("Seit 12 s, Zeitüberschreitung nach 30 s"));
+    QCOMPARE(TzWarten::getZeitText(-5, 0), QStringLiteral("Seit 0 s"));
 }
 
 QTEST_MAIN(TestTzWarteDialog)

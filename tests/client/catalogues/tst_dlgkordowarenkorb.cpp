@@ -14,6 +14,8 @@
 #include "utils/katalogsystemsettings.h"
 #include "utils/tzprogram.h"
 #include "utils/tzsettings.h"
+#include "utils/tzwarten.h"
+#include "widgets/tzwartedialog.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -26,9 +28,15 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QScreen>
+#include <QApplication>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace KatalogTestHilfe;
 using D = DlgKordoWarenkorb;
@@ -106,6 +114,10 @@ private slots:
     void abholungAntwortVerloren();
     void leererRepDocOrdner_data();
     void leererRepDocOrdner();
+    void geloeschteKorbdateiIstLeer_data();
+    void geloeschteKorbdateiIstLeer();
+    void antwortenErscheinenSobaldSieKommen();
+    void wartenNenntNurOffeneKataloge();
 
 private:
     void konfiguriere(const QList<ExternerWarenkorbParameter> &eintraege, const QStringList &pfadeAw = {});
@@ -601,8 +613,11 @@ void TestDlgKordoWarenkorb::zeigtSichVorDemLesen()
     });
     QCOMPARE(ergebnis, 0);
     QVERIFY2(sichtbarNach >= 0 && sichtbarNach < 1500, qPrintable(QString::number(sichtbarNach)));
-    // Both are asked at once; the answers are taken over in their order.
-    QCOMPARE(zuerst, QStringLiteral("DVSE Nord: wird abgerufen ...\nTecDoc: wird abgerufen ..."));
+    // Both are asked at once, in the order of the settings, with the limit
+    // of the wait.
+    QVERIFY2(zuerst.startsWith(QStringLiteral("DVSE Nord: wird abgerufen ...\nTecDoc: "))
+                 && zuerst.contains(QStringLiteral(", Zeitüberschreitung nach 2 s")),
+             qPrintable(zuerst));
     if (abbrechen) {
         // Nothing more was read, and the dialog did not wait for the silent one.
         QVERIFY2(uhr.elapsed() < 1500, qPrintable(QString::number(uhr.elapsed())));
@@ -746,7 +761,8 @@ void TestDlgKordoWarenkorb::stummeAbholungNebeneinander()
     });
     TzClock::reset();
     QCOMPARE(ergebnis, 0);
-    QCOMPARE(kopfe.first(), QStringLiteral("Nextis Nord: wird abgerufen ...\nNextis Süd: wird abgerufen ..."));
+    QCOMPARE(kopfe.first(), QStringLiteral("Nextis Nord: wird abgerufen ...\nNextis Süd: wird abgerufen ...\n"
+                                           "Seit 0 s, Zeitüberschreitung nach 30 s"));
     if (ende == QLatin1String("grenze")) {
         // Each in its own line with why, in the service's words or the
         // window's, whichever came first at the limit. Both fetches had gone
@@ -877,6 +893,187 @@ void TestDlgKordoWarenkorb::leererRepDocOrdner()
     QCOMPARE(dlg.bestaetigeUebernahme(), QString());
     QVERIFY(m_boxen.isEmpty());
     QVERIFY(QFileInfo::exists(ordner));
+}
+
+void TestDlgKordoWarenkorb::geloeschteKorbdateiIstLeer_data()
+{
+    QTest::addColumn<int>("typ");
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("kopf"); // the first line after the take-over
+    QTest::newRow("RepDoc") << 3 << "repdoc/neu.rcsc" << "RepDoc: 0 Artikel";
+    QTest::newRow("Autoteilepilot") << 16 << "atp/korb.xml" << "Autoteilepilot Plus: 0 Artikel";
+    QTest::newRow("Scania") << 17 << "auftrag.ord" << "Scania Multidealer: 0 Artikel";
+}
+
+// A take-over deletes the basket file, as the catalogue asks: every later
+// reading (the count before a send, the next take-over) finds an empty
+// basket there, whatever the kind, and warns of nothing.
+void TestDlgKordoWarenkorb::geloeschteKorbdateiIstLeer()
+{
+    QFETCH(int, typ);
+    QFETCH(QString, fixture);
+    QFETCH(QString, kopf);
+    const QString pfad = kopiere(m_ordner->path(), fixture);
+    konfiguriere({datei(typ, pfad)});
+    {
+        D dlg;
+        QVERIFY(dlg.getAnzahl() > 0);
+        WidgetEingabe::fuehreAus(&dlg, [&]() {
+            QVERIFY(leeren(dlg)->isChecked());
+            QTest::mouseClick(dlg.findChild<QPushButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
+        });
+        QCOMPARE(dlg.bestaetigeUebernahme(), QString());
+    }
+    QVERIFY(!QFileInfo::exists(pfad));
+
+    // The count before a send.
+    D zaehlen;
+    QCOMPARE(zaehlen.getNichtGelesene(), QStringList());
+    QCOMPARE(zaehlen.getAnzahl(), 0);
+    QCOMPARE(kopfText(zaehlen),
+             kopf + QStringLiteral("\nDie Warenkörbe der Katalogsysteme enthalten keine Artikel."));
+    // The next take-over.
+    D naechste(nullptr, false);
+    WidgetEingabe::fuehreAus(&naechste, [&]() {
+        auto *uebernehmen = naechste.findChild<QPushButton *>(QStringLiteral("But_senden"));
+        QTRY_VERIFY(uebernehmen->isEnabled());
+        QTest::mouseClick(naechste.findChild<QPushButton *>(QStringLiteral("But_abbrechen")), Qt::LeftButton);
+    });
+    QCOMPARE(naechste.getNichtGelesene(), QStringList());
+    QCOMPARE(kopfText(naechste),
+             kopf + QStringLiteral("\nDie Warenkörbe der Katalogsysteme enthalten keine Artikel."));
+    QVERIFY(m_boxen.isEmpty());
+}
+
+// A catalogue that takes the connection and stays silent comes first in the
+// settings, one that answers at once after it. The second one's articles
+// show as soon as they come, in their place below the first, and the user
+// works on them while the first is still asked; the window says how long it
+// has waited and up to when. At the limit the silent one is named with why
+// (no answer in time, not a connection that failed), and what the user set
+// stays.
+void TestDlgKordoWarenkorb::antwortenErscheinenSobaldSieKommen()
+{
+    QTcpServer stumm;
+    QVERIFY(stumm.listen(QHostAddress::LocalHost));
+    TzClock::setMonotonMillisekunden(1000000);
+    konfiguriere({dvseNord(stumm.serverPort()), datei(1, tecDoc())});
+
+    D dlg(nullptr, false);
+    auto *uebernehmen = dlg.findChild<QPushButton *>(QStringLiteral("But_senden"));
+    QString waehrend;
+    QString spaeter;
+    QString danach;
+    const int ergebnis = WidgetEingabe::fuehreAus(&dlg, [&]() {
+        QTRY_COMPARE(tabelle(dlg)->rowCount(), 3);
+        waehrend = kopfText(dlg);
+        QVERIFY(!uebernehmen->isEnabled());
+        // The quantity of the rows that came late is in view.
+        TzTable *tabelle_ = tabelle(dlg);
+        const int rechts = tabelle_->horizontalHeader()->sectionViewportPosition(D::SpalteMenge)
+                           + tabelle_->columnWidth(D::SpalteMenge);
+        QVERIFY2(rechts <= tabelle_->viewport()->width(),
+                 qPrintable(QStringLiteral("Menge ends at %1 of %2 px").arg(rechts).arg(tabelle_->viewport()->width())));
+        WidgetEingabe::bild(&dlg, QStringLiteral("dlgkordowarenkorb_teils_da"));
+        // The user unticks a row and changes a quantity meanwhile.
+        QVERIFY(TabellenTest::zeigeAktiv(&dlg));
+        klickeHaken(tabelle(dlg), 1);
+        TzTable *tab = tabelle(dlg);
+        tab->setFocus();
+        tab->setCurrentCell(2, D::SpalteMenge);
+        WidgetEingabe::tippe(tab, QStringLiteral("7"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(tab->getMenge(2, D::SpalteMenge).toDouble(), 7.0);
+        TzClock::setMonotonMillisekunden(1000000 + 12000);
+        QTRY_VERIFY(kopfText(dlg).contains(QStringLiteral("Seit 12 s")));
+        spaeter = kopfText(dlg);
+        TzClock::setMonotonMillisekunden(1000000 + WebBasket::getZeitLimit() * 1000);
+        QTRY_VERIFY(uebernehmen->isEnabled());
+        danach = kopfText(dlg);
+        QTest::mouseClick(dlg.findChild<QPushButton *>(QStringLiteral("But_abbrechen")), Qt::LeftButton);
+    });
+    TzClock::reset();
+    QCOMPARE(ergebnis, 0);
+    QCOMPARE(waehrend, QStringLiteral("DVSE Nord: wird abgerufen ...\nTecDoc: 3 Artikel\n"
+                                      "Seit 0 s, Zeitüberschreitung nach 30 s\n"
+                                      "Zusammen 3 Artikel, davon 3 ausgewählt."));
+    QCOMPARE(spaeter, QStringLiteral("DVSE Nord: wird abgerufen ...\nTecDoc: 3 Artikel\n"
+                                     "Seit 12 s, Zeitüberschreitung nach 30 s\n"
+                                     "Zusammen 3 Artikel, davon 2 ausgewählt."));
+    QVERIFY2(danach.startsWith(QStringLiteral("Nicht jeder Warenkorb konnte abgerufen werden:\n"
+                                              "DVSE Nord: Keine rechtzeitige Antwort vom Server (")),
+             qPrintable(danach));
+    QVERIFY2(danach.endsWith(QStringLiteral(")\nTecDoc: 3 Artikel\nZusammen 3 Artikel, davon 2 ausgewählt.")),
+             qPrintable(danach));
+    QCOMPARE(dlg.getAnzahl(), 2);
+    QCOMPARE(dlg.getArtikelnummer(0), QStringLiteral("0 986 494 123"));
+    QCOMPARE(dlg.getMenge(1).toDouble(), 7.0);
+}
+
+// The wait before a send (the count of the outside baskets) names the
+// catalogues it still waits for: one that answered drops out of its window
+// at once. The silent one left, it is named as not waited for.
+void TestDlgKordoWarenkorb::wartenNenntNurOffeneKataloge()
+{
+    QTcpServer stumm;
+    QVERIFY(stumm.listen(QHostAddress::LocalHost));
+    // A basket file that delivers once the test writes it.
+    const QString rohr = QDir(m_ordner->path()).filePath(QStringLiteral("TCDBEST3.TXT"));
+    QVERIFY(::mkfifo(QFile::encodeName(rohr).constData(), 0600) == 0);
+    QByteArray korb;
+    {
+        QFile vorlage(TestEnv::dataFile(QStringLiteral("catalogues/TCDBEST3.TXT")));
+        QVERIFY(vorlage.open(QIODevice::ReadOnly));
+        korb = vorlage.readAll();
+    }
+    konfiguriere({dvseNord(stumm.serverPort()), datei(1, rohr)});
+    TzWarteDialog::install();
+    const int verzoegerung = TzWarten::setAnzeigeVerzoegerung(0);
+    QStringList texte;
+    bool geschrieben = false;
+    bool geklickt = false;
+    // The user looks at the wait's window: the file catalogue delivers, and
+    // once the window names only the silent one, he stops waiting.
+    QTimer nutzer;
+    nutzer.setInterval(10);
+    connect(&nutzer, &QTimer::timeout, [&]() {
+        auto *warte = qobject_cast<TzWarteDialog *>(QApplication::activeModalWidget());
+        if (!warte || !warte->isVisible())
+            return;
+        const QString text = warte->findChild<QLabel *>(QStringLiteral("Lblv_text"))->text();
+        if (texte.isEmpty() || texte.last() != text)
+            texte << text;
+        if (!geschrieben) {
+            const int fd = ::open(QFile::encodeName(rohr).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd < 0)
+                return;
+            geschrieben = ::write(fd, korb.constData(), size_t(korb.size())) == ssize_t(korb.size());
+            ::close(fd);
+            return;
+        }
+        if (text == QStringLiteral("Warten auf Antwort von Katalogsystem „DVSE Nord“...") && !geklickt) {
+            geklickt = true;
+            QTest::mouseClick(warte->findChild<QPushButton *>(QStringLiteral("But_nicht_mehr_warten")),
+                              Qt::LeftButton);
+        }
+    });
+    nutzer.start();
+    // A user who would not wait for ever: the test ends, it never hangs.
+    QTimer::singleShot(10000, &nutzer, [&]() {
+        if (TzWarten *warten = TzWarten::getInnerste())
+            warten->abbrechen();
+    });
+    D zaehlen;
+    nutzer.stop();
+    TzWarten::setAnzeigeVerzoegerung(verzoegerung);
+    QVERIFY(geschrieben);
+    QVERIFY(geklickt);
+    QCOMPARE(texte, (QStringList{ QStringLiteral("Warten auf Antwort von Katalogsystemen „DVSE Nord“, „TecDoc“..."),
+                                  QStringLiteral("Warten auf Antwort von Katalogsystem „DVSE Nord“...") }));
+    QCOMPARE(zaehlen.getAnzahl(), 3);
+    QCOMPARE(zaehlen.getNichtGelesene(),
+             QStringList{ QStringLiteral("DVSE Nord (Nicht mehr auf die Antwort gewartet. Der Warenkorb wurde nicht "
+                                         "gelesen.)") });
 }
 
 QTEST_MAIN(TestDlgKordoWarenkorb)

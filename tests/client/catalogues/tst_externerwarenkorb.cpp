@@ -239,30 +239,35 @@ void TestExternerWarenkorb::dateien_data()
     QTest::newRow("TecDoc beschädigt") << 1 << "TCDBEST4.TXT" << "" << true << 1 << "TEIL-7" << "" << "";
     QTest::newRow("TecDoc altes Layout") << 8 << "warenkorb.txt" << "" << true << 1 << "ALT-1" << "Bremsscheibe" << "";
     QTest::newRow("TecDoc leer") << 1 << "leer.xml" << "TCDBEST3.TXT" << true << 0 << "" << "" << "";
-    QTest::newRow("TecDoc fehlt") << 1 << "" << "TCDBEST3.TXT" << false << 0 << "" << "" << "D";
+    // A basket file that is not there (taken over and deleted, or never
+    // written) is an empty basket, for every kind.
+    QTest::newRow("TecDoc fehlt") << 1 << "" << "TCDBEST3.TXT" << true << 0 << "" << "" << "";
     QTest::newRow("CENTROdigital") << 2 << "centro.dat" << "" << true << 2 << "W 712/75" << "Ölfilter" << "";
     // Fixed-length lines: a UTF-8 umlaut makes a line one character longer than its layout.
     QTest::newRow("CENTROdigital in UTF-8") << 2 << "utf8/centro.dat" << "" << true << 0 << "" << "" << "";
     QTest::newRow("CENTROdigital beschädigt") << 2 << "centro_kaputt.dat" << "" << true << 1 << "" << "Ölwechsel durchführenmit Filter"
                                               << "";
     QTest::newRow("CENTROdigital leer") << 2 << "leer.xml" << "korb.dat" << true << 0 << "" << "" << "";
+    QTest::newRow("CENTROdigital fehlt") << 2 << "" << "korb.dat" << true << 0 << "" << "" << "";
     QTest::newRow("Scania") << 17 << "auftrag.ord" << "" << true << 2 << "1234567" << "Luftfilter Einsatz" << "";
     QTest::newRow("Scania in UTF-8") << 17 << "utf8/auftrag.ord" << "" << true << 2 << "1234567" << "Luftfilter Einsatz"
                                      << "";
     QTest::newRow("Scania leer") << 17 << "leer.xml" << "auftrag.ord" << true << 0 << "" << "" << "";
+    QTest::newRow("Scania fehlt") << 17 << "" << "auftrag.ord" << true << 0 << "" << "" << "";
     QTest::newRow("RepDoc") << 3 << "repdoc/neu.rcsc" << "" << true << 5 << " 24.0122-0123.1 " << "Bremsscheibe"
                             << "";
     QTest::newRow("RepDoc ISO-8859-1") << 3 << "repdoc_latin1.xml" << "" << true << 1 << "BKR6E" << "Zündkerze" << "";
     QTest::newRow("RepDoc kaputt") << 3 << "kaputt.xml" << "" << false << 0 << "" << "" << "*";
     // An emptied basket file is an empty basket, no error.
     QTest::newRow("RepDoc leer") << 3 << "leer.xml" << "" << true << 0 << "" << "" << "";
-    QTest::newRow("RepDoc fehlt") << 3 << "" << "korb.xml" << false << 0 << "" << "" << "*";
+    QTest::newRow("RepDoc fehlt") << 3 << "" << "korb.xml" << true << 0 << "" << "" << "";
     QTest::newRow("Autoteilepilot") << 16 << "atp/korb.xml" << "" << true << 2 << "C 27 192/1" << "Luftfilter" << "";
-    QTest::newRow("Autoteilepilot fehlt") << 16 << "" << "korb.xml" << false << 0 << "" << "" << "";
+    QTest::newRow("Autoteilepilot fehlt") << 16 << "" << "korb.xml" << true << 0 << "" << "" << "";
     QTest::newRow("Autoteilepilot leer") << 16 << "leer.xml" << "" << true << 0 << "" << "" << "";
     QTest::newRow("Autoteilepilot kaputt") << 16 << "kaputt.xml" << "" << false << 0 << "" << "" << "*";
     QTest::newRow("PartsFinder") << 15 << "centro.dat" << "" << true << 0 << "" << "" << "";
     QTest::newRow("MDM") << 7 << "centro.dat" << "" << true << 0 << "" << "" << "";
+    QTest::newRow("MDM fehlt") << 7 << "" << "korb.txt" << true << 0 << "" << "" << "";
     QTest::newRow("Typ 0 liest nichts") << 0 << "TCDBEST3.TXT" << "" << false << 0 << "" << "" << "";
 }
 
@@ -443,8 +448,17 @@ void TestExternerWarenkorb::leeren()
     }
 
     // A file that is gone reads as nothing left to empty.
-    const auto fehlt = leser(typ, QDir(m_ordner.path()).filePath(QStringLiteral("fehlt.txt")));
+    const QString fehltPfad = QDir(m_ordner.path()).filePath(QStringLiteral("fehlt.txt"));
+    const auto fehlt = leser(typ, fehltPfad);
     QVERIFY(fehlt->clearWarenkorb());
+    // One the catalogue program writes after that reading was never seen:
+    // it stays as it is.
+    if (!ergebnis)
+        return;
+    QCOMPARE(kopiere(m_ordner.path(), fixture, QStringLiteral("fehlt.txt")), fehltPfad);
+    const QByteArray neu = inhalt(fehltPfad);
+    QVERIFY(!fehlt->clearWarenkorb());
+    QCOMPARE(inhalt(fehltPfad), neu);
 }
 
 void TestExternerWarenkorb::leerenNurUnveraendert()
@@ -511,10 +525,11 @@ void TestExternerWarenkorb::vermerkUebernommenerArtikel()
     }
     QCOMPARE(markiert(), (QList<bool>{true, false, true, true}));
     {
-        // Unreadable now: its note stays.
+        // Gone now: an empty basket, and its note stays.
         QVERIFY(QFile::remove(pfad));
         const auto korb = leser(17, pfad);
-        QVERIFY(!korb->isOk());
+        QVERIFY(korb->isOk());
+        QCOMPARE(korb->count(), 0);
         QVERIFY(korb->vermerkeUebernommen({}));
     }
     schreibe();
@@ -663,6 +678,10 @@ void TestExternerWarenkorb::arminFehler()
     QVERIFY(uhr.elapsed() < 5000);
     QVERIFY(!still->isOk());
     QCOMPARE(still->count(), 0);
+    // It took the connection and said nothing: no answer in time, which is
+    // no connection that failed.
+    QCOMPARE(still->getFehlerArt(), int(WebBasket::FehlerKeineAntwort));
+    QCOMPARE(WebBasket::getFehlerArtText(still->getFehlerArt()), QStringLiteral("Keine rechtzeitige Antwort vom Server"));
 
     // A failed request names the connection, not the parser's word on an
     // empty body.

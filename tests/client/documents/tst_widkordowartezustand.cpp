@@ -12,6 +12,8 @@
 #include "tests/support/testzertifikat.h"
 #include "tests/support/widgeteingabe.h"
 #include "utils/tzprogram.h"
+#include "utils/tzwarten.h"
+#include "widgets/tzwartedialog.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -22,6 +24,8 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTreeWidget>
+#include <QApplication>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -103,6 +107,8 @@ private slots:
     void requestOfTheList();
     void reloadAfterTheClockWasSetBack();
     void failedLoadEmptiesTheTab();
+    void frozenServerIsNoLostConnection_data();
+    void frozenServerIsNoLostConnection();
     void shownDocumentAfterAReload();
     void copyToBasket_data();
     void copyToBasket();
@@ -259,6 +265,57 @@ void TestWidKordoWartezustand::failedLoadEmptiesTheTab()
     QCOMPARE(m_boxen.first().art, TzMeldung::BoxArt::Fehler);
     QVERIFY(m_boxen.first().text.endsWith(QStringLiteral("Wartung")));
     QVERIFY(!tab.isVeraltet());
+}
+
+void TestWidKordoWartezustand::frozenServerIsNoLostConnection_data()
+{
+    QTest::addColumn<bool>("verlassen"); // the user leaves the wait; else its limit passes
+    QTest::addColumn<QString>("grund");  // what follows the line's first words
+    QTest::newRow("left with \"Nicht mehr warten\"") << true << "Nicht mehr auf die Antwort von Pelmora-Server ";
+    QTest::newRow("time limit passed") << false << "Keine Antwort von Pelmora-Server ";
+}
+
+// A server that takes the request and gives no answer is not out of reach:
+// once its wait is left or has reached its limit, the line above the list
+// says that no answer came in time, never that there was no connection.
+void TestWidKordoWartezustand::frozenServerIsNoLostConnection()
+{
+    QFETCH(bool, verlassen);
+    QFETCH(QString, grund);
+    WidKordoWartezustand tab;
+    lade(tab);
+    m_server.setAntwort(RequestBelegAnfrage, TestPelmoraServer::Antwort::stille());
+    TzClock::setMonotonMillisekunden(1000000 + 30000);
+    const int verzoegerung = TzWarten::setAnzeigeVerzoegerung(0);
+    bool gesehen = false;
+    const int anfragen = m_server.anzahlEmpfangen();
+    // Once the server has the request and the wait shows its window, the
+    // user clicks "Nicht mehr warten", or the clock passes the limit.
+    QTimer nutzer;
+    nutzer.setInterval(10);
+    connect(&nutzer, &QTimer::timeout, [&]() {
+        auto *dialog = qobject_cast<TzWarteDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible() || m_server.anzahlEmpfangen() <= anfragen)
+            return;
+        nutzer.stop();
+        gesehen = true;
+        if (verlassen)
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("But_nicht_mehr_warten")),
+                              Qt::LeftButton);
+        else
+            TzClock::setMonotonMillisekunden(1000000 + 30000 + 3600000);
+    });
+    nutzer.start();
+    lade(tab);
+    nutzer.stop();
+    TzWarten::setAnzeigeVerzoegerung(verzoegerung);
+    QVERIFY(gesehen);
+    auto *hinweis = tab.findChild<QLabel *>(QStringLiteral("Lblv_ladefehler"));
+    QTRY_VERIFY(hinweis && hinweis->isVisible());
+    const QString erwartet =
+        QStringLiteral("Keine rechtzeitige Antwort vom Server, die Belege konnten nicht geladen werden: ") + grund;
+    QVERIFY2(hinweis->text().startsWith(erwartet), qPrintable(hinweis->text()));
+    QCOMPARE(text(baum(&tab)), kLeer);
 }
 
 void TestWidKordoWartezustand::shownDocumentAfterAReload()

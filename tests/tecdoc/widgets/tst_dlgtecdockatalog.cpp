@@ -14,6 +14,7 @@
 #include "utils/tzsettings.h"
 #include "utils/tzwarten.h"
 #include "widgets/tzbusystatus.h"
+#include "widgets/tzwartedialog.h"
 #include "widgets/views/tztable.h"
 
 #include <QApplication>
@@ -150,6 +151,7 @@ private slots:
     void fehlerEinmalProSchritt();
     void gruppensucheOhneAntwort();
     void nummernSucheNichtMehrGewartet();
+    void gruppensucheNichtMehrGewartet();
     void schliessenBeendetBusy();
     void sucheInDerSuche();
     void bildschirmfoto();
@@ -1062,6 +1064,57 @@ void TestDlgTecDocKatalog::nummernSucheNichtMehrGewartet()
     QTRY_COMPARE(artikelSuchen().size(), 2);
     QTRY_COMPARE(dlg->getBusyZaehler(), 0);
     QTRY_VERIFY(!artikelNummern(dlg->getArtikelListe()).isEmpty());
+}
+
+// A group search whose first wait (the group tree the presets are resolved
+// over) the user leaves with "Nicht mehr warten" ends there: its articles are
+// not asked for after it, no second wait follows, and the list says the
+// search was stopped; the service going on fills nothing.
+void TestDlgTecDocKatalog::gruppensucheNichtMehrGewartet()
+{
+    auto dlg = fenster();
+    dlg->slotWantFahrzeug(pkw(5003));
+    QTRY_COMPARE(dlg->getBusyZaehler(), 0);
+    const auto vorher = m_server->getBeantworter(QStringLiteral("getArticles"));
+    // The tree of the vehicle type, without a vehicle.
+    const auto istTypBaum = [](const QJsonObject &p) {
+        return p.contains(QStringLiteral("assemblyGroupFacetOptions"))
+               && !p.contains(QStringLiteral("linkageTargetId"));
+    };
+    m_server->setBeantworter(QStringLiteral("getArticles"), [vorher, istTypBaum](const QJsonObject &p) {
+        if (istTypBaum(p))
+            return TestHttpServer::Reply::silent();
+        return vorher(p);
+    });
+    m_server->clearRequests();
+    const int verzoegerung = TzWarten::setAnzeigeVerzoegerung(0);
+    int fenster = 0;
+    QStringList gewartet;
+    std::function<void(TzWarteDialog *)> nutzer = [&](TzWarteDialog *warte) {
+        ++fenster;
+        gewartet << TzWarten::getInnerste()->getGegenstelle();
+        QTRY_VERIFY(!m_server->aufrufe(QStringLiteral("getArticles")).isEmpty());
+        QTest::mouseClick(warte->findChild<QPushButton *>(QStringLiteral("But_nicht_mehr_warten")), Qt::LeftButton);
+        // A second wait would be the articles asked after all: it is left too.
+        WidgetEingabe::imNaechstenDialog<TzWarteDialog>(dlg.get(), nutzer, nullptr, 50);
+    };
+    WidgetEingabe::imNaechstenDialog<TzWarteDialog>(dlg.get(), nutzer);
+    waehleBaugruppe(dlg.get(), 3);
+    QTRY_COMPARE(dlg->getBusyZaehler(), 0);
+    TzWarten::setAnzeigeVerzoegerung(verzoegerung);
+    m_server->setBeantworter(QStringLiteral("getArticles"), vorher);
+
+    QCOMPARE(fenster, 1);
+    QCOMPARE(gewartet, QStringList{ QStringLiteral("TecDoc-Server %1").arg(m_server->getServer()) });
+    QVERIFY(artikelSuchen().isEmpty());
+    const QList<TestTecDocServer::Aufruf> baeume = m_server->aufrufe(QStringLiteral("getArticles"));
+    QCOMPARE(baeume.size(), 1);
+    QVERIFY(istTypBaum(baeume.first().parameter));
+    const QString hinweis = kind<QLabel>(dlg->getArtikelListe(), QStringLiteral("Lblv_hinweis"))->text();
+    QCOMPARE(hinweis, QStringLiteral("Die Suche wurde abgebrochen. Nicht mehr auf die Antwort von TecDoc-Server %1 "
+                                     "gewartet.")
+                          .arg(m_server->getServer()));
+    QVERIFY(artikelNummern(dlg->getArtikelListe()).isEmpty());
 }
 
 void TestDlgTecDocKatalog::schliessenBeendetBusy()
