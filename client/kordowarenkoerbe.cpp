@@ -412,9 +412,9 @@ void KordoWarenkoerbe::bieteGespeicherteWarenkoerbeAn()
     m_ablage.beginneLaden();
     resetWarenkorbReiter(0, true);
     QList<WidKordoArtikelAnfrage *> geladen;
-    for (const QString &name : namen) {
-        WidKordoArtikelAnfrage *reiter = addWarenkorbReiter(name);
-        reiter->loadWarenkorb(name);
+    for (int i = 0; i < namen.size(); ++i) {
+        WidKordoArtikelAnfrage *reiter = addWarenkorbReiter(namen.at(i));
+        reiter->loadWarenkorb(namen.at(i), { m_tabs->tabText(m_tabs->indexOf(reiter)), i + 1, int(namen.size()) });
         geladen.append(reiter);
     }
     // Only now that every line stands in a tab may the stored baskets go,

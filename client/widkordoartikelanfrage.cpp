@@ -16,6 +16,7 @@
 #include "utils/tzfarben.h"
 #include "utils/tzicons.h"
 #include "utils/tzmengeneingabe.h"
+#include "utils/tznumbers.h"
 #include "utils/tzprogram.h"
 #include "utils/tztexts.h"
 #include "utils/tzwarten.h"
@@ -42,6 +43,10 @@
 namespace {
 
 const char *const HistorieKey = "ArtikelnummerHistorie";
+
+// The rows a refresh that shows its progress fills between two looks at the
+// event loop: a few dozen milliseconds of work on a quiet machine.
+constexpr int ZeilenJeSchritt = 1000;
 
 // One completer of article numbers for every basket tab of the program, so
 // that a number typed in one tab is offered in all of them.
@@ -214,15 +219,36 @@ WidKordoArtikelAnfrage::~WidKordoArtikelAnfrage()
 
 // ---------------------------------------------------------------- basket state
 
-void WidKordoArtikelAnfrage::loadWarenkorb(const QString &name)
+void WidKordoArtikelAnfrage::loadWarenkorb(const QString &name, const Ladefolge &folge)
 {
     Tz::setBusyStatus(true, Tz::appendEllipsis(tr("Gespeicherter Warenkorb wird geladen")));
     warenkorbName = name;
     m_versandVermerke = KordoSettings::instance()->getWarenkorbVersand(name);
-    warenkorb.load(name, this);
+    // A basket of many lines takes seconds, more on a busy machine: the
+    // popup says how far it is, basket by basket, and each step lets the
+    // window draw itself. The user's input still waits, and so does a
+    // restart of the session, which would take this tab away: it runs only
+    // once no modal window is open and no log-in runs (KordoSitzung).
+    const QString titel = folge.titel.isEmpty() ? name : folge.titel;
+    const auto zeige = [&titel, &folge](const QString &schritt, int anzahl, int gesamt) {
+        const QString wie = schritt.arg(Tz::insertTausenderTrenner(anzahl, Tz::getTausenderTrenner()),
+                                        Tz::insertTausenderTrenner(gesamt, Tz::getTausenderTrenner()));
+        Tz::setBusyText(folge.anzahl > 1 ? tr("Gespeicherter Warenkorb wird geladen: \"%1\" (%2 von %3), %4")
+                                               .arg(titel)
+                                               .arg(folge.nummer)
+                                               .arg(folge.anzahl)
+                                               .arg(wie)
+                                         : tr("Gespeicherter Warenkorb wird geladen: \"%1\", %2").arg(titel, wie));
+    };
+    warenkorb.load(name, this, [&zeige, this](int gelesen, int gesamt) {
+        zeige(tr("%1 von %2 Positionen gelesen"), gelesen, gesamt);
+    });
     // Fits every column over all rows; measuring them once more here cost
     // as much again as the fitting itself in a basket of many lines.
-    refreshPositionen();
+    const int gesamt = warenkorb.getAnzahl();
+    refreshPositionen([&zeige, this, gesamt](int gefuellt) {
+        zeige(tr("%1 von %2 Positionen angezeigt"), gefuellt, gesamt);
+    });
     Tz::setBusyStatus(false);
     // Reading a basket of many lines takes the settings' text, the server's
     // answers and its articles twice over; the pages they held go back once
@@ -328,7 +354,7 @@ void WidKordoArtikelAnfrage::focusInEvent(QFocusEvent *event)
 
 // ---------------------------------------------------------------- refresh
 
-void WidKordoArtikelAnfrage::refreshPositionen()
+void WidKordoArtikelAnfrage::refreshPositionen(const std::function<void(int gefuellt)> &zwischendurch)
 {
     KordoTable *tab = ui->Tab_artikel;
     const int anzahl = warenkorb.getAnzahl();
@@ -337,11 +363,19 @@ void WidKordoArtikelAnfrage::refreshPositionen()
     summenBuch.verwerfe();
     // Each refresh shows the settings as they are now.
     m_bestandsAnzeige.augenblick = 0;
-    {
+    // The clock stands still over the rows of one step only: what runs
+    // between two steps reads the time as it is.
+    const int stapel = zwischendurch ? ZeilenJeSchritt : qMax(1, anzahl);
+    for (int ab = 0; ab < anzahl; ab += stapel) {
+        if (ab > 0)
+            zwischendurch(ab);
         const TzClock::Augenblick augenblick;
-        for (int row = 0; row < anzahl; ++row)
+        for (int row = ab; row < anzahl && row < ab + stapel; ++row)
             setPositionZeile(warenkorb.getPosition(row), row);
     }
+    // The columns are fitted and the totals summed with all rows there.
+    if (zwischendurch && anzahl > 0)
+        zwischendurch(anzahl);
     breitenOffen.clear();
     breitenAlle = true;
     refreshZeilenTitel();

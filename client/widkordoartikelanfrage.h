@@ -20,6 +20,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 class KordoImportBericht;
@@ -83,7 +84,16 @@ public:
 
     // Basket state for the main window ------------------------------------
 
-    void loadWarenkorb(const QString &name);
+    // Which of the baskets a restore brings back this one is, and its
+    // caption, for the progress the restore shows.
+    struct Ladefolge
+    {
+        QString titel;
+        int nummer = 1;
+        int anzahl = 1;
+    };
+    void loadWarenkorb(const QString &name, const Ladefolge &folge);
+    void loadWarenkorb(const QString &name) { loadWarenkorb(name, Ladefolge()); }
     void saveWarenkorb();
     void clearWarenkorb();
     bool hasPositionen() const;
@@ -110,7 +120,9 @@ public:
 
     // Table refresh ---------------------------------------------------------
 
-    void refreshPositionen();
+    // zwischendurch, when given, runs before each further thousand rows are
+    // filled, with the number of rows filled so far.
+    void refreshPositionen(const std::function<void(int gefuellt)> &zwischendurch = {});
     void refreshPosition(int row, bool mitSummen);
     // The basket lost some of the lines it held before (vorher): their rows
     // leave the table, the others keep what they show. Anything else than

@@ -928,20 +928,21 @@ DemoBestellServer::Antwort DemoBestellServer::auftrag(const Kunde &kunde, const 
             // The inquiry now ordered goes as the order dialog chose: picked
             // up or delivered, by a tour, with its charge.
             PelmoraAuftrag bestellt = *beleg.auftrag();
-            Preis warenwert(0.0);
+            // The lines now ordered are the goods the charge is priced for.
+            PelmoraAuftrag ware;
             Gewicht gewicht(0);
             bool gefahrgut = false;
             bool sperrgut = false;
             for (const PelmoraPosition &zeile : bestellt.getPositionen(0)) {
                 if (!zeile.isArtikel() || !ids.contains(zeile.getId()))
                     continue;
-                warenwert = runde(warenwert + zeile.getPositionspreisNetto());
+                ware.addPosition(zeile);
                 if (const DemoArtikel *artikel = m_sortiment.findeId(zeile.getArtikelId()))
                     gewicht = Gewicht::summe(gewicht, Gewicht(artikel->gewicht) * zeile.getMenge());
                 gefahrgut = gefahrgut || zeile.isGefahrgut();
                 sperrgut = sperrgut || zeile.isSperrgut();
             }
-            setzeZustellung(bestellt, anfrage, warenwert, gewicht, gefahrgut, sperrgut);
+            setzeZustellung(bestellt, anfrage, ware, gewicht, gefahrgut, sperrgut);
             setzeSummen(bestellt);
             if (!speichere(bestellt, kunde.nummer, false))
                 return { QString(), QStringLiteral("Der Auftrag konnte nicht gespeichert werden.") };
@@ -983,7 +984,6 @@ DemoBestellServer::Antwort DemoBestellServer::auftrag(const Kunde &kunde, const 
     QStringList abgelehnt;
     QStringList zuPruefen;
     int angenommen = 0;
-    Preis warenwert(0.0);
     Gewicht gewicht(0);
     bool gefahrgut = false;
     bool sperrgut = false;
@@ -1034,7 +1034,6 @@ DemoBestellServer::Antwort DemoBestellServer::auftrag(const Kunde &kunde, const 
             const Preis einzelNetto = lieferant ? DemoSortiment::getLieferantenPreis(*artikel, *lieferant, menge)
                                                 : artikel->getNettoPreis(menge);
             zeile = artikelPosition(naechsteId(), *artikel, menge, status, einzelNetto, auftrag.getBelegnummer());
-            warenwert = runde(warenwert + zeile.getPositionspreisNetto());
             gewicht = Gewicht::summe(gewicht, Gewicht(artikel->gewicht) * menge);
             gefahrgut = gefahrgut || artikel->gefahrgut;
             sperrgut = sperrgut || artikel->sperrgut;
@@ -1077,7 +1076,7 @@ DemoBestellServer::Antwort DemoBestellServer::auftrag(const Kunde &kunde, const 
                                 + abgelehnt.join(QStringLiteral(", ")) };
 
     if (bestellung) {
-        setzeZustellung(auftrag, anfrage, warenwert, gewicht, gefahrgut, sperrgut, kunde.nummer, lieferantId);
+        setzeZustellung(auftrag, anfrage, auftrag, gewicht, gefahrgut, sperrgut, kunde.nummer, lieferantId);
     } else {
         // An inquiry is neither picked up nor delivered until it is ordered.
         auftrag.setLieferung(false);
@@ -1123,10 +1122,14 @@ DemoBestellServer::Antwort DemoBestellServer::auftrag(const Kunde &kunde, const 
 }
 
 void DemoBestellServer::setzeZustellung(PelmoraAuftrag &auftrag, const PelmoraAuftragsAnfrage &anfrage,
-                                        const Preis &warenwert, const Gewicht &gewicht, bool gefahrgut,
+                                        const PelmoraBeleg &ware, const Gewicht &gewicht, bool gefahrgut,
                                         bool sperrgut, int kunde, int lieferantId)
 {
-    // Delivery charges as the configuration has them, free from its amount on.
+    // Delivery charges as the configuration has them, free from its amount
+    // on. That amount is compared with the gross goods value, without the
+    // goods the charge leaves out, as the client prices the charge before
+    // the order goes: a basket the order dialog showed free goes free. (The
+    // lines of the charges added to the order count for no goods value.)
     bool abholung = false;
     bool lieferung = false;
     const QList<QPair<int, int>> links = lieferantId > 0 ? lieferantenLinks(kunde, lieferantId) : QList<QPair<int, int>>();
@@ -1143,7 +1146,10 @@ void DemoBestellServer::setzeZustellung(PelmoraAuftrag &auftrag, const PelmoraAu
             if (gebuehr.getId() != zgid)
                 continue;
             const Preis ab = gebuehr.getKostenlosAbWarenwert();
-            const bool kostenlos = ab.isPositive() && warenwert.toCent() >= ab.toCent();
+            const bool kostenlos =
+                gebuehr.hasKostenlosAbWarenwert()
+                && ware.getWarenwert(gebuehr.isWarenwertOhneGefahrgut(), gebuehr.isWarenwertOhneSperrgut()).toCent()
+                       >= ab.toCent();
             Preis preis = kostenlos ? Preis(0.0) : gebuehr.getPreisFuerGewicht(gewicht, gefahrgut, sperrgut);
             // The price the client worked out and sent is the one it showed.
             if (anfrage.getZustellGebuehrPreise().contains(zgid)) {
@@ -1569,17 +1575,24 @@ DemoBestellServer::Antwort DemoBestellServer::reklamationen(const Kunde &kunde) 
     return { xml + QStringLiteral("</reklamationsliste>"), QString() };
 }
 
-QString DemoBestellServer::belegHtml(const PelmoraBeleg &beleg) const
+QString DemoBestellServer::belegTitel(const PelmoraBeleg &beleg)
 {
     static const QStringList arten = { QString(), QStringLiteral("Auftrag"), QStringLiteral("Angebot"),
                                        QStringLiteral("Packschein"), QStringLiteral("Lieferschein"),
                                        QStringLiteral("Rechnung") };
-    QString art = arten.value(beleg.getTyp());
-    if (beleg.getTyp() == PelmoraBeleg::Rechnung && beleg.getEndpreisBrutto().toCent() < 0)
-        art = QStringLiteral("Gutschrift");
+    // What the wholesaler owes the customer is a credit note, whatever kind
+    // of document carries it: the return's order ("RK-") as much as the
+    // invoice of the amount.
+    const QString art = beleg.getEndpreisBrutto().toCent() < 0 ? QStringLiteral("Gutschrift")
+                                                                : arten.value(beleg.getTyp());
+    return (art + QLatin1Char(' ') + beleg.getBelegnummer()).trimmed();
+}
+
+QString DemoBestellServer::belegHtml(const PelmoraBeleg &beleg) const
+{
     const auto e = [](const QString &text) { return text.toHtmlEscaped(); };
     QString html = QStringLiteral("<h2>Teilehandel Muster GmbH</h2><p>Industriezeile 4, 4020 Linz</p>");
-    html += QStringLiteral("<h3>%1 %2</h3>").arg(e(art), e(beleg.getBelegnummer()));
+    html += QStringLiteral("<h3>%1</h3>").arg(e(belegTitel(beleg)));
     QStringList kopf;
     kopf << QStringLiteral("Kunde %1").arg(beleg.getKundennummer())
          << QStringLiteral("Datum %1").arg(datumText(beleg.getBelegdatum()));
@@ -1674,7 +1687,7 @@ QByteArray DemoBestellServer::pdf(const PelmoraBeleg &beleg) const
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         const int dpi = QPicture().logicalDpiY();
         writer.setResolution(dpi);
-        writer.setTitle(beleg.getBelegnummer());
+        writer.setTitle(belegTitel(beleg));
         writer.setCreator(QStringLiteral("Pelmora Demo"));
         QPainter painter;
         zeichneSeiten(beleg, dpi, [&](int seite) -> QPainter * {

@@ -149,7 +149,8 @@ private:
     // delivery, the tour and the desired date.
     // A supplier's order carries only the charges the customer's
     // configuration links to one of that supplier's own fees.
-    void setzeZustellung(PelmoraAuftrag &auftrag, const PelmoraAuftragsAnfrage &anfrage, const Preis &warenwert,
+    // ware: a document holding the lines the charges are for.
+    void setzeZustellung(PelmoraAuftrag &auftrag, const PelmoraAuftragsAnfrage &anfrage, const PelmoraBeleg &ware,
                          const Gewicht &gewicht, bool gefahrgut, bool sperrgut, int kunde = 0,
                          int lieferantId = 0);
     // The links of the customer's charges to the supplier's own fees, as
@@ -167,6 +168,9 @@ private:
     void zeichneSeiten(const PelmoraBeleg &beleg, int dpi,
                        const std::function<QPainter *(int seite)> &seiteBeginnen) const;
     QString belegHtml(const PelmoraBeleg &beleg) const;
+    // The heading of the document's print and the title of its PDF: its
+    // kind and number ("Gutschrift RK-5134").
+    static QString belegTitel(const PelmoraBeleg &beleg);
 
     QString m_pfad;
     QString m_verbindung;

@@ -77,7 +77,7 @@ QList<TecDocArtikel::ArtikelVerweis> leseVerweise(const QJsonArray &array)
 
 bool TecDocArtikelWrapper::isSameObject(const TecDocArtikelWrapper &other) const
 {
-    return data() == other.data();
+    return TzSmartPointer<TecDocArtikel>::isSameObject(other);
 }
 
 bool TecDocArtikelWrapper::isSameArtikel(const TecDocArtikelWrapper &other) const

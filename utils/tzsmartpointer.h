@@ -92,6 +92,12 @@ public:
 
     bool isNotNull() const { return !isNull(); }
 
+    // Whether both pointers hold the very same object; two empty pointers do.
+    // Asks without reading through either, so an empty one is no misuse here
+    // and writes no warning: "is this the document shown?" is asked before
+    // any document is shown.
+    bool isSameObject(const TzSmartPointer &other) const { return roh() == other.roh(); }
+
     // Number of pointers sharing the holder, 0 without holder. A snapshot only:
     // other threads may change it at any moment.
     int getReferenceCounter() const { return m_holder ? m_holder->count.loadAcquire() : 0; }
@@ -108,6 +114,8 @@ private:
         holder->count.ref();
         return holder;
     }
+
+    T *roh() const { return m_holder ? m_holder->object : nullptr; }
 
     T *objekt(const char *methode) const
     {

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLayout>
 
 TzBlockDialog::TzBlockDialog(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
@@ -35,6 +36,17 @@ void TzBlockDialog::setText(const QString &text)
             t.chop(1);
         ui->Lbl_text->setText(Tz::appendEllipsis(t));
         ui->frame->show();
+    }
+    // A longer text (how far the work has come) widens the popup at once and
+    // around its centre, so that it stays whole and where the user looks.
+    if (isVisible()) {
+        const QRect vorher = geometry();
+        ui->frame->layout()->activate();
+        layout()->activate();
+        if (width() < sizeHint().width())
+            resize(sizeHint().width(), height());
+        if (geometry() != vorher)
+            move(pos() + vorher.center() - geometry().center());
     }
     QCoreApplication::processEvents();
 }

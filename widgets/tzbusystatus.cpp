@@ -73,4 +73,17 @@ void setBusyStatus(bool busy, QString text)
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+void setBusyText(QString text)
+{
+    text = text.trimmed();
+    if (busyZaehler > 0 && !text.isEmpty()) {
+        busyTexte().last() = text;
+        if (busyPopup) {
+            busyPopup->show();
+            busyPopup->setText(text);
+        }
+    }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 } // namespace Tz

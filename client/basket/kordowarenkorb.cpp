@@ -597,7 +597,7 @@ QList<KordoSettings::Warenkorbeintrag> KordoWarenkorb::getUngeladeneEintraege() 
     return eintraege;
 }
 
-bool KordoWarenkorb::load(const QString &name, QObject *melder)
+bool KordoWarenkorb::load(const QString &name, QObject *melder, const Fortschritt &fortschritt)
 {
     if (name.isEmpty()) {
         m_fehler = QCoreApplication::translate("KordoWarenkorb", "Der Warenkorb hat keinen Namen.");
@@ -609,6 +609,9 @@ bool KordoWarenkorb::load(const QString &name, QObject *melder)
     // One query per article entry, numbered from 1 in entry order.
     QList<PelmoraClientRequest::ArtikelPosition> anfragen;
     QMap<int, int> anfrageZuEintrag;
+    // The lines read once the answer to a query is there: those up to its
+    // entry, and the lines of text after it up to the next article.
+    QVector<int> gelesenMit;
     for (int i = 0; i < eintraege.size(); ++i) {
         if (eintraege.at(i).first.type() != QVariant::Int)
             continue;
@@ -618,7 +621,15 @@ bool KordoWarenkorb::load(const QString &name, QObject *melder)
         anfrage.menge = eintraege.at(i).second;
         anfragen.append(anfrage);
         anfrageZuEintrag.insert(i, anfrage.index);
+        if (!gelesenMit.isEmpty())
+            gelesenMit.last() = i;
+        gelesenMit.append(eintraege.size());
     }
+    const auto melde = [&](int gelesen) {
+        if (fortschritt)
+            fortschritt(gelesen, eintraege.size());
+    };
+    melde(anfragen.isEmpty() ? eintraege.size() : 0);
 
     PelmoraArtikelListe antwort;
     PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo);
@@ -642,6 +653,7 @@ bool KordoWarenkorb::load(const QString &name, QObject *melder)
                            .arg(name, grund);
             return false;
         }
+        melde(gelesenMit.at(qMin(ab + LadeStapel, anfragen.size()) - 1));
     }
 
     for (int i = 0; i < eintraege.size(); ++i) {

@@ -20,6 +20,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+
 class PelmoraClientRequest;
 class QObject;
 
@@ -126,7 +128,10 @@ public:
     // but keeps its entries and writes them back with the next save, so the
     // caller must leave the stored basket in place. The request's progress
     // and failures go to the stateChanged signal of melder when it has one.
-    bool load(const QString &name, QObject *melder = nullptr);
+    // fortschritt, when given, hears after each part of the server's answers
+    // how many of the stored lines are read (of all of them).
+    using Fortschritt = std::function<void(int gelesen, int gesamt)>;
+    bool load(const QString &name, QObject *melder = nullptr, const Fortschritt &fortschritt = {});
     // Stored entries that the last load could not restore: all of them when
     // the request failed, else those whose article the server did not
     // deliver (they stand in the basket as text lines naming the article).

@@ -235,7 +235,7 @@ void WidKordoBelege::showBelegDetails(PelmoraBelegWrapper beleg)
     ui->Tab->setPositionen(beleg->getPositionen(1));
     // The document shown before, if it is of many lines, holds them packed
     // from now on.
-    const bool gepackt = vorher.data() != beleg.data() && packeUngezeigte();
+    const bool gepackt = !vorher.isSameObject(beleg) && packeUngezeigte();
     if (grossVorher || gepackt)
         Tz::gibSpeicherZurueckSpaeter();
     updatePreisAnzeige();
@@ -351,7 +351,7 @@ bool WidKordoBelege::packeUngezeigte()
     bool gepackt = false;
     for (const QMap<int, PelmoraBelegWrapper> &belege : qAsConst(m_belege)) {
         for (const PelmoraBelegWrapper &beleg : belege) {
-            if (beleg.isNull() || beleg.data() == m_aktuellerBeleg.data() || beleg->isPositionenGepackt()
+            if (beleg.isNull() || beleg.isSameObject(m_aktuellerBeleg) || beleg->isPositionenGepackt()
                 || beleg->getPositionen(0).size() < BelegZeilenFuerRueckgabe)
                 continue;
             beleg->packePositionen();

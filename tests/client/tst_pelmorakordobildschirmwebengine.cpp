@@ -15,11 +15,13 @@
 #include "protocol/model/xmlattribute.h"
 #include "protocol/model/xmlelement.h"
 #include "tests/client/documents/reitertesthilfe.h"
+#include "tests/support/fensterpruefung.h"
 #include "tests/support/lesbarkeit.h"
 #include "tests/support/testpelmoraserver.h"
 #include "tests/support/widgeteingabe.h"
 #include "utils/tzsettings.h"
 #include "widgets/infobox.h"
+#include "widgets/tzblockdialog.h"
 #include "widgets/tzinputdialog.h"
 #include "widgets/tztabwidget.h"
 #include "widgets/views/tztreeview.h"
@@ -85,6 +87,7 @@ private slots:
     void grosseBetraegeGanz_data();
     void grosseBetraegeGanz();
     void bilder();
+    void wiederherstellungZeigtFortschritt();
 
 private:
     // What the windows of these tests replace of their session.
@@ -1025,6 +1028,136 @@ void TestPelmoraKordoBildschirm::bilder()
         QCoreApplication::processEvents();
         WidgetEingabe::bild(fenster.get(), QStringLiteral("hauptfenster-") + name);
     }
+}
+
+namespace {
+
+// Counts the paint events of one window's widgets while it lives.
+class Malzaehler : public QObject
+{
+public:
+    explicit Malzaehler(QWidget *fenster) : m_fenster(fenster) { qApp->installEventFilter(this); }
+    ~Malzaehler() override { qApp->removeEventFilter(this); }
+    int anzahl = 0;
+
+protected:
+    bool eventFilter(QObject *ziel, QEvent *ereignis) override
+    {
+        auto *widget = qobject_cast<QWidget *>(ziel);
+        if (ereignis->type() == QEvent::Paint && widget && widget->window() == m_fenster)
+            ++anzahl;
+        return false;
+    }
+
+private:
+    QWidget *m_fenster;
+};
+
+// Whether the texts come in this order among those seen.
+bool kommenVor(const QStringList &gesehen, const QStringList &erwartet)
+{
+    int n = 0;
+    for (const QString &text : gesehen) {
+        if (n < erwartet.size() && text == erwartet.at(n))
+            ++n;
+    }
+    return n == erwartet.size();
+}
+
+} // namespace
+
+// A restore of many stored lines says how far it is, basket by basket: how
+// many lines were read from the server and how many stand in the table, and
+// the window draws itself between the steps. The popup stands whole on the
+// screen (KORDO_BILDER: a picture of the screen halfway).
+void TestPelmoraKordoBildschirm::wiederherstellungZeigtFortschritt()
+{
+    KordoSettings *settings = KordoSettings::instance();
+    const QList<int> artikel{ 10, 11, 12, 13, 15, 16, 17 };
+    const QMap<QString, int> koerbe{ { QStringLiteral("Lager"), 2500 }, { QStringLiteral("Werkstatt"), 1200 } };
+    for (auto korb = koerbe.cbegin(); korb != koerbe.cend(); ++korb) {
+        QList<KordoSettings::Warenkorbeintrag> eintraege;
+        for (int i = 0; i < korb.value(); ++i)
+            eintraege << KordoSettings::Warenkorbeintrag(artikel.at(i % artikel.size()), Menge(1.0 + i % 3));
+        QVERIFY(settings->setWarenkorb(korb.key(), eintraege));
+    }
+    const QStringList namen = settings->getWarenkorbNamen();
+    QCOMPARE(namen.size(), 2);
+    // Basket by basket in the order offered, each read in parts of a
+    // thousand lines and put into its table in steps of a thousand rows.
+    QStringList erwartet;
+    QString ersterVoll;
+    for (int k = 0; k < namen.size(); ++k) {
+        const int gesamt = koerbe.value(namen.at(k));
+        const auto text = [&](int n, const QString &wie) {
+            return QStringLiteral("Gespeicherter Warenkorb wird geladen: \"%1\" (%2 von 2), %3 von %4 Positionen %5...")
+                .arg(namen.at(k))
+                .arg(k + 1)
+                .arg(Tz::getLocale().toString(n), Tz::getLocale().toString(gesamt), wie);
+        };
+        for (int n = 0; n < gesamt; n += 1000)
+            erwartet << text(n, QStringLiteral("gelesen"));
+        erwartet << text(gesamt, QStringLiteral("gelesen"));
+        for (int n = 1000; n < gesamt; n += 1000)
+            erwartet << text(n, QStringLiteral("angezeigt"));
+        erwartet << text(gesamt, QStringLiteral("angezeigt"));
+        // The first basket's table is full.
+        if (k == 0)
+            ersterVoll = erwartet.constLast();
+    }
+
+    m_boxen->antworten << 0;
+    QStringList gesehen;
+    QRect popup;
+    QStringList abgeschnitten;
+    int gemaltBeimAnzeigen = -1;
+    std::unique_ptr<Malzaehler> maler;
+    QTimer wache;
+    wache.setInterval(0);
+    connect(&wache, &QTimer::timeout, this, [&]() {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *block = qobject_cast<TzBlockDialog *>(w);
+            if (!block || !block->isVisible())
+                continue;
+            const QString text = block->findChild<QLabel *>(QStringLiteral("Lbl_text"))->text();
+            if (!gesehen.isEmpty() && gesehen.constLast() == text)
+                continue;
+            gesehen << text;
+            if (!maler && text.contains(QStringLiteral("angezeigt"))) {
+                // Halfway through the first basket's table: from here on the
+                // window draws the rows that came.
+                for (QWidget *fenster : QApplication::topLevelWidgets()) {
+                    if (qobject_cast<PelmoraKordo *>(fenster))
+                        maler = std::make_unique<Malzaehler>(fenster);
+                }
+                popup = block->frameGeometry();
+                abgeschnitten = FensterPruefung::abgeschnitteneTexte(block);
+            } else if (maler && gemaltBeimAnzeigen < 0 && text == ersterVoll) {
+                // The rows of the steps before are drawn by now. Taken at
+                // once: a wait here would run a loop of its own inside the
+                // restore, which no user's click can.
+                gemaltBeimAnzeigen = maler->anzahl;
+                const QString ordner = qEnvironmentVariable("KORDO_BILDER");
+                if (!ordner.isEmpty())
+                    QGuiApplication::primaryScreen()->grabWindow(0).save(ordner
+                                                                         + QStringLiteral("/warenkorb-wiederherstellung.png"));
+            }
+        }
+    });
+    wache.start();
+    std::unique_ptr<PelmoraKordo> fenster = oeffne();
+    wache.stop();
+    QVERIFY(fenster);
+    QVERIFY2(kommenVor(gesehen, erwartet), qPrintable(gesehen.join(QLatin1Char('\n'))));
+    QVERIFY2(QGuiApplication::primaryScreen()->geometry().contains(popup),
+             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(popup.x()).arg(popup.y()).arg(popup.width()).arg(popup.height())));
+    QVERIFY2(abgeschnitten.isEmpty(), qPrintable(abgeschnitten.join(QLatin1Char('\n'))));
+    QVERIFY2(gemaltBeimAnzeigen > 0, "the window did not draw itself while its table was filled");
+
+    QMap<QString, int> zeilen;
+    for (const WidKordoArtikelAnfrage *reiter : fenster->getWarenkorbReiter())
+        zeilen.insert(reiter->getWarenkorbName(), reiter->getWarenkorb().getAnzahl());
+    QCOMPARE(zeilen, koerbe);
 }
 
 QTEST_MAIN(TestPelmoraKordoBildschirm)

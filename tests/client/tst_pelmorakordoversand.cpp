@@ -8,6 +8,7 @@
 #include "protocol/client/kordoversandvermerk.h"
 #include "tests/client/anfragereitertesthilfe.h"
 #include "tests/client/documents/reitertesthilfe.h"
+#include "tests/support/logmitschnitt.h"
 #include "utils/tzhtml.h"
 #include "utils/tzsettings.h"
 #include "utils/tzwarten.h"
@@ -395,6 +396,9 @@ void TestPelmoraKordoVersand::unterbrochenerVersand()
 // ordered today, an earlier order of today included.
 void TestPelmoraKordoVersand::nachDemSendenDerNeueAuftrag()
 {
+    // The log-in and the send leave no warnings about documents not yet
+    // there in the log: a clerk's log is read for what went wrong.
+    const LogMitschnitt log;
     PelmoraKordo fenster(m_vorgaben);
     WidKordoArtikelAnfrage *reiter = fuelleKorb(fenster);
     QCOMPARE(zeilen(fenster), (QStringList{ "N-11 x 200", "N-12 x 100" }));
@@ -435,6 +439,13 @@ void TestPelmoraKordoVersand::nachDemSendenDerNeueAuftrag()
     QVERIFY(!wartezustand->getAktuellerBeleg().isNull());
     QCOMPARE(wartezustand->getAktuellerBeleg()->getBelegnummer(), QStringLiteral("A-5145"));
     QCOMPARE(tabelle->getMenge(0, WidKordoArtikelAnfrage::SpalteBestellt).toCentString(), QStringLiteral("300"));
+
+    QStringList leer;
+    for (const QString &zeile : log.text().split(QLatin1Char('\n'))) {
+        if (zeile.contains(QStringLiteral("TzSmartPointer")))
+            leer << zeile;
+    }
+    QVERIFY2(leer.isEmpty(), qPrintable(QStringLiteral("%1 warnings: %2").arg(leer.size()).arg(leer.value(0))));
 }
 
 // An article handed over by another program while the order waits for the

@@ -109,6 +109,43 @@ namespace {
 
 const QDate kHeute(2026, 3, 5);
 
+// The title in a PDF's document information ("/Title (...)"), a literal
+// string of the PDF format: backslash escapes, and UTF-16 after a byte-order
+// mark.
+QString pdfTitel(const QByteArray &pdf)
+{
+    const int anfang = pdf.indexOf("/Title (");
+    if (anfang < 0)
+        return QString();
+    QByteArray bytes;
+    for (int i = anfang + 8; i < pdf.size() && pdf.at(i) != ')'; ++i) {
+        if (pdf.at(i) != '\\' || i + 1 >= pdf.size()) {
+            bytes += pdf.at(i);
+            continue;
+        }
+        const char c = pdf.at(++i);
+        if (c >= '0' && c <= '7') {
+            int wert = 0;
+            int stellen = 0;
+            for (; stellen < 3 && i < pdf.size() && pdf.at(i) >= '0' && pdf.at(i) <= '7'; ++stellen, ++i)
+                wert = wert * 8 + (pdf.at(i) - '0');
+            --i;
+            bytes += char(wert);
+        } else {
+            static const QHash<char, char> zeichen{ { 'n', '\n' }, { 'r', '\r' }, { 't', '\t' }, { 'b', '\b' },
+                                                    { 'f', '\f' } };
+            bytes += zeichen.value(c, c);
+        }
+    }
+    if (bytes.startsWith("\xfe\xff")) {
+        QString text;
+        for (int i = 2; i + 1 < bytes.size(); i += 2)
+            text += QChar(ushort((uchar(bytes.at(i)) << 8) | uchar(bytes.at(i + 1))));
+        return text;
+    }
+    return QString::fromLatin1(bytes);
+}
+
 // The configuration as the client's log-in asks for it.
 PelmoraConfig konfiguration(const PelmoraClientSettings::Profil &profil)
 {
@@ -597,28 +634,50 @@ void TestDemoBestellServer::listenpreisVonKorbUndAuftrag()
 
 void TestDemoBestellServer::zustellgebuehr_data()
 {
-    QTest::addColumn<double>("menge");
+    using Zeilen = QList<QPair<QString, double>>; // article number, quantity
+    QTest::addColumn<Zeilen>("zeilen");
+    QTest::addColumn<double>("netto"); // the goods value
+    QTest::addColumn<double>("brutto");
     QTest::addColumn<double>("gebuehr");
 
-    QTest::newRow("below the free amount") << 1.0 << 4.90;
-    QTest::newRow("from the free amount on") << 3.0 << 0.0;
+    const QString scheibe = QStringLiteral("0986479R58");
+    QTest::newRow("below the free amount") << Zeilen{ { scheibe, 1.0 } } << 64.73 << 77.68 << 4.90;
+    QTest::newRow("from the free amount on") << Zeilen{ { scheibe, 3.0 } } << 194.19 << 233.03 << 0.0;
+    // "kostenlos ab" 150 is a gross value, as the client prices the charge
+    // in the order dialog: what it showed free goes free.
+    QTest::newRow("gross above, net below the free amount") << Zeilen{ { scheibe, 2.0 } } << 129.46 << 155.35 << 0.0;
+    QTest::newRow("a workshop's order, net 141.68")
+        << Zeilen{ { scheibe, 1.0 }, { QStringLiteral("OC90"), 2.0 }, { QStringLiteral("W712/75"), 2.0 },
+                   { QStringLiteral("C30005"), 2.0 }, { QStringLiteral("0242135524"), 1.0 } }
+        << 141.68 << 170.01 << 0.0;
 }
 
 // Delivery charges come from the configuration, free from its amount on; a
 // tour departure goes into the order; an order whose lines all fail is none.
 void TestDemoBestellServer::zustellgebuehr()
 {
-    QFETCH(double, menge);
+    using Zeilen = QList<QPair<QString, double>>;
+    QFETCH(Zeilen, zeilen);
+    QFETCH(double, netto);
+    QFETCH(double, brutto);
     QFETCH(double, gebuehr);
 
     PelmoraAuftragsAnfrage anfrage(PelmoraAuftragsAnfrage::Bestellung);
-    anfrage.addArtikelPosition(1, 11, Menge(menge), QStringLiteral("0986479R58"), QString(), QString(), {});
+    for (int i = 0; i < zeilen.size(); ++i)
+        anfrage.addArtikelPosition(i + 1, 0, Menge(zeilen.at(i).second), zeilen.at(i).first, QString(), QString(), {});
     anfrage.addZustellGebuehr(3);
     anfrage.setTourFahrt(260309, Datum(QDate(2026, 3, 9), QTime(7, 30)));
     PelmoraClientRequest request(profil(), ClientKordo);
     const PelmoraAuftrag auftrag = request.createAuftrag(anfrage);
-    QCOMPARE(auftrag.getPositionAnzahl(0), 2);
-    const PelmoraPosition zustellung = auftrag.getPosition(1, 0);
+    QCOMPARE(auftrag.getPositionAnzahl(0), zeilen.size() + 1);
+    Preis warenNetto;
+    for (int i = 0; i < zeilen.size(); ++i) {
+        warenNetto += auftrag.getPosition(i, 0).getPositionspreisNetto();
+        warenNetto.runden(2);
+    }
+    QCOMPARE(warenNetto.toDouble(), netto);
+    QCOMPARE(auftrag.getWarenwert(false, false).toDouble(), brutto);
+    const PelmoraPosition zustellung = auftrag.getPosition(zeilen.size(), 0);
     QCOMPARE(int(zustellung.getTyp()), 8);
     QCOMPARE(zustellung.getPositionspreisNetto().toDouble(), gebuehr);
     QCOMPARE(auftrag.getTour(), QStringLiteral("Tour Nord 09.03. 07:30"));
@@ -870,9 +929,18 @@ void TestDemoBestellServer::gutschriftMitDruckausgabe()
     QCOMPARE(rueckgabe.getPdf().startsWith("%PDF-"), pdf);
     QCOMPARE(rueckgabe.getPdf().isEmpty(), !pdf);
     QCOMPARE(rueckgabe.getDruckausgaben().size(), seiten);
+    // What the customer is credited is headed and named a credit note, not
+    // an order.
+    QVERIFY(rueckgabe.getBelegnummer().startsWith(QStringLiteral("RK-")));
+    const QString titel = QStringLiteral("Gutschrift ") + rueckgabe.getBelegnummer();
     if (seiten > 0) {
         const QStringList text = Drucktext::zeilen(rueckgabe.getDruckausgaben().constFirst());
-        QVERIFY2(text.join(QLatin1Char(' ')).contains(rueckgabe.getBelegnummer()), qPrintable(text.join('\n')));
+        QVERIFY2(text.contains(titel), qPrintable(text.join('\n')));
+        QVERIFY2(!text.join(QLatin1Char(' ')).contains(QStringLiteral("Auftrag")), qPrintable(text.join('\n')));
+    }
+    if (pdf) {
+        // The PDF's title, as a viewer shows it in its window.
+        QVERIFY2(pdfTitel(rueckgabe.getPdf()) == titel, qPrintable(pdfTitel(rueckgabe.getPdf())));
     }
 
     PelmoraBelegAnfrage anfrage;

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -26,6 +27,10 @@ private slots:
     void databaseFolderGoes();
     void firstBuildSaysItSetsUp();
     void twoBuildsOfOneFolderWait();
+    void installDepsAsksOnce_data();
+    void installDepsAsksOnce();
+    void buildOnlyWhenChanged_data();
+    void buildOnlyWhenChanged();
 
 private:
     QProcessEnvironment umgebung(const QString &name) const;
@@ -70,12 +75,19 @@ void TestBauSkripte::init()
                      true));
     // cmake writes down what it was asked; a build waits for a line from
     // the pipe KORDO_HALT names, when there is one.
+    // The programs a build names come into the folder's bin.
     QVERIFY(schreibe(m_ordner->filePath(QStringLiteral("bin/cmake")),
                      "#!/bin/bash\n"
                      "if [ \"$1\" = --build ]; then\n"
                      "    echo \"start $KORDO_NAME $*\" >>\"$KORDO_PROTOKOLL\"\n"
                      "    if [ -n \"${KORDO_HALT:-}\" ]; then read -r _ <\"$KORDO_HALT\"; fi\n"
                      "    echo \"ende $KORDO_NAME\" >>\"$KORDO_PROTOKOLL\"\n"
+                     "    ordner=\"$2\"\n"
+                     "    while [ $# -gt 0 ]; do\n"
+                     "        if [ \"$1\" = --target ]; then mkdir -p \"$ordner/bin\"; touch \"$ordner/bin/$2\"; "
+                     "chmod +x \"$ordner/bin/$2\"; fi\n"
+                     "        shift\n"
+                     "    done\n"
                      "else\n"
                      "    echo \"konfiguriere $KORDO_NAME\" >>\"$KORDO_PROTOKOLL\"\n"
                      "    while [ $# -gt 0 ] && [ \"$1\" != -B ]; do shift; done\n"
@@ -284,6 +296,124 @@ void TestBauSkripte::twoBuildsOfOneFolderWait()
     QCOMPARE(zeilen.filter(QStringLiteral(" B")).size(), 5);
     // Every line of the second comes after the last of the first.
     QCOMPARE(zeilen.mid(0, 5).filter(QStringLiteral(" A")).size(), 5);
+}
+
+void TestBauSkripte::installDepsAsksOnce_data()
+{
+    QTest::addColumn<QString>("fehlt"); // packages dpkg reports as not installed, or does not know
+    QTest::addColumn<QStringList>("installiert");
+    QTest::newRow("everything in place") << QString() << QStringList();
+    QTest::newRow("one missing") << QStringLiteral("xvfb") << QStringList{ "xvfb" };
+    QTest::newRow("two missing, one unknown to dpkg")
+        << QStringLiteral("mold clang") << QStringList{ "clang", "mold" };
+}
+
+// A start asks dpkg once about all the packages, not once each: at a load of
+// 14 the questions one by one took 6 s of a restart. What is missing is
+// installed, and only that.
+void TestBauSkripte::installDepsAsksOnce()
+{
+    QFETCH(QString, fehlt);
+    QFETCH(QStringList, installiert);
+    const QString ziel = m_kopie + QStringLiteral("/scripts/install-deps");
+    QVERIFY(QFile::remove(ziel));
+    QVERIFY(QFile::copy(TestEnv::sourceDir() + QStringLiteral("/scripts/install-deps"), ziel));
+    // dpkg knows every package but those named in KORDO_FEHLT; of those, the
+    // first was removed and the others it never heard of.
+    QVERIFY(schreibe(m_ordner->filePath(QStringLiteral("bin/dpkg-query")),
+                     "#!/bin/bash\n"
+                     "echo \"dpkg-query\" >>\"$KORDO_PROTOKOLL\"\n"
+                     "shift 2\n"
+                     "erster=1\n"
+                     "for p in \"$@\"; do\n"
+                     "    if [[ \" $KORDO_FEHLT \" == *\" $p \"* ]]; then\n"
+                     "        if [ $erster = 1 ]; then echo \"$p deinstall ok config-files\"; erster=0;\n"
+                     "        else echo \"dpkg-query: no packages found matching $p\" >&2; fi\n"
+                     "    else echo \"$p install ok installed\"; fi\n"
+                     "done\n"
+                     "[ -z \"$KORDO_FEHLT\" ]\n",
+                     true));
+    QVERIFY(schreibe(m_ordner->filePath(QStringLiteral("bin/apt-get")),
+                     "#!/bin/sh\necho \"apt-get $*\" >>\"$KORDO_PROTOKOLL\"\n", true));
+    QVERIFY(schreibe(m_ordner->filePath(QStringLiteral("bin/sudo")), "#!/bin/sh\nexec \"$@\"\n", true));
+    QVERIFY(schreibe(m_ordner->filePath(QStringLiteral("bin/locale")), "#!/bin/sh\necho de_DE.utf8\n", true));
+
+    QProcess skript;
+    QProcessEnvironment env = umgebung(QStringLiteral("-"));
+    env.insert(QStringLiteral("KORDO_FEHLT"), fehlt);
+    skript.setProcessEnvironment(env);
+    skript.setWorkingDirectory(m_kopie);
+    skript.start(ziel, QStringList());
+    QVERIFY(skript.waitForFinished(60000));
+    QVERIFY2(skript.exitCode() == 0, skript.readAllStandardError().constData());
+    const QStringList zeilen = protokoll();
+    QCOMPARE(zeilen.filter(QStringLiteral("dpkg-query")).size(), 1);
+    const QStringList installieren = zeilen.filter(QStringLiteral("apt-get install"));
+    if (installiert.isEmpty()) {
+        QCOMPARE(zeilen.filter(QStringLiteral("apt-get")), QStringList());
+    } else {
+        QCOMPARE(installieren.size(), 1);
+        QStringList pakete = installieren.first().split(QLatin1Char(' ')).filter(QRegularExpression(QStringLiteral("^[a-z]")));
+        pakete.removeAll(QStringLiteral("apt-get"));
+        pakete.removeAll(QStringLiteral("install"));
+        pakete.sort();
+        QCOMPARE(pakete, installiert);
+    }
+}
+
+void TestBauSkripte::buildOnlyWhenChanged_data()
+{
+    QTest::addColumn<QString>("dazwischen"); // shell commands run in the checkout between the two starts
+    QTest::addColumn<QStringList>("zweiterStart"); // the arguments of scripts/build the second time
+    QTest::addColumn<bool>("gebaut");
+    const QStringList start{ "--if-changed", "pelmorakordo", "kordodemo" };
+    QTest::newRow("nothing changed") << QString() << start << false;
+    QTest::newRow("a source edited") << QStringLiteral("echo '// neu' >>client/a.cpp") << start << true;
+    QTest::newRow("a source given an older time")
+        << QStringLiteral("touch -d '2020-01-01 00:00' client/a.cpp") << start << true;
+    QTest::newRow("a file added") << QStringLiteral("echo x >client/b.cpp") << start << true;
+    QTest::newRow("a file removed") << QStringLiteral("rm client/a.h") << start << true;
+    QTest::newRow("a program gone") << QStringLiteral("rm build/bin/pelmorakordo") << start << true;
+    QTest::newRow("another build of the folder in between")
+        << QStringLiteral("scripts/build tst_utils_menge") << start << true;
+    QTest::newRow("other programs") << QString() << QStringList{ "--if-changed", "kordodemo" } << true;
+    QTest::newRow("another build type") << QStringLiteral("export KORDO_BUILD_TYPE=Debug") << start << true;
+    QTest::newRow("without the option") << QString() << QStringList{ "pelmorakordo", "kordodemo" } << true;
+    QTest::newRow("a change in the build folder only")
+        << QStringLiteral("echo x >>build/build.ninja") << start << false;
+}
+
+// scripts/run starts without a build when nothing of the checkout changed
+// since its last start, and builds after any change, so that a restart after
+// a crash does not wait for a build with nothing to do and never starts a
+// program older than its sources.
+void TestBauSkripte::buildOnlyWhenChanged()
+{
+    QFETCH(QString, dazwischen);
+    QFETCH(QStringList, zweiterStart);
+    QFETCH(bool, gebaut);
+    QVERIFY(QDir().mkpath(m_kopie + QStringLiteral("/client")));
+    QVERIFY(schreibe(m_kopie + QStringLiteral("/client/a.cpp"), "int a;\n", false));
+    QVERIFY(schreibe(m_kopie + QStringLiteral("/client/a.h"), "int b;\n", false));
+    QVERIFY(schreibe(m_ordner->filePath(QStringLiteral("zweimal")),
+                     "#!/bin/bash\nset -e\nscripts/build --if-changed pelmorakordo kordodemo\n"
+                     "echo ---- >>\"$KORDO_PROTOKOLL\"\n"
+                     "eval \"$1\"\nshift\nscripts/build \"$@\"\n",
+                     true));
+    QProcess skript;
+    skript.setProcessEnvironment(umgebung(QStringLiteral("-")));
+    skript.setWorkingDirectory(m_kopie);
+    skript.start(m_ordner->filePath(QStringLiteral("zweimal")), QStringList{ dazwischen } + zweiterStart);
+    QVERIFY(skript.waitForFinished(60000));
+    QVERIFY2(skript.exitCode() == 0, skript.readAllStandardError().constData());
+    const QStringList zeilen = protokoll();
+    const int trenner = zeilen.indexOf(QStringLiteral("----"));
+    QVERIFY2(trenner > 0, qPrintable(zeilen.join(QLatin1Char('\n'))));
+    QCOMPARE(zeilen.mid(0, trenner).filter(QStringLiteral("start - --build build")).size(), 2);
+    // Other builds in between write their own lines before the second start.
+    const QStringList zweiter = zeilen.mid(trenner + 1);
+    const QStringList gesucht = zweiter.filter(QStringLiteral("--target ") + zweiterStart.constLast());
+    QVERIFY2(gesucht.size() == (gebaut ? 2 : 0), qPrintable(zweiter.join(QLatin1Char('\n'))));
 }
 
 QTEST_GUILESS_MAIN(TestBauSkripte)

@@ -59,6 +59,8 @@ class TestTzSmartPointer : public QObject
 
 private slots:
     void emptyPointerWarnsOnReadButNotOnDestruction();
+    void sameObjectAsksQuietly_data();
+    void sameObjectAsksQuietly();
     void lastOfThreeCopiesDeletes_data();
     void lastOfThreeCopiesDeletes();
     void selfAssignmentKeepsObjectAndCount();
@@ -91,6 +93,39 @@ void TestTzSmartPointer::emptyPointerWarnsOnReadButNotOnDestruction()
         QVERIFY(p.isNull());
     }
     QCOMPARE(log2.text(), QString());
+}
+
+void TestTzSmartPointer::sameObjectAsksQuietly_data()
+{
+    QTest::addColumn<bool>("linksLeer");
+    QTest::addColumn<bool>("rechtsLeer");
+    QTest::addColumn<bool>("kopie"); // the right one a copy of the left one
+    QTest::addColumn<bool>("gleich");
+    QTest::newRow("both empty") << true << true << false << true;
+    QTest::newRow("empty and an object") << true << false << false << false;
+    QTest::newRow("an object and empty") << false << true << false << false;
+    QTest::newRow("two objects") << false << false << false << false;
+    QTest::newRow("copies of one object") << false << false << true << true;
+}
+
+// "Is this the one shown?" is asked before anything is shown: comparing with
+// an empty pointer is no misuse and leaves the log alone.
+void TestTzSmartPointer::sameObjectAsksQuietly()
+{
+    QFETCH(bool, linksLeer);
+    QFETCH(bool, rechtsLeer);
+    QFETCH(bool, kopie);
+    QFETCH(bool, gleich);
+    QAtomicInt geloescht;
+    const LogMitschnitt log;
+    {
+        const ZaehlobjektWrapper links(linksLeer ? nullptr : new Zaehlobjekt(geloescht, 1));
+        const ZaehlobjektWrapper rechts = kopie ? links : ZaehlobjektWrapper(rechtsLeer ? nullptr : new Zaehlobjekt(geloescht, 2));
+        QCOMPARE(links.isSameObject(rechts), gleich);
+        QCOMPARE(rechts.isSameObject(links), gleich);
+        QVERIFY(links.isSameObject(links));
+    }
+    QCOMPARE(log.text(), QString());
 }
 
 void TestTzSmartPointer::lastOfThreeCopiesDeletes_data()

@@ -68,7 +68,8 @@ void TestTzBusyStatus::cleanup()
 
 void TestTzBusyStatus::nestedLevelsShowTheirTexts_data()
 {
-    // Each step is "+text" (a level on) or "-" (a level off); after each step
+    // Each step is "+text" (a level on), "=text" (the innermost level's text
+    // replaced: how far it has come) or "-" (a level off); after each step
     // the indicator shows the expected state.
     QTest::addColumn<QStringList>("schritte");
     QTest::addColumn<QStringList>("erwartet");
@@ -95,6 +96,22 @@ void TestTzBusyStatus::nestedLevelsShowTheirTexts_data()
                        QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-")}
         << QStringList{QStringLiteral("A..."), QStringLiteral("B..."), QStringLiteral("C..."), QStringLiteral("B..."),
                        QStringLiteral("A..."), QStringLiteral("-"), QStringLiteral("-")};
+    QTest::newRow("progress replaces the inner text, the outer comes back")
+        << QStringList{QStringLiteral("+A"), QStringLiteral("+B"), QStringLiteral("=B: 1 von 2"),
+                       QStringLiteral("=B: 2 von 2"), QStringLiteral("-"), QStringLiteral("-")}
+        << QStringList{QStringLiteral("A..."), QStringLiteral("B..."), QStringLiteral("B: 1 von 2..."),
+                       QStringLiteral("B: 2 von 2..."), QStringLiteral("A..."), QStringLiteral("-")};
+    QTest::newRow("an inner level without text keeps the progress of the outer")
+        << QStringList{QStringLiteral("+A"), QStringLiteral("=A: 5"), QStringLiteral("+"), QStringLiteral("-"),
+                       QStringLiteral("-")}
+        << QStringList{QStringLiteral("A..."), QStringLiteral("A: 5..."), QStringLiteral("A: 5..."),
+                       QStringLiteral("A: 5..."), QStringLiteral("-")};
+    QTest::newRow("progress shows a hidden popup")
+        << QStringList{QStringLiteral("+"), QStringLiteral("=1 von 3"), QStringLiteral("-")}
+        << QStringList{QStringLiteral("(versteckt)"), QStringLiteral("1 von 3..."), QStringLiteral("-")};
+    QTest::newRow("no progress while idle or without text")
+        << QStringList{QStringLiteral("=1 von 3"), QStringLiteral("+A"), QStringLiteral("= "), QStringLiteral("-")}
+        << QStringList{QStringLiteral("-"), QStringLiteral("A..."), QStringLiteral("A..."), QStringLiteral("-")};
 }
 
 void TestTzBusyStatus::nestedLevelsShowTheirTexts()
@@ -109,6 +126,8 @@ void TestTzBusyStatus::nestedLevelsShowTheirTexts()
         if (s.startsWith(QLatin1Char('+'))) {
             Tz::setBusyStatus(true, s.mid(1));
             ++offen;
+        } else if (s.startsWith(QLatin1Char('='))) {
+            Tz::setBusyText(s.mid(1));
         } else {
             Tz::setBusyStatus(false);
             offen = qMax(0, offen - 1);
