@@ -528,6 +528,9 @@ protected:
         switch (ereignis->type()) {
         case QEvent::FocusIn:
             return kommtHinein(static_cast<QFocusEvent *>(ereignis));
+        case QEvent::FocusOut:
+            m_mitFensterGegangen = static_cast<QFocusEvent *>(ereignis)->reason() == Qt::ActiveWindowFocusReason;
+            return false;
         case QEvent::MouseButtonPress:
         case QEvent::Wheel:
             beginneNeu();
@@ -545,16 +548,24 @@ private:
     static QDateTime weitestesMinimum() { return QDateTime(QDate(100, 1, 1), QTime(0, 0)); }
 
     // After its own handling of the focus, a field that has a section selected
-    // takes typed figures. Coming back to the window (after a message box that
-    // refused the date) Qt selects none and leaves the cursor in the year,
-    // where every figure is refused: the first section is selected then, as
+    // takes typed figures. Coming back to the window Qt keeps what was
+    // selected when the window was left; a field that got the focus while
+    // the window was away (an owner refusing its date from a message box)
+    // thus keeps the section typed last, or none with the cursor in the year,
+    // where every figure is refused. The first section is selected then, as
     // Tab does. A click places the cursor where the user clicked.
     bool kommtHinein(QFocusEvent *fokus)
     {
         beginneNeu();
         static_cast<QObject *>(m_feld)->event(fokus);
         const Qt::FocusReason grund = fokus->reason();
-        if (grund != Qt::MouseFocusReason && grund != Qt::PopupFocusReason && m_text && !m_text->hasSelectedText())
+        bool waehlen = m_text && !m_text->hasSelectedText();
+        if (grund == Qt::ActiveWindowFocusReason && !m_mitFensterGegangen)
+            waehlen = true;
+        if (grund == Qt::MouseFocusReason || grund == Qt::PopupFocusReason)
+            waehlen = false;
+        m_mitFensterGegangen = false;
+        if (waehlen)
             m_feld->setSelectedSection(m_feld->sectionAt(grund == Qt::BacktabFocusReason ? m_feld->sectionCount() - 1
                                                                                           : 0));
         return true;
@@ -711,6 +722,8 @@ private:
 
     QDateTimeEdit *m_feld;
     QLineEdit *m_text = nullptr;
+    // The field had the focus when its window was left for another.
+    bool m_mitFensterGegangen = false;
     bool m_nachZiffer = false;
     QDateTimeEdit::Section m_abschnitt = QDateTimeEdit::NoSection;
     // What was typed since the user came into the field, while it can still
