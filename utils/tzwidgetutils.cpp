@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QCursor>
@@ -19,12 +20,15 @@
 #include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPalette>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
 
@@ -750,6 +754,38 @@ void initDatumsFeld(QDateTimeEdit *feld)
     }
     if (feld->calendarPopup())
         initKalender(feld->calendarWidget());
+}
+
+bool isEingabeFeld(const QWidget *widget)
+{
+    if (const auto *zeile = qobject_cast<const QLineEdit *>(widget))
+        return !zeile->isReadOnly();
+    if (const auto *text = qobject_cast<const QTextEdit *>(widget))
+        return !text->isReadOnly();
+    if (const auto *text = qobject_cast<const QPlainTextEdit *>(widget))
+        return !text->isReadOnly();
+    if (qobject_cast<const QAbstractButton *>(widget))
+        return qobject_cast<const QCheckBox *>(widget) || qobject_cast<const QRadioButton *>(widget);
+    return qobject_cast<const QAbstractSpinBox *>(widget) || qobject_cast<const QComboBox *>(widget);
+}
+
+bool setFokusInsErsteFeld(QWidget *bereich)
+{
+    if (!bereich)
+        return false;
+    QWidget *w = bereich;
+    for (int i = 0, n = bereich->findChildren<QWidget *>().size(); i <= n; ++i) {
+        w = w->nextInFocusChain();
+        if (w == bereich)
+            break;
+        // The edit line of a combo or spin box stands for its box.
+        if (w->focusProxy() || !bereich->isAncestorOf(w) || !w->isVisibleTo(bereich) || !w->isEnabled()
+            || !(w->focusPolicy() & Qt::TabFocus) || !isEingabeFeld(w))
+            continue;
+        w->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    return false;
 }
 
 bool isDatumGetippt(const QDateTimeEdit *feld)

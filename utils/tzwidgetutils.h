@@ -126,6 +126,13 @@ QString getVierstelligesJahrFormat(const QString &format);
 // date that does not exist is refused with a sentence naming it, and the
 // field keeps the date it had.
 void initDatumsFeld(QDateTimeEdit *feld);
+// Gives the keyboard to the first field of the area along Tab (a line, a
+// text, a spin box or date field, a combo or check box, a radio button) that
+// is shown with it and enabled: a window that asks for input opens with the
+// keyboard there, not on a tab bar or a button. False when the area has none.
+bool setFokusInsErsteFeld(QWidget *bereich);
+// Whether the widget takes typed input or a choice: see setFokusInsErsteFeld.
+bool isEingabeFeld(const QWidget *widget);
 // Whether the field's date comes from figures the user typed and has not
 // finished typing yet (editingFinished clears it): an owner that reacts to
 // dateChanged tells a typed date from one set by the arrows or the calendar.
