@@ -288,6 +288,20 @@ QString mitKuerzel(const QString &text, QSet<QChar> &belegt)
     return ergebnis;
 }
 
+QStringList mitKuerzeln(const QStringList &texte)
+{
+    QSet<QChar> belegt;
+    for (const QString &text : texte) {
+        const QChar taste = kuerzelIn(text);
+        if (!taste.isNull())
+            belegt.insert(taste);
+    }
+    QStringList ergebnis;
+    for (const QString &text : texte)
+        ergebnis << (text.isEmpty() || !kuerzelIn(text).isNull() ? text : mitKuerzel(ohneKuerzel(text), belegt));
+    return ergebnis;
+}
+
 QString ohneKuerzel(const QString &text)
 {
     QString ergebnis;

@@ -70,6 +70,10 @@ QSet<QChar> getKuerzel(const QWidget *fenster);
 // supplier's name); an ampersand of the text stays text. Without a free
 // letter the caption stays without one.
 QString mitKuerzel(const QString &text, QSet<QChar> &belegt);
+// The captions of buttons shown side by side (a message box's), each with a
+// mnemonic: a caption that has one keeps it, the others get their first
+// letter that none of them uses yet. Empty captions stay empty.
+QStringList mitKuerzeln(const QStringList &texte);
 // The caption as it reads: without its mnemonic's mark, "&&" as "&".
 QString ohneKuerzel(const QString &text);
 
