@@ -1,6 +1,7 @@
 #include "utils/tzmeldung.h"
 
 #include "utils/tzfensterbezug.h"
+#include "utils/tzwidgetutils.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -149,10 +150,12 @@ int fuehreAus(const Box &box, QWidget *parent)
 
     QHash<QAbstractButton *, int> indexVon;
     QHash<int, QAbstractButton *> knopfVon;
-    for (int i = 0; i < box.buttons.size(); ++i) {
-        if (box.buttons.at(i).isEmpty())
+    // Every button is reached with Alt and a letter, as in the windows.
+    const QStringList texte = Tz::mitKuerzeln(box.buttons);
+    for (int i = 0; i < texte.size(); ++i) {
+        if (texte.at(i).isEmpty())
             continue;
-        QPushButton *knopf = mb->addButton(box.buttons.at(i), QMessageBox::AcceptRole);
+        QPushButton *knopf = mb->addButton(texte.at(i), QMessageBox::AcceptRole);
         indexVon.insert(knopf, i);
         knopfVon.insert(i, knopf);
     }

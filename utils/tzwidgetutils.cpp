@@ -1,11 +1,14 @@
 #include "utils/tzwidgetutils.h"
 
+#include "utils/tzmeldung.h"
 #include "utils/tztexts.h"
 #include "utils/tzsettings.h"
 
 #include <QAbstractButton>
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QDateTimeEdit>
 #include <QDialog>
@@ -13,15 +16,19 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPalette>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
 
@@ -281,6 +288,20 @@ QString mitKuerzel(const QString &text, QSet<QChar> &belegt)
     return ergebnis;
 }
 
+QStringList mitKuerzeln(const QStringList &texte)
+{
+    QSet<QChar> belegt;
+    for (const QString &text : texte) {
+        const QChar taste = kuerzelIn(text);
+        if (!taste.isNull())
+            belegt.insert(taste);
+    }
+    QStringList ergebnis;
+    for (const QString &text : texte)
+        ergebnis << (text.isEmpty() || !kuerzelIn(text).isNull() ? text : mitKuerzel(ohneKuerzel(text), belegt));
+    return ergebnis;
+}
+
 QString ohneKuerzel(const QString &text)
 {
     QString ergebnis;
@@ -473,85 +494,263 @@ QString getVierstelligesJahrFormat(const QString &format)
 
 namespace {
 
-// Reads a typed date as written. The field moves on to the next section by
-// itself once a section is full ("18" in the day); the separator the user
-// types next ("18.12.2026") would move it once more, and the month's digits
-// would land in the year. A separator right after such a move is taken as
-// the one the move already stood for.
-// A field's latest date would refuse a digit whose intermediate date lies
-// beyond it: with today 15.12.2026 as the latest, the "0" of "20.11.2026"
-// (20.12.2026 for a moment) is dropped and the other digits land in the
-// wrong sections. The latest date is therefore held off while the user
-// types and comes back once the typing is finished and the date lies within
-// it; a typed date beyond it stays as written, for the owner to refuse with
-// a sentence instead of having it changed unseen.
-class DatumsTrennerFilter : public QObject
+// Reads a typed date as written, whichever way the user came into the field.
+// Qt puts the typed figures into the section that happens to be selected:
+// after Shift+Tab the year, after a click the section under the mouse, after
+// coming back to the window the one used last ("1.5.2027" became the 18th
+// or a year 5202). A whole date typed at once (day, month and a four-figure
+// year, each of one or two figures, between separators) is therefore taken
+// as a whole once its last figure is typed; a date that does not exist
+// (31.02.) is refused with a sentence naming it, and the field keeps the
+// date it had before the typing began.
+// Figures typed one section at a time are left to Qt. The field moves on to
+// the next section by itself once a section is full ("18" in the day); the
+// separator the user types next ("18.12.2026") would move it once more, and
+// the month's digits would land in the year. A separator right after such a
+// move is taken as the one the move already stood for.
+// A field's earliest and latest date would refuse a digit whose intermediate
+// date lies beyond them: with today 15.12.2026 as the latest, the "0" of
+// "20.11.2026" (20.12.2026 for a moment) is dropped and the other digits land
+// in the wrong sections. The limits are therefore held off while the user
+// types and come back once the typing is finished and the date lies within
+// them; a typed date beyond them stays as written, for the owner to refuse
+// with a sentence instead of having it changed unseen.
+class DatumsEingabe : public QObject
 {
 public:
-    explicit DatumsTrennerFilter(QDateTimeEdit *feld) : QObject(feld), m_feld(feld)
+    explicit DatumsEingabe(QDateTimeEdit *feld) : QObject(feld), m_feld(feld)
     {
         feld->installEventFilter(this);
-        QObject::connect(feld, &QAbstractSpinBox::editingFinished, this, [this] { gibMaximumZurueck(); });
+        // A click into the field's text lands on its line edit.
+        m_text = feld->findChild<QLineEdit *>();
+        if (m_text)
+            m_text->installEventFilter(this);
+        QObject::connect(feld, &QAbstractSpinBox::editingFinished, this, [this] {
+            gibGrenzenZurueck();
+            m_feld->setProperty(GetipptEigenschaft, false);
+        });
     }
+
+    static constexpr const char *GetipptEigenschaft = "tzDatumGetippt";
 
 protected:
     bool eventFilter(QObject *objekt, QEvent *ereignis) override
     {
+        if (objekt == m_text && objekt != m_feld) {
+            if (ereignis->type() == QEvent::MouseButtonPress)
+                beginneNeu();
+            return false;
+        }
         if (objekt != m_feld)
             return false;
-        if (ereignis->type() == QEvent::FocusIn || ereignis->type() == QEvent::MouseButtonPress) {
-            m_nachZiffer = false;
+        switch (ereignis->type()) {
+        case QEvent::FocusIn:
+            return kommtHinein(static_cast<QFocusEvent *>(ereignis));
+        case QEvent::FocusOut:
+            m_mitFensterGegangen = static_cast<QFocusEvent *>(ereignis)->reason() == Qt::ActiveWindowFocusReason;
+            return false;
+        case QEvent::MouseButtonPress:
+        case QEvent::Wheel:
+            beginneNeu();
+            return false;
+        case QEvent::KeyPress:
+            return taste(static_cast<QKeyEvent *>(ereignis));
+        default:
             return false;
         }
-        if (ereignis->type() != QEvent::KeyPress)
-            return false;
-        const QString text = static_cast<QKeyEvent *>(ereignis)->text();
-        const bool weitergerueckt = m_nachZiffer && m_feld->currentSection() != m_abschnitt;
-        m_nachZiffer = false;
-        if (text.size() != 1)
-            return false;
-        const QChar zeichen = text.at(0);
-        if (zeichen.isDigit()) {
-            m_nachZiffer = true;
-            m_abschnitt = m_feld->currentSection();
-            haltMaximumZurueck();
-            return false;
-        }
-        const bool trenner = zeichen.isPunct() || zeichen.isSpace();
-        return trenner && weitergerueckt;
     }
 
 private:
-    // Qt's own latest date of a date field.
+    // Qt's own widest limits of a date field.
     static QDateTime weitestesMaximum() { return QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999)); }
+    static QDateTime weitestesMinimum() { return QDateTime(QDate(100, 1, 1), QTime(0, 0)); }
 
-    void haltMaximumZurueck()
+    // After its own handling of the focus, a field that has a section selected
+    // takes typed figures. Coming back to the window Qt keeps what was
+    // selected when the window was left; a field that got the focus while
+    // the window was away (an owner refusing its date from a message box)
+    // thus keeps the section typed last, or none with the cursor in the year,
+    // where every figure is refused. The first section is selected then, as
+    // Tab does. A click places the cursor where the user clicked.
+    bool kommtHinein(QFocusEvent *fokus)
     {
-        if (m_maximum.isValid() || m_feld->maximumDateTime() >= weitestesMaximum())
-            return;
-        m_maximum = m_feld->maximumDateTime();
-        m_feld->setMaximumDateTime(weitestesMaximum());
+        beginneNeu();
+        static_cast<QObject *>(m_feld)->event(fokus);
+        const Qt::FocusReason grund = fokus->reason();
+        bool waehlen = m_text && !m_text->hasSelectedText();
+        if (grund == Qt::ActiveWindowFocusReason && !m_mitFensterGegangen)
+            waehlen = true;
+        if (grund == Qt::MouseFocusReason || grund == Qt::PopupFocusReason)
+            waehlen = false;
+        m_mitFensterGegangen = false;
+        if (waehlen)
+            m_feld->setSelectedSection(m_feld->sectionAt(grund == Qt::BacktabFocusReason ? m_feld->sectionCount() - 1
+                                                                                          : 0));
+        return true;
     }
 
-    void gibMaximumZurueck()
+    // Whatever is typed from here on starts afresh.
+    void beginneNeu()
     {
-        if (!m_maximum.isValid())
-            return;
-        // A latest date the owner set meanwhile is the one that holds.
-        if (m_feld->maximumDateTime() != weitestesMaximum()) {
-            m_maximum = QDateTime();
-            return;
+        m_nachZiffer = false;
+        m_getippt.clear();
+        m_abgebrochen = false;
+        m_feld->setProperty(GetipptEigenschaft, false);
+    }
+
+    bool taste(QKeyEvent *taste)
+    {
+        const QString text = taste->text();
+        const bool weitergerueckt = m_nachZiffer && m_feld->currentSection() != m_abschnitt;
+        m_nachZiffer = false;
+        const bool befehl = taste->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        const QChar zeichen = text.size() == 1 && !befehl ? text.at(0) : QChar();
+        const bool ziffer = zeichen.isDigit();
+        const bool trenner = !ziffer && (zeichen.isPunct() || zeichen.isSpace());
+        if (!ziffer && !trenner) {
+            // Shift and the like type nothing and end nothing.
+            const int key = taste->key();
+            if (key != Qt::Key_Shift && key != Qt::Key_Control && key != Qt::Key_Alt && key != Qt::Key_Meta
+                && key != Qt::Key_AltGr)
+                beginneNeu();
+            return false;
         }
-        if (m_feld->dateTime() > m_maximum)
-            return;
-        m_feld->setMaximumDateTime(m_maximum);
-        m_maximum = QDateTime();
+        m_feld->setProperty(GetipptEigenschaft, true);
+        if (nimmGanzesDatum(zeichen))
+            return true;
+        if (ziffer) {
+            if (m_feld->currentSection() == QDateTimeEdit::NoSection)
+                m_feld->setSelectedSection(m_feld->sectionAt(0));
+            m_nachZiffer = true;
+            m_abschnitt = m_feld->currentSection();
+            haltGrenzenZurueck();
+            return false;
+        }
+        return weitergerueckt;
+    }
+
+    // Collects what is typed while it can still become a whole date; true
+    // when this key completed one, which is then taken (or refused) here.
+    bool nimmGanzesDatum(QChar zeichen)
+    {
+        // The order of the date's sections as the field shows them.
+        QList<QDateTimeEdit::Section> reihenfolge;
+        for (int i = 0; i < m_feld->sectionCount(); ++i) {
+            const QDateTimeEdit::Section abschnitt = m_feld->sectionAt(i);
+            if (abschnitt == QDateTimeEdit::DaySection || abschnitt == QDateTimeEdit::MonthSection
+                || abschnitt == QDateTimeEdit::YearSection)
+                reihenfolge.append(abschnitt);
+        }
+        if (reihenfolge.size() != 3 || m_abgebrochen)
+            return false;
+        static const QRegularExpression anfang(
+            QStringLiteral("^\\d{1,2}(?:[^\\d](?:\\d{1,2}(?:[^\\d]\\d{0,4})?)?)?$"));
+        static const QRegularExpression ganz(QStringLiteral("^(\\d{1,2})[^\\d](\\d{1,2})[^\\d](\\d{4})$"));
+        if (m_getippt.isEmpty())
+            m_vorher = m_feld->dateTime();
+        m_getippt += zeichen;
+        const QRegularExpressionMatch treffer = ganz.match(m_getippt);
+        if (!treffer.hasMatch()) {
+            // Figures typed section by section ("18122026") are Qt's to place.
+            if (!anfang.match(m_getippt).hasMatch()) {
+                m_getippt.clear();
+                m_abgebrochen = true;
+            }
+            return false;
+        }
+        const QString getippt = m_getippt;
+        m_getippt.clear();
+        int tag = 0;
+        int monat = 0;
+        int jahr = 0;
+        for (int i = 0; i < 3; ++i) {
+            const int zahl = treffer.captured(i + 1).toInt();
+            switch (reihenfolge.at(i)) {
+            case QDateTimeEdit::DaySection:
+                tag = zahl;
+                break;
+            case QDateTimeEdit::MonthSection:
+                monat = zahl;
+                break;
+            default:
+                jahr = zahl;
+                break;
+            }
+        }
+        const QDate datum(jahr, monat, tag);
+        if (!datum.isValid()) {
+            verwirf(getippt);
+            return true;
+        }
+        QDateTime neu = m_feld->dateTime();
+        neu.setDate(datum);
+        haltGrenzenZurueck();
+        m_feld->setDateTime(neu);
+        m_feld->setSelectedSection(reihenfolge.constLast());
+        return true;
+    }
+
+    void verwirf(const QString &getippt)
+    {
+        m_feld->setDateTime(m_vorher);
+        gibGrenzenZurueck();
+        m_feld->setProperty(GetipptEigenschaft, false);
+        TzMeldung::zeige(TzMeldung::beschreibe(
+            TzMeldung::BoxArt::Warnung,
+            QCoreApplication::translate("Tz", "Das Datum %1 gibt es nicht. Das Feld behält das Datum %2.")
+                .arg(getippt, m_feld->text())));
+        // Ready for the date to be typed again.
+        if (m_feld->isVisible())
+            m_feld->setFocus(Qt::OtherFocusReason);
+        m_feld->setSelectedSection(m_feld->sectionAt(0));
+    }
+
+    void haltGrenzenZurueck()
+    {
+        if (!m_maximum.isValid() && m_feld->maximumDateTime() < weitestesMaximum()) {
+            m_maximum = m_feld->maximumDateTime();
+            m_feld->setMaximumDateTime(weitestesMaximum());
+        }
+        if (!m_minimum.isValid() && m_feld->minimumDateTime() > weitestesMinimum()) {
+            m_minimum = m_feld->minimumDateTime();
+            m_feld->setMinimumDateTime(weitestesMinimum());
+        }
+    }
+
+    void gibGrenzenZurueck()
+    {
+        // A limit the owner set meanwhile is the one that holds.
+        if (m_maximum.isValid()) {
+            if (m_feld->maximumDateTime() != weitestesMaximum())
+                m_maximum = QDateTime();
+            else if (m_feld->dateTime() <= m_maximum) {
+                m_feld->setMaximumDateTime(m_maximum);
+                m_maximum = QDateTime();
+            }
+        }
+        if (m_minimum.isValid()) {
+            if (m_feld->minimumDateTime() != weitestesMinimum())
+                m_minimum = QDateTime();
+            else if (m_feld->dateTime() >= m_minimum) {
+                m_feld->setMinimumDateTime(m_minimum);
+                m_minimum = QDateTime();
+            }
+        }
     }
 
     QDateTimeEdit *m_feld;
+    QLineEdit *m_text = nullptr;
+    // The field had the focus when its window was left for another.
+    bool m_mitFensterGegangen = false;
     bool m_nachZiffer = false;
     QDateTimeEdit::Section m_abschnitt = QDateTimeEdit::NoSection;
+    // What was typed since the user came into the field, while it can still
+    // become a whole date, and the date the field had before.
+    QString m_getippt;
+    bool m_abgebrochen = false;
+    QDateTime m_vorher;
     QDateTime m_maximum;
+    QDateTime m_minimum;
 };
 
 } // namespace
@@ -560,15 +759,52 @@ void initDatumsFeld(QDateTimeEdit *feld)
 {
     if (!feld)
         return;
-    if (!feld->findChild<QObject *>(QStringLiteral("DatumsTrennerFilter"), Qt::FindDirectChildrenOnly)) {
-        auto *filter = new DatumsTrennerFilter(feld);
-        filter->setObjectName(QStringLiteral("DatumsTrennerFilter"));
-    }
     const QString format = getVierstelligesJahrFormat(feld->displayFormat());
     if (format != feld->displayFormat())
         feld->setDisplayFormat(format);
+    if (!feld->findChild<QObject *>(QStringLiteral("DatumsEingabe"), Qt::FindDirectChildrenOnly)) {
+        auto *eingabe = new DatumsEingabe(feld);
+        eingabe->setObjectName(QStringLiteral("DatumsEingabe"));
+    }
     if (feld->calendarPopup())
         initKalender(feld->calendarWidget());
+}
+
+bool isEingabeFeld(const QWidget *widget)
+{
+    if (const auto *zeile = qobject_cast<const QLineEdit *>(widget))
+        return !zeile->isReadOnly();
+    if (const auto *text = qobject_cast<const QTextEdit *>(widget))
+        return !text->isReadOnly();
+    if (const auto *text = qobject_cast<const QPlainTextEdit *>(widget))
+        return !text->isReadOnly();
+    if (qobject_cast<const QAbstractButton *>(widget))
+        return qobject_cast<const QCheckBox *>(widget) || qobject_cast<const QRadioButton *>(widget);
+    return qobject_cast<const QAbstractSpinBox *>(widget) || qobject_cast<const QComboBox *>(widget);
+}
+
+bool setFokusInsErsteFeld(QWidget *bereich)
+{
+    if (!bereich)
+        return false;
+    QWidget *w = bereich;
+    for (int i = 0, n = bereich->findChildren<QWidget *>().size(); i <= n; ++i) {
+        w = w->nextInFocusChain();
+        if (w == bereich)
+            break;
+        // The edit line of a combo or spin box stands for its box.
+        if (w->focusProxy() || !bereich->isAncestorOf(w) || !w->isVisibleTo(bereich) || !w->isEnabled()
+            || !(w->focusPolicy() & Qt::TabFocus) || !isEingabeFeld(w))
+            continue;
+        w->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    return false;
+}
+
+bool isDatumGetippt(const QDateTimeEdit *feld)
+{
+    return feld && feld->property(DatumsEingabe::GetipptEigenschaft).toBool();
 }
 
 void initKalender(QCalendarWidget *kalender)

@@ -70,6 +70,10 @@ QSet<QChar> getKuerzel(const QWidget *fenster);
 // supplier's name); an ampersand of the text stays text. Without a free
 // letter the caption stays without one.
 QString mitKuerzel(const QString &text, QSet<QChar> &belegt);
+// The captions of buttons shown side by side (a message box's), each with a
+// mnemonic: a caption that has one keeps it, the others get their first
+// letter that none of them uses yet. Empty captions stay empty.
+QStringList mitKuerzeln(const QStringList &texte);
 // The caption as it reads: without its mnemonic's mark, "&&" as "&".
 QString ohneKuerzel(const QString &text);
 
@@ -119,10 +123,24 @@ QString getVierstelligesJahrFormat(const QString &format);
 // A date field as the user reads it: four-digit years (a two-digit year
 // hides the century) and, with a calendar pop-up, a calendar whose day
 // names fit their columns. A typed date is read as written, whatever the
-// field's latest date: one typed beyond it stays as typed (the latest date
-// then stays lifted until the date lies within it again), and the field's
-// owner refuses it with a sentence.
+// field's limits: one typed beyond them stays as typed (the limit then stays
+// lifted until the date lies within it again), and the field's owner refuses
+// it with a sentence. A whole date typed at once (1.5.2027, 01.05.2027) is
+// taken as a whole, whichever section was selected when the typing began; a
+// date that does not exist is refused with a sentence naming it, and the
+// field keeps the date it had.
 void initDatumsFeld(QDateTimeEdit *feld);
+// Gives the keyboard to the first field of the area along Tab (a line, a
+// text, a spin box or date field, a combo or check box, a radio button) that
+// is shown with it and enabled: a window that asks for input opens with the
+// keyboard there, not on a tab bar or a button. False when the area has none.
+bool setFokusInsErsteFeld(QWidget *bereich);
+// Whether the widget takes typed input or a choice: see setFokusInsErsteFeld.
+bool isEingabeFeld(const QWidget *widget);
+// Whether the field's date comes from figures the user typed and has not
+// finished typing yet (editingFinished clears it): an owner that reacts to
+// dateChanged tells a typed date from one set by the arrows or the calendar.
+bool isDatumGetippt(const QDateTimeEdit *feld);
 // Widens the calendar until each column holds its day name: at Qt's
 // default width the German "Mo." is cut to "…".
 void initKalender(QCalendarWidget *kalender);

@@ -28,8 +28,13 @@ QAction *addVorgabe(QMenu *menu, const QString &text, int daten)
 WidZeitbereich::WidZeitbereich(QWidget *parent) : QWidget(parent), m_ui(new Ui::WidZeitbereich)
 {
     m_ui->setupUi(this);
-    Tz::initDatumsFeld(m_ui->DateEdit_von);
-    Tz::initDatumsFeld(m_ui->DateEdit_bis);
+    // A typed date is taken once it is typed whole, not figure by figure:
+    // each figure would move the other date along ("16" of "16.01.2020"
+    // typed into "von" pulled "bis" to a date no one typed).
+    for (QDateEdit *feld : {m_ui->DateEdit_von, m_ui->DateEdit_bis}) {
+        Tz::initDatumsFeld(feld);
+        feld->setKeyboardTracking(false);
+    }
     m_menu = new QMenu(m_ui->But);
     m_ui->But->setMenu(m_menu);
 
@@ -236,10 +241,17 @@ void WidZeitbereich::slotDateChanged(QDate date)
     Q_UNUSED(date)
     const bool vonAlt = m_ui->DateEdit_von->blockSignals(true);
     const bool bisAlt = m_ui->DateEdit_bis->blockSignals(true);
-    if (sender() == m_ui->DateEdit_von && m_ui->DateEdit_bis->date() < m_ui->DateEdit_von->date())
-        m_ui->DateEdit_bis->setDate(m_ui->DateEdit_von->date());
-    else if (sender() == m_ui->DateEdit_bis && m_ui->DateEdit_bis->date() < m_ui->DateEdit_von->date())
-        m_ui->DateEdit_von->setDate(m_ui->DateEdit_bis->date());
+    // A date the user typed stays as typed, and so does the other one he may
+    // have typed before: the range is read from the earlier to the later of
+    // the two (getVon, getBis). Stepped with the arrows or chosen in the
+    // calendar, the other date moves along.
+    const bool umgekehrt = m_ui->DateEdit_bis->date() < m_ui->DateEdit_von->date();
+    if (umgekehrt && !Tz::isDatumGetippt(qobject_cast<QDateTimeEdit *>(sender()))) {
+        if (sender() == m_ui->DateEdit_von)
+            m_ui->DateEdit_bis->setDate(m_ui->DateEdit_von->date());
+        else if (sender() == m_ui->DateEdit_bis)
+            m_ui->DateEdit_von->setDate(m_ui->DateEdit_bis->date());
+    }
     reportIntervall();
     m_ui->DateEdit_von->blockSignals(vonAlt);
     m_ui->DateEdit_bis->blockSignals(bisAlt);
@@ -247,12 +259,14 @@ void WidZeitbereich::slotDateChanged(QDate date)
 
 void WidZeitbereich::reportIntervall()
 {
-    const QDate von = Tz::getValidDate(m_ui->DateEdit_von->date());
-    QDate bis = Tz::getValidDate(m_ui->DateEdit_bis->date());
+    const QDate von = getVon();
+    QDate bis = getBis();
     if (m_maximalEinJahr) {
         if (von.isValid() && bis.isValid() && von.daysTo(bis) > 365)
             bis = von.addDays(365);
-        m_ui->DateEdit_bis->setDate(bis);
+        // The later date is the end, in whichever field it was typed.
+        const bool umgekehrt = m_ui->DateEdit_bis->date() < m_ui->DateEdit_von->date();
+        (umgekehrt ? m_ui->DateEdit_von : m_ui->DateEdit_bis)->setDate(bis);
     }
     emit intervallChanged(Datum(von), Datum(bis));
 }

@@ -57,6 +57,16 @@ bool isTextZeile(const PelmoraPosition &position)
     return position.getTyp() == PelmoraPosition::Text || position.getTyp() == PelmoraPosition::Text2;
 }
 
+// The part of a line's amount that the quantity carries, in cents: what a
+// return of that quantity is worth. A line without a quantity keeps its amount.
+Preis anteil(const Preis &betrag, const Menge &gesamt, const Menge &teil)
+{
+    if (!gesamt.isPositive())
+        return betrag;
+    Preis wert = betrag / gesamt * teil;
+    return wert.runden(2);
+}
+
 } // namespace
 
 Menge KordoPositionsTable::leseRueckgabemenge(const QVariant &inhalt, const PelmoraPosition &position)
@@ -407,7 +417,18 @@ void KordoPositionsTable::setZeile(int row, const PelmoraPosition &position)
             setProzent(row, SpMwst, position.getMwst());
         }
 
-        setPreis(row, SpBrutto, position.getPositionspreisBrutto(), eins);
+        // In the returns the amounts are those of the quantity going back,
+        // not of the whole delivery.
+        Preis netto = position.getPositionspreisNetto();
+        Preis brutto = position.getPositionspreisBrutto();
+        if (m_tabellenTyp == TypRueckgaben) {
+            netto = anteil(netto, position.getMenge(), position.getGutschriftsmenge());
+            brutto = anteil(brutto, position.getMenge(), position.getGutschriftsmenge());
+            if (position.getTyp() != PelmoraPosition::Altteilsteuer)
+                setPreis(row, SpNetto, netto, eins);
+        }
+
+        setPreis(row, SpBrutto, brutto, eins);
 
         Preis gebuehr(0.0);
         if (position.hasWiedereinlagerungsgebuehr())
@@ -418,7 +439,7 @@ void KordoPositionsTable::setZeile(int row, const PelmoraPosition &position)
             setLeer(row, SpEinlagerungsgebuehr);
         getItem(row, SpEinlagerungsgebuehr)->setTextColor(Tz::getFarbeRot());
 
-        setPreis(row, SpZusatzWaehrung, settings->toZusatzWaehrung(position.getPositionspreisBrutto()), eins);
+        setPreis(row, SpZusatzWaehrung, settings->toZusatzWaehrung(brutto), eins);
 
         if (position.isMultiplexer() && position.isArtikel() && position.getEinzelpreisNetto().isNull()) {
             for (int spalte : {SpRabatt, SpEinzelpreis, SpNetto, SpZusatzWaehrung, SpBrutto, SpMwst})

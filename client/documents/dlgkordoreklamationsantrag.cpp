@@ -19,10 +19,13 @@
 #include "widgets/tzbusystatus.h"
 #include "widgets/views/tzvalidator.h"
 
+#include <QApplication>
 #include <QIntValidator>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTabBar>
 
 namespace {
 
@@ -172,12 +175,14 @@ void DlgKordoReklamationsAntrag::initNeu(const PelmoraPosition &zeile)
     // pieces is named beside the field; "Stück" there would misstate it.
     if (!offen.isStueck())
         ui->Lblv_menge_einheit->setText(offen.getEinheitText(Menge::Name));
+    // The window opens with the keyboard in its first field; a quantity that
+    // cannot change is read-only there and says so when typed into.
     if (offen.isEins()) {
         ui->Lineed_menge->setReadOnly(true);
-    } else {
-        ui->Lineed_menge->selectAll();
-        ui->Lineed_menge->setFocus();
+        ui->Lineed_menge->installEventFilter(this);
     }
+    ui->Lineed_menge->selectAll();
+    ui->Lineed_menge->setFocus();
     ui->Lblf_menge_alt->hide();
     ui->Lblv_menge_alt->hide();
 
@@ -287,6 +292,45 @@ bool DlgKordoReklamationsAntrag::checkSeite(int seite)
     }
 }
 
+QWidget *DlgKordoReklamationsAntrag::getErstesFeld(int seite) const
+{
+    switch (seite) {
+    case SeiteArtikel:
+        return ui->Lineed_menge;
+    case SeiteFahrzeug:
+        return ui->Check_fahrzeug;
+    case SeiteReklamation:
+        return ui->Lineed_reklamationsgrund;
+    case SeiteBemerkung:
+        return ui->PlainTextEdit_bemerkung;
+    default:
+        return nullptr;
+    }
+}
+
+QString DlgKordoReklamationsAntrag::getMaximalText() const
+{
+    return tr("Es können nur maximal %1 reklamiert werden.")
+        .arg(position.getOffeneGutschriftsmenge().toString(Menge::Name, -1));
+}
+
+bool DlgKordoReklamationsAntrag::eventFilter(QObject *objekt, QEvent *ereignis)
+{
+    // Typed into the quantity that cannot change, a figure would be lost
+    // without a word.
+    if (objekt == ui->Lineed_menge && ereignis->type() == QEvent::KeyPress && ui->Lineed_menge->isReadOnly()) {
+        const auto *taste = static_cast<QKeyEvent *>(ereignis);
+        const bool befehl = taste->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        if (!befehl && !taste->text().isEmpty() && taste->text().at(0).isPrint()) {
+            InfoBox::showFehler(getMaximalText());
+            ui->Lineed_menge->setFocus(Qt::OtherFocusReason);
+            ui->Lineed_menge->selectAll();
+            return true;
+        }
+    }
+    return TzDialog::eventFilter(objekt, ereignis);
+}
+
 void DlgKordoReklamationsAntrag::slotCheckButtons(int index)
 {
     bool zurueck = false;
@@ -313,6 +357,14 @@ void DlgKordoReklamationsAntrag::slotCheckButtons(int index)
     ui->But_weiter->setEnabled(weiter);
     ui->But_senden->setVisible(senden);
     ui->But_senden->setEnabled(senden);
+    // "Weiter" that leaves the page hands the keyboard to the new page's
+    // first field, not to whichever button comes next: on the last page that
+    // was "Senden", and the first space of the remark sent the complaint.
+    // The tab bar keeps the focus that walks its tabs.
+    QWidget *fokus = QApplication::focusWidget();
+    QWidget *feld = getErstesFeld(index);
+    if (isNeuanlage() && feld && !qobject_cast<QTabBar *>(fokus))
+        feld->setFocus(Qt::TabFocusReason);
 }
 
 void DlgKordoReklamationsAntrag::slotCheckWidgets()
@@ -347,7 +399,7 @@ bool DlgKordoReklamationsAntrag::checkMenge()
         // quantity the dialog started with comes back.
         ui->Lineed_menge->setText(offen.toString(Menge::Symbol, -1));
     } else if (menge > offen) {
-        mengenFehler = tr("Es können nur maximal %1 reklamiert werden.").arg(offen.toString(Menge::Name, -1));
+        mengenFehler = getMaximalText();
     } else if (!menge.isPositive()) {
         mengenFehler = tr("Es können nur positive Mengen reklamiert werden.");
     }

@@ -53,6 +53,9 @@ public slots:
 signals:
     void stateChanged(PelmoraClientConnector::State state, const QString &text);
 
+protected:
+    bool eventFilter(QObject *objekt, QEvent *ereignis) override;
+
 private slots:
     void slotCheckWidgets();
     void slotCheckButtons(int index);
@@ -65,6 +68,9 @@ private:
     void initNeu(const PelmoraPosition &zeile);
     void initAnsicht(const PelmoraReklamation &anzeige);
     void zeigeFahrzeug(const Fahrzeug &fahrzeug);
+    // The field of the page that the typing of a new complaint starts in.
+    QWidget *getErstesFeld(int seite) const;
+    QString getMaximalText() const;
     // The first failing check shows its message on its page and ends with false.
     bool checkEingaben();
     // The checks of one page, run when "Weiter" leaves it; checkEingaben

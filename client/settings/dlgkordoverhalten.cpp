@@ -9,6 +9,7 @@
 #include "tecdoc/tecdocsettings.h"
 #include "utils/katalogsystemsettings.h"
 #include "utils/tzdates.h"
+#include "utils/tzwidgetutils.h"
 #include "utils/tzeingabemuster.h"
 #include "utils/tzfarben.h"
 #include "utils/tzicons.h"
@@ -150,6 +151,11 @@ DlgKordoVerhalten::DlgKordoVerhalten(QWidget *parent)
     connect(ui->Lineed_automatischer_export_dateiname, &QLineEdit::textChanged, this,
             &DlgKordoVerhalten::slotCheckWidgets);
     connect(ui->Lineed_kurs, &QLineEdit::textChanged, this, &DlgKordoVerhalten::slotKursChanged);
+
+    // The keyboard starts in the first option of the page, not on the tabs,
+    // unless a field already asks for it (the manual rate).
+    if (!focusWidget() || !Tz::isEingabeFeld(focusWidget()))
+        Tz::setFokusInsErsteFeld(ui->TabWid->currentWidget());
 }
 
 DlgKordoVerhalten::~DlgKordoVerhalten()

@@ -806,6 +806,10 @@ void TestClientAlleFenster::dialoge()
     std::unique_ptr<QWidget> dialog(bauer(m_fenster.get()));
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    // What the user types at once goes into the first field.
+    dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+    m_funde << FensterPruefung::fokusAusserhalbDerFelder(dialog.get());
     if (!liste.isEmpty()) {
         auto *baum = dialog->findChild<QTreeView *>(liste);
         QVERIFY(baum && baum->model()->rowCount() > 0);

@@ -2,6 +2,7 @@
 
 #include "tests/support/testenv.h"
 #include "utils/tzprogram.h"
+#include "utils/tzwidgetutils.h"
 
 #include <QAbstractItemModel>
 #include <QAbstractSpinBox>
@@ -1251,6 +1252,33 @@ QStringList tabFolge(QWidget *fenster, QWidget *start)
             folge << name(jetzt);
     }
     return folge;
+}
+
+QStringList fokusAusserhalbDerFelder(QWidget *fenster)
+{
+    verarbeiteEreignisse();
+    QWidget *jetzt = fokus();
+    if (jetzt && Tz::isEingabeFeld(jetzt))
+        return {};
+    // A window without a field (a report, a list to choose from) keeps the
+    // keyboard where Qt puts it.
+    QWidget *erstes = nullptr;
+    for (QWidget *w : fenster->findChildren<QWidget *>()) {
+        if (!w->focusProxy() && imFenster(w, fenster) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)
+            && Tz::isEingabeFeld(w)) {
+            erstes = w;
+            break;
+        }
+    }
+    if (!erstes)
+        return {};
+    // A list or a scrolled area the user reads is a place for the keyboard
+    // too; a tab bar, a button or nothing is not.
+    if (jetzt && !qobject_cast<QTabBar *>(jetzt) && !qobject_cast<QAbstractButton *>(jetzt))
+        return {};
+    return {QStringLiteral("%1: the window opens with the focus on %2, in none of its fields (such as %3)")
+                .arg(QLatin1String(fenster->metaObject()->className()),
+                     jetzt ? beschreibe(jetzt, fenster) : QStringLiteral("nothing"), beschreibe(erstes, fenster))};
 }
 
 QStringList enterDruecktAnderenKnopf(QWidget *fenster)

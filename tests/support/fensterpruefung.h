@@ -69,6 +69,12 @@ QStringList tabFolge(QWidget *fenster, QWidget *start = nullptr);
 // default button instead ("Abbrechen" that sends).
 QStringList enterDruecktAnderenKnopf(QWidget *fenster);
 
+// In a window that asks for input (one with a field that takes typing or a
+// choice): a finding when it opens with the keyboard focus on nothing, a tab
+// bar or a button, so that what the user types at once is lost or presses
+// the button. The window must be active.
+QStringList fokusAusserhalbDerFelder(QWidget *fenster);
+
 // A finding when the window is larger than the available area of its screen.
 QStringList zuGross(QWidget *fenster);
 

@@ -20,6 +20,7 @@
 #include <QTableView>
 #include <QHeaderView>
 #include <QVBoxLayout>
+#include <QTabBar>
 #include <QtTest>
 
 #include <functional>
@@ -576,6 +577,53 @@ private slots:
         QVERIFY2(gefunden.size() == funde.size(), qPrintable(gefunden.join(QLatin1Char('\n'))));
         for (int i = 0; i < funde.size(); ++i)
             QVERIFY2(gefunden.at(i).contains(funde.at(i)), qPrintable(gefunden.join(QLatin1Char('\n'))));
+    }
+
+    // A window with a field opens with the keyboard in a field: not on its
+    // tab bar, a button or nothing; a window without one is left alone.
+    void focusInAField_data()
+    {
+        QTest::addColumn<QString>("fall");
+        QTest::addColumn<bool>("fund");
+        QTest::newRow("on the tab bar") << QStringLiteral("tabs") << true;
+        QTest::newRow("on a button") << QStringLiteral("knopf") << true;
+        QTest::newRow("in the field") << QStringLiteral("feld") << false;
+        QTest::newRow("in a check box") << QStringLiteral("check") << false;
+        QTest::newRow("read-only field only") << QStringLiteral("nurlesen") << false;
+    }
+
+    void focusInAField()
+    {
+        QFETCH(QString, fall);
+        QFETCH(bool, fund);
+        QDialog fenster;
+        auto *layout = new QVBoxLayout(&fenster);
+        auto *tabs = new QTabWidget;
+        auto *seite = new QWidget;
+        auto *seitenLayout = new QVBoxLayout(seite);
+        auto *check = new QCheckBox(QStringLiteral("&Preise"));
+        auto *zeile = new QLineEdit;
+        zeile->setObjectName(QStringLiteral("Lineed_name"));
+        zeile->setReadOnly(fall == QLatin1String("nurlesen"));
+        if (fall != QLatin1String("nurlesen"))
+            seitenLayout->addWidget(check);
+        seitenLayout->addWidget(zeile);
+        tabs->addTab(seite, QStringLiteral("&Allgemein"));
+        auto *ok = new QPushButton(QStringLiteral("&OK"));
+        layout->addWidget(tabs);
+        layout->addWidget(ok);
+        fenster.show();
+        QVERIFY(QTest::qWaitForWindowActive(&fenster));
+        if (fall == QLatin1String("tabs") || fall == QLatin1String("nurlesen"))
+            tabs->tabBar()->setFocus();
+        else if (fall == QLatin1String("knopf"))
+            ok->setFocus();
+        else if (fall == QLatin1String("feld"))
+            zeile->setFocus();
+        else
+            check->setFocus();
+        const QStringList gefunden = FensterPruefung::fokusAusserhalbDerFelder(&fenster);
+        QVERIFY2(gefunden.isEmpty() != fund, qPrintable(gefunden.join(QLatin1Char('\n'))));
     }
 
     void hiddenWidgetsAreLeftAlone()

@@ -1,4 +1,5 @@
 #include "utils/tzmeldung.h"
+#include "utils/tzwidgetutils.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -19,6 +20,8 @@ private slots:
     void plainBoxes_data();
     void plainBoxes();
     void hookAnswersInsteadOfTheBox();
+    void buttonsHaveMnemonics_data();
+    void buttonsHaveMnemonics();
     void describedBoxes_data();
     void describedBoxes();
     void hookBeforePresenterBeforePlainBox();
@@ -62,7 +65,7 @@ void beantworte(Gesehen *gesehen, const QString &klick)
             return;
         }
         for (QAbstractButton *b : box->buttons()) {
-            if (b->text() == klick)
+            if (Tz::ohneKuerzel(b->text()) == klick)
                 b->click();
         }
     });
@@ -118,7 +121,7 @@ void TestTzMeldung::plainBoxes()
     QCOMPARE(gesehen.text, text);
     QCOMPARE(int(gesehen.icon), icon);
     if (!buttons[standard].isEmpty())
-        QCOMPARE(gesehen.standard, buttons[standard]);
+        QCOMPARE(Tz::ohneKuerzel(gesehen.standard), buttons[standard]);
 }
 
 void TestTzMeldung::hookAnswersInsteadOfTheBox()
@@ -150,6 +153,62 @@ void TestTzMeldung::hookAnswersInsteadOfTheBox()
     QCOMPARE(TzMeldung::showFehler(QStringLiteral("Wieder da")), -1);
     QCOMPARE(gesehen.text, QStringLiteral("Wieder da"));
     QCOMPARE(boxen.size(), 2);
+}
+
+void TestTzMeldung::buttonsHaveMnemonics_data()
+{
+    QTest::addColumn<QStringList>("buttons");
+    QTest::addColumn<QStringList>("gezeigt");
+    QTest::addColumn<QChar>("taste");
+    QTest::addColumn<int>("ergebnis");
+
+    QTest::newRow("none of their own")
+        << QStringList{QStringLiteral("Ja, Reklamation abbrechen"), QStringLiteral("Nein")}
+        << QStringList{QStringLiteral("&Ja, Reklamation abbrechen"), QStringLiteral("&Nein")} << QChar('j') << 0;
+    QTest::newRow("same first letter")
+        << QStringList{QStringLiteral("Für den 12.03.2026 bestellen"), QStringLiteral("Für den 18.03.2026 bestellen"),
+                       QStringLiteral("Abbrechen")}
+        << QStringList{QStringLiteral("&Für den 12.03.2026 bestellen"), QStringLiteral("F&ür den 18.03.2026 bestellen"),
+                       QStringLiteral("&Abbrechen")}
+        << QChar('f') << 0;
+    QTest::newRow("one of its own is kept")
+        << QStringList{QStringLiteral("Jetzt"), QStringLiteral("&Jederzeit")}
+        << QStringList{QStringLiteral("J&etzt"), QStringLiteral("&Jederzeit")} << QChar('e') << 0;
+    QTest::newRow("an ampersand stays text")
+        << QStringList{QStringLiteral("Soll && Haben"), QString(), QStringLiteral("Nein")}
+        << QStringList{QStringLiteral("&Soll && Haben"), QStringLiteral("&Nein")} << QChar('s') << 0;
+}
+
+// Each button of a box is reached with Alt and a letter: one without a
+// mnemonic of its own gets its first free letter.
+void TestTzMeldung::buttonsHaveMnemonics()
+{
+    QFETCH(QStringList, buttons);
+    QFETCH(QStringList, gezeigt);
+    QFETCH(QChar, taste);
+    QFETCH(int, ergebnis);
+    while (buttons.size() < 3)
+        buttons << QString();
+    QStringList knoepfe;
+    QTimer::singleShot(0, [&knoepfe, taste]() {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        for (QAbstractButton *b : box->buttons())
+            knoepfe << b->text();
+        if (!QTest::qWaitForWindowActive(box))
+            qWarning("the box did not become active");
+        QTest::keyClick(box, Qt::Key(QKeySequence(QString(taste))[0]), Qt::AltModifier);
+        // The key presses its button as a click of the mouse shows it.
+        QPointer<QMessageBox> offen = box;
+        const bool zu = QTest::qWaitFor([&offen]() { return !offen || !offen->isVisible(); }, 2000);
+        // A key that reached no button must not leave the box open for good.
+        if (!zu && offen)
+            offen->buttons().constLast()->click();
+    });
+    QCOMPARE(TzMeldung::showInformation(QStringLiteral("Wirklich?"), buttons[0], buttons[1], buttons[2], 0, -1),
+             ergebnis);
+    QCOMPARE(knoepfe, gezeigt);
 }
 
 void TestTzMeldung::describedBoxes_data()

@@ -1,5 +1,6 @@
 #include "tests/support/schreibgrenzen.h"
 #include "utils/tzfiles.h"
+#include "utils/tzmeldung.h"
 #include "utils/tzsettings.h"
 #include "utils/tzwidgetutils.h"
 
@@ -86,6 +87,8 @@ private slots:
     void fourDigitYears();
     void typedDateUnderMaximum_data();
     void typedDateUnderMaximum();
+    void wholeDateEachWayIn_data();
+    void wholeDateEachWayIn();
     void calendarDayNamesFit_data();
     void calendarDayNamesFit();
 
@@ -828,6 +831,119 @@ void TestTzWidgetUtils::typedDateUnderMaximum()
         feld.setDate(QDate(2026, 12, 31));
         QCOMPARE(feld.date(), QDate(2026, 12, 15));
     }
+}
+
+void TestTzWidgetUtils::wholeDateEachWayIn_data()
+{
+    QTest::addColumn<QString>("weg");
+    QTest::addColumn<QString>("getippt");
+    QTest::addColumn<QDate>("erwartet"); // invalid: refused
+
+    // The field shows 20.12.2026, typed the time before; its earliest date is
+    // today, 16.12.2026.
+    const QStringList wege{QStringLiteral("Tab"), QStringLiteral("Shift+Tab"), QStringLiteral("click on the day"),
+                           QStringLiteral("click on the month"), QStringLiteral("click on the year"),
+                           QStringLiteral("back to the window")};
+    for (const QString &weg : wege) {
+        const QByteArray name = weg.toUtf8();
+        QTest::newRow((name + ", short day and month").constData()) << weg << "1.5.2027" << QDate(2027, 5, 1);
+        QTest::newRow((name + ", two figures each").constData()) << weg << "01.05.2027" << QDate(2027, 5, 1);
+        QTest::newRow((name + ", short month").constData()) << weg << "28.2.2027" << QDate(2027, 2, 28);
+        // Kept as typed for the owner to refuse, not moved to the earliest.
+        QTest::newRow((name + ", in the past").constData()) << weg << "15.12.2026" << QDate(2026, 12, 15);
+        QTest::newRow((name + ", no such day").constData()) << weg << "31.02.2027" << QDate();
+        QTest::newRow((name + ", no such month").constData()) << weg << "1.13.2027" << QDate();
+    }
+}
+
+// A whole date typed into a date field is read as typed, whichever way the
+// user came into the field and whichever section was selected then; a date
+// that does not exist is refused with a sentence naming it, the field keeps
+// its date and takes the next date typed.
+void TestTzWidgetUtils::wholeDateEachWayIn()
+{
+    QFETCH(QString, weg);
+    QFETCH(QString, getippt);
+    QFETCH(QDate, erwartet);
+    const QLocale vorher;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QWidget fenster;
+    auto *layout = new QVBoxLayout(&fenster);
+    auto *vorne = new QLineEdit(&fenster);
+    auto *feld = new QDateEdit(&fenster);
+    auto *hinten = new QPushButton(QStringLiteral("Weiter"), &fenster);
+    QLocale::setDefault(vorher);
+    for (QWidget *w : {static_cast<QWidget *>(vorne), static_cast<QWidget *>(feld), static_cast<QWidget *>(hinten)})
+        layout->addWidget(w);
+    feld->setDate(QDate(2026, 12, 16));
+    feld->setMinimumDate(QDate(2026, 12, 16));
+    Tz::initDatumsFeld(feld);
+    QList<TzMeldung::Box> boxen;
+    const TzMeldung::BoxHook alterHook = TzMeldung::setBoxHook([&boxen](const TzMeldung::Box &box) {
+        boxen << box;
+        return 0;
+    });
+    const auto zurueck = qScopeGuard([&alterHook]() { TzMeldung::setBoxHook(alterHook); });
+    fenster.show();
+    QVERIFY(QTest::qWaitForWindowActive(&fenster));
+
+    // The first visit: in by Tab, a date typed, out by Tab.
+    vorne->setFocus();
+    QTest::keyClick(vorne, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), feld);
+    QTest::keyClicks(feld, QStringLiteral("20.12.2026"));
+    QTest::keyClick(feld, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), hinten);
+    QCOMPARE(feld->date(), QDate(2026, 12, 20));
+
+    auto *text = feld->findChild<QLineEdit *>();
+    QVERIFY(text);
+    const auto klickeAuf = [text](int position) {
+        const QString inhalt = text->text();
+        const int x = text->fontMetrics().horizontalAdvance(inhalt.left(position)) + 3;
+        QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(x + text->textMargins().left(), text->height() / 2));
+    };
+    if (weg == QLatin1String("Tab")) {
+        vorne->setFocus();
+        QTest::keyClick(vorne, Qt::Key_Tab);
+    } else if (weg == QLatin1String("Shift+Tab")) {
+        QTest::keyClick(hinten, Qt::Key_Tab, Qt::ShiftModifier);
+    } else if (weg == QLatin1String("click on the day")) {
+        klickeAuf(1);
+    } else if (weg == QLatin1String("click on the month")) {
+        klickeAuf(4);
+    } else if (weg == QLatin1String("click on the year")) {
+        klickeAuf(8);
+    } else {
+        // A message box over the window, meanwhile the field is given the
+        // focus, as an owner does after refusing its date.
+        QWidget box;
+        box.show();
+        box.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+        feld->setFocus(Qt::OtherFocusReason);
+        box.close();
+        fenster.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&fenster));
+    }
+    QCOMPARE(QApplication::focusWidget(), feld);
+    QTest::keyClicks(feld, getippt);
+
+    if (erwartet.isValid()) {
+        QTest::keyClick(feld, Qt::Key_Tab);
+        QVERIFY(boxen.isEmpty());
+        QCOMPARE(feld->date(), erwartet);
+        QCOMPARE(feld->text(), erwartet.toString(QStringLiteral("dd.MM.yyyy")));
+        return;
+    }
+    QCOMPARE(boxen.size(), 1);
+    QCOMPARE(boxen.first().text, QStringLiteral("Das Datum %1 gibt es nicht. Das Feld behält das Datum 20.12.2026.")
+                                     .arg(getippt));
+    QCOMPARE(feld->date(), QDate(2026, 12, 20));
+    // The field takes the date typed next, right after the refusal.
+    QCOMPARE(QApplication::focusWidget(), feld);
+    QTest::keyClicks(feld, QStringLiteral("1.5.2027"));
+    QCOMPARE(feld->date(), QDate(2027, 5, 1));
 }
 
 void TestTzWidgetUtils::calendarDayNamesFit_data()

@@ -3,6 +3,8 @@
 #include "widgets/tzblockdialog.h"
 #include "widgets/tzbusystatus.h"
 
+#include "utils/tzwidgetutils.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
@@ -69,10 +71,11 @@ struct Gesehen
     QList<bool> offenNach;
 };
 
+// The button with that caption, read without its mnemonic.
 QAbstractButton *knopf(QMessageBox *box, const QString &text)
 {
     for (QAbstractButton *b : box->buttons()) {
-        if (b->text() == text)
+        if (b->text() == text || Tz::ohneKuerzel(b->text()) == text)
             return b;
     }
     return nullptr;
@@ -196,12 +199,14 @@ void TestInfoBox::userAnswers_data()
     QTest::addColumn<QList<bool>>("offenNach");
 
     const QStringList jaNein{QStringLiteral("Ja"), QStringLiteral("Nein")};
+    // Shown with a mnemonic each.
+    const QStringList jaNeinGezeigt{QStringLiteral("&Ja"), QStringLiteral("&Nein")};
     QTest::newRow("enter takes the default") << jaNein << 0 << 1 << QStringList{QStringLiteral("enter")} << 0
-                                             << jaNein << QStringLiteral("Ja") << QList<bool>{false};
+                                             << jaNeinGezeigt << QStringLiteral("&Ja") << QList<bool>{false};
     QTest::newRow("escape takes the escape button") << jaNein << 0 << 1 << QStringList{QStringLiteral("escape")}
-                                                    << 1 << jaNein << QStringLiteral("Ja") << QList<bool>{false};
+                                                    << 1 << jaNeinGezeigt << QStringLiteral("&Ja") << QList<bool>{false};
     QTest::newRow("default on the second button")
-        << jaNein << 1 << 0 << QStringList{QStringLiteral("enter")} << 1 << jaNein << QStringLiteral("Nein")
+        << jaNein << 1 << 0 << QStringList{QStringLiteral("enter")} << 1 << jaNeinGezeigt << QStringLiteral("&Nein")
         << QList<bool>{false};
     QTest::newRow("no texts: OK answers with the escape index")
         << QStringList() << 0 << -1 << QStringList{QStringLiteral("klick:OK")} << -1 << QStringList{QStringLiteral("OK")}
@@ -211,22 +216,22 @@ void TestInfoBox::userAnswers_data()
         << QString() << QList<bool>{false};
     QTest::newRow("only the second text keeps index 1")
         << QStringList{QString(), QStringLiteral("Weiter")} << 0 << -1
-        << QStringList{QStringLiteral("klick:Weiter")} << 1 << QStringList{QStringLiteral("Weiter")} << QString()
+        << QStringList{QStringLiteral("klick:Weiter")} << 1 << QStringList{QStringLiteral("&Weiter")} << QString()
         << QList<bool>{false};
     QTest::newRow("one button: escape chooses it")
         << QStringList{QString(), QString(), QStringLiteral("Gut")} << 0 << -1 << QStringList{QStringLiteral("escape")}
-        << 2 << QStringList{QStringLiteral("Gut")} << QString() << QList<bool>{false};
+        << 2 << QStringList{QStringLiteral("&Gut")} << QString() << QList<bool>{false};
     QTest::newRow("one button: close chooses it")
         << QStringList{QStringLiteral("Gut")} << 0 << -1 << QStringList{QStringLiteral("close")} << 0
-        << QStringList{QStringLiteral("Gut")} << QStringLiteral("Gut") << QList<bool>{false};
+        << QStringList{QStringLiteral("&Gut")} << QStringLiteral("&Gut") << QList<bool>{false};
     QTest::newRow("two buttons without escape: escape and close do nothing")
         << jaNein << 0 << -1
-        << QStringList{QStringLiteral("escape"), QStringLiteral("close"), QStringLiteral("klick:Nein")} << 1 << jaNein
-        << QStringLiteral("Ja") << QList<bool>{true, true, false};
+        << QStringList{QStringLiteral("escape"), QStringLiteral("close"), QStringLiteral("klick:Nein")} << 1
+        << jaNeinGezeigt << QStringLiteral("&Ja") << QList<bool>{true, true, false};
     QTest::newRow("three buttons, escape names a missing one")
         << QStringList{QStringLiteral("A"), QString(), QStringLiteral("C")} << 1 << 1
         << QStringList{QStringLiteral("escape"), QStringLiteral("klick:C")} << 2
-        << QStringList{QStringLiteral("A"), QStringLiteral("C")} << QString() << QList<bool>{true, false};
+        << QStringList{QStringLiteral("&A"), QStringLiteral("&C")} << QString() << QList<bool>{true, false};
 }
 
 void TestInfoBox::userAnswers()

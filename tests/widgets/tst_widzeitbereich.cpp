@@ -145,6 +145,8 @@ private slots:
     void einJahrGrenze_data();
     void einJahrGrenze();
     void setZeitbereich();
+    void getippterBereich_data();
+    void getippterBereich();
 };
 
 void TestWidZeitbereich::initTestCase()
@@ -481,6 +483,69 @@ void TestWidZeitbereich::setZeitbereich()
     QCOMPARE(w.getVon(), QDate(2026, 1, 15));
     QCOMPARE(w.getBis(), QDate(2026, 3, 1));
     QCOMPARE(meldungen.anzahl, 0);
+}
+
+void TestWidZeitbereich::getippterBereich_data()
+{
+    QTest::addColumn<QString>("zuerst"); // the field typed into first
+    QTest::addColumn<QString>("ersterText");
+    QTest::addColumn<QString>("zweiterText");
+    QTest::addColumn<QDate>("von"); // what the fields show afterwards
+    QTest::addColumn<QDate>("bis");
+
+    QTest::newRow("in order") << "von" << "01.01.2020" << "31.01.2020" << QDate(2020, 1, 1) << QDate(2020, 1, 31);
+    QTest::newRow("short forms") << "von" << "1.1.2020" << "16.1.2020" << QDate(2020, 1, 1) << QDate(2020, 1, 16);
+    // The end typed before the start, earlier than the start shown.
+    QTest::newRow("end first") << "bis" << "16.01.2020" << "01.01.2020" << QDate(2020, 1, 1) << QDate(2020, 1, 16);
+    // Reversed by hand: both dates stay as typed, the range is read in order.
+    QTest::newRow("reversed") << "von" << "20.01.2020" << "10.01.2020" << QDate(2020, 1, 20) << QDate(2020, 1, 10);
+}
+
+// A range typed by hand, as in "Rechnungen" (one year at most, the last three
+// months to start with): each field keeps the date typed into it; no figure
+// typed moves the other date to one nobody typed.
+void TestWidZeitbereich::getippterBereich()
+{
+    QFETCH(QString, zuerst);
+    QFETCH(QString, ersterText);
+    QFETCH(QString, zweiterText);
+    QFETCH(QDate, von);
+    QFETCH(QDate, bis);
+    setHeute(QDate(2026, 12, 16));
+    const QLocale vorher;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    WidZeitbereich w;
+    QLocale::setDefault(vorher);
+    w.setMaximalEinJahr(true);
+    w.setZeitbereich(QDate(2026, 9, 16), QDate(2026, 12, 16));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    Meldungen meldungen(w);
+    QDateEdit *vonFeld = feld(w, "DateEdit_von");
+    QDateEdit *bisFeld = feld(w, "DateEdit_bis");
+    QDateEdit *erstes = zuerst == QLatin1String("von") ? vonFeld : bisFeld;
+    QDateEdit *zweites = erstes == vonFeld ? bisFeld : vonFeld;
+
+    // In by Tab from the calendar button, on by Tab, back by Shift+Tab.
+    knopf(w)->setFocus();
+    QTest::keyClick(knopf(w), Qt::Key_Tab);
+    // Tab walks the sections of a date field before it leaves it.
+    for (int i = 0; i < 3 && erstes == bisFeld && QApplication::focusWidget() != bisFeld; ++i)
+        QTest::keyClick(vonFeld, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), erstes);
+    QTest::keyClicks(erstes, ersterText);
+    for (int i = 0; i < 3 && QApplication::focusWidget() != zweites; ++i)
+        QTest::keyClick(erstes, Qt::Key_Tab, erstes == vonFeld ? Qt::NoModifier : Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), zweites);
+    QTest::keyClicks(zweites, zweiterText);
+    QTest::keyClick(zweites, Qt::Key_Return);
+
+    QCOMPARE(vonFeld->date(), von);
+    QCOMPARE(bisFeld->date(), bis);
+    QCOMPARE(w.getVon(), qMin(von, bis));
+    QCOMPARE(w.getBis(), qMax(von, bis));
+    QCOMPARE(meldungen.von, qMin(von, bis));
+    QCOMPARE(meldungen.bis, qMax(von, bis));
 }
 
 QTEST_MAIN(TestWidZeitbereich)

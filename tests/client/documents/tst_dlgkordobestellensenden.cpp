@@ -3,12 +3,15 @@
 #include "tests/client/documents/bestellentesthilfe.h"
 #include "tests/support/connectorzustaende.h"
 #include "tests/support/fensterpruefung.h"
+#include "tests/support/widgeteingabe.h"
 #include "utils/tzclock.h"
 #include "utils/tzmeldung.h"
 #include "utils/tzsettings.h"
 #include "widgets/views/tztable.h"
 
 #include <QDateEdit>
+#include <QLineEdit>
+#include <QTimer>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -20,6 +23,34 @@ using WarenkorbTest::position;
 using Antwort = TestPelmoraServer::Antwort;
 
 namespace {
+
+// Back into a date field the user had left: by Tab from the field before,
+// by Shift+Tab from the one after, by a click on its month, or by coming
+// back to the window after a message box, while the field was given the
+// focus as an owner gives it after refusing a date.
+void kommeZurueck(QDateTimeEdit *feld, QWidget *davor, const QString &weg)
+{
+    if (weg == QLatin1String("Tab")) {
+        davor->setFocus();
+        QTest::keyClick(davor, Qt::Key_Tab);
+    } else if (weg == QLatin1String("Shift+Tab")) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    } else if (weg == QLatin1String("click")) {
+        auto *text = feld->findChild<QLineEdit *>();
+        const int x = text->fontMetrics().horizontalAdvance(text->text().left(4));
+        QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(x, text->height() / 2));
+    } else {
+        QWidget *fenster = feld->window();
+        QWidget box;
+        box.show();
+        box.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+        feld->setFocus(Qt::OtherFocusReason);
+        box.close();
+        fenster->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(fenster));
+    }
+}
 
 // An article of 10,00 net that the own branch delivers on Thursday noon.
 PelmoraArtikelWrapper spaeterArtikel(int id)
@@ -111,6 +142,7 @@ private slots:
     void forcedTourOpensTheTourChoice();
     void typedDesiredDate_data();
     void typedDesiredDate();
+    void desiredDateTypedAgainAfterRefusal();
 
     void onePerSupplier();
     void ownBranchWithAddressesCommissionAndDate();
@@ -473,26 +505,42 @@ void TestDlgKordoBestellenSenden::chargesOfAnInquiry()
 
 void TestDlgKordoBestellenSenden::typedDesiredDate_data()
 {
+    QTest::addColumn<QString>("weg");
     QTest::addColumn<QString>("getippt");
-    QTest::addColumn<QDate>("gesendet"); // invalid: refused
+    QTest::addColumn<QDate>("gesendet"); // invalid: nothing sent
     QTest::addColumn<QString>("meldung");
 
-    QTest::newRow("as written") << "18.12.2026" << QDate(2026, 12, 18) << QString();
-    QTest::newRow("short day and month") << "1.5.2026" << QDate(2026, 5, 1) << QString();
-    QTest::newRow("without separators") << "18122026" << QDate(2026, 12, 18) << QString();
-    QTest::newRow("in the past") << "01.03.2026" << QDate()
+    // Today is 10.03.2026; the field was typed into once before ("18" in the
+    // day), so the section last used is not the day.
+    QTest::newRow("as written") << "Tab" << "18.12.2026" << QDate(2026, 12, 18) << QString();
+    QTest::newRow("without separators") << "Tab" << "18122026" << QDate(2026, 12, 18) << QString();
+    QTest::newRow("in the past") << "Tab" << "01.03.2026" << QDate()
                                  << "Das Wunschlieferdatum 01.03.2026 liegt in der Vergangenheit. Bitte wählen Sie "
                                     "ein Datum ab heute.";
-    QTest::newRow("years ahead") << "18.12.2202" << QDate()
+    QTest::newRow("years ahead") << "Tab" << "18.12.2202" << QDate()
                                  << "Das Wunschlieferdatum 18.12.2202 liegt mehr als ein Jahr in der Zukunft. "
                                     "Bitte prüfen Sie das Datum.";
+    for (const char *weg : {"Tab", "Shift+Tab", "click", "back to the window"}) {
+        const QByteArray name(weg);
+        QTest::newRow((name + ", short day and month").constData())
+            << weg << "1.5.2026" << QDate(2026, 5, 1) << QString();
+        QTest::newRow((name + ", two figures each").constData())
+            << weg << "01.05.2026" << QDate(2026, 5, 1) << QString();
+        // Refused by the field, which keeps its date: the order goes out
+        // with the date shown.
+        QTest::newRow((name + ", no such day").constData())
+            << weg << "31.04.2026" << QDate(2026, 3, 18)
+            << "Das Datum 31.04.2026 gibt es nicht. Das Feld behält das Datum 18.03.2026.";
+    }
 }
 
-// A date typed into "Wunschlieferdatum" is read as written, section by
-// section with or without the separators; one years ahead is refused with
-// a sentence and nothing is sent.
+// A date typed into "Wunschlieferdatum" is read as written, whichever way the
+// user came back into the field, with one or two figures for day and month,
+// section by section without separators; a date that does not exist is
+// refused by the field, one in the past or years ahead on "Senden".
 void TestDlgKordoBestellenSenden::typedDesiredDate()
 {
+    QFETCH(QString, weg);
     QFETCH(QString, getippt);
     QFETCH(QDate, gesendet);
     QFETCH(QString, meldung);
@@ -507,31 +555,96 @@ void TestDlgKordoBestellenSenden::typedDesiredDate()
     bool offen = false;
     sende(
         dlg,
-        [&getippt, &gezeigt](Form &form) {
+        [&](Form &form) {
             form.waehle("Combo_zustellung", 4);
             form.klickeCheck("Check_wunschlieferdatum");
-            // Into the field by Tab, as the user comes: the day is selected.
             auto *feld = form.w<QDateEdit>("DateEdit_wunschlieferdatum");
+            QVERIFY(feld->isEnabled());
             form.check("Check_wunschlieferdatum")->setFocus();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), feld);
+            // The first visit: a day typed, then on to the next field.
+            QTest::keyClicks(feld, QStringLiteral("18"));
+            for (int i = 0; i < 4 && QApplication::focusWidget() == feld; ++i)
+                QTest::keyClick(feld, Qt::Key_Tab);
+            QVERIFY(QApplication::focusWidget() != feld);
+            QCOMPARE(feld->date(), QDate(2026, 3, 18));
+            kommeZurueck(feld, form.check("Check_wunschlieferdatum"), weg);
             QCOMPARE(QApplication::focusWidget(), feld);
             QTest::keyClicks(feld, getippt);
             gezeigt = feld->date();
         },
         &offen);
+    if (!meldung.isEmpty()) {
+        QCOMPARE(m_boxen.size(), 1);
+        QCOMPARE(m_boxen.first().icon, QMessageBox::Warning);
+        QCOMPARE(m_boxen.first().text, meldung);
+    } else {
+        QVERIFY(m_boxen.isEmpty());
+    }
     if (gesendet.isValid()) {
         QCOMPARE(gezeigt, gesendet);
-        QVERIFY(m_boxen.isEmpty());
         QCOMPARE(m_server.empfangen(QStringLiteral("createauftrag")).size(), 1);
         QCOMPARE(anfrageAus(m_server.empfangen(QStringLiteral("createauftrag")).first()).getWunschlieferdatum(),
                  gesendet);
         return;
     }
     QVERIFY(offen);
-    QCOMPARE(m_boxen.size(), 1);
-    QCOMPARE(m_boxen.first().icon, QMessageBox::Warning);
-    QCOMPARE(m_boxen.first().text, meldung);
     QVERIFY(m_server.empfangen(QStringLiteral("createauftrag")).isEmpty());
+}
+
+// After "Senden" refused yesterday's date in its message box, the field has
+// the keyboard and takes the date typed next: the order goes out with it.
+void TestDlgKordoBestellenSenden::desiredDateTypedAgainAfterRefusal()
+{
+    const QLocale vorher;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const auto zurueck = qScopeGuard([&vorher]() { QLocale::setDefault(vorher); });
+    DlgKordoBestellen dlg(korb({position(einfacherArtikel(11), 2.0)}), QStringLiteral("Warenkorb"));
+    // The box takes the window's activation as a real one does and gives it
+    // back once it is closed.
+    std::unique_ptr<QWidget> box;
+    TzMeldung::setBoxHook([this, &box, &dlg](const TzMeldung::Box &gezeigt) {
+        m_boxen << gezeigt;
+        box = std::make_unique<QWidget>();
+        box->show();
+        box->activateWindow();
+        if (!QTest::qWaitForWindowActive(box.get()))
+            qWarning("the box did not become active");
+        QTimer::singleShot(0, &dlg, [&box, &dlg]() {
+            box->close();
+            dlg.activateWindow();
+        });
+        return gezeigt.escapeButton;
+    });
+    const auto hook = qScopeGuard([this]() { setBoxHook(m_boxen, &m_antworten); });
+    bool offen = false;
+    Form form(&dlg);
+    WidgetEingabe::fuehreAus(
+        &dlg,
+        [&]() {
+            form.waehle("Combo_zustellung", 4);
+            form.klickeCheck("Check_wunschlieferdatum");
+            auto *feld = form.w<QDateEdit>("DateEdit_wunschlieferdatum");
+            form.check("Check_wunschlieferdatum")->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClicks(feld, QStringLiteral("09.03.2026"));
+            form.klicke("But_senden");
+            QCOMPARE(m_boxen.size(), 1);
+            QTRY_VERIFY(dlg.isActiveWindow());
+            QCOMPARE(QApplication::focusWidget(), feld);
+            // The day alone, as after Tab.
+            QCOMPARE(feld->currentSection(), QDateTimeEdit::DaySection);
+            QTest::keyClicks(feld, QStringLiteral("20"));
+            QCOMPARE(feld->date(), QDate(2026, 3, 20));
+            form.klicke("But_senden");
+        },
+        &offen);
+    QVERIFY(!offen);
+    QCOMPARE(m_boxen.size(), 1);
+    QCOMPARE(m_server.empfangen(QStringLiteral("createauftrag")).size(), 1);
+    QCOMPARE(anfrageAus(m_server.empfangen(QStringLiteral("createauftrag")).first()).getWunschlieferdatum(),
+             QDate(2026, 3, 20));
 }
 
 void TestDlgKordoBestellenSenden::undeliverableLineAsksFirst_data()

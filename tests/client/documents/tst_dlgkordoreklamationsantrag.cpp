@@ -187,6 +187,9 @@ private slots:
     void pageButtons();
     void quantityField_data();
     void quantityField();
+    void opensWithTheKeyboardInTheQuantity_data();
+    void opensWithTheKeyboardInTheQuantity();
+    void weiterHandsTheKeyboardToThePage();
     void datesEndToday();
     void checks_data();
     void checks();
@@ -474,6 +477,77 @@ void TestDlgKordoReklamationsAntrag::quantityField()
         tippe(menge, getippt);
     }
     QCOMPARE(menge->text(), ergebnis);
+}
+
+void TestDlgKordoReklamationsAntrag::opensWithTheKeyboardInTheQuantity_data()
+{
+    QTest::addColumn<QString>("offen");
+    QTest::addColumn<QString>("ergebnis");
+    QTest::addColumn<QString>("meldung");
+
+    QTest::newRow("two open") << "2" << "1" << "";
+    // The quantity cannot change; a figure typed there says what is open.
+    QTest::newRow("one open") << "1" << "1" << "Es können nur maximal 1 Stück reklamiert werden.";
+}
+
+// The window opens with the keyboard in its first field, the quantity, what
+// is typed at once lands there, and a figure it cannot take is refused with
+// a word.
+void TestDlgKordoReklamationsAntrag::opensWithTheKeyboardInTheQuantity()
+{
+    QFETCH(QString, offen);
+    QFETCH(QString, ergebnis);
+    QFETCH(QString, meldung);
+    DlgKordoReklamationsAntrag dlg(stueckZeile(offen));
+    QVERIFY(zeigeAktiv(dlg));
+    Form f(&dlg);
+    QLineEdit *menge = f.edit("Lineed_menge");
+    QCOMPARE(QApplication::focusWidget(), menge);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1"));
+    QCOMPARE(menge->text(), ergebnis);
+    if (meldung.isEmpty()) {
+        QVERIFY(m_boxen.isEmpty());
+        return;
+    }
+    QCOMPARE(m_boxen.size(), 1);
+    QCOMPARE(int(m_boxen.first().art), int(TzMeldung::BoxArt::Fehler));
+    QCOMPARE(m_boxen.first().text, meldung);
+    QCOMPARE(QApplication::focusWidget(), menge);
+}
+
+// Keyboard only, page by page with "Weiter" (Tab to it, space): each page
+// hands the keyboard to its first field; on the last page the remark takes
+// the text typed, spaces too, and nothing is sent before "Senden".
+void TestDlgKordoReklamationsAntrag::weiterHandsTheKeyboardToThePage()
+{
+    DlgKordoReklamationsAntrag dlg(stueckZeile());
+    QVERIFY(zeigeAktiv(dlg));
+    Form f(&dlg);
+    QPushButton *weiter = f.button("But_weiter");
+    const auto zuWeiter = [weiter]() {
+        for (int i = 0; i < 60 && QApplication::focusWidget() != weiter; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), weiter);
+        QTest::keyClick(weiter, Qt::Key_Space);
+    };
+    const QStringList erste{QStringLiteral("Check_fahrzeug"), QStringLiteral("Lineed_reklamationsgrund"),
+                            QStringLiteral("PlainTextEdit_bemerkung")};
+    for (int seite = 1; seite <= 3; ++seite) {
+        zuWeiter();
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(f.tabs()->currentIndex(), seite);
+        QVERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->objectName(), erste.at(seite - 1));
+        if (seite == 2)
+            tippe(QApplication::focusWidget(), QStringLiteral("Belag quietscht"));
+    }
+    tippe(QApplication::focusWidget(), QStringLiteral("Bitte rasch prüfen"));
+    QCOMPARE(f.w<QPlainTextEdit>("PlainTextEdit_bemerkung")->toPlainText(), QStringLiteral("Bitte rasch prüfen"));
+    QCOMPARE(f.edit("Lineed_reklamationsgrund")->text(), QStringLiteral("Belag quietscht"));
+    QVERIFY(m_boxen.isEmpty());
+    QCOMPARE(m_server.anzahlEmpfangen(), 0);
+    QVERIFY(dlg.isVisible());
 }
 
 void TestDlgKordoReklamationsAntrag::datesEndToday()

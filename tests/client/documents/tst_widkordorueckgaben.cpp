@@ -93,6 +93,8 @@ private slots:
     void refusedReturnReadsWhatIsOpen_data();
     void refusedReturnReadsWhatIsOpen();
     void returnQuantityFromTheTableIsSent();
+    void amountsFollowTheReturnQuantity_data();
+    void amountsFollowTheReturnQuantity();
     void contextMenu_data();
     void contextMenu();
     void contextMenuBelowTheLastRow();
@@ -475,6 +477,54 @@ void TestWidKordoRueckgaben::returnQuantityFromTheTableIsSent()
     QCOMPARE(gesendet.size(), 1);
     QCOMPARE(gesendet.first().attribute(QStringLiteral("menge")), QStringLiteral("1"));
     QVERIFY(gelistet().isEmpty());
+}
+
+void TestWidKordoRueckgaben::amountsFollowTheReturnQuantity_data()
+{
+    QTest::addColumn<QString>("geliefert");
+    QTest::addColumn<QString>("offen");
+    QTest::addColumn<QString>("getippt"); // empty: the quantity the line came with
+    QTest::addColumn<QString>("netto");
+    QTest::addColumn<QString>("brutto");
+
+    QTest::newRow("all open, all back") << "2" << "2" << "" << "204,34" << "243,16";
+    QTest::newRow("all open, one back") << "2" << "2" << "1" << "102,17" << "121,58";
+    QTest::newRow("one of two open") << "2" << "1" << "" << "102,17" << "121,58";
+    QTest::newRow("three of four back") << "4" << "4" << "3" << "306,51" << "364,74";
+}
+
+// A line's net and gross amounts in "Rückgaben" are those of the quantity
+// going back, not of the whole delivery.
+void TestWidKordoRueckgaben::amountsFollowTheReturnQuantity()
+{
+    QFETCH(QString, geliefert);
+    QFETCH(QString, offen);
+    QFETCH(QString, getippt);
+    QFETCH(QString, netto);
+    QFETCH(QString, brutto);
+    zeige();
+    const double stueck = geliefert.toDouble();
+    const QString xml =
+        QStringLiteral("<position id=\"501\" typ=\"artikel\" artikelid=\"9501\" artikelnummer=\"BP 100\" "
+                       "hersteller=\"Bosch\" beschreibung=\"Bremsbelag\" menge=\"%1\" offene_gutschriftsmenge=\"%2\" "
+                       "status=\"geliefert\" mwst=\"19\" einzelpreis_netto=\"102,17\" einzelpreis_brutto=\"121,58\" "
+                       "positionspreis_netto=\"%3\" positionspreis_brutto=\"%4\"/>")
+            .arg(geliefert, offen, QLocale(QLocale::German).toString(102.17 * stueck, 'f', 2),
+                 QLocale(QLocale::German).toString(121.58 * stueck, 'f', 2));
+    m_tab->addPosition(zeilen({xml}).value(0));
+    T *tab = tabelle();
+    QCOMPARE(tab->rowCount(), 1);
+    if (!getippt.isEmpty()) {
+        tab->setFocus();
+        tab->setCurrentCell(0, T::SpRueckgabemenge);
+        QTest::keyClicks(tab, getippt);
+        QWidget *editor = TabellenTest::delegateOf(tab)->getOpenEditor();
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(!TabellenTest::delegateOf(tab)->getOpenEditor());
+    }
+    QCOMPARE(tab->getModel()->index(0, T::SpNetto).data().toString(), netto);
+    QCOMPARE(tab->getModel()->index(0, T::SpBrutto).data().toString(), brutto);
 }
 
 void TestWidKordoRueckgaben::contextMenu_data()

@@ -6,6 +6,7 @@
 #include "tests/protocol/client/configtesthelfer.h"
 #include "tests/client/settings/einstellungentesthilfe.h"
 #include "tecdoc/tecdocsettings.h"
+#include "tests/support/fensterpruefung.h"
 #include "tests/support/widgeteingabe.h"
 #include "utils/katalogsystemsettings.h"
 #include "utils/tzfarben.h"
@@ -29,6 +30,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
+
 #include <QtTest>
 
 using EinstellungenTest::kind;
@@ -68,6 +70,7 @@ private slots:
     void configurationHidesOptions_data();
     void configurationHidesOptions();
     void noPricesNoDiscounts();
+    void opensWithTheKeyboardInTheFirstOption();
     void deliveryTimeColourOff();
     void appendChoiceNeedsFileName();
     void currencyFromRateTableStoredOnOk();
@@ -418,6 +421,21 @@ void TestDlgKordoVerhalten::configurationHidesOptions()
     QVERIFY(settings->isColorFilialBestand());
     QVERIFY(!settings->isOffenePostenAnzeigen());
     QVERIFY(settings->getVerkaufspreiseFlag());
+}
+
+// The window opens with the keyboard in its first option, not on the tabs:
+// a space typed at once switches that option.
+void TestDlgKordoVerhalten::opensWithTheKeyboardInTheFirstOption()
+{
+    DlgKordoVerhalten d;
+    zeige(d);
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    auto *preise = kind<QCheckBox>(d, "Check_verkaufspreise");
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(preise));
+    const bool vorher = preise->isChecked();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(preise->isChecked(), !vorher);
+    QVERIFY(FensterPruefung::fokusAusserhalbDerFelder(&d).isEmpty());
 }
 
 void TestDlgKordoVerhalten::noPricesNoDiscounts()
