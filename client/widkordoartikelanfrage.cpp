@@ -4,7 +4,6 @@
 #include "client/basket/dlgkordomultiplexerlieferantenvorgabe.h"
 #include "client/basket/dlgkordostaffelinfo.h"
 #include "client/kordotecdocartikelsuche.h"
-#include "client/kordovorauseingabe.h"
 #include "protocol/client/kordosettings.h"
 #include "protocol/client/pelmoraclientconnector.h"
 #include "protocol/model/lagerinfo.h"
@@ -25,6 +24,7 @@
 #include "widgets/infobox.h"
 #include "widgets/tzbusystatus.h"
 #include "widgets/tzcompleter.h"
+#include "widgets/tzvorauseingabe.h"
 
 #include <QAction>
 #include <QFocusEvent>
@@ -178,9 +178,9 @@ WidKordoArtikelAnfrage::WidKordoArtikelAnfrage(const QString &name, QTabWidget *
     refreshSummen();
 
     connect(ui->Lineed_artikelnummer, &QLineEdit::returnPressed, this, &WidKordoArtikelAnfrage::slotArtikelSuche);
-    m_vorauseingabe = new KordoVorauseingabe(ui->Lineed_artikelnummer, this, [this]() { return busyEbenen > 0; }, this);
-    connect(m_vorauseingabe, &KordoVorauseingabe::suche, this, &WidKordoArtikelAnfrage::slotArtikelSuche);
-    connect(m_vorauseingabe, &KordoVorauseingabe::eingabeZurueck, this, [this]() {
+    m_vorauseingabe = new TzVorauseingabe(ui->Lineed_artikelnummer, this, this);
+    connect(m_vorauseingabe, &TzVorauseingabe::suche, this, &WidKordoArtikelAnfrage::slotArtikelSuche);
+    connect(m_vorauseingabe, &TzVorauseingabe::eingabeZurueck, this, [this]() {
         // The quantity cell of the line before waits no longer: what is
         // typed goes to the number field.
         mengeEingabeOffen = false;

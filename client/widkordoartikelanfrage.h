@@ -24,7 +24,7 @@
 #include <memory>
 
 class KordoImportBericht;
-class KordoVorauseingabe;
+class TzVorauseingabe;
 class QAction;
 class QDialog;
 class QFocusEvent;
@@ -336,9 +336,10 @@ private:
     std::unique_ptr<Ui::WidKordoArtikelAnfrage> ui;
     // Set while the cursor waits in the quantity cell of a new article.
     bool mengeEingabeOffen = false;
-    // Keys typed into the number field while its look-up runs (a scanner's
-    // next numbers): given to the field after it.
-    KordoVorauseingabe *m_vorauseingabe = nullptr;
+    // Keys typed after a number's Enter until its line is shown (a scanner's
+    // next numbers): given to the number field after the look-up, never to
+    // the quantity cell or a question of the look-up.
+    TzVorauseingabe *m_vorauseingabe = nullptr;
     // Open bulk runs, and the row the cursor goes to when the last ends (-1:
     // none).
     int sammelEbenen = 0;

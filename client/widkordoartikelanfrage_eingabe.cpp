@@ -8,7 +8,6 @@
 #include "client/basket/kordoconnector.h"
 #include "client/kordoimportbericht.h"
 #include "client/kordotecdocartikelinfofetcher.h"
-#include "client/kordovorauseingabe.h"
 #include "protocol/client/kordosettings.h"
 #include "protocol/client/pelmoraclientrequest.h"
 #include "protocol/model/clienttype.h"
@@ -23,6 +22,7 @@
 #include "widgets/infobox.h"
 #include "widgets/tzbusystatus.h"
 #include "widgets/tzprogressdialog.h"
+#include "widgets/tzvorauseingabe.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -186,8 +186,6 @@ WidKordoArtikelAnfrage::BusyPause::BusyPause(WidKordoArtikelAnfrage *tab)
         if (m_tab->sammelSummen)
             m_tab->zeigeSummen();
     }
-    // Keys typed from now on are the question's.
-    m_tab->m_vorauseingabe->merkePause();
 }
 
 WidKordoArtikelAnfrage::BusyPause::~BusyPause()

@@ -15,6 +15,7 @@
 #include "utils/tzwidgetutils.h"
 #include "widgets/infobox.h"
 #include "widgets/tzbusystatus.h"
+#include "widgets/tzvorauseingabe.h"
 
 #include <QCompleter>
 #include <QCoreApplication>
@@ -31,6 +32,7 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -182,12 +184,21 @@ DlgTecDocKatalog::DlgTecDocKatalog(TecDocConnector *connector, QWidget *parent, 
 
     connect(ui->But_fahrzeug_auswahl, &QToolButton::clicked, this, &DlgTecDocKatalog::slotFahrzeugAuswahl);
     connect(ui->Baugruppen, &WidTecDocBaugruppen::baugruppeSelected, this, &DlgTecDocKatalog::slotBaugruppeSelected);
+    m_vorauseingabe = new TzVorauseingabe(ui->Combo_artikelnummer->lineEdit(), this, this);
     const auto sucheAnimiert = [this]() {
         m_suchtextBeiEnter = ui->Combo_artikelnummer->currentText();
         ui->But_suchen->animateClick();
+        // From the Enter on, what is typed belongs to the next code.
+        if (ui->But_suchen->isDown() && !m_enterWartet) {
+            m_enterWartet = true;
+            m_vorauseingabe->beginneSuche();
+        }
     };
     connect(ui->Combo_artikelnummer, QOverload<int>::of(&QComboBox::activated), ui->But_suchen, sucheAnimiert);
     connect(ui->Combo_artikelnummer->lineEdit(), &QLineEdit::returnPressed, ui->But_suchen, sucheAnimiert);
+    connect(m_vorauseingabe, &TzVorauseingabe::suche, ui->But_suchen, sucheAnimiert);
+    connect(m_vorauseingabe, &TzVorauseingabe::eingabeZurueck, this,
+            [this]() { ui->Combo_artikelnummer->lineEdit()->setFocus(Qt::OtherFocusReason); });
     connect(ui->But_suchen, &QPushButton::clicked, this, &DlgTecDocKatalog::slotArtikelSuche);
     connect(ui->But_schliessen, &QPushButton::clicked, this, &DlgTecDocKatalog::accept);
     connect(ui->But_warenkorb_verkaufen, &QPushButton::clicked, this, &DlgTecDocKatalog::slotWarenkorbVerkauf);
@@ -587,6 +598,16 @@ void DlgTecDocKatalog::slotSucheMitAllenEinspeisern()
 
 void DlgTecDocKatalog::artikelSuche(bool nummernSuche)
 {
+    // Keys typed while the search runs are the field's, given to it after.
+    m_vorauseingabe->beginneSuche();
+    if (m_enterWartet) {
+        m_enterWartet = false;
+        m_vorauseingabe->beendeSuche();
+    }
+    const auto ende = qScopeGuard([vorauseingabe = QPointer<TzVorauseingabe>(m_vorauseingabe)]() {
+        if (vorauseingabe)
+            vorauseingabe->beendeSuche();
+    });
     const QString beiEnter = m_suchtextBeiEnter;
     m_suchtextBeiEnter = QString();
     TecDocSettings *settings = getSettings();

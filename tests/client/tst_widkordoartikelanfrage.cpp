@@ -9,6 +9,7 @@
 #include "tests/client/artikelanfragetesthilfe.h"
 #include "tests/client/basket/warenkorbtesthilfe.h"
 #include "tests/support/fensterpruefung.h"
+#include "tests/support/scannerstoss.h"
 #include "tests/support/widgeteingabe.h"
 #include "tests/widgets/views/tabellentesthilfe.h"
 #include "tecdoc/tecdocartikel.h"
@@ -17,6 +18,7 @@
 #include "utils/tzfarben.h"
 #include "utils/tzprogram.h"
 #include "utils/tzsettings.h"
+#include "widgets/tzvorauseingabe.h"
 #include "widgets/widmultiplexerlagerinfo.h"
 
 #include <QCheckBox>
@@ -166,6 +168,10 @@ private slots:
     void numberEnteredAndQuantityTyped();
     void scannedNumbersEachLookedUp_data();
     void scannedNumbersEachLookedUp();
+    void scannedBurstNeverLandsInAQuantity_data();
+    void scannedBurstNeverLandsInAQuantity();
+    void questionTakesNoKeyTypedBeforeIt_data();
+    void questionTakesNoKeyTypedBeforeIt();
     void searchPatternIsSimplified();
     void severalAnswersAreChosen_data();
     void severalAnswersAreChosen();
@@ -451,25 +457,30 @@ namespace {
 // What a scanner types, by the number whose look-up it is typed into.
 using ScannerTasten = QMap<QString, QString>;
 
-// Keys as the window system hands them on, stamped with the time they were
-// typed (QTest's keys carry no stamp): the Enter of a number, and keys typed
-// at the same moment that the window system held back while the program
-// waited and gives once it is done to the widget that then takes keys (the
-// list of the number field's completion while it shows, else the one with
-// the focus).
-void tippeGestempelt(const QString &text, ulong stempel)
+// Closes every question that comes up while it lives and names it: a burst
+// that should ask nothing fails instead of waiting for an answer.
+class Fragenwache : public QObject
 {
-    for (const QChar zeichen : text) {
-        const int key = zeichen == QLatin1Char('\r') ? int(Qt::Key_Return) : int(zeichen.toUpper().unicode());
-        for (const QEvent::Type typ : {QEvent::KeyPress, QEvent::KeyRelease}) {
-            QWidget *empfaenger =
-                QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::focusWidget();
-            QKeyEvent taste(typ, key, Qt::NoModifier, QString(zeichen));
-            taste.setTimestamp(stempel);
-            QApplication::sendEvent(empfaenger, &taste);
-        }
+public:
+    Fragenwache()
+    {
+        m_timer.setInterval(5);
+        connect(&m_timer, &QTimer::timeout, this, [this]() {
+            QWidget *frage = QApplication::activeModalWidget();
+            auto *dialog = qobject_cast<QDialog *>(frage);
+            if (!dialog || !dialog->isVisible())
+                return;
+            m_fragen << QString::fromLatin1(dialog->metaObject()->className());
+            dialog->reject();
+        });
+        m_timer.start();
     }
-}
+    QStringList fragen() const { return m_fragen; }
+
+private:
+    QTimer m_timer;
+    QStringList m_fragen;
+};
 
 } // namespace
 
@@ -477,7 +488,7 @@ void TestWidKordoArtikelAnfrage::scannedNumbersEachLookedUp_data()
 {
     // What the scanner types while each look-up still waits for the server,
     // by the number asked for; or what it typed at the first number's
-    // Enter and the window system gives on only after that look-up.
+    // Enter, which the window system holds back while the program waits.
     QTest::addColumn<ScannerTasten>("waehrend");
     QTest::addColumn<QString>("danach");
     QTest::newRow("the whole burst typed while the first look-up waits")
@@ -515,10 +526,8 @@ void TestWidKordoArtikelAnfrage::scannedNumbersEachLookedUp()
     if (!check->isChecked())
         QTest::mouseClick(check, Qt::LeftButton, Qt::NoModifier, QPoint(5, check->height() / 2));
     QVERIFY(check->isChecked());
-    ersetze(nummernfeld(), QStringLiteral("OF 100"));
-    const ulong stempel = 500000;
-    tippeGestempelt(QStringLiteral("\r"), stempel);
-    tippeGestempelt(danach, stempel);
+    nummernfeld()->setFocus();
+    WidgetEingabe::tippeInsFenstersystem(QStringLiteral("OF 100\r") + danach);
 
     QTRY_COMPARE(artikelnummern(), (QStringList{"OF 100", "OF 101", "PF 1"}));
     QCOMPARE(anfragen(m_server), (QStringList{"1:OF 100:1", "1:OF 101:1", "1:PF 1:1"}));
@@ -527,9 +536,198 @@ void TestWidKordoArtikelAnfrage::scannedNumbersEachLookedUp()
         QCOMPARE(m_tab->getWarenkorb().getPosition(row)->getMenge(), Menge(1.0));
     QCOMPARE(boxen.texte(), QStringList());
     QVERIFY(nummernfeld()->text().isEmpty());
+    // (The list of earlier numbers, shown over the window while the first
+    // was typed, took the window's activation along offscreen.)
+    aktiviere();
     QTRY_VERIFY(tabelle()->hasFocus());
     QCOMPARE(tabelle()->currentRow(), 2);
     QCOMPARE(tabelle()->currentColumn(), int(W::SpalteMenge));
+}
+
+void TestWidKordoArtikelAnfrage::scannedBurstNeverLandsInAQuantity_data()
+{
+    QTest::addColumn<int>("momente");
+    QTest::addColumn<int>("nummernJeStueck");
+    QTest::addColumn<bool>("zerstueckelt");
+    QTest::addColumn<int>("runden");
+    QTest::addColumn<bool>("ausgelastet");
+    const int warten = ScannerStoss::ImWarten;
+    const int danach = ScannerStoss::NachSuche;
+    QTest::newRow("the whole burst while the first look-up waits") << warten << 0 << false << 3 << false;
+    QTest::newRow("each number while the one before waits") << warten << 1 << false << 3 << false;
+    // The keys come after the look-up has ended, before the new line's
+    // quantity cell is shown: a loaded machine hands them on that late.
+    QTest::newRow("each number once the look-up before has ended") << danach << 1 << false << 3 << false;
+    QTest::newRow("the whole burst once the first look-up has ended") << danach << 0 << false << 3 << false;
+    QTest::newRow("pieces cut anywhere, at either moment") << (warten | danach) << 0 << true << 25 << false;
+    QTest::newRow("pieces cut anywhere, on a loaded machine") << (warten | danach) << 0 << true << 4 << true;
+}
+
+// Seven numbers scanned into a new basket, round after round: whenever the
+// keys reach the program, as long as they were typed before the new line's
+// quantity cell was shown, each number is looked up in order as its own
+// line of quantity 1 and no key lands in a quantity. What the clerk types
+// once the last line's cell is shown is that line's quantity.
+void TestWidKordoArtikelAnfrage::scannedBurstNeverLandsInAQuantity()
+{
+    QFETCH(int, momente);
+    QFETCH(int, nummernJeStueck);
+    QFETCH(bool, zerstueckelt);
+    QFETCH(int, runden);
+    QFETCH(bool, ausgelastet);
+    const QStringList nummern{"OF 100", "ZU 2", "PF 1", "OF 101", "MH 1", "UP 1", "ZU 3"};
+    QStringList gefragt;
+    for (const QString &nummer : nummern)
+        gefragt << QStringLiteral("1:%1:1").arg(nummer);
+    zeige();
+    Boxen boxen;
+    auto *check = kind<QCheckBox>(m_tab, "Check_exakt");
+    if (!check->isChecked())
+        QTest::mouseClick(check, Qt::LeftButton, Qt::NoModifier, QPoint(5, check->height() / 2));
+    auto *vorauseingabe = m_tab->findChild<TzVorauseingabe *>();
+    QVERIFY(vorauseingabe);
+    Fragenwache wache;
+    RechnerLast last(ausgelastet);
+    for (int runde = 0; runde < runden; ++runde) {
+        m_tab->clearWarenkorb();
+        m_server.clearEmpfangen();
+        ScannerStoss scanner(nummern, momente, nummernJeStueck, zerstueckelt, quint32(runde + 1));
+        m_server.setAntwortHandler([this, &scanner](const TestPelmoraServer::Empfang &e) {
+            scanner.moment(ScannerStoss::ImWarten);
+            return m_katalog.antwort(e);
+        });
+        vorauseingabe->setNachSucheHalt([&scanner]() { scanner.moment(ScannerStoss::NachSuche); });
+        if (runde == 0)
+            nummernfeld()->setFocus();
+        QTRY_VERIFY(nummernfeld()->hasFocus());
+        scanner.beginne();
+        for (;;) {
+            QTRY_VERIFY(!WidgetEingabe::hatWartendeTasten() && !m_tab->isBeschaeftigt() && !vorauseingabe->hatEingabe());
+            if (scanner.isFertig())
+                break;
+            // The machine is idle again with a number begun: it is still
+            // typed into the field, which holds the beginning.
+            QVERIFY2(nummernfeld()->hasFocus(),
+                     qPrintable(QStringLiteral("round %1: %2 %3")
+                                    .arg(runde)
+                                    .arg(artikelnummern().join(QLatin1Char('/')), wache.fragen().join(QLatin1Char('/')))));
+            QVERIFY(!nummernfeld()->text().isEmpty());
+            scanner.tippeRestDerNummer();
+        }
+        vorauseingabe->setNachSucheHalt(nullptr);
+        const QString wo = QStringLiteral("round %1").arg(runde);
+        QTRY_COMPARE(artikelnummern(), nummern);
+        QStringList artikelSuchen;
+        for (const QString &anfrage : anfragen(m_server)) {
+            if (!anfrage.startsWith(QLatin1String("2:")))
+                artikelSuchen << anfrage;
+        }
+        QCOMPARE(artikelSuchen, gefragt);
+        for (int row = 0; row < nummern.size(); ++row)
+            QVERIFY2(m_tab->getWarenkorb().getPosition(row)->getMenge() == Menge(1.0), qPrintable(wo));
+        QCOMPARE(boxen.texte(), QStringList());
+        QCOMPARE(wache.fragen(), QStringList());
+        QVERIFY(nummernfeld()->text().isEmpty());
+        aktiviere();
+        QTRY_VERIFY2(tabelle()->hasFocus(), qPrintable(wo));
+        QCOMPARE(tabelle()->currentRow(), nummern.size() - 1);
+        QCOMPARE(tabelle()->currentColumn(), int(W::SpalteMenge));
+
+        // The cell is shown: what the clerk types now is its quantity, and
+        // Enter leads back to the number field.
+        WidgetEingabe::tippeInsFenstersystem(QStringLiteral("3\r"));
+        QTRY_COMPARE(m_tab->getWarenkorb().getPosition(nummern.size() - 1)->getMenge(), Menge(3.0));
+        QTRY_VERIFY(nummernfeld()->hasFocus());
+    }
+}
+
+void TestWidKordoArtikelAnfrage::questionTakesNoKeyTypedBeforeIt_data()
+{
+    QTest::addColumn<bool>("exakt");
+    QTest::addColumn<QString>("burst");
+    QTest::addColumn<QString>("frage");
+    QTest::addColumn<QStringList>("zeilen");
+    // "OF" finds two articles: the choice comes up while the next numbers
+    // are typed.
+    QTest::newRow("choice of two articles")
+        << false << QStringLiteral("OF\rPF 1\rZU 2\r") << QStringLiteral("Auswahl")
+        << QStringList{"OF 101", "PF 1", "ZU 2"};
+    // An unknown number asks for the article to be described by hand: its
+    // fields must not fill with the next numbers.
+    QTest::newRow("article described by hand")
+        << true << QStringLiteral("XY 9\rPF 1\rZU 2\r") << QStringLiteral("Manuell")
+        << QStringList{"XY 9", "PF 1", "ZU 2"};
+}
+
+// A number opens a question while the scanner types on: the question takes
+// none of the keys typed before it showed (neither an Enter that would
+// answer it nor a number in its fields), the numbers typed after wait for
+// its answer and are then each looked up, and the question takes what the
+// clerk types once it shows.
+void TestWidKordoArtikelAnfrage::questionTakesNoKeyTypedBeforeIt()
+{
+    QFETCH(bool, exakt);
+    QFETCH(QString, burst);
+    QFETCH(QString, frage);
+    QFETCH(QStringList, zeilen);
+    zeige();
+    Boxen boxen;
+    auto *check = kind<QCheckBox>(m_tab, "Check_exakt");
+    if (check->isChecked() != exakt)
+        QTest::mouseClick(check, Qt::LeftButton, Qt::NoModifier, QPoint(5, check->height() / 2));
+    const int erstesEnter = burst.indexOf(QLatin1Char('\r')) + 1;
+    const QString erste = burst.left(erstesEnter - 1);
+    bool getippt = false;
+    m_server.setAntwortHandler([&](const TestPelmoraServer::Empfang &e) {
+        if (!getippt) {
+            getippt = true;
+            WidgetEingabe::tippeInsFenstersystem(burst.mid(erstesEnter));
+        }
+        return m_katalog.antwort(e);
+    });
+    QStringList gefragtBeiFrage;
+    QString frageZustand;
+    std::unique_ptr<Spieler> spieler;
+    if (frage == QLatin1String("Auswahl")) {
+        spieler = imDialog<DlgKordoArtikelAuswahl>([&](DlgKordoArtikelAuswahl *dlg) {
+            gefragtBeiFrage = anfragen(m_server);
+            auto *tab = kind<TzTable>(dlg, "Tab");
+            for (int row = 0; row < tab->rowCount(); ++row) {
+                if (tab->getString(row, DlgKordoArtikelAuswahl::SpalteArtikelnummer) == QLatin1String("OF 101"))
+                    tab->selectSingleRow(row);
+            }
+            // The clerk answers with Enter, typed once the question shows.
+            WidgetEingabe::tippeInsFenstersystem(QStringLiteral("\r"));
+            QTRY_VERIFY(!dlg->isVisible());
+        });
+    } else {
+        spieler = imDialog<DlgKordoManuellerArtikel>([&](DlgKordoManuellerArtikel *dlg) {
+            gefragtBeiFrage = anfragen(m_server);
+            frageZustand = kind<QLineEdit>(dlg, "Lineed_artikelnummer")->text() + QLatin1Char('|')
+                + kind<QLineEdit>(dlg, "Lineed_beschreibung")->text() + QLatin1Char('|')
+                + kind<QLineEdit>(dlg, "Lineed_hinweis")->text();
+            kind<QLineEdit>(dlg, "Lineed_beschreibung")->setFocus();
+            WidgetEingabe::tippeInsFenstersystem(QStringLiteral("Sonderteil\r"));
+            QTRY_VERIFY(!dlg->isVisible());
+        });
+    }
+    nummernfeld()->setFocus();
+    WidgetEingabe::tippeInsFenstersystem(burst.left(erstesEnter));
+    QTRY_VERIFY(spieler->gespielt());
+    QTRY_VERIFY(!WidgetEingabe::hatWartendeTasten() && !m_tab->isBeschaeftigt());
+    QVERIFY(!spieler->offenGelassen());
+    QCOMPARE(gefragtBeiFrage, QStringList{QStringLiteral("%1:%2:1").arg(exakt ? 1 : 0).arg(erste)});
+    if (frage == QLatin1String("Manuell"))
+        QCOMPARE(frageZustand, QStringLiteral("XY 9||"));
+    QTRY_COMPARE(artikelnummern(), zeilen);
+    for (int row = 0; row < zeilen.size(); ++row)
+        QCOMPARE(m_tab->getWarenkorb().getPosition(row)->getMenge(), Menge(1.0));
+    if (frage == QLatin1String("Manuell"))
+        QCOMPARE(m_tab->getWarenkorb().getPosition(0)->getArtikel()->getBeschreibung(), QStringLiteral("Sonderteil"));
+    QCOMPARE(boxen.texte(), QStringList());
+    aktiviere();
+    QTRY_VERIFY(tabelle()->hasFocus());
+    QCOMPARE(tabelle()->currentRow(), zeilen.size() - 1);
 }
 
 void TestWidKordoArtikelAnfrage::searchPatternIsSimplified()

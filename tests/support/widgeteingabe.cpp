@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <QtTest>
 
+#include <qpa/qwindowsysteminterface.h>
+
 namespace WidgetEingabe {
 
 void klicke(QWidget *widget)
@@ -29,6 +31,36 @@ void tippe(QWidget *widget, const QString &text)
         else
             QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
+}
+
+void tippeInsFenstersystem(const QString &text)
+{
+    for (const QChar c : text) {
+        int key = Qt::Key_unknown;
+        QString zeichen(c);
+        Qt::KeyboardModifiers tasten = Qt::NoModifier;
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
+            key = Qt::Key_Return;
+            zeichen = QStringLiteral("\r");
+        } else if (c == QLatin1Char('\b')) {
+            key = Qt::Key_Backspace;
+            zeichen = QStringLiteral("\b");
+        } else if (c.unicode() < 128) {
+            key = c.toUpper().unicode();
+            if (c.isUpper())
+                tasten = Qt::ShiftModifier;
+        }
+        // No window named: the key goes to the one that has the keyboard
+        // when the program reads it, as on a desktop.
+        for (const QEvent::Type typ : {QEvent::KeyPress, QEvent::KeyRelease})
+            QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(nullptr, typ, key,
+                                                                                                tasten, zeichen);
+    }
+}
+
+bool hatWartendeTasten()
+{
+    return QWindowSystemInterface::windowSystemEventsQueued() > 0;
 }
 
 void bild(QWidget *widget, const QString &name)

@@ -20,6 +20,17 @@ namespace WidgetEingabe {
 // their text, line breaks as Return.
 void tippe(QWidget *widget, const QString &text);
 
+// Types the text as a keyboard or a scanner does: each key goes into the
+// window system's queue, which the program reads when it next takes input
+// (not while it waits with input held back), and reaches the window that
+// has the keyboard at that moment (a window a modal one blocks gets only
+// the shortcut offer). Line breaks go as Return, '\b' as Backspace,
+// capitals with Shift. Nothing is delivered before the call returns.
+void tippeInsFenstersystem(const QString &text);
+// Whether the window system's queue still holds something the program has
+// not read (keys typed that way among it).
+bool hatWartendeTasten();
+
 // Clicks a widget where a user would: check boxes and radio buttons on their
 // box (a stretched one has room right of its text that does not toggle it),
 // anything else in its middle.

@@ -7,6 +7,7 @@
 #include "tecdoc/widgets/widtecdocbaugruppen.h"
 #include "tecdoc/widgets/widtecdocfahrzeuginfo.h"
 #include "tecdoc/widgets/widtecdocwarenkorbartikel.h"
+#include "tests/support/scannerstoss.h"
 #include "tests/support/widgeteingabe.h"
 #include "tests/tecdoc/widgets/artikellistetesthilfe.h"
 #include "tests/tecdoc/widgets/baugruppentesthilfe.h"
@@ -14,6 +15,7 @@
 #include "utils/tzsettings.h"
 #include "utils/tzwarten.h"
 #include "widgets/tzbusystatus.h"
+#include "widgets/tzvorauseingabe.h"
 #include "widgets/tzwartedialog.h"
 #include "widgets/views/tztable.h"
 
@@ -139,6 +141,8 @@ private slots:
     void tastenNachEnterAendernNichts_data();
     void tastenNachEnterAendernNichts();
     void scannerErsetztNummer();
+    void scannerStossJedeNummerGesucht_data();
+    void scannerStossJedeNummerGesucht();
     void sucheMitAllenEinspeisern();
     void oeNummer();
     void einzelverkauf_data();
@@ -659,16 +663,20 @@ void TestDlgTecDocKatalog::nummernSuche()
 void TestDlgTecDocKatalog::tastenNachEnterAendernNichts_data()
 {
     QTest::addColumn<QString>("danach");
-    QTest::newRow("three backspaces") << QStringLiteral("\b\b\b");
-    QTest::newRow("the next code of a scanner") << QStringLiteral("098");
+    QTest::addColumn<QString>("feld");
+    // Typed after the Enter, they act on the field as the search left it:
+    // the number searched, selected.
+    QTest::newRow("three backspaces") << QStringLiteral("\b\b\b") << QString();
+    QTest::newRow("the next code of a scanner") << QStringLiteral("098") << QStringLiteral("098");
 }
 
 // Enter starts the animated click of "Suchen"; what is typed before it
 // ends (a scanner types that fast) changes neither the search nor the
-// recent numbers.
+// recent numbers, and is not lost: the field takes it after the search.
 void TestDlgTecDocKatalog::tastenNachEnterAendernNichts()
 {
     QFETCH(QString, danach);
+    QFETCH(QString, feld);
     auto dlg = fenster();
     auto *nummer = kind<QComboBox>(dlg.get(), QStringLiteral("Combo_artikelnummer"));
     WidgetEingabe::tippe(nummer->lineEdit(), QStringLiteral("0 986 479\n"));
@@ -685,7 +693,74 @@ void TestDlgTecDocKatalog::tastenNachEnterAendernNichts()
     QCOMPARE(artikelSuchen().first().parameter.value(QStringLiteral("searchQuery")).toString(),
              QStringLiteral("0 986 479"));
     QCOMPARE(m_settings->getSuchnummern(), QStringList{ "0 986 479" });
-    QCOMPARE(nummer->currentText(), QStringLiteral("0 986 479"));
+    QTRY_COMPARE(nummer->currentText(), feld);
+    QCOMPARE(artikelSuchen().size(), 1);
+}
+
+void TestDlgTecDocKatalog::scannerStossJedeNummerGesucht_data()
+{
+    QTest::addColumn<int>("momente");
+    QTest::addColumn<int>("nummernJeStueck");
+    QTest::addColumn<bool>("zerstueckelt");
+    QTest::addColumn<int>("runden");
+    QTest::addColumn<bool>("ausgelastet");
+    const int warten = ScannerStoss::ImWarten;
+    const int danach = ScannerStoss::NachSuche;
+    QTest::newRow("the whole burst while the first search waits") << warten << 0 << false << 2 << false;
+    QTest::newRow("each code while the one before is searched") << warten << 1 << false << 2 << false;
+    QTest::newRow("each code once the search before has ended") << danach << 1 << false << 2 << false;
+    QTest::newRow("pieces cut anywhere, at either moment") << (warten | danach) << 0 << true << 12 << false;
+    QTest::newRow("pieces cut anywhere, on a loaded machine") << (warten | danach) << 0 << true << 3 << true;
+}
+
+// A scanner types five codes into the number search, each with its Enter,
+// faster than the service answers and than the animation of "Suchen"
+// lasts: each code is searched, in the order scanned, none is lost or run
+// into the next, and the field ends with the last code, selected.
+void TestDlgTecDocKatalog::scannerStossJedeNummerGesucht()
+{
+    QFETCH(int, momente);
+    QFETCH(int, nummernJeStueck);
+    QFETCH(bool, zerstueckelt);
+    QFETCH(int, runden);
+    QFETCH(bool, ausgelastet);
+    const QStringList nummern{ "0986479098", "4711XX", "0 986 478 546", "0986", "BS 1" };
+    auto dlg = fenster();
+    auto *nummer = kind<QComboBox>(dlg.get(), QStringLiteral("Combo_artikelnummer"));
+    QLineEdit *feld = nummer->lineEdit();
+    auto *vorauseingabe = dlg->findChild<TzVorauseingabe *>();
+    QVERIFY(vorauseingabe);
+    const auto vorher = m_server->getBeantworter(QStringLiteral("getArticles"));
+    RechnerLast last(ausgelastet);
+    for (int runde = 0; runde < runden; ++runde) {
+        m_server->clearRequests();
+        ScannerStoss scanner(nummern, momente, nummernJeStueck, zerstueckelt, quint32(runde + 1));
+        m_server->setBeantworter(QStringLiteral("getArticles"), [&scanner, vorher](const QJsonObject &p) {
+            scanner.moment(ScannerStoss::ImWarten);
+            return vorher(p);
+        });
+        vorauseingabe->setNachSucheHalt([&scanner]() { scanner.moment(ScannerStoss::NachSuche); });
+        feld->setFocus();
+        QTRY_VERIFY(QApplication::focusWidget() == feld || QApplication::focusWidget() == nummer);
+        scanner.beginne();
+        for (;;) {
+            QTRY_VERIFY(!WidgetEingabe::hatWartendeTasten() && dlg->getBusyZaehler() == 0
+                        && !vorauseingabe->isOffen());
+            if (scanner.isFertig())
+                break;
+            // A code begun waits in the field for its end.
+            QVERIFY(QApplication::focusWidget() == feld || QApplication::focusWidget() == nummer);
+            scanner.tippeRestDerNummer();
+        }
+        vorauseingabe->setNachSucheHalt(nullptr);
+        m_server->setBeantworter(QStringLiteral("getArticles"), vorher);
+        QStringList gesucht;
+        for (const TestTecDocServer::Aufruf &aufruf : artikelSuchen())
+            gesucht << aufruf.parameter.value(QStringLiteral("searchQuery")).toString();
+        QVERIFY2(gesucht == nummern, qPrintable(QStringLiteral("round %1: %2").arg(runde).arg(gesucht.join(QLatin1Char('/')))));
+        QCOMPARE(feld->text(), nummern.last());
+        QCOMPARE(feld->selectedText(), nummern.last());
+    }
 }
 
 // A scanner types each code and Enter after the last search: the number

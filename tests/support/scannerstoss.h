@@ -1,0 +1,111 @@
+#pragma once
+
+// A scanner's burst of numbers, typed into the window system's queue in
+// pieces as a loaded machine hands keys on, and a load on every core: for
+// the tests of number fields that must take each scanned number in turn.
+
+#include "tests/support/widgeteingabe.h"
+
+#include <QRandomGenerator>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+// A scanner on a machine that hands its keys on late: it types a burst of
+// numbers, each with its Enter, and the keys reach the window system's queue
+// in pieces, at the moments the test gives it: while a look-up waits for the
+// server, or once a look-up has ended and before the window has shown what
+// follows it. How much each piece holds is drawn from the round's seed.
+class ScannerStoss
+{
+public:
+    enum Moment { ImWarten = 1, NachSuche = 2 };
+    // nummernJeStueck: whole numbers per piece (0: all that are left);
+    // zerstueckelt: pieces of any length, cut anywhere in a number.
+    ScannerStoss(const QStringList &nummern, int momente, int nummernJeStueck, bool zerstueckelt, quint32 saat)
+        : m_momente(momente), m_jeStueck(nummernJeStueck), m_zerstueckelt(zerstueckelt), m_zufall(saat)
+    {
+        for (const QString &nummer : nummern)
+            m_rest += nummer + QLatin1Char('\r');
+    }
+
+    // The first number and its Enter, typed into the field that has the focus.
+    void beginne()
+    {
+        tippe(m_rest.indexOf(QLatin1Char('\r')) + 1);
+    }
+    void moment(Moment moment)
+    {
+        if (!(m_momente & moment) || m_rest.isEmpty())
+            return;
+        if (!m_zerstueckelt) {
+            int ende = 0;
+            for (int n = 0; ende < m_rest.size() && (m_jeStueck == 0 || n < m_jeStueck); ++n)
+                ende = m_rest.indexOf(QLatin1Char('\r'), ende) + 1;
+            tippe(ende);
+            return;
+        }
+        // Up to two numbers and a beginning of the next: a number begun may
+        // wait for its end until the machine is idle again.
+        int ende = 0;
+        const int ganze = int(m_zufall.bounded(3));
+        for (int n = 0; n < ganze && ende < m_rest.size(); ++n)
+            ende = m_rest.indexOf(QLatin1Char('\r'), ende) + 1;
+        const int naechstes = m_rest.indexOf(QLatin1Char('\r'), ende);
+        if (naechstes > ende)
+            ende += int(m_zufall.bounded(naechstes - ende + 1));
+        tippe(qMax(1, ende));
+    }
+    // What is left of the number begun, once the machine is idle.
+    void tippeRestDerNummer() { tippe(m_rest.indexOf(QLatin1Char('\r')) + 1); }
+    bool isFertig() const { return m_rest.isEmpty(); }
+
+private:
+    void tippe(int anzahl)
+    {
+        WidgetEingabe::tippeInsFenstersystem(m_rest.left(anzahl));
+        m_rest.remove(0, anzahl);
+    }
+
+    QString m_rest;
+    int m_momente;
+    int m_jeStueck;
+    bool m_zerstueckelt;
+    QRandomGenerator m_zufall;
+};
+
+// Keeps every core busy twice over while it lives, as a loaded machine.
+class RechnerLast
+{
+public:
+    explicit RechnerLast(bool an)
+    {
+        const int anzahl = an ? 2 * QThread::idealThreadCount() : 0;
+        for (int i = 0; i < anzahl; ++i) {
+            m_faeden.emplace_back([this]() {
+                quint64 x = 1;
+                while (!m_ende.load(std::memory_order_relaxed))
+                    x = x * 6364136223846793005ULL + 1;
+                m_summe += x;
+            });
+        }
+    }
+    ~RechnerLast()
+    {
+        m_ende = true;
+        for (std::thread &faden : m_faeden)
+            faden.join();
+    }
+    RechnerLast(const RechnerLast &) = delete;
+    RechnerLast &operator=(const RechnerLast &) = delete;
+
+private:
+    std::atomic<bool> m_ende{false};
+    std::atomic<quint64> m_summe{0};
+    std::vector<std::thread> m_faeden;
+};
+

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QEvent;
+class QKeyEvent;
+class QLineEdit;
+class QWidget;
+
+// What is typed ahead into a number field while its window still works on
+// the number typed before: a scanner types a number and Enter and the next
+// number at once, faster than any server answers. The window system holds
+// those keys back while the program waits and hands them on afterwards to
+// whatever then takes keys: the quantity cell of the new line, a question
+// of the look-up, or the field itself in the middle of the look-up. They
+// belong to the number field, which had the focus when they were typed:
+// they are kept here in the order typed and given to the field once the
+// look-up is over, each Enter starting the next look-up, so each scanned
+// number becomes its own look-up and nothing typed ahead lands in a
+// quantity.
+//
+// Which keys were typed ahead is told by their order, never by a clock:
+// from the start of a look-up every key of the field's window is typed
+// ahead, until the window shows what follows the look-up (the new line's
+// quantity cell, or the field again) and the window system has handed on
+// all that was typed before that showed; what comes after is the clerk's
+// answer to what he sees. A question that comes up meanwhile (a modal
+// window) is such a moment too: what was typed before it showed is taken in
+// here before it shows, so it takes only the keys typed once it is there,
+// and the numbers typed before wait for its answer. Clicks made while the
+// window was busy are dropped at those moments, as a blocked window drops
+// them.
+class TzVorauseingabe : public QObject
+{
+    Q_OBJECT
+
+public:
+    // feld: the number field; bereich: the part of its window whose widgets
+    // give their keys to the field while a look-up runs.
+    TzVorauseingabe(QLineEdit *feld, QWidget *bereich, QObject *parent = nullptr);
+    ~TzVorauseingabe() override;
+
+    // A look-up of the number field begins and ends; they may nest (keys
+    // typed ahead start the next look-up from within the hand-over). The
+    // outermost end shows the window as the look-up left it and takes in
+    // what was typed before it showed.
+    void beginneSuche();
+    void beendeSuche();
+
+    // Keys typed ahead wait to be given to the number field.
+    bool hatEingabe() const { return !m_tasten.isEmpty(); }
+    // Keys of the field's window are typed ahead now.
+    bool isOffen() const { return m_offen; }
+
+    // For tests: runs when a look-up has ended, before the window shows what
+    // follows it and takes in what was typed meanwhile; a test types there
+    // what a loaded machine hands on only then.
+    void setNachSucheHalt(std::function<void()> halt) { m_nachSucheHalt = std::move(halt); }
+
+signals:
+    // Enter of keys typed ahead reached the number field: the look-up of
+    // what it holds starts (at once or, in a window that animates its
+    // button first, a little later).
+    void suche();
+    // Keys typed ahead are given to the number field now: a quantity input
+    // that the look-up opened is no longer awaited.
+    void eingabeZurueck();
+
+protected:
+    bool eventFilter(QObject *objekt, QEvent *event) override;
+
+private:
+    struct Taste
+    {
+        int key = 0;
+        QString text;
+    };
+    // Gives the keys typed ahead to the number field in order: text is
+    // typed, Backspace deletes, Enter starts the look-up of what the field
+    // holds (through the signal suche). Nothing while a look-up runs; it
+    // goes on at the end of that look-up.
+    void gibWeiter();
+    // The moment the window shows something new: what the window system
+    // holds of what was typed before is taken in now.
+    void nimmGetipptes();
+    // After the last look-up: the keys typed ahead go to the field, or, when
+    // there are none, keys are the clerk's again where the focus is.
+    void schliesseAb();
+    // Whether the key is one the number field takes: text without a
+    // control key, Backspace, Enter.
+    static bool isFeldTaste(const QKeyEvent &taste);
+    // A click or a turn of the wheel.
+    static bool isMausEingabe(int typ);
+    // The widget stands in a window that a question (a modal dialog)
+    // blocks.
+    static bool isBlockiert(const QObject *objekt);
+    // The widget is a window that comes up as a question (modal).
+    static bool isFrage(const QObject *objekt);
+    // The widget is the number field, or, where a key reaches first (the
+    // focus of its window), its completion list or one of the widgets of
+    // the area in its window.
+    bool gehoertZumFeld(const QObject *objekt) const;
+
+    QPointer<QLineEdit> m_feld;
+    QPointer<QWidget> m_bereich;
+    QList<Taste> m_tasten;
+    // Open look-ups, and whether the keys are being given to the field.
+    int m_suchen = 0;
+    bool m_gibtWeiter = false;
+    // Keys of the field's window are typed ahead: from the start of a
+    // look-up until what follows it has been shown and nothing typed before
+    // waits any longer.
+    bool m_offen = false;
+    // Set while what the window system held back is taken in: every key is
+    // typed ahead then, whichever window it would reach.
+    bool m_nimmt = false;
+    // The next text typed ahead begins a new number: what the field still
+    // shows of the number before (selected, or left by a look-up that
+    // found nothing) gives way to it; an Enter before it asks for nothing.
+    bool m_neueNummer = false;
+    // The key event the field has just been given, while it passes on.
+    const QEvent *m_vomFeld = nullptr;
+    std::function<void()> m_nachSucheHalt;
+};
