@@ -645,6 +645,8 @@ void PelmoraKordo::slotAuftraegeErzeugt(const QList<int> &auftragsids)
         reiter->refreshBestellt();
     ui->Wartezustand->showBeleg(PelmoraBeleg::Auftrag, auftragsids.first());
     ui->TabWid->setCurrentWidget(ui->tab_wartezustand);
+    // The keyboard follows: it stayed in the basket tab no longer shown.
+    ui->Wartezustand->setFokusAufBeleg(PelmoraBeleg::Auftrag, auftragsids.first());
 }
 
 bool PelmoraKordo::checkKundenpasswort()
