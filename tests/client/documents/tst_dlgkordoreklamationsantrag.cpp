@@ -698,6 +698,8 @@ void TestDlgKordoReklamationsAntrag::typedDates_data()
             << weg << "DateEdit_ausbaudatum" << "30.02.2026"
             << "Das Datum 30.02.2026 gibt es nicht. Das Feld behält das Datum 05.03.2026." << QDate(2026, 3, 5);
     }
+    QTest::newRow("fitting, day after today's")
+        << "Tab" << "DateEdit_einbaudatum" << "10.02.2026" << "" << QDate(2026, 2, 10);
     QTest::newRow("fitting in the future")
         << "Tab" << "DateEdit_einbaudatum" << "06.03.2026"
         << "Das Einbaudatum 06.03.2026 liegt in der Zukunft. Bitte prüfen Sie das Datum." << QDate();
