@@ -35,6 +35,7 @@
 #include "widgets/tzinputdialog.h"
 #include "widgets/tzbusystatus.h"
 #include "widgets/tzsplash.h"
+#include "widgets/tzstatuslabel.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -129,7 +130,7 @@ PelmoraKordo::PelmoraKordo(const KordoSitzung::Vorgaben &vorgaben, const QString
     connect(m_sitzung, &KordoSitzung::anmeldungUnterbrochen, this, &PelmoraKordo::zeigeAnmeldungUnterbrochen);
     connect(m_sitzung, &KordoSitzung::angemeldet, this, &PelmoraKordo::baueSitzung);
     connect(m_sitzung, &KordoSitzung::statusMeldung, this,
-            [this](const QString &text) { m_statusMeldung->setText(text); });
+            [this](const QString &text) { m_statusMeldung->setVollText(text); });
     m_sitzung->setNeustartFreigabe([this]() { return canClose(); });
     m_sitzung->setWarenkorbAblage(
         [this]() { return m_warenkoerbe->speichereWarenkoerbe(); },
@@ -206,7 +207,7 @@ PelmoraKordo::PelmoraKordo(const KordoSitzung::Vorgaben &vorgaben, const QString
     for (QWidget *seite : { ui->tab_pfandteile, ui->tab_reklamationen, ui->tab_rechnungen })
         ui->TabWid->removeTab(ui->TabWid->indexOf(seite));
 
-    m_statusMeldung = new QLabel(this);
+    m_statusMeldung = new TzStatusLabel(this);
     m_statusMeldung->setObjectName(QStringLiteral("label_statusmeldung"));
     m_profilLabel = new QLabel(this);
     m_profilLabel->setObjectName(QStringLiteral("label_profil"));
@@ -217,14 +218,14 @@ PelmoraKordo::PelmoraKordo(const KordoSitzung::Vorgaben &vorgaben, const QString
     // outside catalogue), the line says again what it said before.
     TzWarten::setStatusAnzeige([this](const QString &text) {
         if (!text.isEmpty() && TzWarten::getAktiveAnzahl() > m_wartenStatus.size()) {
-            m_wartenStatus.append(qMakePair(m_statusMeldung->text(), text));
-            m_statusMeldung->setText(text);
+            m_wartenStatus.append(qMakePair(m_statusMeldung->getVollText(), text));
+            m_statusMeldung->setVollText(text);
         } else if (text.isEmpty() && !m_wartenStatus.isEmpty()) {
             const QPair<QString, QString> ende = m_wartenStatus.takeLast();
-            if (m_statusMeldung->text() == ende.second)
-                m_statusMeldung->setText(ende.first);
+            if (m_statusMeldung->getVollText() == ende.second)
+                m_statusMeldung->setVollText(ende.first);
         } else {
-            m_statusMeldung->setText(text);
+            m_statusMeldung->setVollText(text);
         }
     });
     setProfilText(QString());
@@ -645,6 +646,8 @@ void PelmoraKordo::slotAuftraegeErzeugt(const QList<int> &auftragsids)
         reiter->refreshBestellt();
     ui->Wartezustand->showBeleg(PelmoraBeleg::Auftrag, auftragsids.first());
     ui->TabWid->setCurrentWidget(ui->tab_wartezustand);
+    // The keyboard follows: it stayed in the basket tab no longer shown.
+    ui->Wartezustand->setFokusAufBeleg(PelmoraBeleg::Auftrag, auftragsids.first());
 }
 
 bool PelmoraKordo::checkKundenpasswort()
@@ -986,5 +989,5 @@ void PelmoraKordo::slotUpdate()
 
 QString PelmoraKordo::getStatusMeldung() const
 {
-    return m_statusMeldung->text();
+    return m_statusMeldung->getVollText();
 }

@@ -22,6 +22,7 @@ class PelmoraKordo;
 }
 class QAction;
 class QLabel;
+class TzStatusLabel;
 class QMenu;
 class QTabWidget;
 class QTimer;
@@ -163,7 +164,7 @@ private:
     std::unique_ptr<Ui::PelmoraKordo> ui;
     QMenu *m_multiplexerMenu = nullptr;
     QToolButton *m_zurueckButton = nullptr;
-    QLabel *m_statusMeldung = nullptr;
+    TzStatusLabel *m_statusMeldung = nullptr;
     // The waits for a server running now: the status text each one found and
     // the text it put there, innermost last.
     QList<QPair<QString, QString>> m_wartenStatus;

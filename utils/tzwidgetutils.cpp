@@ -695,14 +695,19 @@ private:
         m_feld->setDateTime(m_vorher);
         gibGrenzenZurueck();
         m_feld->setProperty(GetipptEigenschaft, false);
+        // A field that is a table's cell editor closes when the box takes the
+        // focus and goes, this filter with it: nothing of it is touched then.
+        const QPointer<QDateTimeEdit> feld = m_feld;
         TzMeldung::zeige(TzMeldung::beschreibe(
             TzMeldung::BoxArt::Warnung,
             QCoreApplication::translate("Tz", "Das Datum %1 gibt es nicht. Das Feld behält das Datum %2.")
                 .arg(getippt, m_feld->text())));
+        if (!feld)
+            return;
         // Ready for the date to be typed again.
-        if (m_feld->isVisible())
-            m_feld->setFocus(Qt::OtherFocusReason);
-        m_feld->setSelectedSection(m_feld->sectionAt(0));
+        if (feld->isVisible())
+            feld->setFocus(Qt::OtherFocusReason);
+        feld->setSelectedSection(feld->sectionAt(0));
     }
 
     void haltGrenzenZurueck()

@@ -130,6 +130,16 @@ void WidKordoBelege::showBeleg(PelmoraBeleg::Typ belegtyp, int belegid)
         showBelegDetails(beleg);
 }
 
+void WidKordoBelege::setFokusAufBeleg(PelmoraBeleg::Typ belegtyp, int belegid)
+{
+    if (TzTreeRecord *record = getRecord(m_belege.value(belegtyp).value(belegid))) {
+        // The panel already shows the document.
+        const QSignalBlocker sperre(ui->TreeView);
+        ui->TreeView->setCurrentRecord(record);
+    }
+    ui->TreeView->setFocus(Qt::OtherFocusReason);
+}
+
 void WidKordoBelege::clear()
 {
     removeBelege();

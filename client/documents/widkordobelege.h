@@ -55,6 +55,9 @@ public:
     // Shows a loaded document in the detail panel; empties the panel when
     // the last load did not bring it.
     void showBeleg(PelmoraBeleg::Typ belegtyp, int belegid);
+    // Makes the document's row the current one of the list and gives the
+    // list the keyboard, so that the clerk sees where he is (after a send).
+    void setFokusAufBeleg(PelmoraBeleg::Typ belegtyp, int belegid);
     // Forgets every document and empties the panel.
     virtual void clear();
     // Colours of the totals again, and the next activation loads anew.

@@ -53,6 +53,7 @@ private slots:
 
     void stateMessages_data();
     void stateMessages();
+    void longStateMessageStaysInItsPlace();
     void documentTabsReportToTheWindow_data();
     void documentTabsReportToTheWindow();
     void statusLineFollowsEveryWait();
@@ -296,6 +297,35 @@ void TestPelmoraKordo::stateMessages()
     QCOMPARE(fenster.getStatusMeldung(),
              (ohneAntwort ? QStringLiteral("Keine rechtzeitige Antwort vom Server") : QStringLiteral("Keine Verbindung zum Server"))
                  + QStringLiteral(". Die Anmeldung ist über \"Pelmora\" → \"Verbindungen\" möglich."));
+}
+
+// A message longer than its room in the status bar is cut with "…" and whole in the tool tip: it neither runs into "Aktuelles
+// Profil" nor widens the window.
+void TestPelmoraKordo::longStateMessageStaysInItsPlace()
+{
+    WidgetEingabe::DesktopSchrift schrift;
+    PelmoraKordo fenster(m_vorgaben);
+    fenster.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fenster));
+    const int breite = fenster.width();
+    const QString lang = QStringLiteral("Die Verbindung zum Server wurde nach 30 Sekunden ohne Antwort beendet; die "
+                                        "Bestellung wurde nicht gesendet und bleibt im Warenkorb, bis der Server "
+                                        "wieder erreichbar ist. Bitte versuchen Sie es später erneut.");
+    fenster.slotStateChanged(PelmoraClientConnector::Info, lang);
+    QCoreApplication::processEvents();
+    QCOMPARE(fenster.getStatusMeldung(), lang);
+    auto *meldung = fenster.findChild<QLabel *>(QStringLiteral("label_statusmeldung"));
+    auto *profil = fenster.findChild<QLabel *>(QStringLiteral("label_profil"));
+    QVERIFY(meldung && profil);
+    QCOMPARE(fenster.width(), breite);
+    QVERIFY2(meldung->geometry().right() < profil->geometry().left(),
+             qPrintable(QStringLiteral("message up to %1 px, profile from %2 px")
+                            .arg(meldung->geometry().right())
+                            .arg(profil->geometry().left())));
+    QVERIFY(meldung->fontMetrics().horizontalAdvance(meldung->text()) <= meldung->contentsRect().width());
+    QVERIFY(meldung->text().endsWith(QChar(0x2026)));
+    QCOMPARE(meldung->toolTip(), lang);
+    QVERIFY(profil->fontMetrics().horizontalAdvance(profil->text()) <= profil->contentsRect().width());
 }
 
 void TestPelmoraKordo::documentTabsReportToTheWindow_data()

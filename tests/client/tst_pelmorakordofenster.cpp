@@ -14,6 +14,9 @@
 #include "tests/support/testpelmoraserver.h"
 #include "tests/support/widgeteingabe.h"
 #include "utils/tzparameter.h"
+#include "widgets/views/tzitem.h"
+#include "widgets/views/tztreerecord.h"
+#include "widgets/views/tztreeview.h"
 #include "utils/tzsettings.h"
 
 #include <QAction>
@@ -844,10 +847,17 @@ private slots:
             QCOMPARE(boxen.texte().first(), QStringLiteral("Falsche Eingabe des Kundenpassworts."));
     }
 
-    // New orders: the pending documents are loaded again and shown.
+    // New orders: the pending documents are loaded again and shown, with
+    // the keyboard on the first new order's row, where the clerk sees it.
     void auftraegeErzeugt()
     {
+        m_server.setAntwort(RequestBelegAnfrage,
+                            TestPelmoraServer::Antwort::mitInhalt(QStringLiteral(
+                                "<belegliste><beleg id=\"5001\" typ=\"auftrag\" belegnummer=\"A-5001\"/>"
+                                "<beleg id=\"5002\" typ=\"auftrag\" belegnummer=\"A-5002\"/></belegliste>")));
         PelmoraKordo fenster(m_vorgaben);
+        fenster.show();
+        QVERIFY(QTest::qWaitForWindowActive(&fenster));
         fenster.slotAnmelden();
         auto *unten = fenster.findChild<QTabWidget *>(QStringLiteral("TabWid"));
         unten->setCurrentIndex(0);
@@ -858,6 +868,11 @@ private slots:
         QCOMPARE(unten->currentWidget()->objectName(), QStringLiteral("tab_wartezustand"));
         QVERIFY(m_server.anzahlEmpfangen() >= 1);
         QCOMPARE(m_server.empfangen().first().requestKey, QStringLiteral("beleganfrage"));
+        auto *liste = unten->currentWidget()->findChild<TzTreeView *>(QStringLiteral("TreeView"));
+        QVERIFY(liste);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(liste));
+        QVERIFY(liste->getCurrentRecord());
+        QCOMPARE(liste->getCurrentRecord()->getItem(0)->toString(), QStringLiteral("A-5001"));
     }
 
     // "Verhalten" runs the behaviour dialog; only its acceptance starts the

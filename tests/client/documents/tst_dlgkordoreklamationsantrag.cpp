@@ -676,33 +676,48 @@ void TestDlgKordoReklamationsAntrag::checks()
 
 void TestDlgKordoReklamationsAntrag::typedDates_data()
 {
+    QTest::addColumn<QString>("weg");
     QTest::addColumn<QString>("feld");
     QTest::addColumn<QString>("getippt");
     QTest::addColumn<QString>("meldung"); // empty: sent
+    QTest::addColumn<QDate>("gesendet");
 
     // Today is 05.03.2026, the fitting date the delivery date 03.02.2026.
-    QTest::newRow("removal, day after today's")
-        << "DateEdit_ausbaudatum" << "20.02.2026" << "";
+    for (const char *weg : {"Tab", "Shift+Tab", "click"}) {
+        const QByteArray name(weg);
+        QTest::newRow((name + ", removal, day after today's").constData())
+            << weg << "DateEdit_ausbaudatum" << "20.02.2026" << "" << QDate(2026, 2, 20);
+        QTest::newRow((name + ", fitting, short day and month").constData())
+            << weg << "DateEdit_einbaudatum" << "4.2.2026" << "" << QDate(2026, 2, 4);
+        QTest::newRow((name + ", removal in the future").constData())
+            << weg << "DateEdit_ausbaudatum" << "20.03.2026"
+            << "Das Ausbaudatum 20.03.2026 liegt in der Zukunft. Bitte prüfen Sie das Datum." << QDate();
+        // Refused by the field, which keeps today's date; the complaint goes
+        // out with it.
+        QTest::newRow((name + ", removal on a day that does not exist").constData())
+            << weg << "DateEdit_ausbaudatum" << "30.02.2026"
+            << "Das Datum 30.02.2026 gibt es nicht. Das Feld behält das Datum 05.03.2026." << QDate(2026, 3, 5);
+    }
     QTest::newRow("fitting, day after today's")
-        << "DateEdit_einbaudatum" << "10.02.2026" << "";
-    QTest::newRow("removal in the future")
-        << "DateEdit_ausbaudatum" << "20.03.2026"
-        << "Das Ausbaudatum 20.03.2026 liegt in der Zukunft. Bitte prüfen Sie das Datum.";
+        << "Tab" << "DateEdit_einbaudatum" << "10.02.2026" << "" << QDate(2026, 2, 10);
     QTest::newRow("fitting in the future")
-        << "DateEdit_einbaudatum" << "06.03.2026"
-        << "Das Einbaudatum 06.03.2026 liegt in der Zukunft. Bitte prüfen Sie das Datum.";
+        << "Tab" << "DateEdit_einbaudatum" << "06.03.2026"
+        << "Das Einbaudatum 06.03.2026 liegt in der Zukunft. Bitte prüfen Sie das Datum." << QDate();
     QTest::newRow("removal next year")
-        << "DateEdit_ausbaudatum" << "01.01.2027"
-        << "Das Ausbaudatum 01.01.2027 liegt in der Zukunft. Bitte prüfen Sie das Datum.";
+        << "Tab" << "DateEdit_ausbaudatum" << "01.01.2027"
+        << "Das Ausbaudatum 01.01.2027 liegt in der Zukunft. Bitte prüfen Sie das Datum." << QDate();
 }
 
-// A date typed into a field whose latest date is today is read as written;
-// one in the future is refused on "Weiter" with a sentence naming it.
+// A date typed into a field whose latest date is today is read as written,
+// whichever way the user came into the field; one in the future is refused
+// on "Weiter" with a sentence naming it, one that does not exist by the field.
 void TestDlgKordoReklamationsAntrag::typedDates()
 {
+    QFETCH(QString, weg);
     QFETCH(QString, feld);
     QFETCH(QString, getippt);
     QFETCH(QString, meldung);
+    QFETCH(QDate, gesendet);
 
     DlgKordoReklamationsAntrag dlg(stueckZeile());
     QVERIFY(zeigeAktiv(dlg));
@@ -711,24 +726,39 @@ void TestDlgKordoReklamationsAntrag::typedDates()
     f.klicke("But_weiter");
     QCOMPARE(f.tabs()->currentWidget()->objectName(), QStringLiteral("tab_reklamation"));
     QDateEdit *datum = f.datum(qPrintable(feld));
-    datum->setFocus();
-    datum->setSelectedSection(QDateTimeEdit::DaySection);
+    // The field before it and the one after it along Tab.
+    QWidget *davor = feld == QLatin1String("DateEdit_einbaudatum") ? static_cast<QWidget *>(f.w("FehlerTyp"))
+                                                                    : f.edit("Lineed_einbau_kmstand");
+    QWidget *danach = feld == QLatin1String("DateEdit_einbaudatum") ? f.edit("Lineed_einbau_kmstand")
+                                                                     : f.edit("Lineed_ausbau_kmstand");
+    if (weg == QLatin1String("Tab")) {
+        davor->setFocus();
+        QTest::keyClick(davor, Qt::Key_Tab);
+    } else if (weg == QLatin1String("Shift+Tab")) {
+        danach->setFocus();
+        QTest::keyClick(danach, Qt::Key_Tab, Qt::ShiftModifier);
+    } else {
+        auto *text = datum->findChild<QLineEdit *>();
+        const int x = text->fontMetrics().horizontalAdvance(text->text().left(4));
+        QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(x, text->height() / 2));
+    }
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(datum));
     QTest::keyClicks(datum, getippt);
     f.klicke("But_weiter");
 
-    if (meldung.isEmpty()) {
-        QVERIFY(m_boxen.isEmpty());
+    if (gesendet.isValid()) {
+        QCOMPARE(m_boxen.size(), meldung.isEmpty() ? 0 : 1);
+        if (!meldung.isEmpty())
+            QCOMPARE(m_boxen.first().text, meldung);
         QCOMPARE(f.tabs()->currentWidget()->objectName(), QStringLiteral("tab_bemerkungen"));
         f.klicke("But_senden");
-        QVERIFY(m_boxen.isEmpty());
         QCOMPARE(m_server.anzahlEmpfangen(), 1);
-        PelmoraReklamation gesendet;
-        QVERIFY(gesendet.fromXml(m_server.letzterEmpfang().inhalt.documentElement(), 0,
-                                 PelmoraContent::getProtokollVersion()));
-        const QDate erwartet = QDate::fromString(getippt, QStringLiteral("dd.MM.yyyy"));
-        QCOMPARE(feld == QLatin1String("DateEdit_einbaudatum") ? gesendet.getEinbaudatum()
-                                                                : gesendet.getAusbaudatum(),
-                 erwartet);
+        PelmoraReklamation gesendeteReklamation;
+        QVERIFY(gesendeteReklamation.fromXml(m_server.letzterEmpfang().inhalt.documentElement(), 0,
+                                             PelmoraContent::getProtokollVersion()));
+        QCOMPARE(feld == QLatin1String("DateEdit_einbaudatum") ? gesendeteReklamation.getEinbaudatum()
+                                                                : gesendeteReklamation.getAusbaudatum(),
+                 gesendet);
         return;
     }
     QCOMPARE(m_boxen.size(), 1);
