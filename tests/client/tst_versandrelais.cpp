@@ -1208,7 +1208,9 @@ void TestVersandRelais::kundenwechsel()
         QVERIFY(BelegTest::klicke(BelegTest::baum(&tab), nummer));
         Boxen boxen;
         bool gewaehlt = false;
-        BestellTest::imNaechstenDialog<DlgKordoAuftragsKundenWechsel>(&tab, waehleZiel, &gewaehlt);
+        // The dialog is not expected: its player looks no longer than this block lives.
+        QObject solange;
+        BestellTest::imNaechstenDialog<DlgKordoAuftragsKundenWechsel>(&solange, waehleZiel, &gewaehlt);
         QTest::mouseClick(tab.findChild<QPushButton *>(QStringLiteral("But_kunde_wechseln")), Qt::LeftButton);
         QTRY_VERIFY(!boxen.gezeigt.isEmpty());
         QVERIFY(!gewaehlt);
