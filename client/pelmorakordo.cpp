@@ -448,6 +448,7 @@ void PelmoraKordo::connectWarenkorbReiter(WidKordoArtikelAnfrage *reiter)
     connect(reiter, &WidKordoArtikelAnfrage::neueAuftraegeErzeugt, this, &PelmoraKordo::slotAuftraegeErzeugt);
     connect(reiter, &WidKordoArtikelAnfrage::wantAuftragAnzeigen, this,
             [this](int auftragsId) { slotAuftraegeErzeugt({ auftragsId }); });
+    reiter->setBekannteBelege([this]() { return ui->Wartezustand->getGeladeneBelege(); });
 }
 
 void PelmoraKordo::leereDokumentReiter()

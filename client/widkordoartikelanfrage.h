@@ -8,6 +8,7 @@
 #include "protocol/client/pelmoraartikelanfrage.h"
 #include "protocol/client/pelmoraartikelliste.h"
 #include "protocol/model/pelmoraartikel.h"
+#include "protocol/model/pelmorabelegliste.h"
 #include "protocol/model/pelmorabelegwrapper.h"
 #include "tecdoc/tecdocartikel.h"
 #include "tecdoc/tecdocfahrzeug.h"
@@ -114,6 +115,10 @@ public:
     // of sends of unknown outcome the user was not told about (erklaert: the
     // question before named their order), which wait for the next log-in.
     void verwirfVersandVermerke(const QStringList &erklaert = {});
+    // Where the customer's pending documents as the clerk last saw them come
+    // from (the tab "Wartezustand"): none of them is what a send of this
+    // basket makes, when no look on the server came before it.
+    void setBekannteBelege(const std::function<PelmoraBelegListe()> &quelle) { m_bekannteBelege = quelle; }
     KordoLieferantenVorgabe getLieferantenVorgabe() const { return lieferantenVorgabe; }
 
     void updateConfig() override;
@@ -358,6 +363,7 @@ private:
     QStringList m_versandVermerke;
     // The records whose order the question before closing the tab named.
     QStringList m_erklaerteVermerke;
+    std::function<PelmoraBelegListe()> m_bekannteBelege;
     KordoLieferantenVorgabe lieferantenVorgabe;
     KordoZeilenBuch zeilenBuch;
     KordoSummenBuch summenBuch;

@@ -362,6 +362,9 @@ void WidKordoArtikelAnfrage::sendWarenkorb(KordoWarenkorb &zuSenden)
     if (!m_versandVermerke.isEmpty()
         && !pruefeUnterbrochenenVersand(bestaetigt, zuSenden.getPositionen(), erledigt, bekannt))
         return;
+    // Without a look just now, the documents the clerk last saw listed.
+    if (bekannt.getAnzahl() == 0 && m_bekannteBelege)
+        bekannt = m_bekannteBelege();
     if (!erledigt.isEmpty()) {
         // The lines the server holds in its orders leave the basket as after
         // a successful send, with the records of those orders.

@@ -91,9 +91,16 @@ bool WidKordoWartezustand::ladeNeu(PelmoraBelegListe *geladen)
     zeigeListeGanz();
     zeigeWiederAn(vorher);
     letzteAktualisierung = Datum::getJetzt();
+    m_geladen = liste;
     if (geladen)
         *geladen = liste;
     return true;
+}
+
+void WidKordoWartezustand::clear()
+{
+    m_geladen = PelmoraBelegListe();
+    WidKordoBelege::clear();
 }
 
 bool WidKordoWartezustand::enthaelt(const PelmoraBelegListe &liste, const PelmoraBeleg &beleg)

@@ -21,6 +21,10 @@ public:
     void setWarenkorbNamen(const QStringList &namen);
     // Orders the waiting lines of the current document, or only the given one.
     void orderBeleg(const PelmoraPosition &position);
+    // The documents the last load brought: what the clerk knows to be there
+    // before a send (none of them is what a later send made).
+    PelmoraBelegListe getGeladeneBelege() const { return m_geladen; }
+    void clear() override;
 
     // The connection over which a document goes to the customer of another
     // profile. The request carries that customer's password, so it goes only
@@ -55,4 +59,6 @@ private:
     bool pruefeUnterbrochenenWechsel(const PelmoraBeleg &beleg);
     // Whether the list holds the document.
     static bool enthaelt(const PelmoraBelegListe &liste, const PelmoraBeleg &beleg);
+
+    PelmoraBelegListe m_geladen;
 };

@@ -167,6 +167,7 @@ private slots:
     void kundenwechsel();
     void frageNachUnbekanntemVersand_data();
     void frageNachUnbekanntemVersand();
+    void gleicheZeilenFrueher();
 
 private:
     // The profile of the customer at the relay, current.
@@ -1208,7 +1209,9 @@ void TestVersandRelais::kundenwechsel()
         QVERIFY(BelegTest::klicke(BelegTest::baum(&tab), nummer));
         Boxen boxen;
         bool gewaehlt = false;
-        BestellTest::imNaechstenDialog<DlgKordoAuftragsKundenWechsel>(&tab, waehleZiel, &gewaehlt);
+        // The dialog is not expected: its player looks no longer than this block lives.
+        QObject solange;
+        BestellTest::imNaechstenDialog<DlgKordoAuftragsKundenWechsel>(&solange, waehleZiel, &gewaehlt);
         QTest::mouseClick(tab.findChild<QPushButton *>(QStringLiteral("But_kunde_wechseln")), Qt::LeftButton);
         QTRY_VERIFY(!boxen.gezeigt.isEmpty());
         QVERIFY(!gewaehlt);
@@ -1301,6 +1304,52 @@ void TestVersandRelais::frageNachUnbekanntemVersand()
     QCOMPARE(gebucht(key), 1);
     QCOMPARE(m_relais->anzahl(pfad), 1);
     QCOMPARE(nummern(reiter).size(), 3);
+}
+
+// The same lines ordered earlier today (the order listed in "Wartezustand"),
+// then once more, and the client killed while it waits; the server files
+// the second order. At the next start the record takes the order its send
+// made, never the earlier one the clerk had listed.
+void TestVersandRelais::gleicheZeilenFrueher()
+{
+    const QString pfad = QStringLiteral("/createauftrag");
+    const QString key = QStringLiteral("createauftrag");
+    {
+        PelmoraKordo fenster(m_vorgaben);
+        QVERIFY(meldeAn(fenster));
+        W *reiter = fenster.getWarenkorbReiter().first();
+        Boxen boxen;
+        fuelle(reiter, { QStringLiteral("OC90") });
+        QVERIFY(sende(reiter));
+        QTRY_COMPARE(gebucht(key), 1);
+        QTRY_VERIFY(nummern(reiter).isEmpty());
+
+        // Five minutes later.
+        TzClock::setJetzt(kJetzt.addSecs(300));
+        fuelle(reiter, { QStringLiteral("OC90") });
+        setzeAusfall(Beendet, pfad);
+        QVERIFY(sende(reiter));
+        QTRY_VERIFY(boxen.gezeigt.size() >= 2);
+        nachDemAusfall(Beendet);
+    }
+    starteNachKill(key);
+    const QStringList gebuchte = auftraegeAufDemServer();
+    QCOMPARE(gebuchte.size(), 2);
+
+    Boxen boxen;
+    boxen.antworten = { 0 };
+    PelmoraKordo fenster(m_vorgaben);
+    QVERIFY(meldeAn(fenster));
+    const QString hinweis = boxen.texte().value(0);
+    QVERIFY2(hinweis.startsWith(QStringLiteral("Das Senden wurde unterbrochen, der Server hat die Aufträge aber "
+                                               "erhalten.")),
+             qPrintable(boxen.texte().join(QStringLiteral("\n---\n"))));
+    QVERIFY2(hinweis.contains(QStringLiteral("Im Wartezustand steht der Auftrag %1 ").arg(gebuchte.last())),
+             qPrintable(hinweis));
+    QVERIFY2(!hinweis.contains(gebuchte.first() + QLatin1Char(' ')), qPrintable(hinweis));
+    QVERIFY(nummern(fenster.getWarenkorbReiter().first()).isEmpty());
+    QCOMPARE(gebucht(key), 2);
+    QCOMPARE(m_relais->anzahl(pfad), 2);
 }
 
 QTEST_MAIN(TestVersandRelais)
