@@ -313,13 +313,16 @@ constexpr int UnbekanntAbstand = 200;
 // begin other numbers among them), one number the demo does not know in
 // every UnbekanntAbstand lines, quantities 1 to 3; with the format a
 // previous import left for it: the file, the header line skipped, the four
-// columns assigned. False when it could not be written.
+// columns assigned. False when it could not be written. The numbers are
+// written as the makers print them, with their blanks ("OC 90", "0 986 479
+// R58"), as the demo's own example file and the files of a shop have them,
+// not in the compact form the demo stores them in.
 bool legeImportDateiAn(int anzahl)
 {
     QList<QByteArray> nummern;
     for (const DemoArtikel &a : demoSortiment().getArtikel()) {
         if (!a.artikelnummer.isEmpty())
-            nummern << a.artikelnummer.toUtf8();
+            nummern << (a.herstellernummer.isEmpty() ? a.artikelnummer : a.herstellernummer).toUtf8();
     }
     const QString pfad = qEnvironmentVariable("TMPDIR") + QStringLiteral("/warenkorb.csv");
     QFile csv(pfad);

@@ -47,6 +47,8 @@ const char *const HistorieKey = "ArtikelnummerHistorie";
 // The rows a refresh that shows its progress fills between two looks at the
 // event loop: a few dozen milliseconds of work on a quiet machine.
 constexpr int ZeilenJeSchritt = 1000;
+// How often at most the progress of a restore is shown.
+constexpr qint64 FortschrittAbstandMs = 200;
 
 // One completer of article numbers for every basket tab of the program, so
 // that a number typed in one tab is offered in all of them.
@@ -229,8 +231,16 @@ void WidKordoArtikelAnfrage::loadWarenkorb(const QString &name, const Ladefolge 
     // window draw itself. The user's input still waits, and so does a
     // restart of the session, which would take this tab away: it runs only
     // once no modal window is open and no log-in runs (KordoSitzung).
+    // Each step shown lets the window draw itself, which costs: a few times
+    // a second is enough to see it move, and the start and end of each part
+    // always show.
     const QString titel = folge.titel.isEmpty() ? name : folge.titel;
-    const auto zeige = [&titel, &folge](const QString &schritt, int anzahl, int gesamt) {
+    qint64 gezeigt = -1;
+    const auto zeige = [&titel, &folge, &gezeigt](const QString &schritt, int anzahl, int gesamt) {
+        const qint64 jetzt = TzClock::getMonotonMillisekunden();
+        if (anzahl > 0 && anzahl < gesamt && gezeigt >= 0 && jetzt - gezeigt < FortschrittAbstandMs)
+            return;
+        gezeigt = jetzt;
         const QString wie = schritt.arg(Tz::insertTausenderTrenner(anzahl, Tz::getTausenderTrenner()),
                                         Tz::insertTausenderTrenner(gesamt, Tz::getTausenderTrenner()));
         Tz::setBusyText(folge.anzahl > 1 ? tr("Gespeicherter Warenkorb wird geladen: \"%1\" (%2 von %3), %4")

@@ -19,6 +19,7 @@
 #include "tests/support/lesbarkeit.h"
 #include "tests/support/testpelmoraserver.h"
 #include "tests/support/widgeteingabe.h"
+#include "utils/tzclock.h"
 #include "utils/tzsettings.h"
 #include "widgets/infobox.h"
 #include "widgets/tzblockdialog.h"
@@ -1107,6 +1108,17 @@ void TestPelmoraKordoBildschirm::wiederherstellungZeigtFortschritt()
     }
 
     m_boxen->antworten << 0;
+    // The popup shows a step only when a moment has passed since the last
+    // one: the clock moves on by that much with each text seen, so that
+    // every step shows however fast this machine is.
+    const bool fest = TzClock::isFest();
+    const QDateTime wandUhr = TzClock::jetzt();
+    TzClock::setMonotonMillisekunden(TzClock::getMonotonMillisekunden());
+    const auto uhrZurueck = qScopeGuard([fest, wandUhr]() {
+        TzClock::reset();
+        if (fest)
+            TzClock::setJetzt(wandUhr);
+    });
     QStringList gesehen;
     QRect popup;
     QStringList abgeschnitten;
@@ -1123,6 +1135,7 @@ void TestPelmoraKordoBildschirm::wiederherstellungZeigtFortschritt()
             if (!gesehen.isEmpty() && gesehen.constLast() == text)
                 continue;
             gesehen << text;
+            TzClock::setMonotonMillisekunden(TzClock::getMonotonMillisekunden() + 300);
             if (!maler && text.contains(QStringLiteral("angezeigt"))) {
                 // Halfway through the first basket's table: from here on the
                 // window draws the rows that came.
