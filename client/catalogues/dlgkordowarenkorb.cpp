@@ -82,6 +82,8 @@ DlgKordoWarenkorb::DlgKordoWarenkorb(QWidget *parent, bool sofortLesen)
     tab->setColumnVisible(SpalteEan, false);
     tab->setColumnVisible(SpalteEinspeiserId, false);
     tab->verticalHeader()->hide();
+    // A caption the description gives way to is marked as cut, not cut off.
+    tab->horizontalHeader()->setTextElideMode(Qt::ElideRight);
     tab->resizeColumnsToContents();
 
     {
@@ -137,12 +139,22 @@ void DlgKordoWarenkorb::setzeErsteGroesse()
 
 void DlgKordoWarenkorb::passeBeschreibungAn(int uebrig)
 {
-    // What the window left for the columns: the description gives way.
-    if (uebrig >= 0)
-        return;
+    // What the window left for the columns: the description gives way
+    // first, down to a third of it (its caption then elided), then the
+    // texts before it, none below its caption; the quantity never.
     TzTable *tab = ui->Tab;
-    const int beschreibung = tab->columnWidth(SpalteBeschreibung);
-    tab->setColumnWidth(SpalteBeschreibung, qMax(beschreibung / 3, beschreibung + uebrig));
+    QHeaderView *kopf = tab->horizontalHeader();
+    for (const int spalte : { SpalteBeschreibung, SpalteHersteller, SpalteHaendlernummer, SpalteArtikelnummer }) {
+        if (uebrig >= 0)
+            return;
+        const int breite = tab->columnWidth(spalte);
+        const int minimum = spalte == SpalteBeschreibung ? breite / 3 : kopf->sectionSizeHint(spalte);
+        const int neu = qMax(minimum, breite + uebrig);
+        if (neu >= breite)
+            continue;
+        tab->setColumnWidth(spalte, neu);
+        uebrig += breite - neu;
+    }
 }
 
 DlgKordoWarenkorb::~DlgKordoWarenkorb()

@@ -120,7 +120,8 @@ private:
     // as the screen holds; the form's size at least. A description too long
     // for the screen gives way, not the quantity.
     void setzeErsteGroesse();
-    // Narrows the description by what the columns lack (uebrig below 0).
+    // Narrows the description, then the texts before it, by what the
+    // columns lack (uebrig below 0).
     void passeBeschreibungAn(int uebrig);
     int getZeile(int n) const;
     // By outside basket: its rows among the ticked articles (n) given, or

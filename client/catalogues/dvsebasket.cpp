@@ -151,9 +151,9 @@ int DVSEBasket::jsonZeitLimit() const
 bool DVSEBasket::pruefeSoapAntwort(const SoapAufruf &aufruf) const
 {
     if (aufruf.isFault()) {
-        fehlerText = tr("Ungültige Antwort, ") + aufruf.getFaultString();
+        fehlerText = aufruf.getFehlerText();
         fehlerArt = aufruf.getFehlerArt();
-        Tz::logError(QStringLiteral("Ungültige Antwort"), aufruf.getFaultString());
+        Tz::logError(QStringLiteral("SOAP-Aufruf fehlgeschlagen"), fehlerText);
         return false;
     }
     if (!aufruf.isReturnValid())

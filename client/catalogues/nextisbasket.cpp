@@ -38,9 +38,9 @@ KDSoapValue NextisBasket::getBasket() const
         return KDSoapValue();
     }
     if (aufruf.isFault()) {
-        fehlerText = tr("Ungültige Antwort, ") + aufruf.getFaultString();
+        fehlerText = aufruf.getFehlerText();
         fehlerArt = aufruf.getFehlerArt();
-        Tz::logError(QStringLiteral("Ungültige Antwort"), aufruf.getFaultString());
+        Tz::logError(QStringLiteral("SOAP-Aufruf fehlgeschlagen"), fehlerText);
         return KDSoapValue();
     }
     if (!aufruf.isReturnValid()) {

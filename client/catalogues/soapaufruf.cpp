@@ -194,6 +194,13 @@ WebBasket::FehlerArt SoapAufruf::getFehlerArt() const
     return m_verbindungsFehler ? WebBasket::FehlerVerbindung : WebBasket::FehlerAntwort;
 }
 
+QString SoapAufruf::getFehlerText() const
+{
+    if (m_verbindungsFehler)
+        return m_faultString;
+    return tr("Ungültige Antwort, ") + m_faultString;
+}
+
 bool SoapAufruf::senden()
 {
     m_fault = false;

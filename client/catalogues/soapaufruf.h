@@ -55,6 +55,10 @@ public:
     // could not reach is no connection; a wait the user left blames nobody;
     // anything else is an unusable answer.
     WebBasket::FehlerArt getFehlerArt() const;
+    // The same in the user's words: what the network layer or the wait says
+    // when no answer came, "Ungültige Antwort, " and the service's fault
+    // when one did.
+    QString getFehlerText() const;
     // The request had gone out when its answer was lost (the connection
     // closed, the user stopped waiting, the time-limit passed): the service
     // may have carried it out. False when no connection took the request.

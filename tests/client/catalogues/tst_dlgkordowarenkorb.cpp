@@ -5,6 +5,7 @@
 #include "protocol/client/kordosettings.h"
 #include "tests/client/catalogues/katalogtesthilfe.h"
 #include "tests/client/catalogues/soaptesthilfe.h"
+#include "tests/support/fensterpruefung.h"
 #include "tests/support/prozessthreads.h"
 #include "tests/support/testrelais.h"
 #include "tests/support/testtlsserver.h"
@@ -975,8 +976,12 @@ void TestDlgKordoWarenkorb::antwortenErscheinenSobaldSieKommen()
         QVERIFY2(rechts <= tabelle_->viewport()->width(),
                  qPrintable(QStringLiteral("Menge ends at %1 of %2 px").arg(rechts).arg(tabelle_->viewport()->width())));
         WidgetEingabe::bild(&dlg, QStringLiteral("dlgkordowarenkorb_teils_da"));
-        // The user unticks a row and changes a quantity meanwhile.
-        QVERIFY(TabellenTest::zeigeAktiv(&dlg));
+        // The user unticks a row and changes a quantity meanwhile; each cell
+        // is read whole or marked as cut.
+        QApplication::setActiveWindow(&dlg);
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        const QStringList befunde = FensterPruefung::abgeschnitteneZellen(&dlg) + FensterPruefung::doppelteKuerzel(&dlg);
+        QVERIFY2(befunde.isEmpty(), qPrintable(befunde.join(QLatin1Char('\n'))));
         klickeHaken(tabelle(dlg), 1);
         TzTable *tab = tabelle(dlg);
         tab->setFocus();

@@ -235,12 +235,13 @@ void TestDVSEBasket::soapLoginFehler_data()
     QTest::newRow("zwei Items")
         << "" << loginAntwort("<GetSessionMDMResult><ErrorCode>0</ErrorCode><Item>A</Item><Item>B</Item></GetSessionMDMResult>")
         << "";
-    QTest::newRow("keine Antwort") << "still" << QByteArray() << "Ungültige Antwort, Es trat eine Zeitüberschreitung auf.";
+    // No answer is no invalid answer: the words of the wait or the network.
+    QTest::newRow("keine Antwort") << "still" << QByteArray() << "Es trat eine Zeitüberschreitung auf.";
     // The user leaves the wait for a service that does not answer.
     QTest::newRow("nicht mehr gewartet") << "stopp" << QByteArray()
-                                         << "Ungültige Antwort, Nicht mehr auf die Antwort von %1 gewartet.";
-    QTest::newRow("abgelehnt") << "zu" << QByteArray() << "Ungültige Antwort, Die Verbindung wurde abgelehnt.";
-    QTest::newRow("fremdes Zertifikat") << "tls" << QByteArray() << "Ungültige Antwort, Es trat ein SSL-Handshake-Fehler auf.";
+                                         << "Nicht mehr auf die Antwort von %1 gewartet.";
+    QTest::newRow("abgelehnt") << "zu" << QByteArray() << "Die Verbindung wurde abgelehnt.";
+    QTest::newRow("fremdes Zertifikat") << "tls" << QByteArray() << "Es trat ein SSL-Handshake-Fehler auf.";
 }
 
 void TestDVSEBasket::soapLoginFehler()
@@ -274,6 +275,14 @@ void TestDVSEBasket::soapLoginFehler()
     const auto dvse = basket(0, 0, host);
     QVERIFY(dvse->getArtikel().isEmpty());
     QCOMPARE(dvse->getFehlerText(), fehler);
+    // A service that took the connection and stays silent gave no answer in
+    // time; one the request never reached is no connection; a wait the
+    // user left blames nobody.
+    const QHash<QString, int> arten{ { QStringLiteral("still"), int(WebBasket::FehlerKeineAntwort) },
+                                     { QStringLiteral("stopp"), int(WebBasket::KeinFehler) },
+                                     { QStringLiteral("zu"), int(WebBasket::FehlerVerbindung) } };
+    if (arten.contains(art))
+        QCOMPARE(int(dvse->getFehlerArt()), arten.value(art));
     // Without a session the basket is never asked for, and emptying fails.
     QVERIFY(!dvse->clearBasket());
     QCOMPARE(anfragen(QStringLiteral("/v31/basket.asmx")).size(), 0);

@@ -157,7 +157,7 @@ void TestNextisBasket::fehler_data()
                                          << "Nicht mehr auf die Antwort von %1 gewartet. "
                                                 + WebBasket::getAntwortVerlorenText();
     // Nothing went out: the basket is untouched.
-    QTest::newRow("abgelehnt") << "zu" << TestHttpServer::Reply() << "Ungültige Antwort, Die Verbindung wurde abgelehnt.";
+    QTest::newRow("abgelehnt") << "zu" << TestHttpServer::Reply() << "Die Verbindung wurde abgelehnt.";
 }
 
 void TestNextisBasket::fehler()
