@@ -37,7 +37,7 @@ void TzVorauseingabe::beendeSuche()
     schliesseAb();
 }
 
-void TzVorauseingabe::schliesseAb()
+void TzVorauseingabe::zeigeUndNimm()
 {
     if (m_nachSucheHalt)
         m_nachSucheHalt();
@@ -46,6 +46,11 @@ void TzVorauseingabe::schliesseAb()
     if (m_bereich && m_bereich->isVisible())
         m_bereich->repaint();
     nimmGetipptes();
+}
+
+void TzVorauseingabe::schliesseAb()
+{
+    zeigeUndNimm();
     if (m_suchen > 0 || m_gibtWeiter)
         return;
     if (hatEingabe()) {
@@ -108,11 +113,7 @@ void TzVorauseingabe::gibWeiter()
             break;
         // The last look-up has ended, or the last number is not complete:
         // what was typed meanwhile is taken in before the window goes on.
-        if (m_nachSucheHalt)
-            m_nachSucheHalt();
-        if (m_bereich && m_bereich->isVisible())
-            m_bereich->repaint();
-        nimmGetipptes();
+        zeigeUndNimm();
     }
     m_gibtWeiter = false;
     if (m_suchen == 0 && m_tasten.isEmpty())

@@ -88,6 +88,9 @@ private:
     // The moment the window shows something new: what the window system
     // holds of what was typed before is taken in now.
     void nimmGetipptes();
+    // After a look-up: the window is drawn as the look-up left it, then
+    // what was typed before is taken in.
+    void zeigeUndNimm();
     // After the last look-up: the keys typed ahead go to the field, or, when
     // there are none, keys are the clerk's again where the focus is.
     void schliesseAb();
