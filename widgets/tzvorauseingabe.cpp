@@ -1,5 +1,7 @@
 #include "widgets/tzvorauseingabe.h"
 
+#include "widgets/tzwartedialog.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
@@ -171,6 +173,10 @@ bool TzVorauseingabe::gehoertZumFeld(const QObject *objekt) const
     if (!widget || !m_feld || !m_bereich)
         return false;
     if (widget == m_feld)
+        return true;
+    // The window of the look-up's wait for the server: a scanner's space
+    // or Enter must not stop the wait (Escape and a click still do).
+    if (m_suchen > 0 && qobject_cast<const TzWarteDialog *>(widget->window()))
         return true;
     // Only where the key arrives: a key the field took (the Enter of a
     // look-up) passes on to its parents afterwards, and is no new one.

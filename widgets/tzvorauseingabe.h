@@ -104,9 +104,9 @@ private:
     static bool isBlockiert(const QObject *objekt);
     // The widget is a window that comes up as a question (modal).
     static bool isFrage(const QObject *objekt);
-    // The widget is the number field, or, where a key reaches first (the
-    // focus of its window), its completion list or one of the widgets of
-    // the area in its window.
+    // The widget is the number field or the window of the look-up's wait,
+    // or, where a key reaches first (the focus of its window), its
+    // completion list or one of the widgets of the area in its window.
     bool gehoertZumFeld(const QObject *objekt) const;
 
     QPointer<QLineEdit> m_feld;
