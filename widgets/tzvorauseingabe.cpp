@@ -65,6 +65,12 @@ void TzVorauseingabe::schliesseAb()
     }
 }
 
+void TzVorauseingabe::merkeFrage()
+{
+    if (m_offen)
+        nimmGetipptes();
+}
+
 void TzVorauseingabe::nimmGetipptes()
 {
     if (m_nimmt)
@@ -143,15 +149,6 @@ bool TzVorauseingabe::isBlockiert(const QObject *objekt)
     return widget && frage && widget->window() != frage->window();
 }
 
-bool TzVorauseingabe::isFrage(const QObject *objekt)
-{
-    const auto *widget = qobject_cast<const QWidget *>(objekt);
-    if (!widget || !widget->isWindow() || widget->windowModality() == Qt::NonModal)
-        return false;
-    const Qt::WindowType art = widget->windowType();
-    return art != Qt::Popup && art != Qt::ToolTip;
-}
-
 bool TzVorauseingabe::isFeldTaste(const QKeyEvent &taste)
 {
     switch (taste.key()) {
@@ -195,13 +192,6 @@ bool TzVorauseingabe::gehoertZumFeld(const QObject *objekt) const
 bool TzVorauseingabe::eventFilter(QObject *objekt, QEvent *event)
 {
     const QEvent::Type typ = event->type();
-    if (typ == QEvent::Show) {
-        // A question comes up: what was typed before it shows is not its.
-        // (The show event comes before the window system shows it.)
-        if (m_offen && !m_nimmt && isFrage(objekt))
-            nimmGetipptes();
-        return false;
-    }
     if (typ != QEvent::KeyPress && typ != QEvent::KeyRelease && typ != QEvent::ShortcutOverride)
         return m_nimmt && isMausEingabe(typ);
     auto *taste = static_cast<QKeyEvent *>(event);
