@@ -186,6 +186,8 @@ WidKordoArtikelAnfrage::BusyPause::BusyPause(WidKordoArtikelAnfrage *tab)
         if (m_tab->sammelSummen)
             m_tab->zeigeSummen();
     }
+    // Keys typed from now on are the question's.
+    m_tab->m_vorauseingabe->merkeFrage();
 }
 
 WidKordoArtikelAnfrage::BusyPause::~BusyPause()

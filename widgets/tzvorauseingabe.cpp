@@ -1,5 +1,7 @@
 #include "widgets/tzvorauseingabe.h"
 
+#include "widgets/tzwartedialog.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
@@ -37,7 +39,7 @@ void TzVorauseingabe::beendeSuche()
     schliesseAb();
 }
 
-void TzVorauseingabe::schliesseAb()
+void TzVorauseingabe::zeigeUndNimm()
 {
     if (m_nachSucheHalt)
         m_nachSucheHalt();
@@ -46,6 +48,11 @@ void TzVorauseingabe::schliesseAb()
     if (m_bereich && m_bereich->isVisible())
         m_bereich->repaint();
     nimmGetipptes();
+}
+
+void TzVorauseingabe::schliesseAb()
+{
+    zeigeUndNimm();
     if (m_suchen > 0 || m_gibtWeiter)
         return;
     if (hatEingabe()) {
@@ -56,6 +63,12 @@ void TzVorauseingabe::schliesseAb()
     } else {
         m_offen = false;
     }
+}
+
+void TzVorauseingabe::merkeFrage()
+{
+    if (m_offen)
+        nimmGetipptes();
 }
 
 void TzVorauseingabe::nimmGetipptes()
@@ -108,11 +121,7 @@ void TzVorauseingabe::gibWeiter()
             break;
         // The last look-up has ended, or the last number is not complete:
         // what was typed meanwhile is taken in before the window goes on.
-        if (m_nachSucheHalt)
-            m_nachSucheHalt();
-        if (m_bereich && m_bereich->isVisible())
-            m_bereich->repaint();
-        nimmGetipptes();
+        zeigeUndNimm();
     }
     m_gibtWeiter = false;
     if (m_suchen == 0 && m_tasten.isEmpty())
@@ -140,15 +149,6 @@ bool TzVorauseingabe::isBlockiert(const QObject *objekt)
     return widget && frage && widget->window() != frage->window();
 }
 
-bool TzVorauseingabe::isFrage(const QObject *objekt)
-{
-    const auto *widget = qobject_cast<const QWidget *>(objekt);
-    if (!widget || !widget->isWindow() || widget->windowModality() == Qt::NonModal)
-        return false;
-    const Qt::WindowType art = widget->windowType();
-    return art != Qt::Popup && art != Qt::ToolTip;
-}
-
 bool TzVorauseingabe::isFeldTaste(const QKeyEvent &taste)
 {
     switch (taste.key()) {
@@ -171,6 +171,10 @@ bool TzVorauseingabe::gehoertZumFeld(const QObject *objekt) const
         return false;
     if (widget == m_feld)
         return true;
+    // The window of the look-up's wait for the server: a scanner's space
+    // or Enter must not stop the wait (Escape and a click still do).
+    if (m_suchen > 0 && qobject_cast<const TzWarteDialog *>(widget->window()))
+        return true;
     // Only where the key arrives: a key the field took (the Enter of a
     // look-up) passes on to its parents afterwards, and is no new one.
     const QWidget *empfaenger = widget->window()->focusWidget();
@@ -188,13 +192,6 @@ bool TzVorauseingabe::gehoertZumFeld(const QObject *objekt) const
 bool TzVorauseingabe::eventFilter(QObject *objekt, QEvent *event)
 {
     const QEvent::Type typ = event->type();
-    if (typ == QEvent::Show) {
-        // A question comes up: what was typed before it shows is not its.
-        // (The show event comes before the window system shows it.)
-        if (m_offen && !m_nimmt && isFrage(objekt))
-            nimmGetipptes();
-        return false;
-    }
     if (typ != QEvent::KeyPress && typ != QEvent::KeyRelease && typ != QEvent::ShortcutOverride)
         return m_nimmt && isMausEingabe(typ);
     auto *taste = static_cast<QKeyEvent *>(event);

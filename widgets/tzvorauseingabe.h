@@ -29,12 +29,12 @@ class QWidget;
 // ahead, until the window shows what follows the look-up (the new line's
 // quantity cell, or the field again) and the window system has handed on
 // all that was typed before that showed; what comes after is the clerk's
-// answer to what he sees. A question that comes up meanwhile (a modal
-// window) is such a moment too: what was typed before it showed is taken in
-// here before it shows, so it takes only the keys typed once it is there,
-// and the numbers typed before wait for its answer. Clicks made while the
-// window was busy are dropped at those moments, as a blocked window drops
-// them.
+// answer to what he sees. A question of the look-up is such a moment too
+// (merkeFrage): what was typed before it shows is taken in here first, so
+// it takes only the keys typed once it is there, and the numbers typed
+// before wait for its answer. The window of the look-up's wait for the
+// server takes none of the field's keys. Clicks made while the window was
+// busy are dropped at those moments, as a blocked window drops them.
 class TzVorauseingabe : public QObject
 {
     Q_OBJECT
@@ -51,6 +51,11 @@ public:
     // what was typed before it showed.
     void beginneSuche();
     void beendeSuche();
+
+    // A question of the look-up is about to come up: what was typed before
+    // is taken in now, so that it takes only the keys typed once it shows
+    // (a window it blocks would drop the others).
+    void merkeFrage();
 
     // Keys typed ahead wait to be given to the number field.
     bool hatEingabe() const { return !m_tasten.isEmpty(); }
@@ -88,6 +93,9 @@ private:
     // The moment the window shows something new: what the window system
     // holds of what was typed before is taken in now.
     void nimmGetipptes();
+    // After a look-up: the window is drawn as the look-up left it, then
+    // what was typed before is taken in.
+    void zeigeUndNimm();
     // After the last look-up: the keys typed ahead go to the field, or, when
     // there are none, keys are the clerk's again where the focus is.
     void schliesseAb();
@@ -99,11 +107,9 @@ private:
     // The widget stands in a window that a question (a modal dialog)
     // blocks.
     static bool isBlockiert(const QObject *objekt);
-    // The widget is a window that comes up as a question (modal).
-    static bool isFrage(const QObject *objekt);
-    // The widget is the number field, or, where a key reaches first (the
-    // focus of its window), its completion list or one of the widgets of
-    // the area in its window.
+    // The widget is the number field or the window of the look-up's wait,
+    // or, where a key reaches first (the focus of its window), its
+    // completion list or one of the widgets of the area in its window.
     bool gehoertZumFeld(const QObject *objekt) const;
 
     QPointer<QLineEdit> m_feld;

@@ -18,7 +18,9 @@
 #include "utils/tzfarben.h"
 #include "utils/tzprogram.h"
 #include "utils/tzsettings.h"
+#include "utils/tzwarten.h"
 #include "widgets/tzvorauseingabe.h"
+#include "widgets/tzwartedialog.h"
 #include "widgets/widmultiplexerlagerinfo.h"
 
 #include <QCheckBox>
@@ -172,6 +174,7 @@ private slots:
     void scannedBurstNeverLandsInAQuantity();
     void questionTakesNoKeyTypedBeforeIt_data();
     void questionTakesNoKeyTypedBeforeIt();
+    void scannedKeysDoNotStopTheWait();
     void searchPatternIsSimplified();
     void severalAnswersAreChosen_data();
     void severalAnswersAreChosen();
@@ -728,6 +731,43 @@ void TestWidKordoArtikelAnfrage::questionTakesNoKeyTypedBeforeIt()
     aktiviere();
     QTRY_VERIFY(tabelle()->hasFocus());
     QCOMPARE(tabelle()->currentRow(), zeilen.size() - 1);
+}
+
+// The server is slow and the window of the wait shows, its button
+// "Nicht mehr warten" holding the focus: the scanner's next numbers (with a
+// space and an Enter) typed meanwhile do not press it; they are looked up
+// after the number the tab waits for.
+void TestWidKordoArtikelAnfrage::scannedKeysDoNotStopTheWait()
+{
+    zeige();
+    Boxen boxen;
+    TzWarteDialog::install();
+    const int verzoegerung = TzWarten::setAnzeigeVerzoegerung(0);
+    const auto zurueck = qScopeGuard([verzoegerung]() { TzWarten::setAnzeigeVerzoegerung(verzoegerung); });
+    auto *check = kind<QCheckBox>(m_tab, "Check_exakt");
+    if (!check->isChecked())
+        QTest::mouseClick(check, Qt::LeftButton, Qt::NoModifier, QPoint(5, check->height() / 2));
+    bool fensterGesehen = false;
+    bool getippt = false;
+    m_server.setAntwortHandler([&](const TestPelmoraServer::Empfang &e) {
+        if (!getippt) {
+            getippt = true;
+            fensterGesehen = qobject_cast<TzWarteDialog *>(QApplication::activeModalWidget()) != nullptr;
+            WidgetEingabe::tippeInsFenstersystem(QStringLiteral("OF 101\rPF 1\r"));
+            // The keys reach the program while it still waits.
+            for (int i = 0; i < 1000 && WidgetEingabe::hatWartendeTasten(); ++i)
+                QCoreApplication::processEvents();
+        }
+        return m_katalog.antwort(e);
+    });
+    nummernfeld()->setFocus();
+    WidgetEingabe::tippeInsFenstersystem(QStringLiteral("OF 100\r"));
+    QTRY_COMPARE(artikelnummern(), (QStringList{"OF 100", "OF 101", "PF 1"}));
+    QVERIFY(fensterGesehen);
+    QCOMPARE(anfragen(m_server), (QStringList{"1:OF 100:1", "1:OF 101:1", "1:PF 1:1"}));
+    for (int row = 0; row < 3; ++row)
+        QCOMPARE(m_tab->getWarenkorb().getPosition(row)->getMenge(), Menge(1.0));
+    QCOMPARE(boxen.texte(), QStringList());
 }
 
 void TestWidKordoArtikelAnfrage::searchPatternIsSimplified()
