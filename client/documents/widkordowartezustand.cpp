@@ -87,19 +87,34 @@ bool WidKordoWartezustand::ladeNeu(PelmoraBelegListe *geladen)
         return false;
 
     const QSignalBlocker treeSperre(ui->TreeView);
-    setBelege(PelmoraClientRequest::gruppiereBelege(liste, false));
+    const QList<BelegGruppe> gruppen = PelmoraClientRequest::gruppiereBelege(liste, false);
+    setBelege(gruppen);
     zeigeListeGanz();
     zeigeWiederAn(vorher);
     letzteAktualisierung = Datum::getJetzt();
-    m_geladen = liste;
+    m_geladen.clear();
+    for (const BelegGruppe &gruppe : gruppen) {
+        if (!gruppe.first.isNull() && gruppe.first->getTyp() == PelmoraBeleg::Auftrag)
+            m_geladen << gruppe.first;
+    }
     if (geladen)
         *geladen = liste;
     return true;
 }
 
+PelmoraBelegListe WidKordoWartezustand::getGeladeneBelege() const
+{
+    // Copies for the one send that asks; a packed order's copy shares its
+    // packed lines.
+    PelmoraBelegListe liste;
+    for (const PelmoraBelegWrapper &beleg : m_geladen)
+        liste.addAuftrag(*beleg.auftrag());
+    return liste;
+}
+
 void WidKordoWartezustand::clear()
 {
-    m_geladen = PelmoraBelegListe();
+    m_geladen.clear();
     WidKordoBelege::clear();
 }
 

@@ -21,9 +21,9 @@ public:
     void setWarenkorbNamen(const QStringList &namen);
     // Orders the waiting lines of the current document, or only the given one.
     void orderBeleg(const PelmoraPosition &position);
-    // The documents the last load brought: what the clerk knows to be there
+    // The orders the last load brought: what the clerk knows to be there
     // before a send (none of them is what a later send made).
-    PelmoraBelegListe getGeladeneBelege() const { return m_geladen; }
+    PelmoraBelegListe getGeladeneBelege() const;
     void clear() override;
 
     // The connection over which a document goes to the customer of another
@@ -60,5 +60,8 @@ private:
     // Whether the list holds the document.
     static bool enthaelt(const PelmoraBelegListe &liste, const PelmoraBeleg &beleg);
 
-    PelmoraBelegListe m_geladen;
+    // The orders of the last load, shared with the list shown and packed
+    // with it: a list of their own would hold every line of a large order a
+    // second time, unpacked, as long as the tab lives.
+    QList<PelmoraBelegWrapper> m_geladen;
 };

@@ -336,8 +336,10 @@ void TestTzMeldung::listeScrolltUnterDemText()
         for (QAbstractButton *b : mb->buttons()) {
             if (mb->buttonRole(b) != QMessageBox::AcceptRole)
                 continue;
-            knoepfe << b->text();
-            if (b->text() == QLatin1String("Daneben"))
+            // Each button carries its Alt letter; the caption is what counts here.
+            const QString text = QString(b->text()).remove(QLatin1Char('&'));
+            knoepfe << text;
+            if (text == QLatin1String("Daneben"))
                 daneben = qobject_cast<QPushButton *>(b);
         }
         if (daneben)
