@@ -2,6 +2,7 @@
 
 #include "widgets/tzwartedialog.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
@@ -19,6 +20,51 @@ TzVorauseingabe::TzVorauseingabe(QLineEdit *feld, QWidget *bereich, QObject *par
 TzVorauseingabe::~TzVorauseingabe()
 {
     qApp->removeEventFilter(this);
+}
+
+void TzVorauseingabe::setSuchknopf(QAbstractButton *knopf)
+{
+    m_knopf = knopf;
+    connect(m_feld, &QLineEdit::returnPressed, this, &TzVorauseingabe::drueckeSuchknopf);
+    connect(this, &TzVorauseingabe::suche, this, &TzVorauseingabe::drueckeSuchknopf);
+}
+
+void TzVorauseingabe::drueckeSuchknopf()
+{
+    if (!m_knopf || !m_feld)
+        return;
+    m_textBeiEnter = m_feld->text();
+    m_knopf->animateClick();
+    // A button that cannot be pressed now starts no look-up.
+    if (!m_knopf->isDown()) {
+        m_textBeiEnter = QString();
+        return;
+    }
+    // From the Enter on, what is typed belongs to the next number.
+    if (!m_enterWartet) {
+        m_enterWartet = true;
+        beginneSuche();
+    }
+}
+
+TzVorauseingabe::KnopfSuche::KnopfSuche(TzVorauseingabe *vorauseingabe)
+    : m_vorauseingabe(vorauseingabe)
+{
+    vorauseingabe->beginneSuche();
+    if (vorauseingabe->m_enterWartet) {
+        vorauseingabe->m_enterWartet = false;
+        vorauseingabe->beendeSuche();
+    }
+    m_text = vorauseingabe->m_textBeiEnter;
+    if (m_text.isNull() && vorauseingabe->m_feld)
+        m_text = vorauseingabe->m_feld->text();
+    vorauseingabe->m_textBeiEnter = QString();
+}
+
+TzVorauseingabe::KnopfSuche::~KnopfSuche()
+{
+    if (m_vorauseingabe)
+        m_vorauseingabe->beendeSuche();
 }
 
 void TzVorauseingabe::beginneSuche()
@@ -164,6 +210,20 @@ bool TzVorauseingabe::isFeldTaste(const QKeyEvent &taste)
     return !(taste.modifiers() & steuerung) && !text.isEmpty() && text.at(0).isPrint();
 }
 
+bool TzVorauseingabe::isFrageDerSuche(const QObject *objekt) const
+{
+    const auto *widget = qobject_cast<const QWidget *>(objekt);
+    if (!widget || !widget->isWindow() || !m_bereich || qobject_cast<const TzWarteDialog *>(widget))
+        return false;
+    if (widget->windowModality() == Qt::NonModal && !widget->testAttribute(Qt::WA_ShowModal))
+        return false;
+    // Opened over a window of its own (a form the look-up opened, which
+    // takes the clerk's keys), it takes them from there: nothing is typed
+    // ahead then.
+    const QWidget *aktiv = QApplication::activeWindow();
+    return !aktiv || aktiv == m_bereich->window() || qobject_cast<const TzWarteDialog *>(aktiv);
+}
+
 bool TzVorauseingabe::gehoertZumFeld(const QObject *objekt) const
 {
     const auto *widget = qobject_cast<const QWidget *>(objekt);
@@ -192,6 +252,10 @@ bool TzVorauseingabe::gehoertZumFeld(const QObject *objekt) const
 bool TzVorauseingabe::eventFilter(QObject *objekt, QEvent *event)
 {
     const QEvent::Type typ = event->type();
+    // A question of the look-up is about to show: it takes only the keys
+    // typed once it is there.
+    if (typ == QEvent::Show && m_offen && !m_nimmt && isFrageDerSuche(objekt))
+        nimmGetipptes();
     if (typ != QEvent::KeyPress && typ != QEvent::KeyRelease && typ != QEvent::ShortcutOverride)
         return m_nimmt && isMausEingabe(typ);
     auto *taste = static_cast<QKeyEvent *>(event);

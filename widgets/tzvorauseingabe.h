@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QAbstractButton;
 class QEvent;
 class QKeyEvent;
 class QLineEdit;
@@ -30,9 +31,10 @@ class QWidget;
 // quantity cell, or the field again) and the window system has handed on
 // all that was typed before that showed; what comes after is the clerk's
 // answer to what he sees. A question of the look-up is such a moment too
-// (merkeFrage): what was typed before it shows is taken in here first, so
-// it takes only the keys typed once it is there, and the numbers typed
-// before wait for its answer. The window of the look-up's wait for the
+// (merkeFrage, and any modal window that opens over the field's window
+// during the look-up): what was typed before it shows is taken in here
+// first, so it takes only the keys typed once it is there, and the numbers
+// typed before wait for its answer. The window of the look-up's wait for the
 // server takes none of the field's keys. Clicks made while the window was
 // busy are dropped at those moments, as a blocked window drops them.
 class TzVorauseingabe : public QObject
@@ -56,6 +58,34 @@ public:
     // is taken in now, so that it takes only the keys typed once it shows
     // (a window it blocks would drop the others).
     void merkeFrage();
+
+    // In a window whose look-up runs on the click of a search button, the
+    // field's Enter presses that button as an animated click, and so does an
+    // Enter typed ahead: from the Enter on, keys are typed ahead, and the
+    // look-up takes the number the field held at the Enter (the keys typed
+    // during the animation belong to the next number).
+    void setSuchknopf(QAbstractButton *knopf);
+    // Presses the search button for what the field holds now (the field's
+    // Enter, the choice of an earlier number from a list).
+    void drueckeSuchknopf();
+
+    // The look-up of a search button's click, while it lives: begins the
+    // look-up (taking over the one the Enter began) and ends it.
+    class KnopfSuche
+    {
+    public:
+        explicit KnopfSuche(TzVorauseingabe *vorauseingabe);
+        ~KnopfSuche();
+        KnopfSuche(const KnopfSuche &) = delete;
+        KnopfSuche &operator=(const KnopfSuche &) = delete;
+        // The number to look up: what the field held at the Enter that
+        // pressed the button, or what it holds now after a click.
+        QString getText() const { return m_text; }
+
+    private:
+        QPointer<TzVorauseingabe> m_vorauseingabe;
+        QString m_text;
+    };
 
     // Keys typed ahead wait to be given to the number field.
     bool hatEingabe() const { return !m_tasten.isEmpty(); }
@@ -107,6 +137,9 @@ private:
     // The widget stands in a window that a question (a modal dialog)
     // blocks.
     static bool isBlockiert(const QObject *objekt);
+    // The window about to show is a question of the look-up: a modal
+    // window opened while the keys would have reached the field's window.
+    bool isFrageDerSuche(const QObject *objekt) const;
     // The widget is the number field or the window of the look-up's wait,
     // or, where a key reaches first (the focus of its window), its
     // completion list or one of the widgets of the area in its window.
@@ -114,6 +147,12 @@ private:
 
     QPointer<QLineEdit> m_feld;
     QPointer<QWidget> m_bereich;
+    QPointer<QAbstractButton> m_knopf;
+    // The number in the field at the Enter that pressed the search button;
+    // null when no Enter waits for its click.
+    QString m_textBeiEnter;
+    // The Enter pressed the button: its look-up counts as begun.
+    bool m_enterWartet = false;
     QList<Taste> m_tasten;
     // Open look-ups, and whether the keys are being given to the field.
     int m_suchen = 0;

@@ -18,11 +18,15 @@
 #include "utils/tzwidgetutils.h"
 #include "widgets/infobox.h"
 #include "widgets/tzbusystatus.h"
+#include "widgets/tzvorauseingabe.h"
 
-#include <QHelpEvent>
 #include <QHeaderView>
-#include <QToolTip>
+#include <QHelpEvent>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QToolTip>
 
 namespace {
 
@@ -47,9 +51,12 @@ WidKordoReklamationen::WidKordoReklamationen(QWidget *parent)
     Tz::setFunktionstaste(ui->But_reload, QKeySequence(Qt::Key_F5));
 
     TzTable *tab = ui->Tab_reklamationen;
-    connect(ui->Lineed_artikelnummer, &QLineEdit::returnPressed, ui->But_suchen, [this]() {
-        ui->But_suchen->animateClick();
-    });
+    // Enter presses "Suchen"; numbers a scanner types meanwhile are each
+    // searched in their turn.
+    m_vorauseingabe = new TzVorauseingabe(ui->Lineed_artikelnummer, this, this);
+    m_vorauseingabe->setSuchknopf(ui->But_suchen);
+    connect(m_vorauseingabe, &TzVorauseingabe::eingabeZurueck, this,
+            [this]() { ui->Lineed_artikelnummer->setFocus(Qt::OtherFocusReason); });
     connect(tab, &TzTable::contextMenuRequested, this, &WidKordoReklamationen::slotContextMenu);
     connect(tab, &QAbstractItemView::doubleClicked, this, &WidKordoReklamationen::slotReklamationAnzeigen);
     connect(ui->But_suchen, &QPushButton::clicked, this, &WidKordoReklamationen::slotArtikelSuche);
@@ -297,11 +304,20 @@ bool WidKordoReklamationen::bestaetigeWeitere(const PelmoraPosition &position)
 
 void WidKordoReklamationen::slotArtikelSuche()
 {
+    // Keys typed while the search runs belong to the next number; the
+    // search takes the number the field held at the Enter.
+    const TzVorauseingabe::KnopfSuche knopfSuche(m_vorauseingabe);
+    // A number left in the field (found, or for another try) gives way to
+    // the next one typed.
+    const auto auswahl = qScopeGuard([feld = QPointer<QLineEdit>(ui->Lineed_artikelnummer)]() {
+        if (feld)
+            feld->selectAll();
+    });
     TzRekursionsSperre sperre(reklamationenSuchSperre);
     if (sperre.getTiefe() > 1)
         return;
 
-    const QString suchmuster = ui->Lineed_artikelnummer->text().simplified();
+    const QString suchmuster = knopfSuche.getText().simplified();
     if (suchmuster.isEmpty()) {
         InfoBox::showHinweis(tr("Es muss eine Artikelnummer angegeben werden."));
         return;

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+class TzVorauseingabe;
+
 namespace Ui {
 class WidKordoReklamationen;
 }
@@ -79,6 +81,8 @@ protected:
 private:
 
     std::unique_ptr<Ui::WidKordoReklamationen> ui;
+    // What a scanner types while a number is searched.
+    TzVorauseingabe *m_vorauseingabe = nullptr;
     QMap<int, PelmoraReklamation> reklamationen;
     // Per row id below 0: what is known of the complaint sent.
     QMap<int, QString> unterbrochene;

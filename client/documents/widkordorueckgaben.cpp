@@ -15,8 +15,12 @@
 #include "utils/tzwidgetutils.h"
 #include "widgets/infobox.h"
 #include "widgets/tzbusystatus.h"
+#include "widgets/tzvorauseingabe.h"
 
+#include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
+#include <QScopeGuard>
 
 namespace {
 
@@ -36,9 +40,12 @@ WidKordoRueckgaben::WidKordoRueckgaben(QWidget *parent)
 
     ui->Tab_positionen->setTabellenTyp(KordoPositionsTable::TypRueckgaben);
 
-    connect(ui->Lineed_artikelnummer, &QLineEdit::returnPressed, ui->But_suchen, [this]() {
-        ui->But_suchen->animateClick();
-    });
+    // Enter presses "Suchen"; numbers a scanner types meanwhile are each
+    // searched in their turn.
+    m_vorauseingabe = new TzVorauseingabe(ui->Lineed_artikelnummer, this, this);
+    m_vorauseingabe->setSuchknopf(ui->But_suchen);
+    connect(m_vorauseingabe, &TzVorauseingabe::eingabeZurueck, this,
+            [this]() { ui->Lineed_artikelnummer->setFocus(Qt::OtherFocusReason); });
     connect(ui->Tab_positionen, &TzTable::contextMenuRequested, this, &WidKordoRueckgaben::slotContextMenu);
     connect(ui->But_suchen, &QPushButton::clicked, this, &WidKordoRueckgaben::slotSuche);
     connect(ui->But_rueckgabe, &QPushButton::clicked, this, &WidKordoRueckgaben::slotGutschrift);
@@ -132,11 +139,20 @@ void WidKordoRueckgaben::focusInEvent(QFocusEvent *event)
 
 void WidKordoRueckgaben::slotSuche()
 {
+    // Keys typed while the search runs belong to the next number; the
+    // search takes the number the field held at the Enter.
+    const TzVorauseingabe::KnopfSuche knopfSuche(m_vorauseingabe);
+    // A number left in the field (found, or for another try) gives way to
+    // the next one typed.
+    const auto auswahl = qScopeGuard([feld = QPointer<QLineEdit>(ui->Lineed_artikelnummer)]() {
+        if (feld)
+            feld->selectAll();
+    });
     TzRekursionsSperre sperre(m_suchSperre);
     if (sperre.getTiefe() > 1)
         return;
 
-    const QString suchmuster = ui->Lineed_artikelnummer->text().simplified();
+    const QString suchmuster = knopfSuche.getText().simplified();
     if (suchmuster.isEmpty()) {
         InfoBox::showHinweis(tr("Es muss eine Artikelnummer angegeben werden."));
         return;

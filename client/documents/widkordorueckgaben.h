@@ -7,6 +7,8 @@
 
 #include <memory>
 
+class TzVorauseingabe;
+
 namespace Ui {
 class WidKordoRueckgaben;
 }
@@ -59,6 +61,8 @@ private:
     void zeigeUnterbrocheneGutschriften();
 
     std::unique_ptr<Ui::WidKordoRueckgaben> ui;
+    // What a scanner types while a number is searched.
+    TzVorauseingabe *m_vorauseingabe = nullptr;
     // Counts searches in progress; the event loop runs while the server is asked.
     int m_suchSperre = 0;
 };

@@ -32,7 +32,6 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QResizeEvent>
-#include <QScopeGuard>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -185,18 +184,9 @@ DlgTecDocKatalog::DlgTecDocKatalog(TecDocConnector *connector, QWidget *parent, 
     connect(ui->But_fahrzeug_auswahl, &QToolButton::clicked, this, &DlgTecDocKatalog::slotFahrzeugAuswahl);
     connect(ui->Baugruppen, &WidTecDocBaugruppen::baugruppeSelected, this, &DlgTecDocKatalog::slotBaugruppeSelected);
     m_vorauseingabe = new TzVorauseingabe(ui->Combo_artikelnummer->lineEdit(), this, this);
-    const auto sucheAnimiert = [this]() {
-        m_suchtextBeiEnter = ui->Combo_artikelnummer->currentText();
-        ui->But_suchen->animateClick();
-        // From the Enter on, what is typed belongs to the next code.
-        if (ui->But_suchen->isDown() && !m_enterWartet) {
-            m_enterWartet = true;
-            m_vorauseingabe->beginneSuche();
-        }
-    };
-    connect(ui->Combo_artikelnummer, QOverload<int>::of(&QComboBox::activated), ui->But_suchen, sucheAnimiert);
-    connect(ui->Combo_artikelnummer->lineEdit(), &QLineEdit::returnPressed, ui->But_suchen, sucheAnimiert);
-    connect(m_vorauseingabe, &TzVorauseingabe::suche, ui->But_suchen, sucheAnimiert);
+    m_vorauseingabe->setSuchknopf(ui->But_suchen);
+    connect(ui->Combo_artikelnummer, QOverload<int>::of(&QComboBox::activated), m_vorauseingabe,
+            &TzVorauseingabe::drueckeSuchknopf);
     connect(m_vorauseingabe, &TzVorauseingabe::eingabeZurueck, this,
             [this]() { ui->Combo_artikelnummer->lineEdit()->setFocus(Qt::OtherFocusReason); });
     connect(ui->But_suchen, &QPushButton::clicked, this, &DlgTecDocKatalog::slotArtikelSuche);
@@ -598,18 +588,9 @@ void DlgTecDocKatalog::slotSucheMitAllenEinspeisern()
 
 void DlgTecDocKatalog::artikelSuche(bool nummernSuche)
 {
-    // Keys typed while the search runs are the field's, given to it after.
-    m_vorauseingabe->beginneSuche();
-    if (m_enterWartet) {
-        m_enterWartet = false;
-        m_vorauseingabe->beendeSuche();
-    }
-    const auto ende = qScopeGuard([vorauseingabe = QPointer<TzVorauseingabe>(m_vorauseingabe)]() {
-        if (vorauseingabe)
-            vorauseingabe->beendeSuche();
-    });
-    const QString beiEnter = m_suchtextBeiEnter;
-    m_suchtextBeiEnter = QString();
+    // Keys typed while the search runs are the field's, given to it after;
+    // a search of Enter takes the number the field held then.
+    const TzVorauseingabe::KnopfSuche knopfSuche(m_vorauseingabe);
     TecDocSettings *settings = getSettings();
     const TecDocFahrzeug fahrzeug = ui->WidFahrzeugInfo->getFahrzeug();
     bool suchen = false;
@@ -621,7 +602,7 @@ void DlgTecDocKatalog::artikelSuche(bool nummernSuche)
         ui->Group_hauptfavoriten->hide();
         ui->Group_favoriten->hide();
         ui->Baugruppen->deselectBaugruppe();
-        suchtext = (beiEnter.isNull() ? ui->Combo_artikelnummer->currentText() : beiEnter).simplified();
+        suchtext = knopfSuche.getText().simplified();
         if (!suchtext.isEmpty()) {
             // The number stays to be read, selected: the next one typed or
             // scanned replaces it instead of being appended to it.

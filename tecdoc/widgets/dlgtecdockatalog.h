@@ -169,15 +169,9 @@ private:
     int m_kundennummer = 0;
     QList<PelmoraConfigFahrzeugSuche> m_kundenFahrzeuge;
     bool m_sucheMitAllenEinspeisern = false;
-    // The number in the field when Enter started the animated click of
-    // "Suchen": keys typed during the animation (a scanner's next code)
-    // change neither the search nor the history. Null when none is waiting.
-    QString m_suchtextBeiEnter;
     // What is typed after Enter (a scanner's next codes) until the search
     // has been shown: each code searched in its turn, none lost.
     TzVorauseingabe *m_vorauseingabe = nullptr;
-    // Enter started the animated click: its search counts as begun.
-    bool m_enterWartet = false;
     int m_busyZaehler = 0;
     int m_sucheZaehler = 0;
     QList<int> m_einspeiserIDs;

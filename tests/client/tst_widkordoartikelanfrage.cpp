@@ -602,21 +602,16 @@ void TestWidKordoArtikelAnfrage::scannedBurstNeverLandsInAQuantity()
         vorauseingabe->setNachSucheHalt([&scanner]() { scanner.moment(ScannerStoss::NachSuche); });
         if (runde == 0)
             nummernfeld()->setFocus();
-        QTRY_VERIFY(nummernfeld()->hasFocus());
-        scanner.beginne();
-        for (;;) {
-            QTRY_VERIFY(!WidgetEingabe::hatWartendeTasten() && !m_tab->isBeschaeftigt() && !vorauseingabe->hatEingabe());
-            if (scanner.isFertig())
-                break;
-            // The machine is idle again with a number begun: it is still
-            // typed into the field, which holds the beginning.
-            QVERIFY2(nummernfeld()->hasFocus(),
-                     qPrintable(QStringLiteral("round %1: %2 %3")
-                                    .arg(runde)
-                                    .arg(artikelnummern().join(QLatin1Char('/')), wache.fragen().join(QLatin1Char('/')))));
-            QVERIFY(!nummernfeld()->text().isEmpty());
-            scanner.tippeRestDerNummer();
-        }
+        // Each round begins where the quantity's Enter of the last one left
+        // the keyboard; a number begun is typed on into the field, which
+        // still holds the beginning.
+        const QString fehler = scanner.tippeInsFeld(nummernfeld(), [this, vorauseingabe]() {
+            return !m_tab->isBeschaeftigt() && !vorauseingabe->hatEingabe();
+        });
+        QVERIFY2(fehler.isEmpty(),
+                 qPrintable(QStringLiteral("round %1: %2 (%3 %4)")
+                                .arg(runde)
+                                .arg(fehler, artikelnummern().join(QLatin1Char('/')), wache.fragen().join(QLatin1Char('/')))));
         vorauseingabe->setNachSucheHalt(nullptr);
         const QString wo = QStringLiteral("round %1").arg(runde);
         QTRY_COMPARE(artikelnummern(), nummern);

@@ -6,24 +6,31 @@
 
 #include "tests/support/widgeteingabe.h"
 
+#include <QApplication>
+#include <QEvent>
+#include <QLineEdit>
 #include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <QThread>
+#include <QWidget>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 #include <vector>
 
 // A scanner on a machine that hands its keys on late: it types a burst of
 // numbers, each with its Enter, and the keys reach the window system's queue
 // in pieces, at the moments the test gives it: while a look-up waits for the
-// server, or once a look-up has ended and before the window has shown what
-// follows it. How much each piece holds is drawn from the round's seed.
+// server, once a look-up has ended and before the window has shown what
+// follows it, or as a question of the look-up comes up. How much each piece
+// holds is drawn from the round's seed.
 class ScannerStoss
 {
 public:
-    enum Moment { ImWarten = 1, NachSuche = 2 };
+    enum Moment { ImWarten = 1, NachSuche = 2, BeiFrage = 4 };
     // nummernJeStueck: whole numbers per piece (0: all that are left);
     // zerstueckelt: pieces of any length, cut anywhere in a number.
     ScannerStoss(const QStringList &nummern, int momente, int nummernJeStueck, bool zerstueckelt, quint32 saat)
@@ -63,6 +70,35 @@ public:
     // What is left of the number begun, once the machine is idle.
     void tippeRestDerNummer() { tippe(m_rest.indexOf(QLatin1Char('\r')) + 1); }
     bool isFertig() const { return m_rest.isEmpty(); }
+
+    // Types the whole burst into the field, which holds the keyboard: the
+    // first number, the pieces at the moments given, and whenever the
+    // program has come to rest (ruhig) with a number begun, the rest of it,
+    // which the field must still hold the keyboard for. Returns what went
+    // wrong, or an empty text once the program rests after the last key.
+    QString tippeInsFeld(QWidget *feld, const std::function<bool()> &ruhig)
+    {
+        // The field itself or the box it is the editor of.
+        const auto imFeld = [feld]() {
+            const QWidget *fokus = QApplication::focusWidget();
+            return fokus && (fokus == feld || fokus->isAncestorOf(feld));
+        };
+        if (!QTest::qWaitFor(imFeld))
+            return QStringLiteral("the field did not get the keyboard");
+        beginne();
+        for (;;) {
+            if (!QTest::qWaitFor([&ruhig]() { return !WidgetEingabe::hatWartendeTasten() && ruhig(); }, 10000))
+                return QStringLiteral("the program did not come to rest with %1 to type").arg(m_rest.size());
+            if (isFertig())
+                return QString();
+            if (!imFeld())
+                return QStringLiteral("the field lost the keyboard with a number begun, %1 to type").arg(m_rest.size());
+            const auto *zeile = qobject_cast<const QLineEdit *>(feld);
+            if (zeile && zeile->text().isEmpty())
+                return QStringLiteral("the field lost the beginning of a number, %1 to type").arg(m_rest.size());
+            tippeRestDerNummer();
+        }
+    }
 
 private:
     void tippe(int anzahl)
@@ -109,3 +145,26 @@ private:
     std::vector<std::thread> m_faeden;
 };
 
+// Runs its action on every window about to show while it lives, before the
+// filters installed earlier see it: a scanner's keys handed on as a question
+// comes up.
+class FensterWache : public QObject
+{
+public:
+    explicit FensterWache(std::function<void(QObject *)> aktion) : m_aktion(std::move(aktion))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~FensterWache() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *objekt, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && objekt->isWidgetType() && static_cast<QWidget *>(objekt)->isWindow())
+            m_aktion(objekt);
+        return false;
+    }
+
+private:
+    std::function<void(QObject *)> m_aktion;
+};

@@ -58,6 +58,11 @@ void tippeInsFenstersystem(const QString &text)
     }
 }
 
+void gibTastaturZurueck(QWidget *fenster)
+{
+    fenster->window()->activateWindow();
+}
+
 bool hatWartendeTasten()
 {
     return QWindowSystemInterface::windowSystemEventsQueued() > 0;

@@ -30,6 +30,12 @@ void tippeInsFenstersystem(const QString &text);
 // Whether the window system's queue still holds something the program has
 // not read (keys typed that way among it).
 bool hatWartendeTasten();
+// The window gets the keyboard back, as a window manager gives it to the
+// window below a dialog that closed: through the window system's queue, so
+// keys typed before still go where they went, and those typed after reach it.
+// (The offscreen platform has no window manager: without this, keys typed
+// after a dialog closed reach no window.)
+void gibTastaturZurueck(QWidget *fenster);
 
 // Clicks a widget where a user would: check boxes and radio buttons on their
 // box (a stretched one has room right of its text that does not toggle it),

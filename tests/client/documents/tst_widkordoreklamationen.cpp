@@ -3,12 +3,14 @@
 #include "client/documents/dlgkordoreklamationsantrag.h"
 #include "client/documents/widkordoreklamationen.h"
 #include "tests/support/fensterpruefung.h"
+#include "tests/support/scannerstoss.h"
 #include "tests/client/documents/reitertesthilfe.h"
 #include "tests/support/widgeteingabe.h"
 #include "tests/widgets/views/tabellentesthilfe.h"
 #include "utils/tzclock.h"
 #include "utils/tzicons.h"
 #include "utils/tzdates.h"
+#include "widgets/tzvorauseingabe.h"
 #include "widgets/views/tztable.h"
 
 #include <QCheckBox>
@@ -74,6 +76,39 @@ void sendeReklamation(DlgKordoReklamationsAntrag *dlg)
     QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
 }
 
+// Plays the clerk in every complaint dialog that opens while it lives: notes
+// the article and what the quantity field holds when the dialog shows, and
+// drops the request with "Abbrechen".
+class Antragswache : public QObject
+{
+public:
+    Antragswache()
+    {
+        m_timer.setInterval(5);
+        connect(&m_timer, &QTimer::timeout, this, [this]() {
+            auto *dlg = qobject_cast<DlgKordoReklamationsAntrag *>(QApplication::activeModalWidget());
+            if (!dlg || !dlg->isVisible() || dlg == m_letzter)
+                return;
+            m_letzter = dlg;
+            m_gesehen << kind<QLabel>(dlg, "Lblv_artikelnummer")->text() + QLatin1Char('|')
+                    + kind<QLineEdit>(dlg, "Lineed_menge")->text();
+            QWidget *fenster = dlg->parentWidget() ? dlg->parentWidget()->window() : nullptr;
+            QTest::mouseClick(kind<QPushButton>(dlg, "But_abbrechen"), Qt::LeftButton);
+            // The keyboard goes back to the window below, as the window
+            // manager gives it.
+            if (fenster && !dlg->isVisible())
+                WidgetEingabe::gibTastaturZurueck(fenster);
+        });
+        m_timer.start();
+    }
+    QStringList gesehen() const { return m_gesehen; }
+
+private:
+    QTimer m_timer;
+    QPointer<DlgKordoReklamationsAntrag> m_letzter;
+    QStringList m_gesehen;
+};
+
 } // namespace
 
 class TestWidKordoReklamationen : public QObject
@@ -99,6 +134,8 @@ private slots:
     void searchFindingSeveralLines_data();
     void searchFindingSeveralLines();
     void searchFindingNoLine();
+    void scannedNumbersEachOpenTheirComplaint_data();
+    void scannedNumbersEachOpenTheirComplaint();
     void serverMessageOnTheSearch();
     void showRecordedComplaint_data();
     void showRecordedComplaint();
@@ -455,6 +492,93 @@ void TestWidKordoReklamationen::searchFindingNoLine()
     QCOMPARE(boxen.arten().value(0), TzMeldung::BoxArt::Hinweis);
     QVERIFY(!antrag->gespielt());
     QCOMPARE(suchfeld()->text(), QStringLiteral("BP 100"));
+}
+
+void TestWidKordoReklamationen::scannedNumbersEachOpenTheirComplaint_data()
+{
+    QTest::addColumn<int>("momente");
+    QTest::addColumn<int>("nummernJeStueck");
+    QTest::addColumn<bool>("zerstueckelt");
+    QTest::addColumn<int>("runden");
+    QTest::addColumn<bool>("ausgelastet");
+    const int warten = ScannerStoss::ImWarten;
+    const int danach = ScannerStoss::NachSuche;
+    QTest::newRow("the whole burst while the first search waits") << warten << 0 << false << 2 << false;
+    QTest::newRow("each number while the one before is searched") << warten << 1 << false << 2 << false;
+    QTest::newRow("each number once the search before has ended") << danach << 1 << false << 2 << false;
+    QTest::newRow("pieces cut anywhere, at either moment") << (warten | danach) << 0 << true << 10 << false;
+    QTest::newRow("pieces cut anywhere, on a loaded machine") << (warten | danach) << 0 << true << 3 << true;
+    // The machine hands the next number on only as the complaint comes up.
+    QTest::newRow("each number as the complaint before shows") << int(ScannerStoss::BeiFrage) << 1 << false << 2
+                                                               << false;
+    QTest::newRow("pieces cut anywhere, at any moment") << (warten | danach | ScannerStoss::BeiFrage) << 0 << true
+                                                        << 10 << false;
+}
+
+// A scanner types four numbers into the search field, each with its Enter,
+// faster than the server answers: each number is searched in its turn and
+// opens the complaint on its line, with nothing of the numbers typed before
+// it showed in its quantity; the next number waits until it is answered.
+void TestWidKordoReklamationen::scannedNumbersEachOpenTheirComplaint()
+{
+    QFETCH(int, momente);
+    QFETCH(int, nummernJeStueck);
+    QFETCH(bool, zerstueckelt);
+    QFETCH(int, runden);
+    QFETCH(bool, ausgelastet);
+    const QStringList nummern{"BP 100", "OC 90", "C30005", "ZU 2"};
+    const QString geliefert = QStringLiteral("lieferdatum=\"2026-01-05\"");
+    const auto zeileFuer = [&](const QString &nummer) {
+        return zeileXml(600 + nummern.indexOf(nummer), nummer, QStringLiteral("3"), geliefert);
+    };
+    // What each complaint shows before any key reaches it.
+    QStringList unberuehrt;
+    for (const QString &nummer : nummern) {
+        DlgKordoReklamationsAntrag probe(zeilen({zeileFuer(nummer)}).first());
+        unberuehrt << nummer + QLatin1Char('|') + kind<QLineEdit>(&probe, "Lineed_menge")->text();
+    }
+    zeige();
+    auto *vorauseingabe = m_tab->findChild<TzVorauseingabe *>();
+    QVERIFY(vorauseingabe);
+    RechnerLast last(ausgelastet);
+    for (int runde = 0; runde < runden; ++runde) {
+        const QString wo = QStringLiteral("round %1").arg(runde);
+        Boxen boxen;
+        // Each drop of a complaint is confirmed.
+        for (int i = 0; i < nummern.size(); ++i)
+            boxen.antworten << 0;
+        m_server.clearAntworten();
+        m_server.clearEmpfangen();
+        ScannerStoss scanner(nummern, momente, nummernJeStueck, zerstueckelt, quint32(runde + 1));
+        m_server.setAntwortHandler([&](const TestPelmoraServer::Empfang &e) {
+            scanner.moment(ScannerStoss::ImWarten);
+            return Antwort::mitInhalt(
+                listeXml({zeileFuer(e.inhalt.documentElement().attribute(QStringLiteral("suchmuster")))}));
+        });
+        vorauseingabe->setNachSucheHalt([&scanner]() { scanner.moment(ScannerStoss::NachSuche); });
+        Antragswache wache;
+        // Filters after the tab's own: sees the complaint before the tab does.
+        FensterWache beiFrage([&scanner](QObject *objekt) {
+            if (qobject_cast<DlgKordoReklamationsAntrag *>(objekt))
+                scanner.moment(ScannerStoss::BeiFrage);
+        });
+        suchfeld()->setFocus();
+        const QString fehler = scanner.tippeInsFeld(suchfeld(), [vorauseingabe]() { return !vorauseingabe->isOffen(); });
+        QVERIFY2(fehler.isEmpty(), qPrintable(wo + QStringLiteral(": ") + fehler));
+        vorauseingabe->setNachSucheHalt(nullptr);
+        QStringList gesucht;
+        for (const TestPelmoraServer::Empfang &e : m_server.empfangen())
+            gesucht << e.requestKey + QLatin1Char(':') + e.inhalt.documentElement().attribute(QStringLiteral("suchmuster"));
+        QStringList erwartet;
+        for (const QString &nummer : nummern)
+            erwartet << QStringLiteral("positionsanfrage:") + nummer;
+        QVERIFY2(gesucht == erwartet, qPrintable(wo + QStringLiteral(": ") + gesucht.join(QLatin1Char('/'))));
+        QVERIFY2(wache.gesehen() == unberuehrt, qPrintable(wo + QStringLiteral(": ") + wache.gesehen().join(QLatin1Char('/'))));
+        QCOMPARE(boxen.texte(),
+                 QVector<QString>(nummern.size(), QStringLiteral("Soll der Reklamationsantrag wirklich verworfen werden?"))
+                     .toList());
+        QCOMPARE(suchfeld()->text(), QString());
+    }
 }
 
 void TestWidKordoReklamationen::serverMessageOnTheSearch()

@@ -5,11 +5,13 @@
 #include "protocol/model/pelmoraauftrag.h"
 #include "protocol/model/pelmorabelegliste.h"
 #include "tests/support/fensterpruefung.h"
+#include "tests/support/scannerstoss.h"
 #include "tests/client/documents/reitertesthilfe.h"
 #include "tests/client/positionstesthilfe.h"
 #include "tests/support/widgeteingabe.h"
 #include "tests/widgets/views/tabellentesthilfe.h"
 #include "utils/tzhtml.h"
+#include "widgets/tzvorauseingabe.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -86,6 +88,8 @@ private slots:
     void searchFindingOnlyListedLines();
     void serverMessageOnTheSearch();
     void enterInTheSearchFieldSearches();
+    void scannedNumbersEachSearched_data();
+    void scannedNumbersEachSearched();
     void lineHandedOverTwiceIsListedOnce();
     void creditRequestForAllLines_data();
     void creditRequestForAllLines();
@@ -315,6 +319,125 @@ void TestWidKordoRueckgaben::enterInTheSearchFieldSearches()
     ersetze(suchfeld(), QStringLiteral("BP 100"));
     QTest::keyClick(suchfeld(), Qt::Key_Return);
     QTRY_COMPARE(gelistet(), QList<int>{501});
+}
+
+void TestWidKordoRueckgaben::scannedNumbersEachSearched_data()
+{
+    QTest::addColumn<int>("momente");
+    QTest::addColumn<int>("nummernJeStueck");
+    QTest::addColumn<bool>("zerstueckelt");
+    QTest::addColumn<int>("runden");
+    QTest::addColumn<bool>("ausgelastet");
+    QTest::addColumn<QString>("zweiZeilen");
+    const int warten = ScannerStoss::ImWarten;
+    const int danach = ScannerStoss::NachSuche;
+    QTest::newRow("the whole burst while the first search waits") << warten << 0 << false << 2 << false << "";
+    QTest::newRow("each number while the one before is searched") << warten << 1 << false << 2 << false << "";
+    QTest::newRow("each number once the search before has ended") << danach << 1 << false << 2 << false << "";
+    QTest::newRow("pieces cut anywhere, at either moment") << (warten | danach) << 0 << true << 12 << false << "";
+    QTest::newRow("pieces cut anywhere, on a loaded machine") << (warten | danach) << 0 << true << 3 << true << "";
+    // "OC 90" finds two lines: the choice comes up while the scanner types on.
+    QTest::newRow("a choice of two lines in the burst") << warten << 0 << false << 2 << false << "OC 90";
+    QTest::newRow("the next number reaches the program as the choice shows")
+        << (warten | ScannerStoss::BeiFrage) << 1 << false << 2 << false << "OC 90";
+}
+
+// A scanner types five numbers into the search field, each with its Enter,
+// faster than the server answers and than the animation of "Suchen" lasts:
+// each number is searched, in the order scanned, none is lost or run into
+// the next, and the field ends with the last number, selected, for the
+// next one to replace. A choice of lines takes none of the keys typed
+// before it showed; the numbers after it wait for it.
+void TestWidKordoRueckgaben::scannedNumbersEachSearched()
+{
+    QFETCH(int, momente);
+    QFETCH(int, nummernJeStueck);
+    QFETCH(bool, zerstueckelt);
+    QFETCH(int, runden);
+    QFETCH(bool, ausgelastet);
+    QFETCH(QString, zweiZeilen);
+    const QStringList nummern{"BP 100", "OC 90", "C30005", "ZU 2", "PF 1"};
+    zeige();
+    Boxen boxen;
+    auto *vorauseingabe = m_tab->findChild<TzVorauseingabe *>();
+    QVERIFY(vorauseingabe);
+    RechnerLast last(ausgelastet);
+    for (int runde = 0; runde < runden; ++runde) {
+        const QString wo = QStringLiteral("round %1").arg(runde);
+        m_tab->clear();
+        m_server.clearAntworten();
+        m_server.clearEmpfangen();
+        ScannerStoss scanner(nummern, momente, nummernJeStueck, zerstueckelt, quint32(runde + 1));
+        // Each number finds one line of its own; the one named finds two.
+        m_server.setAntwortHandler([&](const TestPelmoraServer::Empfang &e) {
+            scanner.moment(ScannerStoss::ImWarten);
+            const QString nummer = e.inhalt.documentElement().attribute(QStringLiteral("suchmuster"));
+            const int id = 600 + nummern.indexOf(nummer);
+            QStringList zeilen{zeileXml(id, nummer, QStringLiteral("2"))};
+            if (nummer == zweiZeilen)
+                zeilen << zeileXml(id + 100, nummer, QStringLiteral("1"));
+            return Antwort::mitInhalt(listeXml(zeilen));
+        });
+        vorauseingabe->setNachSucheHalt([&scanner]() { scanner.moment(ScannerStoss::NachSuche); });
+        // What the choice shows before any key reaches it.
+        const auto zustand = [](DlgKordoPositionsAuswahl *dlg) {
+            auto *tab = kind<T>(dlg, "Tab");
+            return QStringLiteral("%1|%2|%3")
+                .arg(kind<QCheckBox>(dlg, "Check_mehrfachauswahl")->isChecked())
+                .arg(tab->currentRow())
+                .arg(tab->getSelectedRows().size());
+        };
+        QString unberuehrt;
+        if (!zweiZeilen.isEmpty()) {
+            DlgKordoPositionsAuswahl probe(zeilen({zeile501(), zeile502()}), zweiZeilen);
+            unberuehrt = zustand(&probe);
+        }
+        // Filters after the tab's own: sees the choice before the tab does.
+        FensterWache beiFrage([&scanner](QObject *objekt) {
+            if (qobject_cast<DlgKordoPositionsAuswahl *>(objekt))
+                scanner.moment(ScannerStoss::BeiFrage);
+        });
+        QStringList gesuchtBeiAuswahl;
+        QString auswahlZustand;
+        std::unique_ptr<Spieler> auswahl;
+        if (!zweiZeilen.isEmpty()) {
+            // The clerk marks the second line and answers with Enter, typed
+            // once the choice shows.
+            auswahl = imDialog<DlgKordoPositionsAuswahl>([&](DlgKordoPositionsAuswahl *dlg) {
+                for (const TestPelmoraServer::Empfang &e : m_server.empfangen())
+                    gesuchtBeiAuswahl << e.inhalt.documentElement().attribute(QStringLiteral("suchmuster"));
+                auto *tab = kind<T>(dlg, "Tab");
+                auswahlZustand = zustand(dlg);
+                tab->selectRow(1);
+                WidgetEingabe::tippeInsFenstersystem(QStringLiteral("\r"));
+                QTRY_VERIFY(!dlg->isVisible());
+                // The keyboard goes back to the window below, as the window
+                // manager gives it.
+                WidgetEingabe::gibTastaturZurueck(m_tab);
+            });
+        }
+        suchfeld()->setFocus();
+        const QString fehler = scanner.tippeInsFeld(suchfeld(), [vorauseingabe]() { return !vorauseingabe->isOffen(); });
+        QVERIFY2(fehler.isEmpty(), qPrintable(wo + QStringLiteral(": ") + fehler));
+        vorauseingabe->setNachSucheHalt(nullptr);
+        QStringList gesucht;
+        for (const TestPelmoraServer::Empfang &e : m_server.empfangen())
+            gesucht << e.inhalt.documentElement().attribute(QStringLiteral("suchmuster"));
+        QVERIFY2(gesucht == nummern, qPrintable(wo + QStringLiteral(": ") + gesucht.join(QLatin1Char('/'))));
+        QList<int> ids;
+        for (int i = 0; i < nummern.size(); ++i)
+            ids << 600 + i + (nummern.at(i) == zweiZeilen ? 100 : 0);
+        QCOMPARE(gelistet(), ids);
+        QCOMPARE(boxen.texte(), QStringList());
+        if (auswahl) {
+            QVERIFY(auswahl->gespielt());
+            QVERIFY(!auswahl->offenGelassen());
+            QCOMPARE(gesuchtBeiAuswahl, nummern.mid(0, nummern.indexOf(zweiZeilen) + 1));
+            QCOMPARE(auswahlZustand, unberuehrt);
+        }
+        QCOMPARE(suchfeld()->text(), nummern.last());
+        QCOMPARE(suchfeld()->selectedText(), nummern.last());
+    }
 }
 
 void TestWidKordoRueckgaben::lineHandedOverTwiceIsListedOnce()

@@ -741,17 +741,10 @@ void TestDlgTecDocKatalog::scannerStossJedeNummerGesucht()
         });
         vorauseingabe->setNachSucheHalt([&scanner]() { scanner.moment(ScannerStoss::NachSuche); });
         feld->setFocus();
-        QTRY_VERIFY(QApplication::focusWidget() == feld || QApplication::focusWidget() == nummer);
-        scanner.beginne();
-        for (;;) {
-            QTRY_VERIFY(!WidgetEingabe::hatWartendeTasten() && dlg->getBusyZaehler() == 0
-                        && !vorauseingabe->isOffen());
-            if (scanner.isFertig())
-                break;
-            // A code begun waits in the field for its end.
-            QVERIFY(QApplication::focusWidget() == feld || QApplication::focusWidget() == nummer);
-            scanner.tippeRestDerNummer();
-        }
+        const QString fehler = scanner.tippeInsFeld(feld, [&dlg, vorauseingabe]() {
+            return dlg->getBusyZaehler() == 0 && !vorauseingabe->isOffen();
+        });
+        QVERIFY2(fehler.isEmpty(), qPrintable(QStringLiteral("round %1: %2").arg(runde).arg(fehler)));
         vorauseingabe->setNachSucheHalt(nullptr);
         m_server->setBeantworter(QStringLiteral("getArticles"), vorher);
         QStringList gesucht;
