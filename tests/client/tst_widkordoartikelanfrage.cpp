@@ -549,11 +549,7 @@ void TestWidKordoArtikelAnfrage::scannedNumbersEachLookedUp()
 
 void TestWidKordoArtikelAnfrage::scannedBurstNeverLandsInAQuantity_data()
 {
-    QTest::addColumn<int>("momente");
-    QTest::addColumn<int>("nummernJeStueck");
-    QTest::addColumn<bool>("zerstueckelt");
-    QTest::addColumn<int>("runden");
-    QTest::addColumn<bool>("ausgelastet");
+    ScannerStoss::legeSpaltenAn();
     const int warten = ScannerStoss::ImWarten;
     const int danach = ScannerStoss::NachSuche;
     QTest::newRow("the whole burst while the first look-up waits") << warten << 0 << false << 3 << false;

@@ -40,6 +40,17 @@ public:
             m_rest += nummer + QLatin1Char('\r');
     }
 
+    // The columns of a test's table of bursts, which the constructor takes,
+    // with the rounds to type each and whether the machine is loaded.
+    static void legeSpaltenAn()
+    {
+        QTest::addColumn<int>("momente");
+        QTest::addColumn<int>("nummernJeStueck");
+        QTest::addColumn<bool>("zerstueckelt");
+        QTest::addColumn<int>("runden");
+        QTest::addColumn<bool>("ausgelastet");
+    }
+
     // The first number and its Enter, typed into the field that has the focus.
     void beginne()
     {

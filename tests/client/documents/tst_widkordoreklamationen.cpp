@@ -496,11 +496,7 @@ void TestWidKordoReklamationen::searchFindingNoLine()
 
 void TestWidKordoReklamationen::scannedNumbersEachOpenTheirComplaint_data()
 {
-    QTest::addColumn<int>("momente");
-    QTest::addColumn<int>("nummernJeStueck");
-    QTest::addColumn<bool>("zerstueckelt");
-    QTest::addColumn<int>("runden");
-    QTest::addColumn<bool>("ausgelastet");
+    ScannerStoss::legeSpaltenAn();
     const int warten = ScannerStoss::ImWarten;
     const int danach = ScannerStoss::NachSuche;
     QTest::newRow("the whole burst while the first search waits") << warten << 0 << false << 2 << false;

@@ -323,11 +323,7 @@ void TestWidKordoRueckgaben::enterInTheSearchFieldSearches()
 
 void TestWidKordoRueckgaben::scannedNumbersEachSearched_data()
 {
-    QTest::addColumn<int>("momente");
-    QTest::addColumn<int>("nummernJeStueck");
-    QTest::addColumn<bool>("zerstueckelt");
-    QTest::addColumn<int>("runden");
-    QTest::addColumn<bool>("ausgelastet");
+    ScannerStoss::legeSpaltenAn();
     QTest::addColumn<QString>("zweiZeilen");
     const int warten = ScannerStoss::ImWarten;
     const int danach = ScannerStoss::NachSuche;

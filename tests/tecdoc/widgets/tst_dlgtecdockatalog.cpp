@@ -699,11 +699,7 @@ void TestDlgTecDocKatalog::tastenNachEnterAendernNichts()
 
 void TestDlgTecDocKatalog::scannerStossJedeNummerGesucht_data()
 {
-    QTest::addColumn<int>("momente");
-    QTest::addColumn<int>("nummernJeStueck");
-    QTest::addColumn<bool>("zerstueckelt");
-    QTest::addColumn<int>("runden");
-    QTest::addColumn<bool>("ausgelastet");
+    ScannerStoss::legeSpaltenAn();
     const int warten = ScannerStoss::ImWarten;
     const int danach = ScannerStoss::NachSuche;
     QTest::newRow("the whole burst while the first search waits") << warten << 0 << false << 2 << false;
