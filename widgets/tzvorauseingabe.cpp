@@ -210,20 +210,6 @@ bool TzVorauseingabe::isFeldTaste(const QKeyEvent &taste)
     return !(taste.modifiers() & steuerung) && !text.isEmpty() && text.at(0).isPrint();
 }
 
-bool TzVorauseingabe::isFrageDerSuche(const QObject *objekt) const
-{
-    const auto *widget = qobject_cast<const QWidget *>(objekt);
-    if (!widget || !widget->isWindow() || !m_bereich || qobject_cast<const TzWarteDialog *>(widget))
-        return false;
-    if (widget->windowModality() == Qt::NonModal && !widget->testAttribute(Qt::WA_ShowModal))
-        return false;
-    // Opened over a window of its own (a form the look-up opened, which
-    // takes the clerk's keys), it takes them from there: nothing is typed
-    // ahead then.
-    const QWidget *aktiv = QApplication::activeWindow();
-    return !aktiv || aktiv == m_bereich->window() || qobject_cast<const TzWarteDialog *>(aktiv);
-}
-
 bool TzVorauseingabe::gehoertZumFeld(const QObject *objekt) const
 {
     const auto *widget = qobject_cast<const QWidget *>(objekt);
@@ -252,10 +238,6 @@ bool TzVorauseingabe::gehoertZumFeld(const QObject *objekt) const
 bool TzVorauseingabe::eventFilter(QObject *objekt, QEvent *event)
 {
     const QEvent::Type typ = event->type();
-    // A question of the look-up is about to show: it takes only the keys
-    // typed once it is there.
-    if (typ == QEvent::Show && m_offen && !m_nimmt && isFrageDerSuche(objekt))
-        nimmGetipptes();
     if (typ != QEvent::KeyPress && typ != QEvent::KeyRelease && typ != QEvent::ShortcutOverride)
         return m_nimmt && isMausEingabe(typ);
     auto *taste = static_cast<QKeyEvent *>(event);

@@ -31,10 +31,9 @@ class QWidget;
 // quantity cell, or the field again) and the window system has handed on
 // all that was typed before that showed; what comes after is the clerk's
 // answer to what he sees. A question of the look-up is such a moment too
-// (merkeFrage, and any modal window that opens over the field's window
-// during the look-up): what was typed before it shows is taken in here
-// first, so it takes only the keys typed once it is there, and the numbers
-// typed before wait for its answer. The window of the look-up's wait for the
+// (merkeFrage): what was typed before it shows is taken in here first, so
+// it takes only the keys typed once it is there, and the numbers typed
+// before wait for its answer. The window of the look-up's wait for the
 // server takes none of the field's keys. Clicks made while the window was
 // busy are dropped at those moments, as a blocked window drops them.
 class TzVorauseingabe : public QObject
@@ -137,9 +136,6 @@ private:
     // The widget stands in a window that a question (a modal dialog)
     // blocks.
     static bool isBlockiert(const QObject *objekt);
-    // The window about to show is a question of the look-up: a modal
-    // window opened while the keys would have reached the field's window.
-    bool isFrageDerSuche(const QObject *objekt) const;
     // The widget is the number field or the window of the look-up's wait,
     // or, where a key reaches first (the focus of its window), its
     // completion list or one of the widgets of the area in its window.

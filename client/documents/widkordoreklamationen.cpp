@@ -149,8 +149,10 @@ bool WidKordoReklamationen::ladeListe()
     leiteStatusWeiter(&request);
     const PelmoraReklamationsListe liste = request.getReklamationsListe();
     Tz::setBusyStatus(false);
-    if (request.hasServerMeldung())
+    if (request.hasServerMeldung()) {
+        m_vorauseingabe->merkeFrage();
         InfoBox::showFehler(request.getServerMeldung());
+    }
     letzteAktualisierung = Datum::getJetzt();
     // A list the server could not give is no empty list: the complaints
     // shown before stay, and the main window tells that the server is not
@@ -245,12 +247,17 @@ PelmoraPosition WidKordoReklamationen::suchePosition(const QString &suchmuster)
     // reachable.
     if (request.hasFehler())
         return PelmoraPosition();
-    if (request.hasServerMeldung())
+    // Each question takes only the keys typed once it shows; numbers typed
+    // before wait for its answer.
+    if (request.hasServerMeldung()) {
+        m_vorauseingabe->merkeFrage();
         InfoBox::showFehler(request.getServerMeldung());
+    }
 
     const QList<PelmoraPosition> gefunden = liste.getPositionen();
     if (gefunden.size() == 1)
         return gefunden.constFirst();
+    m_vorauseingabe->merkeFrage();
     if (gefunden.isEmpty()) {
         InfoBox::showHinweis(
             tr("Für \"%1\" konnte keine Position für eine Reklamation gefunden werden.").arg(suchmuster));
@@ -295,6 +302,7 @@ bool WidKordoReklamationen::bestaetigeWeitere(const PelmoraPosition &position)
             .arg(artikel)
         + QStringLiteral("\n\u2022 ") + zeilen.join(QStringLiteral("\n\u2022 ")) + QStringLiteral("\n\n")
         + tr("Soll eine weitere Reklamation für diese Position angelegt werden?");
+    m_vorauseingabe->merkeFrage();
     const int antwort = InfoBox::showWarnung(text, tr("&Weitere Reklamation anlegen"), tr("Reklamation &anzeigen"),
                                              tr("&Abbrechen"), 2, 2);
     if (antwort == 1)
@@ -319,6 +327,7 @@ void WidKordoReklamationen::slotArtikelSuche()
 
     const QString suchmuster = knopfSuche.getText().simplified();
     if (suchmuster.isEmpty()) {
+        m_vorauseingabe->merkeFrage();
         InfoBox::showHinweis(tr("Es muss eine Artikelnummer angegeben werden."));
         return;
     }
@@ -336,6 +345,7 @@ void WidKordoReklamationen::slotArtikelSuche()
     DlgKordoReklamationsAntrag antrag(position, this);
     antrag.setVorhandeneReklamationen(getVorhandene(position.getId()));
     leiteStatusWeiter(&antrag);
+    m_vorauseingabe->merkeFrage();
     const bool angenommen = antrag.exec() == QDialog::Accepted;
     const PelmoraReklamation reklamation = antrag.getReklamation();
     if (angenommen && reklamation.getReklamationsId() > 0 && !reklamationen.contains(reklamation.getReklamationsId()))
@@ -345,6 +355,7 @@ void WidKordoReklamationen::slotArtikelSuche()
     if (!angenommen || reklamation.getReklamationsId() <= 0)
         return;
     ui->Lineed_artikelnummer->clear();
+    m_vorauseingabe->merkeFrage();
     if (antrag.isBereitsEingegangen()) {
         InfoBox::showInformation(tr("Die Reklamation war beim Lieferanten bereits unter der Nummer %1 eingegangen; "
                                     "sie wurde nicht noch einmal gesendet.")

@@ -154,6 +154,7 @@ void WidKordoRueckgaben::slotSuche()
 
     const QString suchmuster = knopfSuche.getText().simplified();
     if (suchmuster.isEmpty()) {
+        m_vorauseingabe->merkeFrage();
         InfoBox::showHinweis(tr("Es muss eine Artikelnummer angegeben werden."));
         return;
     }
@@ -167,8 +168,12 @@ void WidKordoRueckgaben::slotSuche()
     // reachable, and the search field keeps the number for the next try.
     if (request.hasFehler())
         return;
-    if (request.hasServerMeldung())
+    // Each question takes only the keys typed once it shows; numbers typed
+    // before wait for its answer.
+    if (request.hasServerMeldung()) {
+        m_vorauseingabe->merkeFrage();
         InfoBox::showFehler(request.getServerMeldung());
+    }
 
     liste.removePositionen(ui->Tab_positionen->getPositionen());
     const QList<PelmoraPosition> gefunden = liste.getPositionen();
@@ -177,6 +182,7 @@ void WidKordoRueckgaben::slotSuche()
         zeigeUnterbrocheneGutschriften();
     } else if (gefunden.size() > 1) {
         DlgKordoPositionsAuswahl auswahl(gefunden, suchmuster, this);
+        m_vorauseingabe->merkeFrage();
         if (auswahl.exec() == QDialog::Accepted) {
             const QList<PelmoraPosition> gewaehlt = auswahl.getMarkiertePositionen();
             ui->Tab_positionen->addPositionen(gewaehlt);
@@ -185,6 +191,7 @@ void WidKordoRueckgaben::slotSuche()
                 ui->Lineed_artikelnummer->clear();
         }
     } else {
+        m_vorauseingabe->merkeFrage();
         InfoBox::showHinweis(
             tr("Für \"%1\" konnte keine Position für eine Rückgabe gefunden werden.").arg(suchmuster));
     }

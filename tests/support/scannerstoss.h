@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QString>
@@ -25,12 +26,12 @@
 // numbers, each with its Enter, and the keys reach the window system's queue
 // in pieces, at the moments the test gives it: while a look-up waits for the
 // server, once a look-up has ended and before the window has shown what
-// follows it, or as a question of the look-up comes up. How much each piece
-// holds is drawn from the round's seed.
+// follows it, or while a question of the look-up is being built, before it
+// shows. How much each piece holds is drawn from the round's seed.
 class ScannerStoss
 {
 public:
-    enum Moment { ImWarten = 1, NachSuche = 2, BeiFrage = 4 };
+    enum Moment { ImWarten = 1, NachSuche = 2, VorFrage = 4 };
     // nummernJeStueck: whole numbers per piece (0: all that are left);
     // zerstueckelt: pieces of any length, cut anywhere in a number.
     ScannerStoss(const QStringList &nummern, int momente, int nummernJeStueck, bool zerstueckelt, quint32 saat)
@@ -156,26 +157,27 @@ private:
     std::vector<std::thread> m_faeden;
 };
 
-// Runs its action on every window about to show while it lives, before the
-// filters installed earlier see it: a scanner's keys handed on as a question
-// comes up.
-class FensterWache : public QObject
+// Runs its action once for each dialog of the class while it is being built,
+// before it shows, as long as it lives: the moment a program turns a
+// look-up's answer into a question.
+template <typename Dlg>
+class BeimBauen : public QObject
 {
 public:
-    explicit FensterWache(std::function<void(QObject *)> aktion) : m_aktion(std::move(aktion))
-    {
-        qApp->installEventFilter(this);
-    }
-    ~FensterWache() override { qApp->removeEventFilter(this); }
+    explicit BeimBauen(std::function<void()> aktion) : m_aktion(std::move(aktion)) { qApp->installEventFilter(this); }
+    ~BeimBauen() override { qApp->removeEventFilter(this); }
 
 protected:
     bool eventFilter(QObject *objekt, QEvent *event) override
     {
-        if (event->type() == QEvent::Show && objekt->isWidgetType() && static_cast<QWidget *>(objekt)->isWindow())
-            m_aktion(objekt);
+        if (event->type() == QEvent::ChildAdded && objekt != m_letzter && qobject_cast<Dlg *>(objekt)) {
+            m_letzter = objekt;
+            m_aktion();
+        }
         return false;
     }
 
 private:
-    std::function<void(QObject *)> m_aktion;
+    std::function<void()> m_aktion;
+    QPointer<QObject> m_letzter;
 };

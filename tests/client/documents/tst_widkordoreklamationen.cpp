@@ -504,11 +504,12 @@ void TestWidKordoReklamationen::scannedNumbersEachOpenTheirComplaint_data()
     QTest::newRow("each number once the search before has ended") << danach << 1 << false << 2 << false;
     QTest::newRow("pieces cut anywhere, at either moment") << (warten | danach) << 0 << true << 10 << false;
     QTest::newRow("pieces cut anywhere, on a loaded machine") << (warten | danach) << 0 << true << 3 << true;
-    // The machine hands the next number on only as the complaint comes up.
-    QTest::newRow("each number as the complaint before shows") << int(ScannerStoss::BeiFrage) << 1 << false << 2
-                                                               << false;
-    QTest::newRow("pieces cut anywhere, at any moment") << (warten | danach | ScannerStoss::BeiFrage) << 0 << true
-                                                        << 10 << false;
+    // The next number reaches the program only once the complaint is being
+    // built: it waits in the window system's queue as the complaint comes up.
+    QTest::newRow("each number as the complaint before comes up") << int(ScannerStoss::VorFrage) << 1 << false << 2
+                                                                  << false;
+    QTest::newRow("pieces cut anywhere, at any moment")
+        << (warten | danach | ScannerStoss::VorFrage) << 0 << true << 10 << false;
 }
 
 // A scanner types four numbers into the search field, each with its Enter,
@@ -553,11 +554,7 @@ void TestWidKordoReklamationen::scannedNumbersEachOpenTheirComplaint()
         });
         vorauseingabe->setNachSucheHalt([&scanner]() { scanner.moment(ScannerStoss::NachSuche); });
         Antragswache wache;
-        // Filters after the tab's own: sees the complaint before the tab does.
-        FensterWache beiFrage([&scanner](QObject *objekt) {
-            if (qobject_cast<DlgKordoReklamationsAntrag *>(objekt))
-                scanner.moment(ScannerStoss::BeiFrage);
-        });
+        const BeimBauen<DlgKordoReklamationsAntrag> vorFrage([&scanner]() { scanner.moment(ScannerStoss::VorFrage); });
         suchfeld()->setFocus();
         const QString fehler = scanner.tippeInsFeld(suchfeld(), [vorauseingabe]() { return !vorauseingabe->isOffen(); });
         QVERIFY2(fehler.isEmpty(), qPrintable(wo + QStringLiteral(": ") + fehler));

@@ -334,8 +334,10 @@ void TestWidKordoRueckgaben::scannedNumbersEachSearched_data()
     QTest::newRow("pieces cut anywhere, on a loaded machine") << (warten | danach) << 0 << true << 3 << true << "";
     // "OC 90" finds two lines: the choice comes up while the scanner types on.
     QTest::newRow("a choice of two lines in the burst") << warten << 0 << false << 2 << false << "OC 90";
-    QTest::newRow("the next number reaches the program as the choice shows")
-        << (warten | ScannerStoss::BeiFrage) << 1 << false << 2 << false << "OC 90";
+    // The next number reaches the program only once the choice is being
+    // built: it waits in the window system's queue as the choice comes up.
+    QTest::newRow("each number as the choice before comes up")
+        << (warten | ScannerStoss::VorFrage) << 1 << false << 2 << false << "OC 90";
 }
 
 // A scanner types five numbers into the search field, each with its Enter,
@@ -388,11 +390,7 @@ void TestWidKordoRueckgaben::scannedNumbersEachSearched()
             DlgKordoPositionsAuswahl probe(zeilen({zeile501(), zeile502()}), zweiZeilen);
             unberuehrt = zustand(&probe);
         }
-        // Filters after the tab's own: sees the choice before the tab does.
-        FensterWache beiFrage([&scanner](QObject *objekt) {
-            if (qobject_cast<DlgKordoPositionsAuswahl *>(objekt))
-                scanner.moment(ScannerStoss::BeiFrage);
-        });
+        const BeimBauen<DlgKordoPositionsAuswahl> vorFrage([&scanner]() { scanner.moment(ScannerStoss::VorFrage); });
         QStringList gesuchtBeiAuswahl;
         QString auswahlZustand;
         std::unique_ptr<Spieler> auswahl;
