@@ -422,6 +422,7 @@ void TestDlgKordoGutschrift::printerListShowsEveryKindWhole()
     DlgKordoGutschrift dlg(zeilenMitOel(xml));
     Form f(&dlg);
     dlg.show();
+    dlg.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&dlg));
     QComboBox *drucker = f.combo("Combo_drucker");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
