@@ -163,9 +163,10 @@ WidKordoArtikelAnfrage::WidKordoArtikelAnfrage(const QString &name, QTabWidget *
     // the line's price and amounts and its supplier stay whole in the view,
     // what gave way is whole in its tooltip. First what still says enough
     // when shortened (the substitutes button its count, the maker its logo),
-    // last the delivery time, which the clerk promises the customer.
+    // then the stock figures, then the delivery time the clerk promises the
+    // customer, last the discount and list price.
     tab->setNebenSpalten({SpalteErsatzartikel, SpalteHersteller, SpalteFilialBestand, SpalteExternBestand,
-                          SpalteErsatzbestand, SpalteBestellt, SpalteRabatt, SpalteListenpreis, SpalteLieferzeit});
+                          SpalteErsatzbestand, SpalteBestellt, SpalteLieferzeit, SpalteRabatt, SpalteListenpreis});
 
     ui->Lineed_artikelnummer->setCompleter(getArtikelnummerCompleter());
     ui->Check_exakt->setChecked(KordoSettings::instance()->getArtikelSuchTyp() == 1);
