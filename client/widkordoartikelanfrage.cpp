@@ -159,11 +159,14 @@ WidKordoArtikelAnfrage::WidKordoArtikelAnfrage(const QString &name, QTabWidget *
         tab->setKopfUmbruch(umbruch.first, tr(umbruch.second));
     // What a clerk does not check a line by gives way, in this order, when a
     // laptop's screen is too narrow for every column (the supplier, deposit
-    // and substitutes columns of a multiplexer basket): the line's price and
-    // amounts and its supplier stay whole in the view, what gave way is
-    // whole in its tooltip.
-    tab->setNebenSpalten({SpalteLieferzeit, SpalteFilialBestand, SpalteExternBestand, SpalteErsatzbestand,
-                          SpalteBestellt, SpalteErsatzartikel, SpalteHersteller, SpalteRabatt, SpalteListenpreis});
+    // and substitutes columns of a multiplexer basket, a large desktop font):
+    // the line's price and amounts and its supplier stay whole in the view,
+    // what gave way is whole in its tooltip. First what still says enough
+    // when shortened (the substitutes button its count, the maker its logo),
+    // then the stock figures, then the delivery time the clerk promises the
+    // customer, last the discount and list price.
+    tab->setNebenSpalten({SpalteErsatzartikel, SpalteHersteller, SpalteFilialBestand, SpalteExternBestand,
+                          SpalteErsatzbestand, SpalteBestellt, SpalteLieferzeit, SpalteRabatt, SpalteListenpreis});
 
     ui->Lineed_artikelnummer->setCompleter(getArtikelnummerCompleter());
     ui->Check_exakt->setChecked(KordoSettings::instance()->getArtikelSuchTyp() == 1);

@@ -1,6 +1,7 @@
 #include "utils/tzprogram.h"
 
 #include "utils/tzlog.h"
+#include "utils/tzstil.h"
 #include "utils/tzwarten.h"
 
 #include "kordobuilddatum.h"
@@ -415,8 +416,10 @@ void setFusionStyle()
     static QMutex styleLock;
     static QPointer<QStyle> fusion;
     QMutexLocker locker(&styleLock);
-    if (!fusion)
-        fusion = QStyleFactory::create(QStringLiteral("fusion"));
+    if (!fusion) {
+        if (QStyle *basis = QStyleFactory::create(QStringLiteral("fusion")))
+            fusion = new TzStil(basis);
+    }
     if (fusion)
         QApplication::setStyle(fusion);
 }

@@ -88,6 +88,8 @@ bool isTzOfficeEintrag(const QHash<QString, QString> &rechnerListe, const QStrin
 void setTzOfficeForTesting(bool tzOffice);
 
 void setDesktopFileName();
+// The programs' style: Fusion, with the lists of combo boxes as wide as
+// their items (TzStil).
 void setFusionStyle();
 
 QDate getBuildDatum();

@@ -136,7 +136,10 @@ KordoPositionsTable::KordoPositionsTable(QWidget *parent)
     setKopfUmbruch(SpLiefertag, tr("Liefer-\ntag"));
     setKopfUmbruch(SpLieferschein, tr("Liefer-\nschein"));
     setKopfUmbruch(SpRechnung, tr("Rech-\nnung"));
-    setNebenSpalten({SpLieferschein, SpLiefertag, SpAuftrag, SpRechnung, SpStatus, SpHersteller});
+    // First what still says enough when shortened (the state its icon, the
+    // maker its logo), last the delivery note and day a clerk looks a
+    // delivered line up by.
+    setNebenSpalten({SpStatus, SpHersteller, SpAuftrag, SpRechnung, SpLieferschein, SpLiefertag});
     updatePreisSpalten();
 
     connect(this, &TzTable::contentChanged, this, &KordoPositionsTable::slotContentChanged);

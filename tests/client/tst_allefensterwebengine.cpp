@@ -645,6 +645,8 @@ void TestClientAlleFenster::dialoge_data()
     neu("bestellen", [](QWidget *f) { return new DlgKordoBestellen(korb(), QStringLiteral("Warenkorb 1"), f); });
     neu("tourauswahl", [](QWidget *f) { return new DlgKordoTourAuswahl(korb(), 5, f); });
     neu("gutschrift", [](QWidget *f) { return new DlgKordoGutschrift(gelieferteZeilen(), f); });
+    neu("gutschrift-eine-zeile",
+        [](QWidget *f) { return new DlgKordoGutschrift(gelieferteZeilen().mid(0, 1), f); });
     neu("reklamationsantrag", [](QWidget *f) { return new DlgKordoReklamationsAntrag(gelieferteZeilen().first(), f); });
     neu("positionsauswahl",
         [](QWidget *f) { return new DlgKordoPositionsAuswahl(gelieferteZeilen(), QStringLiteral("0 986 494 027"), f); });

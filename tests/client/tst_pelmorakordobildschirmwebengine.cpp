@@ -48,6 +48,7 @@
 #include <QToolButton>
 #include <QWindow>
 #include <QToolTip>
+#include <QtMath>
 #include <QtTest>
 
 #include <functional>
@@ -87,6 +88,8 @@ private slots:
     void belegSpaltenImBlick();
     void grosseBetraegeGanz_data();
     void grosseBetraegeGanz();
+    void lieferangabenGanz_data();
+    void lieferangabenGanz();
     void bilder();
     void wiederherstellungZeigtFortschritt();
 
@@ -100,6 +103,10 @@ private:
     // Looks the article numbers up in the basket, one after the other, as the
     // user types them.
     void suche(WidKordoArtikelAnfrage *korb, const QStringList &nummern);
+    // The basket's table after looking up an article with outside and branch
+    // stock and a delivery time, one without stock but with substitutes, and
+    // the battery; null when that failed.
+    KordoTable *korbMitLieferzeiten(PelmoraKordo &fenster);
     // Clicks each document of the tree in turn and calls pruefe after each.
     void waehleBelege(WidKordoBelege *reiter, const std::function<void(const QString &)> &pruefe);
 
@@ -367,6 +374,28 @@ void TestPelmoraKordoBildschirm::suche(WidKordoArtikelAnfrage *korb, const QStri
         QTest::keyClick(feld, Qt::Key_Return);
         QTRY_VERIFY2(korb->getWarenkorb().getAnzahl() > vorher, qPrintable(nummer));
     }
+}
+
+KordoTable *TestPelmoraKordoBildschirm::korbMitLieferzeiten(PelmoraKordo &fenster)
+{
+    using W = WidKordoArtikelAnfrage;
+    W *korb = fenster.getWarenkorbReiter().first();
+    auto *tabelle = korb->findChild<KordoTable *>(QStringLiteral("Tab_artikel"));
+    if (!tabelle) {
+        QTest::qFail("the basket has no table", __FILE__, __LINE__);
+        return nullptr;
+    }
+    suche(korb, {QStringLiteral("C30005"), QStringLiteral("W713/75"), QStringLiteral("BT-70")});
+    for (int spalte : {W::SpalteExternBestand, W::SpalteFilialBestand, W::SpalteLieferzeit, W::SpalteErsatzartikel}) {
+        if (QTest::currentTestFailed())
+            return nullptr;
+        if (!QTest::qWaitFor([tabelle, spalte]() { return !tabelle->isColumnHidden(spalte); })) {
+            QTest::qFail(qPrintable(tabelle->getModel()->getColumnName(spalte) + QStringLiteral(" stays hidden")),
+                         __FILE__, __LINE__);
+            return nullptr;
+        }
+    }
+    return tabelle;
 }
 
 void TestPelmoraKordoBildschirm::waehleBelege(WidKordoBelege *reiter,
@@ -707,16 +736,9 @@ void TestPelmoraKordoBildschirm::warenkorbSpaltenImBlick()
     m_langeBeschreibung = true;
     std::unique_ptr<PelmoraKordo> fenster = oeffne();
     QVERIFY(fenster);
-    W *korb = fenster->getWarenkorbReiter().first();
-    auto *tabelle = korb->findChild<KordoTable *>(QStringLiteral("Tab_artikel"));
-    QVERIFY(tabelle);
-    // An article with outside and branch stock and a delivery time, one
-    // without stock but with substitutes, and the battery.
-    suche(korb, {QStringLiteral("C30005"), QStringLiteral("W713/75"), QStringLiteral("BT-70")});
-    if (QTest::currentTestFailed())
+    KordoTable *tabelle = korbMitLieferzeiten(*fenster);
+    if (!tabelle)
         return;
-    for (int spalte : {W::SpalteExternBestand, W::SpalteFilialBestand, W::SpalteLieferzeit, W::SpalteErsatzartikel})
-        QTRY_VERIFY2(!tabelle->isColumnHidden(spalte), qPrintable(tabelle->getModel()->getColumnName(spalte)));
     QCoreApplication::processEvents();
     WidgetEingabe::bild(fenster.get(), QStringLiteral("warenkorb-spalten"));
 
@@ -909,6 +931,98 @@ void TestPelmoraKordoBildschirm::grosseBetraegeGanz()
     });
     if (QTest::currentTestFailed())
         return;
+    funde.removeDuplicates();
+    QVERIFY2(funde.isEmpty(), qPrintable(funde.join(QLatin1Char('\n'))));
+}
+
+void TestPelmoraKordoBildschirm::lieferangabenGanz_data()
+{
+    QTest::addColumn<QString>("reiter");
+    QTest::addColumn<qreal>("punkte");
+    // The invoices' lines hold more columns than the basket's: at 10 pt and
+    // more a long line (R-5005) no longer fits beside the list of documents.
+    const QList<QPair<QString, qreal>> zeilen{{QString(), 9.0},
+                                              {QString(), 9.5},
+                                              {QString(), 10.0},
+                                              {QStringLiteral("Rechnungen"), 9.0},
+                                              {QStringLiteral("Rechnungen"), 9.5}};
+    for (const auto &zeile : zeilen) {
+        const QByteArray name = (zeile.first.isEmpty() ? QByteArray("basket") : QByteArray("invoices"))
+                                + ", desktop font " + QByteArray::number(zeile.second) + " pt";
+        QTest::newRow(name.constData()) << zeile.first << zeile.second;
+    }
+}
+
+// What a clerk tells the customer about a delivery shows whole on a laptop's
+// screen, for every document of the demo (an invoice of long articles among
+// them) and on a desktop whose theme sets a somewhat larger font, where the
+// line leaves less room than its columns ask for: the basket's delivery
+// times and an invoice's delivery days and delivery notes, each cell's text
+// whole and its column in the view. What gives way instead keeps a part
+// that still says enough (the substitutes button its count, a state its
+// icon).
+void TestPelmoraKordoBildschirm::lieferangabenGanz()
+{
+    using P = KordoPositionsTable;
+    using W = WidKordoArtikelAnfrage;
+    QFETCH(QString, reiter);
+    QFETCH(qreal, punkte);
+    const WidgetEingabe::DesktopSchrift schrift(punkte);
+    std::unique_ptr<PelmoraKordo> fenster = oeffne();
+    QVERIFY(fenster);
+    QStringList funde;
+    int gezeigt = 0;
+    const auto pruefe = [&](KordoTable *tabelle, const QList<int> &spalten, const QString &wo) {
+        for (const QString &fund : spaltenAusserSicht(tabelle, spalten))
+            funde << wo + QStringLiteral(": ") + fund;
+        for (int spalte : spalten) {
+            if (tabelle->isColumnHidden(spalte))
+                continue;
+            for (int zeile = 0; zeile < tabelle->rowCount(); ++zeile) {
+                const QModelIndex index = tabelle->getModel()->index(zeile, spalte);
+                const QString text = index.data().toString();
+                if (text.trimmed().isEmpty() || tabelle->columnSpan(zeile, spalte) > 1)
+                    continue;
+                ++gezeigt;
+                // The cell's delegate keeps a margin on either side of its text.
+                const int rand = tabelle->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tabelle) + 1;
+                const int breite = tabelle->visualRect(index).width() - 2 * rand;
+                QFont zellenSchrift = tabelle->font();
+                zellenSchrift.setBold(tabelle->getItem(zeile, spalte)->isBold());
+                if (qCeil(QFontMetricsF(zellenSchrift).horizontalAdvance(text)) > breite)
+                    funde << QStringLiteral("%1: %2 \"%3\" cut to %4 px")
+                                 .arg(wo, tabelle->getModel()->getColumnName(spalte), text)
+                                 .arg(breite);
+            }
+        }
+    };
+    const QString bild = QStringLiteral("lieferangaben-%1-%2pt")
+                             .arg(reiter.isEmpty() ? QStringLiteral("warenkorb") : reiter)
+                             .arg(punkte);
+    if (reiter.isEmpty()) {
+        KordoTable *tabelle = korbMitLieferzeiten(*fenster);
+        if (!tabelle)
+            return;
+        QCoreApplication::processEvents();
+        WidgetEingabe::bild(fenster.get(), bild);
+        pruefe(tabelle, {W::SpalteLieferzeit}, QStringLiteral("basket"));
+    } else {
+        auto *seite = fenster->findChild<WidKordoBelege *>(reiter);
+        QVERIFY(seite);
+        zeigeReiter(*fenster, seite->parentWidget());
+        QTRY_VERIFY(seite->findChild<TzTreeView *>(QStringLiteral("TreeView"))->model()->rowCount() > 0);
+        auto *tabelle = seite->findChild<P *>(QStringLiteral("Tab"));
+        QVERIFY(tabelle);
+        waehleBelege(seite, [&](const QString &beleg) {
+            QTRY_VERIFY(tabelle->rowCount() > 0);
+            QCoreApplication::processEvents();
+            WidgetEingabe::bild(fenster.get(), bild + QLatin1Char('-') + beleg);
+            pruefe(tabelle, {P::SpLiefertag, P::SpLieferschein}, beleg);
+        });
+        if (QTest::currentTestFailed())
+            return;
+    }
+    QVERIFY2(gezeigt > 0, "the demo shows delivery data");
     funde.removeDuplicates();
     QVERIFY2(funde.isEmpty(), qPrintable(funde.join(QLatin1Char('\n'))));
 }

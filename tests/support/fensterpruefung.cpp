@@ -3,6 +3,7 @@
 #include "tests/support/testenv.h"
 #include "utils/tzprogram.h"
 #include "utils/tzwidgetutils.h"
+#include "widgets/tzcombobox.h"
 
 #include <QAbstractItemModel>
 #include <QAbstractSpinBox>
@@ -881,6 +882,86 @@ QStringList abgeschnitteneZellen(QWidget *fenster)
     return funde;
 }
 
+namespace {
+
+// The rows of the open list as the list shows them, each as wide as the
+// list's viewport.
+QList<QImage> zeilenBilder(QComboBox *auswahl)
+{
+    QAbstractItemView *liste = auswahl->view();
+    liste->viewport()->repaint();
+    const QImage bild = liste->viewport()->grab().toImage();
+    QList<QImage> bilder;
+    for (int zeile = 0; zeile < auswahl->count() && zeile < 60; ++zeile) {
+        const QModelIndex index = auswahl->model()->index(zeile, auswahl->modelColumn(), auswahl->rootModelIndex());
+        QRect r = liste->visualRect(index);
+        r.setLeft(0);
+        r.setWidth(liste->viewport()->width());
+        // Rows out of the list's view, or left out (a separator's place).
+        bilder << (r.height() > 0 && bild.rect().contains(r) ? bild.copy(r) : QImage());
+    }
+    return bilder;
+}
+
+} // namespace
+
+// An item is cut when its content ends further right once the open list is
+// wider: cut with "…" as well as cut without.
+QStringList abgeschnitteneEintraege(QComboBox *auswahl, const QWidget *fenster)
+{
+    QStringList funde;
+    QAbstractItemView *liste = auswahl->view();
+    QWidget *rahmen = liste->window();
+    const int breite = liste->viewport()->width();
+    const QList<QImage> gezeigt = zeilenBilder(auswahl);
+    const QSize vorher = rahmen->size();
+    rahmen->resize(vorher.width() + 400, vorher.height());
+    (void)QTest::qWaitFor([liste, breite]() { return liste->viewport()->width() >= breite + 400; }, 2000);
+    const QList<QImage> weit = zeilenBilder(auswahl);
+    rahmen->resize(vorher);
+    QStringList geschnitten;
+    int braucht = 0;
+    for (int zeile = 0; zeile < gezeigt.size() && zeile < weit.size(); ++zeile) {
+        const QString text = auswahl->itemText(zeile);
+        if (text.trimmed().isEmpty() || gezeigt.at(zeile).isNull() || weit.at(zeile).isNull())
+            continue;
+        // Inside the frame a highlighted row draws around its edge.
+        const auto innen = [](const QImage &bild) { return bild.copy(bild.rect().adjusted(2, 2, -2, -2)); };
+        const int inhalt = inhaltsBreite(innen(weit.at(zeile)));
+        if (inhalt > inhaltsBreite(innen(gezeigt.at(zeile))) + 1) {
+            geschnitten << QStringLiteral("\"%1\"").arg(kurz(text));
+            braucht = qMax(braucht, inhalt);
+        }
+    }
+    if (!geschnitten.isEmpty())
+        funde << QStringLiteral("%1: its open list cuts %2: %3 px of content, the list is %4 px wide")
+                     .arg(beschreibe(auswahl, fenster), geschnitten.join(QStringLiteral(", ")))
+                     .arg(braucht)
+                     .arg(breite);
+    return funde;
+}
+
+QStringList abgeschnitteneListen(QWidget *fenster)
+{
+    QStringList funde;
+    for (QComboBox *auswahl : fenster->findChildren<QComboBox *>()) {
+        // The library's combo box opens a table of its own, looked at with
+        // the cells of its window.
+        if (!imFenster(auswahl, fenster) || !auswahl->isEnabled() || auswahl->count() == 0
+            || qobject_cast<TzComboBox *>(auswahl))
+            continue;
+        auswahl->showPopup();
+        QAbstractItemView *liste = auswahl->view();
+        if (QTest::qWaitFor([liste]() { return liste->isVisible(); }, 2000))
+            funde << abgeschnitteneEintraege(auswahl, fenster);
+        else
+            funde << QStringLiteral("%1: its list does not open").arg(beschreibe(auswahl, fenster));
+        auswahl->hidePopup();
+        (void)QTest::qWaitFor([liste]() { return !liste->isVisible(); }, 2000);
+    }
+    return funde;
+}
+
 QStringList grauerInhalt(QWidget *fenster)
 {
     QStringList funde;
@@ -1360,8 +1441,8 @@ QStringList zuGross(QWidget *fenster)
 QStringList pruefe(QWidget *fenster)
 {
     verarbeiteEreignisse();
-    return zuGross(fenster) + abgeschnitteneTexte(fenster) + abgeschnitteneZellen(fenster) + grauerInhalt(fenster)
-           + doppelteKuerzel(fenster) + drueckeKuerzel(fenster, geteilteTasten(kuerzelIn(fenster)));
+    return zuGross(fenster) + abgeschnitteneTexte(fenster) + abgeschnitteneZellen(fenster)
+           + abgeschnitteneListen(fenster) + grauerInhalt(fenster) + doppelteKuerzel(fenster) + drueckeKuerzel(fenster, geteilteTasten(kuerzelIn(fenster)));
 }
 
 QStringList waechst(QWidget *fenster, const std::function<void()> &fuelle)

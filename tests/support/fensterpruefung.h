@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QComboBox;
 class QWidget;
 
 // Looks at a shown window the way a reader does: is every text it shows
@@ -26,6 +27,14 @@ QStringList abgeschnitteneTexte(QWidget *fenster);
 // without an elision mark ("…"), and, while a view scrolls sideways, the
 // columns that lie beyond its viewport at the window's first size.
 QStringList abgeschnitteneZellen(QWidget *fenster);
+
+// The open lists of the window's combo boxes: an item whose text (or
+// picture) the list cuts, shortened with "…" or not. Each list is opened and
+// closed again; nothing is chosen.
+QStringList abgeschnitteneListen(QWidget *fenster);
+// The items the open list of the combo box cuts, the list opened by the
+// caller; fenster names where the box sits.
+QStringList abgeschnitteneEintraege(QComboBox *auswahl, const QWidget *fenster);
 
 // Fields that show their content greyed out because a container around them
 // was disabled to keep it from being edited: content meant to be read is
@@ -78,8 +87,8 @@ QStringList fokusAusserhalbDerFelder(QWidget *fenster);
 // A finding when the window is larger than the available area of its screen.
 QStringList zuGross(QWidget *fenster);
 
-// The size, the cut texts and cells, the grey content and the mnemonics,
-// shared and pressed.
+// The size, the cut texts, cells and lists, the grey content and the
+// mnemonics, shared and pressed.
 QStringList pruefe(QWidget *fenster);
 
 // The window's size before and after fuelle() changed its content and the

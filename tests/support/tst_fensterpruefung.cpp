@@ -1,4 +1,5 @@
 #include "tests/support/fensterpruefung.h"
+#include "utils/tzstil.h"
 #include "utils/tzwidgetutils.h"
 
 #include <QAction>
@@ -17,6 +18,7 @@
 #include <QTextEdit>
 #include <QScrollArea>
 #include <QStandardItemModel>
+#include <QStyleFactory>
 #include <QTableView>
 #include <QHeaderView>
 #include <QVBoxLayout>
@@ -69,6 +71,26 @@ QWidget *gesperrteSeite(QWidget *fenster, bool lesbar)
     }
     seite->setEnabled(false);
     return z;
+}
+
+// The printer choice of the order dialogs, as small as it can be, in the
+// given style (owned by the box).
+QComboBox *druckerAuswahl(QWidget *fenster, QStyle *stil)
+{
+    auto *c = new QComboBox(fenster);
+    stil->setParent(c);
+    c->setStyle(stil);
+    QPixmap leer(16, 16);
+    leer.fill(Qt::transparent);
+    QPixmap bild(16, 16);
+    bild.fill(Qt::darkRed);
+    c->addItem(QIcon(leer), QStringLiteral("Nicht Drucken"));
+    c->addItem(QIcon(bild), QStringLiteral("Als PDF öffnen"));
+    c->addItem(QIcon(bild), QStringLiteral("Standarddrucker"));
+    c->addItem(QIcon(leer), QStringLiteral("Druckerauswahl..."));
+    c->move(5, 5);
+    c->resize(c->minimumSizeHint());
+    return c;
 }
 
 QWidget *label(QWidget *fenster, const QString &text, const QRect &ort, bool umbrechen = false)
@@ -192,11 +214,25 @@ private slots:
         QTest::newRow("cut choice")
             << Bauer([](QWidget *f) {
                    auto *c = new QComboBox(f);
+                   // Its list as the programs show it, wide enough.
+                   auto *stil = new TzStil(QStyleFactory::create(QStringLiteral("fusion")));
+                   stil->setParent(c);
+                   c->setStyle(stil);
                    c->addItem(QStringLiteral("Verbrennungsmotor"));
                    c->setGeometry(5, 5, 90, 25);
                    return c;
                })
             << QStringLiteral("QComboBox \"Ziel\": text \"Verbrennungsmotor\"");
+        // A box at its own size whose list Fusion draws as a menu: beside
+        // the pictures the widest item has less room than in the box.
+        QTest::newRow("list narrower than its widest item")
+            << Bauer([](QWidget *f) { return druckerAuswahl(f, QStyleFactory::create(QStringLiteral("fusion"))); })
+            << QStringLiteral("QComboBox \"Ziel\": its open list cuts \"Druckerauswahl...\"");
+        QTest::newRow("list as wide as its widest item")
+            << Bauer([](QWidget *f) {
+                   return druckerAuswahl(f, new TzStil(QStyleFactory::create(QStringLiteral("fusion"))));
+               })
+            << QString();
         QTest::newRow("greyed content of a disabled page")
             << Bauer([](QWidget *f) { return gesperrteSeite(f, false); })
             << QStringLiteral("QLineEdit \"Ziel\": shows \"Geräusche beim Bremsen\" greyed out");

@@ -98,10 +98,10 @@ void bildVonBox(const TzMeldung::Box &box, const QString &name)
     TzMeldung::fuehreAus(box, QApplication::activeWindow());
 }
 
-DesktopSchrift::DesktopSchrift() : m_vorher(QApplication::font())
+DesktopSchrift::DesktopSchrift(qreal punkte) : m_vorher(QApplication::font())
 {
     QFont font = m_vorher;
-    font.setPointSize(9);
+    font.setPointSizeF(punkte);
     QApplication::setFont(font);
 }
 

@@ -55,11 +55,12 @@ void bildVonBox(const TzMeldung::Box &box, const QString &name);
 // Qt's font on an X11 screen without a desktop theme (9 pt, what the
 // screenshots under Xvfb show) for the time of a test that measures a
 // window's layout: the offscreen platform's own 12 pt makes every text a
-// third wider than the user sees it.
+// third wider than the user sees it. A desktop whose theme sets a larger
+// font (10 or 11 pt) is tried with that size.
 class DesktopSchrift
 {
 public:
-    DesktopSchrift();
+    explicit DesktopSchrift(qreal punkte = 9);
     ~DesktopSchrift();
     DesktopSchrift(const DesktopSchrift &) = delete;
     DesktopSchrift &operator=(const DesktopSchrift &) = delete;

@@ -3,6 +3,7 @@
 #include "utils/tzlog.h"
 #include "utils/tzlogfile.h"
 #include "utils/tzprogram.h"
+#include "utils/tzstil.h"
 #include "utils/tzwarten.h"
 
 #include <QApplication>
@@ -291,9 +292,16 @@ void TestTzProgram::filters()
 
 void TestTzProgram::fusionStyle()
 {
+    // Fusion, inside the programs' own style that widens combo box lists.
+    const auto istFusion = [](QStyle *stil) {
+        auto *eigener = qobject_cast<TzStil *>(stil);
+        return eigener && eigener->baseStyle()
+               && QByteArray(eigener->baseStyle()->metaObject()->className()) == QByteArray("QFusionStyle");
+    };
     Tz::setFusionStyle();
     QPointer<QStyle> erster = QApplication::style();
-    QCOMPARE(QByteArray(erster->metaObject()->className()), QByteArray("QFusionStyle"));
+    QVERIFY2(istFusion(erster), erster->metaObject()->className());
+    QCOMPARE(erster->objectName(), QStringLiteral("fusion"));
     Tz::setFusionStyle();
     QCOMPARE(QApplication::style(), erster.data());
 
@@ -301,7 +309,7 @@ void TestTzProgram::fusionStyle()
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
     QVERIFY(erster.isNull());
     Tz::setFusionStyle();
-    QCOMPARE(QByteArray(QApplication::style()->metaObject()->className()), QByteArray("QFusionStyle"));
+    QVERIFY(istFusion(QApplication::style()));
 }
 
 void TestTzProgram::tzOfficeEintrag_data()

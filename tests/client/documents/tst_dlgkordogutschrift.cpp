@@ -5,6 +5,7 @@
 #include "tests/client/documents/druckseitetesthilfe.h"
 #include "tests/client/documents/reitertesthilfe.h"
 #include "tests/support/connectorzustaende.h"
+#include "tests/support/fensterpruefung.h"
 #include "tests/support/logmitschnitt.h"
 #include "tests/support/urloeffner.h"
 #include "tests/support/widgeteingabe.h"
@@ -13,6 +14,7 @@
 #include "utils/tzsettings.h"
 #include "widgets/views/tztable.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDataStream>
 #include <QDesktopServices>
@@ -163,6 +165,8 @@ private slots:
     void enterPressesSend_data();
     void enterPressesSend();
     void enterOnCancelCancels();
+    void printerListShowsEveryKindWhole_data();
+    void printerListShowsEveryKindWhole();
     void formOfSeveralLines_data();
     void formOfSeveralLines();
     void tableEdits_data();
@@ -397,6 +401,44 @@ void TestDlgKordoGutschrift::enterOnCancelCancels()
     QCOMPARE(dlg.result(), int(QDialog::Rejected));
     QVERIFY(boxen.texte().isEmpty());
     QCOMPARE(m_server.anzahlEmpfangen(), 0);
+}
+
+void TestDlgKordoGutschrift::printerListShowsEveryKindWhole_data()
+{
+    QTest::addColumn<QStringList>("xml");
+    // The form of one line opens as small as it can be: without a fee to
+    // show, the printer choice stands at its own width.
+    QTest::newRow("one line without fee") << QStringList{QStringLiteral("OEL")};
+    QTest::newRow("one line with fee") << QStringList{gebuehrZeile()};
+    QTest::newRow("several lines") << QStringList{gebuehrZeile(), ohneGebuehr()};
+}
+
+// The printer choice opened with the keyboard lists every kind whole, the
+// printer dialog's "Druckerauswahl..." too; closing it chooses nothing.
+void TestDlgKordoGutschrift::printerListShowsEveryKindWhole()
+{
+    QFETCH(QStringList, xml);
+    FensterPruefung::richteAnzeigeEin();
+    DlgKordoGutschrift dlg(zeilenMitOel(xml));
+    Form f(&dlg);
+    dlg.show();
+    dlg.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    QComboBox *drucker = f.combo("Combo_drucker");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
+    QTRY_COMPARE(QApplication::focusWidget(), drucker);
+    QTest::keyClick(drucker, Qt::Key_Down, Qt::AltModifier);
+    QAbstractItemView *liste = drucker->view();
+    QTRY_VERIFY(liste->isVisible());
+    WidgetEingabe::bild(liste->window(),
+                        QStringLiteral("gutschrift_druckerliste_") + QString::fromLatin1(QTest::currentDataTag()));
+    const QStringList funde = FensterPruefung::abgeschnitteneEintraege(drucker, &dlg);
+    QCOMPARE(liste->model()->rowCount(), 4);
+    QCOMPARE(liste->model()->index(3, 0).data().toString(), QStringLiteral("Druckerauswahl..."));
+    QTest::keyClick(liste, Qt::Key_Escape);
+    QTRY_VERIFY(!liste->isVisible());
+    QVERIFY2(funde.isEmpty(), qPrintable(funde.join(QLatin1Char('\n'))));
+    QCOMPARE(drucker->currentData().toInt(), 0);
 }
 
 void TestDlgKordoGutschrift::formOfSeveralLines_data()
