@@ -252,7 +252,54 @@ void KordoWarenkoerbe::meldeUnterbrocheneSendungen()
     }
 
     // Whether the server made the orders: its pending documents say.
-    const KordoVersandVermerk::Abgleich abgleich = KordoVersandVermerk::gleicheAb(vermerke, request);
+    KordoVersandVermerk::Abgleich abgleich = KordoVersandVermerk::gleicheAb(vermerke, request);
+    // Where the decision is not certain the clerk says which order, if any,
+    // the send made; until then its lines stay where they are.
+    QSet<int> gewaehlt;
+    QList<bool> spaeter;
+    for (int i = 0; i < abgleich.vermerke.size(); ++i) {
+        spaeter.append(false);
+        if (abgleich.kandidaten.value(i).isEmpty())
+            continue;
+        KordoVersandVermerk &vermerk = abgleich.vermerke[i];
+        const QList<PelmoraBelegWrapper> kandidaten = abgleich.kandidaten.at(i);
+        QStringList texte;
+        for (const PelmoraBelegWrapper &beleg : kandidaten)
+            texte << KordoVersandVermerk::getBelegMitZeilen(*beleg.data());
+        QList<PelmoraBelegWrapper> bleibt;
+        for (const PelmoraBelegWrapper &beleg : kandidaten) {
+            if (gewaehlt.contains(beleg->getId()))
+                continue;
+            const int antwort = InfoBox::showWarnung(
+                tr("Das Senden wurde unterbrochen: ob der Server den Auftrag angelegt hat, ist unbekannt.")
+                    + QStringLiteral("<br>") + vermerk.getBericht().toHtmlEscaped() + QStringLiteral("<br><br>")
+                    + tr("Im Wartezustand stehen Aufträge mit diesen Positionen, von denen Pelmora kordo nicht sicher "
+                         "sagen kann, ob einer aus diesem Senden entstand:")
+                    + Tz::listToHtml(texte, Tz::HtmlListePunkte)
+                    + tr("Ist der Auftrag %1 aus diesem Senden des Warenkorbs \"%2\" entstanden? Bis Sie es "
+                         "entschieden haben, bleiben die Positionen, wo sie sind.")
+                          .arg(beleg->getBelegnummer(), vermerk.getQuelle().toHtmlEscaped()),
+                tr("&Ja, dieser Auftrag"), tr("&Nein"), tr("&Später entscheiden"), 2, 2);
+            if (antwort == 0) {
+                bleibt = { beleg };
+                break;
+            }
+            if (antwort != 1) {
+                spaeter[i] = true;
+                break;
+            }
+            // Not this send's: never offered for it again.
+            vermerk.addVorhandenen(beleg->getId());
+            Tz::logInfo(QStringLiteral("Auftrag nicht aus unterbrochenem Versand"), vermerk.getQuelle(),
+                        beleg->getBelegnummer());
+        }
+        if (spaeter.at(i))
+            continue;
+        abgleich.kandidaten[i].clear();
+        abgleich.belege[i] = bleibt;
+        if (!bleibt.isEmpty())
+            gewaehlt.insert(bleibt.first()->getId());
+    }
     const QList<PelmoraBelegWrapper> gefunden = abgleich.getGefundene();
     if (!gefunden.isEmpty())
         emit wantAuftragAnzeigen(gefunden.first()->getId());
@@ -267,6 +314,11 @@ void KordoWarenkoerbe::meldeUnterbrocheneSendungen()
             continue;
         const KordoVersandVermerk &vermerk = abgleich.vermerke.at(i);
         erhalten << vermerk.getId();
+        // Taken: no other record takes it from now on.
+        KordoVersandVermerk::merkeEigene(vermerk.getProfil(), vermerk.getKunde(),
+                                         { abgleich.belege.at(i).first()->getId() });
+        Tz::logInfo(QStringLiteral("Unterbrochener Versand beim Server angelegt"), vermerk.getQuelle(),
+                    KordoVersandVermerk::getBelegText(*abgleich.belege.at(i).first().data()));
         for (const QString &name : settings->getWarenkorbNamen()) {
             QStringList versand = settings->getWarenkorbVersand(name);
             if (!versand.removeAll(vermerk.getId()))
@@ -288,8 +340,6 @@ void KordoWarenkoerbe::meldeUnterbrocheneSendungen()
                 }
             }
             herausgenommen = true;
-            Tz::logInfo(QStringLiteral("Unterbrochener Versand beim Server angelegt"), name,
-                        KordoVersandVermerk::getBelegText(*abgleich.belege.at(i).first().data()));
             if (eintraege.isEmpty()) {
                 settings->removeWarenkorb(name);
             } else {
@@ -301,21 +351,39 @@ void KordoWarenkoerbe::meldeUnterbrocheneSendungen()
     }
 
     // The records of this customer's baskets still stored stay until the
-    // basket is sent or thrown away; the others have nothing left to send
-    // again for this customer: a basket another customer took over is that
-    // customer's now.
-    QSet<QString> gebunden;
+    // basket is sent or thrown away: the clerk is told which basket holds
+    // the lines. A basket another customer took over is that customer's now.
+    QHash<QString, QString> gebunden;
     for (const QString &name : settings->getWarenkorbNamen()) {
         const KordoSettings::WarenkorbBesitzer besitzer = settings->getWarenkorbBesitzer(name);
         if (besitzer.isBekannt() && (besitzer.kunde != aktuell.kunde || besitzer.profil != aktuell.profil))
             continue;
         for (const QString &id : settings->getWarenkorbVersand(name))
-            gebunden.insert(id);
+            gebunden.insert(id, name == KordoWarenkorb::getAutosaveName() ? tr("Automatisch gespeicherter Warenkorb")
+                                                                          : name);
     }
+    // A record found on no order whose lines no basket holds stays until
+    // the clerk has them back; one the clerk has not decided about stays
+    // as well.
     QStringList frei;
-    for (const KordoVersandVermerk &vermerk : qAsConst(vermerke)) {
-        if (!gebunden.contains(vermerk.getId()))
-            frei << vermerk.getId();
+    QStringList ohneKorb;
+    QStringList koerbe;
+    bool unentschieden = false;
+    for (int i = 0; i < abgleich.vermerke.size(); ++i) {
+        const KordoVersandVermerk &vermerk = abgleich.vermerke.at(i);
+        if (erhalten.contains(vermerk.getId())) {
+            if (!gebunden.contains(vermerk.getId()))
+                frei << vermerk.getId();
+            continue;
+        }
+        if (spaeter.value(i)) {
+            unentschieden = true;
+        } else if (gebunden.contains(vermerk.getId())) {
+            if (!koerbe.contains(gebunden.value(vermerk.getId())))
+                koerbe << gebunden.value(vermerk.getId());
+        } else if (abgleich.geprueft) {
+            ohneKorb << vermerk.getId();
+        }
     }
     const bool alleErhalten = erhalten.size() == vermerke.size();
     QString text = (alleErhalten ? tr("Das Senden wurde unterbrochen, der Server hat die Aufträge aber erhalten.")
@@ -326,13 +394,73 @@ void KordoWarenkoerbe::meldeUnterbrocheneSendungen()
         text += tr("Die Positionen der erhaltenen Aufträge wurden aus den gespeicherten Warenkörben genommen, wie nach "
                    "einem erfolgreichen Senden.")
                 + QLatin1Char(' ');
-    if (frei.size() < vermerke.size())
-        text += tr("Die Positionen werden mit ihrem Warenkorb wieder angeboten. Bevor sie erneut gesendet werden, "
-                   "fragt Pelmora kordo nach.");
-    else if (!herausgenommen)
+    if (!koerbe.isEmpty()) {
+        QStringList namen;
+        for (const QString &name : qAsConst(koerbe))
+            namen << QStringLiteral("\"%1\"").arg(name.toHtmlEscaped());
+        text += (koerbe.size() == 1 ? tr("Die Positionen stehen im gespeicherten Warenkorb %1.")
+                                    : tr("Die Positionen stehen in den gespeicherten Warenkörben %1."))
+                    .arg(namen.join(QStringLiteral(", ")))
+                + QLatin1Char(' ')
+                + tr("Die Positionen werden mit ihrem Warenkorb wieder angeboten. Bevor sie erneut gesendet werden, "
+                     "fragt Pelmora kordo nach.");
+    }
+    if (!herausgenommen && !frei.isEmpty() && koerbe.isEmpty() && ohneKorb.isEmpty() && !unentschieden)
         text += tr("Die Positionen stehen in keinem gespeicherten Warenkorb mehr.");
-    InfoBox::showWarnung(belegText.isEmpty() ? text : text + QStringLiteral("<br><br>") + belegText);
+    if (unentschieden)
+        text += QLatin1Char(' ')
+                + tr("Wo Sie nicht entschieden haben, welcher Auftrag aus dem Senden entstand, bleiben die Positionen, "
+                     "wo sie sind; bei der nächsten Anmeldung fragt Pelmora kordo erneut.");
+    if (!ohneKorb.isEmpty()) {
+        // Named until the clerk has the lines back: nothing else names them.
+        text += QLatin1Char(' ')
+                + tr("Die Positionen, für die kein Auftrag angelegt wurde, stehen in keinem gespeicherten Warenkorb "
+                     "mehr: sie müssen erneut erfasst werden. Pelmora kordo kann sie in einen Warenkorb übernehmen; "
+                     "bis dahin fragt es bei jeder Anmeldung erneut.");
+    }
+    if (!belegText.isEmpty())
+        text += QStringLiteral("<br><br>") + belegText;
+    if (ohneKorb.isEmpty()) {
+        InfoBox::showWarnung(text);
+    } else if (InfoBox::showWarnung(text, tr("Positionen in einen Warenkorb &übernehmen"), tr("&Später"), QString(),
+                                    0, 1)
+               == 0) {
+        for (const QString &id : qAsConst(ohneKorb))
+            legeWarenkorbAn(KordoVersandVermerk::get(id));
+    }
     KordoVersandVermerk::entferne(frei);
+}
+
+void KordoWarenkoerbe::legeWarenkorbAn(const KordoVersandVermerk &vermerk)
+{
+    if (!vermerk.isGueltig())
+        return;
+    KordoSettings *settings = KordoSettings::instance();
+    QList<KordoSettings::Warenkorbeintrag> eintraege;
+    for (const KordoVersandVermerk::Zeile &zeile : vermerk.getZeilen()) {
+        KordoSettings::Warenkorbeintrag eintrag(
+            zeile.artikelId > 0 ? QVariant(zeile.artikelId)
+                                : QVariant(KordoSettings::handArtikelEintrag(0, zeile.artikelnummer, QString(), QString())),
+            zeile.menge);
+        eintrag.artikelnummer = zeile.artikelnummer;
+        eintrag.lieferantId = vermerk.getLieferantId();
+        eintraege << eintrag;
+    }
+    const QStringList vergeben = settings->getWarenkorbNamen();
+    const QString basis = vermerk.getQuelle().trimmed().isEmpty() ? tr("Warenkorb") : vermerk.getQuelle().trimmed();
+    const QString name = KordoSettings::getNummerierterWarenkorbName(
+        basis, [&vergeben](const QString &n) { return vergeben.contains(n); });
+    const KordoSettings::WarenkorbBesitzer besitzer{ vermerk.getProfil(), vermerk.getKunde() };
+    QString fehler;
+    if (!settings->setWarenkorb(name, eintraege, &fehler, &besitzer)) {
+        InfoBox::showFehler(fehler);
+        return;
+    }
+    // The send stays unknown: before the lines go again the server is asked.
+    settings->setWarenkorbVersand(name, { vermerk.getId() });
+    PelmoraClientSettings::getTzSettings()->sync();
+    Tz::logInfo(QStringLiteral("Positionen eines unterbrochenen Versands in Warenkorb übernommen"), name,
+                vermerk.getId());
 }
 
 void KordoWarenkoerbe::bieteGespeicherteWarenkoerbeAn()
@@ -391,9 +519,31 @@ void KordoWarenkoerbe::bieteGespeicherteWarenkoerbeAn()
                                         "Sollen diese nun geladen werden?")))
             + Tz::listToHtml(eigeneTexte, Tz::HtmlListePunkte);
         const QString laden = eigene.size() == 1 ? tr("&Ja, Warenkorb laden") : tr("&Ja, Warenkörbe laden");
-        if (InfoBox::showInformation(text, laden, tr("&Nein"), QString(), 0, 1) == 0)
+        if (InfoBox::showInformation(text, laden, tr("&Nein"), QString(), 0, 1) == 0) {
             namen = eigene;
+        } else {
+            // Lines of a client that was killed, or of a send of unknown
+            // outcome, are not left without a word: they stay stored.
+            QStringList bleiben;
+            bool versand = false;
+            for (int i = 0; i < eigene.size(); ++i) {
+                const bool offenerVersand = !settings->getWarenkorbVersand(eigene.at(i)).isEmpty();
+                versand = versand || offenerVersand;
+                if (offenerVersand || m_ausSicherung.contains(eigene.at(i)))
+                    bleiben << eigeneTexte.at(i);
+            }
+            if (!bleiben.isEmpty()) {
+                InfoBox::showInformation(
+                    tr("Die Positionen werden nicht geladen. Sie bleiben gespeichert und werden bei der nächsten "
+                       "Anmeldung wieder angeboten:")
+                    + Tz::listToHtml(bleiben, Tz::HtmlListePunkte)
+                    + (versand ? tr("Bevor Positionen, deren Senden unterbrochen wurde, erneut gesendet werden, sieht "
+                                    "Pelmora kordo im Wartezustand nach.")
+                               : QString()));
+            }
+        }
     }
+    m_ausSicherung.clear();
     // Baskets of other customers stay theirs unless the user takes them over
     // on purpose: an order for the wrong customer is easily sent.
     if (!fremde.isEmpty()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/kordowarenkorbablage.h"
+#include "protocol/client/kordoversandvermerk.h"
 
 #include <QList>
 #include <QObject>
@@ -72,6 +73,9 @@ public:
     // Offers the baskets stored for the next session; those taken replace
     // every basket tab.
     void bieteGespeicherteWarenkoerbeAn();
+    // The stored baskets made at the start from the crash copy of a client
+    // that did not end as the user wanted.
+    void setAusSicherung(const QStringList &namen) { m_ausSicherung = namen; }
     // The program ends as the user wanted: the crash copy is not needed.
     void beendeSicherung();
     // The window goes: its tabs no longer report to it (the parent) or to
@@ -105,6 +109,10 @@ private:
     // unknown, each with the order found among the pending documents or
     // that none was; records no stored basket holds go afterwards.
     void meldeUnterbrocheneSendungen();
+    // Puts the lines of a send found on no order into a stored basket of
+    // the send's customer, named after the basket they were sent from, with
+    // the record: before they go again the server is asked.
+    static void legeWarenkorbAn(const KordoVersandVermerk &vermerk);
     void entferneReiter(WidKordoArtikelAnfrage *reiter);
     void trenne(WidKordoArtikelAnfrage *reiter);
 
@@ -116,4 +124,5 @@ private:
     // by the one client that holds the instance lock, until it ends.
     QTimer *m_sicherungTimer = nullptr;
     bool m_sicherungBeendet = false;
+    QStringList m_ausSicherung;
 };

@@ -143,7 +143,7 @@ PelmoraKordo::PelmoraKordo(const KordoSitzung::Vorgaben &vorgaben, const QString
         // A copy left behind belongs to a client that did not end as the
         // user wanted: its baskets are offered like stored ones at log-in,
         // and a send it left under way is one of unknown outcome.
-        KordoSettings::instance()->uebernimmWarenkorbSicherung();
+        m_ausSicherung = KordoSettings::instance()->uebernimmWarenkorbSicherung();
         KordoVersandVermerk::uebernimmUnterbrochene();
     } else if (!m_artikelnummer.isEmpty()) {
         // Another client of this user receives the article; nothing more to do.
@@ -162,6 +162,7 @@ PelmoraKordo::PelmoraKordo(const KordoSitzung::Vorgaben &vorgaben, const QString
         setObjectName(QStringLiteral("PelmoraKordo"));
     ui->setupUi(this);
     m_warenkoerbe = new KordoWarenkoerbe(ui->TabWid, [this]() { return m_sperre.isLocked(); }, this);
+    m_warenkoerbe->setAusSicherung(m_ausSicherung);
     connect(m_warenkoerbe, &KordoWarenkoerbe::reiterAngelegt, this, &PelmoraKordo::connectWarenkorbReiter);
     connect(m_warenkoerbe, &KordoWarenkoerbe::reiterChanged, this, &PelmoraKordo::refreshWarenkorbNamen);
     connect(m_warenkoerbe, &KordoWarenkoerbe::dokumentReiterLeeren, this, &PelmoraKordo::leereDokumentReiter);

@@ -177,6 +177,8 @@ private:
     int m_einspeiserId = 0;
     Menge m_menge = Menge::getEins();
     KordoInstanzSperre m_sperre;
+    // The stored baskets the start made of a crash copy left behind.
+    QStringList m_ausSicherung;
     QTimer *m_pollTimer = nullptr;
     KordoSitzung *m_sitzung = nullptr;
     KordoWarenkoerbe *m_warenkoerbe = nullptr;

@@ -5,6 +5,7 @@
 #include "client/basket/kordowarenkorb.h"
 #include "client/documents/widkordoreiter.h"
 #include "client/kordoanfragebuch.h"
+#include "protocol/client/kordoversandvermerk.h"
 #include "protocol/client/pelmoraartikelanfrage.h"
 #include "protocol/client/pelmoraartikelliste.h"
 #include "protocol/model/pelmoraartikel.h"
@@ -298,6 +299,15 @@ private:
     // chose to send only the other lines.
     // bekannt gets the pending documents read for the look: what was there
     // before the send that follows.
+    // Before the lines go: sends of the same articles from other baskets or
+    // an earlier run whose outcome is unknown are named, with what the
+    // server lists; false when the clerk sends nothing.
+    bool pruefeFremdenVersand(const QList<KordoVerkaufsPositionsWrapper> &angeboten);
+    // What the server's pending documents say of these records.
+    KordoVersandVermerk::Abgleich gleicheAb(const QList<KordoVersandVermerk> &vermerke);
+    // The orders the records of the look took go into the ledger of the
+    // client's own documents.
+    static void merkeGenommene(const KordoVersandVermerk::Abgleich &abgleich);
     bool pruefeUnterbrochenenVersand(QStringList &bestaetigt, const QList<KordoVerkaufsPositionsWrapper> &angeboten,
                                      QSet<int> &erledigt, PelmoraBelegListe &bekannt);
     // With nurPositionen only the rows of those positions are written.

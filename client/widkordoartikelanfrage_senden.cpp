@@ -159,6 +159,21 @@ QList<KordoVerkaufsPositionsWrapper> ohneAbgelehnte(const QList<KordoVerkaufsPos
     return bleibt;
 }
 
+// A line sent is among these lines: the same article (by number for one
+// the server did not know).
+bool zeileUnter(const KordoVersandVermerk::Zeile &zeile, const QList<KordoVerkaufsPositionsWrapper> &positionen)
+{
+    return std::any_of(positionen.cbegin(), positionen.cend(), [&zeile](const KordoVerkaufsPositionsWrapper &p) {
+        if (p.isNull() || !p->isArtikel())
+            return false;
+        const PelmoraArtikelWrapper artikel = p->getArtikel();
+        if (zeile.artikelId > 0)
+            return artikel->getId() == zeile.artikelId;
+        return artikel->getId() < 1
+               && artikel->getArtikelnummer().compare(zeile.artikelnummer, Qt::CaseInsensitive) == 0;
+    });
+}
+
 } // namespace
 
 void WidKordoArtikelAnfrage::slotSenden()
@@ -231,18 +246,8 @@ bool WidKordoArtikelAnfrage::pruefeUnterbrochenenVersand(QStringList &bestaetigt
 {
     // Records whose lines are no longer in the basket concern it no more.
     const QList<KordoVerkaufsPositionsWrapper> positionen = warenkorb.getPositionen();
-    // A line sent is in the basket still: the same article (by number for
-    // one the server did not know).
     const auto imKorb = [&positionen](const KordoVersandVermerk::Zeile &zeile) {
-        return std::any_of(positionen.cbegin(), positionen.cend(), [&zeile](const KordoVerkaufsPositionsWrapper &p) {
-            if (p.isNull() || !p->isArtikel())
-                return false;
-            const PelmoraArtikelWrapper artikel = p->getArtikel();
-            if (zeile.artikelId > 0)
-                return artikel->getId() == zeile.artikelId;
-            return artikel->getId() < 1
-                   && artikel->getArtikelnummer().compare(zeile.artikelnummer, Qt::CaseInsensitive) == 0;
-        });
+        return zeileUnter(zeile, positionen);
     };
     QList<KordoVersandVermerk> vermerke;
     QStringList ueberholt;
@@ -267,15 +272,7 @@ bool WidKordoArtikelAnfrage::pruefeUnterbrochenenVersand(QStringList &bestaetigt
 
     // What became of them: the server's pending documents. A failure to
     // read them is told in the question below, not once more by the session.
-    PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo, this);
-    connect(&request, &PelmoraClientRequest::stateChanged, this,
-            [this](PelmoraClientConnector::State state, const QString &text) {
-                if (state == PelmoraClientConnector::Info)
-                    emit stateChanged(state, text);
-            });
-    setBusy(true);
-    const KordoVersandVermerk::Abgleich abgleich = KordoVersandVermerk::gleicheAb(vermerke, request);
-    setBusy(false);
+    const KordoVersandVermerk::Abgleich abgleich = gleicheAb(vermerke);
     bekannt = abgleich.liste;
     const QList<PelmoraBelegWrapper> gefunden = abgleich.getGefundene();
     if (!gefunden.isEmpty())
@@ -317,6 +314,7 @@ bool WidKordoArtikelAnfrage::pruefeUnterbrochenenVersand(QStringList &bestaetigt
         if (antwort == 0) {
             Tz::logInfo(QStringLiteral("Nach unbekanntem Ergebnis nur die übrigen Positionen gesendet"), warenkorbName,
                         gefundeneZeilen.join(QStringLiteral("; ")));
+            merkeGenommene(abgleich);
             erledigt = gefundeneLieferanten;
             for (int i = 0; i < abgleich.vermerke.size(); ++i) {
                 if (abgleich.belege.value(i).isEmpty())
@@ -340,8 +338,73 @@ bool WidKordoArtikelAnfrage::pruefeUnterbrochenenVersand(QStringList &bestaetigt
     // The user decided with what the server says; the records go once the
     // send the user confirmed goes out (not when its dialog is cancelled).
     Tz::logInfo(QStringLiteral("Erneutes Senden nach unbekanntem Ergebnis bestätigt"), warenkorbName);
+    merkeGenommene(abgleich);
     for (const KordoVersandVermerk &vermerk : qAsConst(vermerke))
         bestaetigt << vermerk.getId();
+    return true;
+}
+
+KordoVersandVermerk::Abgleich WidKordoArtikelAnfrage::gleicheAb(const QList<KordoVersandVermerk> &vermerke)
+{
+    // A failure to read the documents is told in the caller's question, not
+    // once more by the session.
+    PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo, this);
+    connect(&request, &PelmoraClientRequest::stateChanged, this,
+            [this](PelmoraClientConnector::State state, const QString &text) {
+                if (state == PelmoraClientConnector::Info)
+                    emit stateChanged(state, text);
+            });
+    setBusy(true);
+    const KordoVersandVermerk::Abgleich abgleich = KordoVersandVermerk::gleicheAb(vermerke, request);
+    setBusy(false);
+    return abgleich;
+}
+
+void WidKordoArtikelAnfrage::merkeGenommene(const KordoVersandVermerk::Abgleich &abgleich)
+{
+    // The orders the records took are this client's own from now on.
+    for (int i = 0; i < abgleich.vermerke.size(); ++i) {
+        const KordoVersandVermerk &vermerk = abgleich.vermerke.at(i);
+        QList<int> ids;
+        for (const PelmoraBelegWrapper &beleg : abgleich.belege.value(i))
+            ids << beleg->getId();
+        if (!ids.isEmpty())
+            KordoVersandVermerk::merkeEigene(vermerk.getProfil(), vermerk.getKunde(), ids);
+    }
+}
+
+bool WidKordoArtikelAnfrage::pruefeFremdenVersand(const QList<KordoVerkaufsPositionsWrapper> &angeboten)
+{
+    // Sends of the same articles from another basket, or from an earlier run
+    // of the program, whose outcome is unknown: the clerk learns which and
+    // when before the lines go once more.
+    const PelmoraClientSettings::Profil profil = KordoSettings::instance()->getAktuellesProfil();
+    QList<KordoVersandVermerk> fremde;
+    for (const KordoVersandVermerk &vermerk : KordoVersandVermerk::getAlle(KordoVersandVermerk::Auftrag)) {
+        if (!vermerk.isUnbekannt() || !vermerk.gehoertZu(profil) || m_versandVermerke.contains(vermerk.getId()))
+            continue;
+        const QList<KordoVersandVermerk::Zeile> zeilen = vermerk.getZeilen();
+        if (std::any_of(zeilen.cbegin(), zeilen.cend(),
+                        [&angeboten](const KordoVersandVermerk::Zeile &zeile) { return zeileUnter(zeile, angeboten); }))
+            fremde.append(vermerk);
+    }
+    if (fremde.isEmpty())
+        return true;
+    const KordoVersandVermerk::Abgleich abgleich = gleicheAb(fremde);
+    const int antwort = InfoBox::showWarnung(
+        tr("Dieselben Artikel wurden schon gesendet, ohne dass bekannt wurde, ob der Server den Auftrag angelegt "
+           "hat:")
+            + abgleich.getHtml()
+            + tr("Bitte prüfen Sie den Wartezustand, damit nichts doppelt bestellt wird. Soll dieser Warenkorb "
+                 "trotzdem gesendet werden?"),
+        tr("Trotzdem &senden"), tr("&Nicht senden"), QString(), 1, 1);
+    if (antwort != 0)
+        return false;
+    QStringList namen;
+    for (const KordoVersandVermerk &vermerk : qAsConst(fremde))
+        namen << vermerk.getQuelle();
+    Tz::logInfo(QStringLiteral("Senden trotz unbekanntem Ergebnis eines anderen Versands bestätigt"), warenkorbName,
+                namen.join(QStringLiteral(", ")));
     return true;
 }
 
@@ -361,6 +424,8 @@ void WidKordoArtikelAnfrage::sendWarenkorb(KordoWarenkorb &zuSenden)
     PelmoraBelegListe bekannt;
     if (!m_versandVermerke.isEmpty()
         && !pruefeUnterbrochenenVersand(bestaetigt, zuSenden.getPositionen(), erledigt, bekannt))
+        return;
+    if (!pruefeFremdenVersand(zuSenden.getPositionen()))
         return;
     // Without a look just now, the documents the clerk last saw listed.
     if (bekannt.getAnzahl() == 0 && m_bekannteBelege)

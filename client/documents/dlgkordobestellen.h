@@ -144,6 +144,9 @@ private:
     void sende(int lieferantId, const PelmoraAuftragsAnfrage &anfrage);
     // Writes the record of the supplier's request before it goes out.
     KordoVersandVermerk beginneVersand(int lieferantId, const PelmoraAuftragsAnfrage &anfrage);
+    // Reads the customer's pending documents before the first request goes
+    // out: what the records of this send never take for their own.
+    void leseVorhandene();
     // Finds the basket lines behind the order's lines not sold.
     void merkeAbgelehnte(int lieferantId, const PelmoraAuftrag &auftrag);
     // What the order will cost per supplier, shown before "Senden": the
@@ -214,6 +217,10 @@ private:
     QStringList m_erledigteVermerke;
     QStringList m_unbekannteVermerke;
     PelmoraBelegListe m_bekannteBelege;
+    // The customer's pending documents read from the server for this send,
+    // and whether they could be read: what was there as it began.
+    PelmoraBelegListe m_vorhandeneBelege;
+    bool m_vorhandeneGelesen = false;
     QMap<int, Wunschtour> m_wunschtouren;
     // The hint of the charge chosen while the dialog was built, shown once it
     // is on screen; the flag is set while that choice is made.

@@ -51,6 +51,8 @@ void DlgKordoBestellen::accept()
     TzRekursionsSperre sperre(m_sendeSperre);
     ui->But_senden->setEnabled(false);
     ui->But_abbrechen->setEnabled(false);
+    if (m_modus == ModusWarenkorb)
+        leseVorhandene();
     for (QPair<int, PelmoraAuftragsAnfrage> &paar : anfragen) {
         // Once the outcome of one request is unknown, the server is stuck or
         // gone: the others wait in the basket, known as not sent.
@@ -253,11 +255,34 @@ KordoVersandVermerk DlgKordoBestellen::beginneVersand(int lieferantId, const Pel
     vermerk.setAnfrage(anfrage.getTyp() == PelmoraAuftragsAnfrage::Anfrage);
     for (const PelmoraPosition &zeile : anfrage.getPositionen(0))
         vermerk.addZeile(zeile.getArtikelId(), zeile.getArtikelnummer(), zeile.getMenge());
-    // What the user was shown before sending again is never what this send made.
-    vermerk.setVorhandeneBelege(m_bekannteBelege);
+    // What the server listed as the send began, and what the user was shown
+    // before sending again, is never what this send made.
+    vermerk.setVorhandeneBelege(m_vorhandeneBelege, m_vorhandeneGelesen);
+    for (const PelmoraBelegWrapper &beleg : vermerk.findeBelege(m_bekannteBelege))
+        vermerk.addVorhandenen(beleg->getId());
     vermerk.beginne();
     emit versandBeginnt(vermerk.getId());
     return vermerk;
+}
+
+void DlgKordoBestellen::leseVorhandene()
+{
+    PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo, this);
+    connect(&request, &PelmoraClientRequest::stateChanged, this,
+            [this](PelmoraClientConnector::State state, const QString &text) {
+                if (state == PelmoraClientConnector::Info)
+                    emit stateChanged(state, text);
+            });
+    Tz::setBusyStatus(true);
+    m_vorhandeneBelege = request.getWartezustandBelege(1, Datum());
+    Tz::setBusyStatus(false);
+    m_vorhandeneGelesen = !request.hasFehler() && !request.hasServerMeldung();
+    if (!m_vorhandeneGelesen) {
+        // The send goes all the same; its record knows that it does not know.
+        m_vorhandeneBelege = PelmoraBelegListe();
+        Tz::logWarning(QStringLiteral("Wartezustand vor dem Senden nicht gelesen"), m_warenkorbName,
+                       request.hasServerMeldung() ? request.getServerMeldung() : request.getFehler());
+    }
 }
 
 void DlgKordoBestellen::sende(int lieferantId, const PelmoraAuftragsAnfrage &anfrage)
@@ -328,6 +353,9 @@ void DlgKordoBestellen::sende(int lieferantId, const PelmoraAuftragsAnfrage &anf
         }
     }
     if (auftrag.getId() > 0) {
+        // The answer came back: this client's own, never an open record's.
+        const PelmoraClientSettings::Profil profil = KordoSettings::instance()->getAktuellesProfil();
+        KordoVersandVermerk::merkeEigene(profil.name, profil.kundennummer, { auftrag.getId() });
         m_auftraege.addAuftrag(auftrag);
         m_bestaetigteLieferanten.insert(lieferantId);
         const int vorher = m_abgelehnteZeilen.size();

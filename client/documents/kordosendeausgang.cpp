@@ -226,6 +226,10 @@ KordoVersandVermerk KordoSendeAusgang::beginneKundenwechsel(const QString &quell
     KordoVersandVermerk vermerk = KordoVersandVermerk::erstelle(KordoVersandVermerk::Kundenwechsel, quelle);
     vermerk.setBemerkung(beleg.getTyp(), beleg.getId(), beleg.getBelegnummer(), QString(), 0);
     vermerk.setZielkunde(ziel.kundennummer, ziel.name);
+    // Once moved, the document is listed for that customer: no send record
+    // of that customer may take it for what its own send made.
+    if (beleg.getTyp() == PelmoraBeleg::Auftrag)
+        KordoVersandVermerk::merkeEigene(ziel.name, ziel.kundennummer, { beleg.getId() });
     vermerk.beginne();
     return vermerk;
 }

@@ -94,27 +94,19 @@ QString alsSatz(const QString &text)
     return satz + QLatin1Char('.');
 }
 
-// One send makes one document: each record takes at most one of those it
-// fits, the oldest not taken by a record before it (the records oldest
-// first), so that no document is named as what became of two sends.
-void verteile(KordoVersandVermerk::Abgleich &abgleich)
+// The group of the documents this client knows to be its own, one key per
+// profile and customer.
+const QString EigeneGruppe = QStringLiteral("EigeneBelege");
+
+QString eigeneSchluessel(const QString &profil, int kunde)
 {
-    QSet<int> vergeben;
-    for (QList<PelmoraBelegWrapper> &gefunden : abgleich.belege) {
-        PelmoraBelegWrapper eigener;
-        // Newest first: the oldest free one is the last free one.
-        for (auto it = gefunden.crbegin(); it != gefunden.crend(); ++it) {
-            if (!vergeben.contains((*it)->getId())) {
-                eigener = *it;
-                break;
-            }
-        }
-        gefunden.clear();
-        if (!eigener.isNull()) {
-            vergeben.insert(eigener->getId());
-            gefunden.append(eigener);
-        }
-    }
+    return EigeneGruppe + QLatin1Char('/') + QString::number(kunde) + QLatin1Char('_')
+           + QString::fromLatin1(profil.toUtf8().toHex());
+}
+
+bool gleicheAbsender(const KordoVersandVermerk &a, const KordoVersandVermerk &b)
+{
+    return a.getProfil() == b.getProfil() && a.getKunde() == b.getKunde();
 }
 
 } // namespace
@@ -202,6 +194,8 @@ void KordoVersandVermerk::schreibe(bool sofort) const
             ids.append(id);
         objekt.insert(QStringLiteral("vorhanden"), ids);
     }
+    if (m_vorhandeneGelesen)
+        objekt.insert(QStringLiteral("vorhandengelesen"), true);
     if (m_gemeldet)
         objekt.insert(QStringLiteral("gemeldet"), true);
     if (m_zielKunde > 0) {
@@ -258,6 +252,7 @@ KordoVersandVermerk KordoVersandVermerk::lese(const QString &id, const QString &
     }
     for (const QJsonValue &id : objekt.value(QStringLiteral("vorhanden")).toArray())
         vermerk.m_vorhandene.append(id.toInt());
+    vermerk.m_vorhandeneGelesen = objekt.value(QStringLiteral("vorhandengelesen")).toBool();
     vermerk.m_gemeldet = objekt.value(QStringLiteral("gemeldet")).toBool();
     vermerk.m_belegTyp = objekt.value(QStringLiteral("belegtyp")).toInt();
     vermerk.m_belegId = objekt.value(QStringLiteral("belegid")).toInt();
@@ -388,20 +383,9 @@ bool KordoVersandVermerk::passtZu(const PelmoraBeleg &beleg) const
         return false;
     if (!m_referenz.isEmpty() && beleg.getBestellnummer().trimmed() != m_referenz)
         return false;
-    // There when the send began: the user was shown it, or it is older.
+    // There when the send began: listed by the server or shown to the clerk.
     if (m_vorhandene.contains(beleg.getId()))
         return false;
-    // Made before the send began, it is an older document of the same lines.
-    const Datum erstellt = beleg.getErstellt(0);
-    if (m_beginn.isValid()) {
-        const QDateTime frueheste = m_beginn.addSecs(-ZeitToleranzSekunden);
-        if (erstellt.isValid()) {
-            if (erstellt.toQDateTime().toUTC() < frueheste)
-                return false;
-        } else if (beleg.getBelegdatum().isValid() && beleg.getBelegdatum() < frueheste.toLocalTime().date()) {
-            return false;
-        }
-    }
     QList<PelmoraPosition> offen;
     for (const PelmoraPosition &position : beleg.getPositionen(0)) {
         if (position.isArtikel())
@@ -430,16 +414,75 @@ QList<PelmoraBelegWrapper> KordoVersandVermerk::findeBelege(const PelmoraBelegLi
             treffer.append(beleg);
     }
     std::sort(treffer.begin(), treffer.end(), [](const PelmoraBelegWrapper &a, const PelmoraBelegWrapper &b) {
-        return a->getErstellt(0).toQDateTime() > b->getErstellt(0).toQDateTime();
+        return a->getId() > b->getId();
     });
     return treffer;
 }
 
-void KordoVersandVermerk::setVorhandeneBelege(const PelmoraBelegListe &liste)
+void KordoVersandVermerk::setVorhandeneBelege(const PelmoraBelegListe &liste, bool gelesen)
 {
     m_vorhandene.clear();
     for (const PelmoraBelegWrapper &beleg : findeBelege(liste))
         m_vorhandene.append(beleg->getId());
+    m_vorhandeneGelesen = gelesen;
+}
+
+void KordoVersandVermerk::addVorhandenen(int id)
+{
+    if (m_vorhandene.contains(id))
+        return;
+    m_vorhandene.append(id);
+    if (!get(m_id).isGueltig())
+        return;
+    schreibe(true);
+}
+
+QSet<int> KordoVersandVermerk::getEigene(const QString &profil, int kunde)
+{
+    QSet<int> ids;
+    const QJsonArray liste =
+        QJsonDocument::fromJson(vermerkStore()->getString(eigeneSchluessel(profil, kunde)).toUtf8()).array();
+    for (const QJsonValue &id : liste)
+        ids.insert(id.toInt());
+    return ids;
+}
+
+void KordoVersandVermerk::merkeEigene(const QString &profil, int kunde, const QList<int> &ids)
+{
+    TzSettings *store = vermerkStore();
+    const QString schluessel = eigeneSchluessel(profil, kunde);
+    QJsonArray liste = QJsonDocument::fromJson(store->getString(schluessel).toUtf8()).array();
+    bool neu = false;
+    for (const int id : ids) {
+        if (id <= 0 || liste.contains(id))
+            continue;
+        liste.append(id);
+        neu = true;
+    }
+    if (!neu)
+        return;
+    while (liste.size() > EigeneHoechstens)
+        liste.removeFirst();
+    store->setString(schluessel, QString::fromUtf8(QJsonDocument(liste).toJson(QJsonDocument::Compact)));
+    store->sync();
+    Tz::logInfo(QStringLiteral("Eigene Belege vermerkt"), QStringLiteral("Kunde %1").arg(kunde),
+                [&ids]() {
+                    QStringList texte;
+                    for (const int id : ids)
+                        texte << QString::number(id);
+                    return texte.join(QStringLiteral(", "));
+                }());
+}
+
+QString KordoVersandVermerk::getBelegMitZeilen(const PelmoraBeleg &beleg)
+{
+    QStringList zeilen;
+    for (const PelmoraPosition &position : beleg.getPositionen(0)) {
+        if (position.isArtikel())
+            zeilen << tr("%1 (%2)").arg(position.getArtikelnummer(), position.getMenge().toString(Menge::Name));
+    }
+    return zeilen.isEmpty() ? getBelegText(beleg)
+                            : tr("%1: %2").arg(getBelegText(beleg), zeilen.join(QStringLiteral(", ")));
 }
 
 QString KordoVersandVermerk::getZeilenText() const
@@ -533,10 +576,61 @@ KordoVersandVermerk::Abgleich KordoVersandVermerk::gleicheAb(const QList<KordoVe
     abgleich.geprueft = true;
     abgleich.vermerke = vermerke;
     abgleich.liste = liste;
-    for (const KordoVersandVermerk &vermerk : vermerke)
-        abgleich.belege.append(vermerk.findeBelege(liste));
-    verteile(abgleich);
+    QList<const PelmoraBelegListe *> listen;
+    for (int i = 0; i < vermerke.size(); ++i) {
+        abgleich.ungeprueft.append(QString());
+        listen.append(&liste);
+    }
+    ordneZu(abgleich, listen);
     return abgleich;
+}
+
+void KordoVersandVermerk::ordneZu(Abgleich &abgleich, const QList<const PelmoraBelegListe *> &listen)
+{
+    // Every open record of an order may have made what the server lists,
+    // not only those looked at now.
+    QList<KordoVersandVermerk> offen = getAlle(Auftrag);
+    for (const KordoVersandVermerk &vermerk : qAsConst(abgleich.vermerke)) {
+        const bool dabei = std::any_of(offen.cbegin(), offen.cend(), [&vermerk](const KordoVersandVermerk &v) {
+            return v.getId() == vermerk.getId();
+        });
+        if (!dabei)
+            offen.append(vermerk);
+    }
+    abgleich.belege.clear();
+    abgleich.kandidaten.clear();
+    QHash<QString, QSet<int>> eigene;
+    for (int i = 0; i < abgleich.vermerke.size(); ++i) {
+        const KordoVersandVermerk &vermerk = abgleich.vermerke.at(i);
+        abgleich.belege.append(QList<PelmoraBelegWrapper>());
+        abgleich.kandidaten.append(QList<PelmoraBelegWrapper>());
+        const PelmoraBelegListe *liste = listen.value(i);
+        if (!liste)
+            continue;
+        const QString absender = vermerk.getProfil() + QLatin1Char('\n') + QString::number(vermerk.getKunde());
+        if (!eigene.contains(absender))
+            eigene.insert(absender, getEigene(vermerk.getProfil(), vermerk.getKunde()));
+        const QSet<int> &bekannt = eigene[absender];
+        QList<PelmoraBelegWrapper> kandidaten;
+        for (const PelmoraBelegWrapper &beleg : vermerk.findeBelege(*liste)) {
+            if (!bekannt.contains(beleg->getId()))
+                kandidaten.append(beleg);
+        }
+        // Certain only when the record knows what was there as it began,
+        // and one order alone came since that no other send can have made.
+        bool sicher = vermerk.isVorhandeneGelesen() && kandidaten.size() == 1;
+        for (const KordoVersandVermerk &anderer : qAsConst(offen)) {
+            if (!sicher)
+                break;
+            if (anderer.getId() != vermerk.getId() && anderer.getArt() == Auftrag && gleicheAbsender(anderer, vermerk)
+                && anderer.passtZu(*kandidaten.first().data()))
+                sicher = false;
+        }
+        if (sicher)
+            abgleich.belege[i] = kandidaten;
+        else
+            abgleich.kandidaten[i] = kandidaten;
+    }
 }
 
 KordoVersandVermerk::Abgleich KordoVersandVermerk::gleicheAb(const QList<KordoVersandVermerk> &vermerke,
@@ -546,12 +640,14 @@ KordoVersandVermerk::Abgleich KordoVersandVermerk::gleicheAb(const QList<KordoVe
     Abgleich abgleich;
     abgleich.vermerke = vermerke;
     abgleich.geprueft = true;
+    QList<const PelmoraBelegListe *> listen;
     for (int i = 0; i < vermerke.size(); ++i) {
-        abgleich.belege.append(QList<PelmoraBelegWrapper>());
         abgleich.ungeprueft.append(QString());
+        listen.append(nullptr);
     }
     // The documents of each customer are read once.
     QHash<QString, PelmoraBelegListe> gelesen;
+    QStringList schluesselJe;
     QHash<QString, QString> fehler;
     for (int i = 0; i < vermerke.size(); ++i) {
         const KordoVersandVermerk &vermerk = vermerke.at(i);
@@ -589,9 +685,8 @@ KordoVersandVermerk::Abgleich KordoVersandVermerk::gleicheAb(const QList<KordoVe
                 }
             }
         }
-        if (gelesen.contains(schluessel)) {
-            abgleich.belege[i] = vermerk.findeBelege(gelesen.value(schluessel));
-        } else if (!eigen) {
+        schluesselJe.append(schluessel);
+        if (!gelesen.contains(schluessel) && !eigen) {
             QString text = tr("Dieser Versand ging für Kunde %1 (Profil \"%2\") hinaus; ob dort ein Auftrag angelegt "
                               "wurde, konnte von hier aus nicht geprüft werden.")
                                .arg(QString::number(vermerk.getKunde()), vermerk.getProfil());
@@ -600,7 +695,12 @@ KordoVersandVermerk::Abgleich KordoVersandVermerk::gleicheAb(const QList<KordoVe
             abgleich.ungeprueft[i] = text;
         }
     }
-    verteile(abgleich);
+    for (int i = 0; i < vermerke.size(); ++i) {
+        const auto it = gelesen.constFind(schluesselJe.value(i));
+        if (it != gelesen.constEnd())
+            listen[i] = &it.value();
+    }
+    ordneZu(abgleich, listen);
     return abgleich;
 }
 
@@ -617,11 +717,22 @@ QString KordoVersandVermerk::Abgleich::getHtml() const
             QStringList texte;
             for (const PelmoraBelegWrapper &beleg : gefunden)
                 texte << getBelegText(*beleg.data());
+            QStringList moegliche;
+            for (const PelmoraBelegWrapper &beleg : kandidaten.value(i))
+                moegliche << getBelegText(*beleg.data());
             const bool auftrag = vermerk.getArt() == Auftrag;
             // The lines of this send by name: the basket may hold others by now.
             const QString zeilen = vermerk.getZeilenText();
             QString satz;
-            if (texte.isEmpty())
+            if (moegliche.size() == 1)
+                satz = tr("Im Wartezustand steht der Auftrag %1 mit den Positionen %2; ob er aus diesem Senden "
+                          "entstand, ist nicht sicher.")
+                           .arg(moegliche.first(), zeilen);
+            else if (!moegliche.isEmpty())
+                satz = tr("Im Wartezustand stehen die Aufträge %1 mit den Positionen %2; welcher davon aus diesem "
+                          "Senden entstand, ist nicht sicher.")
+                           .arg(moegliche.join(QStringLiteral(", ")), zeilen);
+            else if (texte.isEmpty())
                 satz = (auftrag ? tr("Im Wartezustand steht kein Auftrag mit den Positionen %1.")
                                 : tr("Im Wartezustand steht kein Beleg mit den Positionen %1."))
                            .arg(zeilen);
@@ -673,6 +784,12 @@ QString KordoVersandVermerk::getVerwerfenHinweis(const QStringList &ids, Pelmora
         text += tr("Werden die Positionen verworfen, bleibt das unterbrochene Senden vermerkt: bei der nächsten "
                    "Anmeldung nennt Pelmora kordo, was der Server daraus gemacht hat.");
     return text;
+}
+
+bool KordoVersandVermerk::Abgleich::hasKandidaten() const
+{
+    return std::any_of(kandidaten.cbegin(), kandidaten.cend(),
+                       [](const QList<PelmoraBelegWrapper> &liste) { return !liste.isEmpty(); });
 }
 
 QList<PelmoraBelegWrapper> KordoVersandVermerk::Abgleich::getGefundene() const
@@ -778,7 +895,7 @@ KordoVersandVermerk::Befund KordoVersandVermerk::pruefe(PelmoraClientRequest &re
 
 bool KordoVersandVermerk::hatBemerkung(const PelmoraBeleg &beleg) const
 {
-    const QDateTime frueheste = m_beginn.addSecs(-ZeitToleranzSekunden);
+    const QDateTime frueheste = m_beginn.addSecs(-BemerkungToleranzSekunden);
     for (int i = 0; i < beleg.getBemerkungAnzahl(); ++i) {
         if (beleg.getBemerkungText(i).trimmed() != m_text || beleg.getBemerkungBilder(i).size() != m_bildAnzahl)
             continue;

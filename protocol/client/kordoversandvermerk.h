@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -43,6 +44,16 @@ class PelmoraClientRequest;
 // then, or when the user throws the entries away, gibFrei, which keeps the
 // record of another customer whose entries were taken over for that
 // customer's next log-in.
+//
+// Which document a send of an order made is decided in one place, gleicheAb,
+// and never by a clock: a record takes a document only when it is certain,
+// that is when the record knows which of the customer's orders existed as
+// its send began (the server's list read for that send), exactly one order
+// of its lines came since, no other open record could have made it, and it
+// is none of the documents this client knows to be its own (getEigene: the
+// answers of sends that came back, documents a record took, documents moved
+// to the customer by "Kunde wechseln…"). Otherwise the clerk is shown the
+// candidates (getKandidaten) and says which, if any, was the send.
 //
 // At the next start uebernimmUnterbrochene turns the records still under way
 // (the client died in the middle of a send) into records of unknown outcome
@@ -123,8 +134,14 @@ public:
     QList<int> getVorhandene() const { return m_vorhandene; }
     void setVorhandene(const QList<int> &ids) { m_vorhandene = ids; }
     // Of an order: the documents of the list that this send could take for
-    // its own, kept as those that were there when it began.
-    void setVorhandeneBelege(const PelmoraBelegListe &liste);
+    // its own, kept as those that were there when it began. gelesen: the
+    // list is the server's, read for this send; without it the record
+    // knows that it does not know what was there, and takes no document by
+    // itself.
+    void setVorhandeneBelege(const PelmoraBelegListe &liste, bool gelesen);
+    bool isVorhandeneGelesen() const { return m_vorhandeneGelesen; }
+    // The clerk said that this document was not what became of the send.
+    void addVorhandenen(int id);
     // Of a remark: the document it was added to (kind, id, number), its text
     // and how many pictures went with it.
     void setBemerkung(int belegTyp, int belegId, const QString &belegnummer, const QString &text, int bilder);
@@ -190,12 +207,19 @@ public:
 
     // Whether the document may be what became of this send: a document of
     // the right kind that was not there when the send began (getVorhandene),
-    // created no earlier than shortly before it began, for the same
-    // customer, with the reference typed, holding every line sent with its
-    // quantity.
+    // for the same customer, with the reference typed, holding every line
+    // sent with its quantity. When it was created decides nothing: the
+    // server's clock is not the client's.
     bool passtZu(const PelmoraBeleg &beleg) const;
-    // The documents of the list that passtZu, newest first.
+    // The documents of the list that passtZu, the newest (highest id) first.
     QList<PelmoraBelegWrapper> findeBelege(const PelmoraBelegListe &liste) const;
+
+    // The documents (ids) this client knows to be its own for that profile
+    // and customer, kept with the settings apart from the records: no record
+    // ever takes one of them. The newest EigeneHoechstens are kept.
+    static QSet<int> getEigene(const QString &profil, int kunde);
+    static void merkeEigene(const QString &profil, int kunde, const QList<int> &ids);
+    static constexpr int EigeneHoechstens = 2000;
 
     // "Auftrag aus dem Warenkorb "Lager" (3 Positionen), gesendet am
     // 12.03.2025 um 10:14 Uhr": what the user reads of the record.
@@ -215,7 +239,11 @@ public:
         bool geprueft = false; // the documents could be read
         QString fehler;        // why not
         QList<KordoVersandVermerk> vermerke;
-        QList<QList<PelmoraBelegWrapper>> belege; // found per record, in the same order
+        // Per record, in the same order: the document it takes (one at
+        // most), and the documents it may have made without that being
+        // certain (the clerk is to say which, if any).
+        QList<QList<PelmoraBelegWrapper>> belege;
+        QList<QList<PelmoraBelegWrapper>> kandidaten;
         // Per record, in the same order: why its documents were not looked
         // at (it went out for another profile or customer whose documents
         // could not be read from here); empty when they were.
@@ -224,8 +252,10 @@ public:
         // and the document found or that none was; then why nothing could
         // be looked up, when so. HTML.
         QString getHtml() const;
-        // Every document found, the first record's first.
+        // Every document taken, the first record's first.
         QList<PelmoraBelegWrapper> getGefundene() const;
+        // Whether some record has candidates it did not take.
+        bool hasKandidaten() const;
         // The current customer's documents read for the look (empty when
         // they could not be read): what was there before a send that
         // follows it.
@@ -291,11 +321,18 @@ public:
     // pictures, made no earlier than shortly before the send began.
     bool hatBemerkung(const PelmoraBeleg &beleg) const;
 
-    // How much earlier than the send a document may have been created: the
-    // server's clock may run behind by up to ten minutes.
-    static constexpr int ZeitToleranzSekunden = 15 * 60;
+    // "A-5144 vom 12.03.2025 10:14: OC 90 (2 Stück), C 30005 (1 Stück)": an
+    // order as the clerk is asked about it, with its own article lines.
+    static QString getBelegMitZeilen(const PelmoraBeleg &beleg);
+
+    // How much earlier than a remark's send a remark of the same text and
+    // pictures may have been made: the server's clock may run behind.
+    static constexpr int BemerkungToleranzSekunden = 15 * 60;
 
 private:
+    // The one decision which document each record of the comparison made,
+    // from the list read for each (none: not looked at).
+    static void ordneZu(Abgleich &abgleich, const QList<const PelmoraBelegListe *> &listen);
     void schreibe(bool sofort) const;
     static KordoVersandVermerk lese(const QString &id, const QString &text);
 
@@ -313,6 +350,7 @@ private:
     Zustand m_zustand = Unterwegs;
     QString m_grund;
     QList<int> m_vorhandene;
+    bool m_vorhandeneGelesen = false;
     bool m_gemeldet = false;
     int m_belegTyp = 0;
     int m_belegId = 0;

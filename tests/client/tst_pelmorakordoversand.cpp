@@ -21,6 +21,8 @@
 #include <QAction>
 #include <QtTest>
 
+#include <memory>
+
 // A basket sent while the server hangs, in the main window against the
 // loopback ordering server: the wait names the server and can be left, the
 // send is recorded before the request goes out, the clerk reads that its
@@ -37,7 +39,7 @@ using WidgetEingabe::imNaechstenDialog;
 
 // What the next process finds of the baskets and sends in the settings file.
 const QStringList kGruppen{ "Warenkorb", "WarenkorbSicherung", "WarenkorbBesitzer", "WarenkorbVersand",
-                            "Versandvermerk" };
+                            "Versandvermerk", "EigeneBelege" };
 using WarenkorbTest::Dateistand;
 
 Dateistand leseDatei()
@@ -151,6 +153,27 @@ void TestPelmoraKordoVersand::cleanupTestCase()
     TzClock::reset();
 }
 
+namespace {
+
+// The wait window of the order's request, once it shows (the windows of
+// other waits pass by); the action leaves it open or ends it.
+void imWartenAufAuftrag(QObject *kontext, const std::function<void(TzWarteDialog *)> &aktion, int versuche = 1000)
+{
+    QTimer::singleShot(10, kontext, [kontext, aktion, versuche]() {
+        auto *dialog = qobject_cast<TzWarteDialog *>(QApplication::activeModalWidget());
+        const QLabel *hinweis = dialog ? dialog->findChild<QLabel *>(QStringLiteral("Lblv_hinweis")) : nullptr;
+        if (!dialog || !dialog->isVisible() || !hinweis
+            || !hinweis->text().contains(QStringLiteral("ob der Auftrag angelegt wurde"))) {
+            if (versuche > 0)
+                imWartenAufAuftrag(kontext, aktion, versuche - 1);
+            return;
+        }
+        aktion(dialog);
+    });
+}
+
+} // namespace
+
 bool TestPelmoraKordoVersand::sende(WidKordoArtikelAnfrage *reiter, const std::function<void(TzWarteDialog *)> &warten)
 {
     bool gesehen = false;
@@ -162,11 +185,12 @@ bool TestPelmoraKordoVersand::sende(WidKordoArtikelAnfrage *reiter, const std::f
                 form.waehle("Combo_zustellung", 4);
             form.tippeInCombo("Combo_besteller", QStringLiteral("meyer"));
             if (warten) {
-                // Only the order's request waits from here on.
+                // The clerk meets the wait of the order's request; the wait
+                // for the pending documents read right before it passes.
                 TzWarten::setAnzeigeVerzoegerung(0);
-                const int vorher = m_server.requestCount();
-                imNaechstenDialog<TzWarteDialog>(dlg, [this, warten, vorher](TzWarteDialog *dialog) {
-                    QVERIFY(m_server.waitForRequests(vorher + 1));
+                const int vorher = m_server.empfangen(QStringLiteral("createauftrag")).size();
+                imWartenAufAuftrag(dlg, [this, warten, vorher](TzWarteDialog *dialog) {
+                    QTRY_VERIFY(m_server.empfangen(QStringLiteral("createauftrag")).size() > vorher);
                     warten(dialog);
                 });
             }

@@ -69,7 +69,7 @@ enum Ausfall {
 
 // What the next process finds of the baskets and sends in the settings file.
 const QStringList kGruppen{ "Warenkorb", "WarenkorbSicherung", "WarenkorbBesitzer", "WarenkorbVersand",
-                            "Versandvermerk" };
+                            "Versandvermerk", "EigeneBelege" };
 
 // One row per failure, named by the road; the columns come from the caller.
 template <typename... Mehr>

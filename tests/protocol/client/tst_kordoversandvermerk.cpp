@@ -66,6 +66,8 @@ private slots:
     void passtZu_data();
     void passtZu();
     void vorhandeneUndVergebene();
+    void entscheidung_data();
+    void entscheidung();
     void abgleichText();
     void andererKunde_data();
     void andererKunde();
@@ -88,6 +90,7 @@ void TestKordoVersandVermerk::init()
     TzClock::setJetzt(QDateTime(QDate(2026, 3, 10), QTime(9, 30)));
     for (const KordoVersandVermerk &vermerk : KordoVersandVermerk::getAlle())
         KordoVersandVermerk::entferne({ vermerk.getId() });
+    PelmoraClientSettings::getTzSettings()->remove(QStringLiteral("EigeneBelege"));
 }
 
 void TestKordoVersandVermerk::cleanupTestCase()
@@ -199,7 +202,9 @@ void TestKordoVersandVermerk::passtZu_data()
                                       << false;
     QTest::newRow("the server's clock ten minutes behind")
         << zwei << "" << auftrag(5144, "09:20:00", zwei) << true;
-    QTest::newRow("made an hour before the send") << zwei << "" << auftrag(5100, "08:30:00", zwei) << false;
+    // When it was made decides nothing: what was there as the send began
+    // is known from the list read for it.
+    QTest::newRow("made an hour before the send") << zwei << "" << auftrag(5100, "08:30:00", zwei) << true;
     QTest::newRow("another customer")
         << zwei << "" << auftrag(5144, "09:30:00", zwei).replace("4711", "4712") << false;
     QTest::newRow("the order number typed") << zwei << "Kom 7"
@@ -229,10 +234,12 @@ void TestKordoVersandVermerk::passtZu()
         const QStringList teile = zeile.split(QLatin1Char(':'));
         vermerk.addZeile(teile.at(0).toInt(), teile.at(1), Menge(teile.at(2).toDouble()));
     }
+    // The order of the same lines listed as the send began.
+    vermerk.setVorhandeneBelege(belege(auftrag(4000, "07:00:00", gesendet)), true);
     const PelmoraBelegListe liste = belege(beleg + auftrag(4000, "07:00:00", gesendet));
     QCOMPARE(liste.getAnzahl(), 2);
     QCOMPARE(vermerk.passtZu(*liste.getBelege().first().data()), passt);
-    // The older order of the same lines is never taken for it.
+    // The order that was there is never taken for it.
     QCOMPARE(vermerk.findeBelege(liste).size(), passt ? 1 : 0);
 }
 
@@ -251,7 +258,7 @@ void TestKordoVersandVermerk::vorhandeneUndVergebene()
     const QString zweiter = auftrag(5150, "09:31:00", { "11:N-11:2" });
     KordoVersandVermerk ersterVersand = neuerVermerk();
     KordoVersandVermerk zweiterVersand = neuerVermerk();
-    zweiterVersand.setVorhandeneBelege(belege(erster));
+    zweiterVersand.setVorhandeneBelege(belege(erster), true);
     QCOMPARE(zweiterVersand.getVorhandene(), QList<int>{ 5144 });
 
     const auto ids = [](const QList<PelmoraBelegWrapper> &gefunden) {
@@ -265,19 +272,87 @@ void TestKordoVersandVermerk::vorhandeneUndVergebene()
     QCOMPARE(ids(KordoVersandVermerk::gleicheAb({ zweiterVersand }, belege(erster)).getGefundene()), QList<int>{});
     QCOMPARE(ids(KordoVersandVermerk::gleicheAb({ zweiterVersand }, belege(erster + zweiter)).getGefundene()),
              QList<int>{ 5150 });
-    // Both open: one order each, the older one the first send's.
+    // Two open sends of the same lines: neither takes an order by itself,
+    // neither the older one nor the only one; the clerk is to say.
     const KordoVersandVermerk::Abgleich beide =
         KordoVersandVermerk::gleicheAb({ ersterVersand, neuerVermerk() }, belege(zweiter + erster));
-    QCOMPARE(ids(beide.belege.value(0)), QList<int>{ 5144 });
-    QCOMPARE(ids(beide.belege.value(1)), QList<int>{ 5150 });
-    // One order for two sends: the second finds none.
+    QCOMPARE(ids(beide.belege.value(0)), QList<int>{});
+    QCOMPARE(ids(beide.belege.value(1)), QList<int>{});
+    QCOMPARE(ids(beide.kandidaten.value(0)), (QList<int>{ 5150, 5144 }));
     const KordoVersandVermerk::Abgleich eines =
         KordoVersandVermerk::gleicheAb({ ersterVersand, neuerVermerk() }, belege(erster));
-    QCOMPARE(ids(eines.belege.value(0)), QList<int>{ 5144 });
-    QCOMPARE(ids(eines.belege.value(1)), QList<int>{});
-    QVERIFY2(eines.getHtml().contains(QStringLiteral("Im Wartezustand steht kein Auftrag mit den Positionen N-11 "
-                                                     "(2 Stück).")),
+    QCOMPARE(ids(eines.getGefundene()), QList<int>{});
+    QCOMPARE(ids(eines.kandidaten.value(1)), QList<int>{ 5144 });
+    QVERIFY2(eines.getHtml().contains(QStringLiteral("Im Wartezustand steht der Auftrag A-5144 vom 10.03.2026 09:30 "
+                                                     "mit den Positionen N-11 (2 Stück); ob er aus diesem Senden "
+                                                     "entstand, ist nicht sicher.")),
              qPrintable(eines.getHtml()));
+}
+
+void TestKordoVersandVermerk::entscheidung_data()
+{
+    QTest::addColumn<bool>("gelesen");     // the list was read as the send began
+    QTest::addColumn<QString>("liste");    // what the server lists now
+    QTest::addColumn<bool>("nebenbuhler"); // another open record of the same lines
+    QTest::addColumn<QList<int>>("eigene"); // the client's own documents
+    QTest::addColumn<QList<int>>("genommen");
+    QTest::addColumn<QList<int>>("gefragt");
+
+    const QString neu = auftrag(5150, "09:31:00", { "11:N-11:2" });
+    const QString alt = auftrag(5144, "09:00:00", { "11:N-11:2" });
+    QTest::newRow("one new order") << true << neu << false << QList<int>{} << QList<int>{ 5150 } << QList<int>{};
+    QTest::newRow("one new order, the list not read")
+        << false << neu << false << QList<int>{} << QList<int>{} << QList<int>{ 5150 };
+    QTest::newRow("two new orders") << true << neu + auftrag(5151, "09:32:00", { "11:N-11:2" }) << false
+                                    << QList<int>{} << QList<int>{} << QList<int>{ 5151, 5150 };
+    QTest::newRow("another open send of the same lines")
+        << true << neu << true << QList<int>{} << QList<int>{} << QList<int>{ 5150 };
+    QTest::newRow("the new order this client's own") << true << neu << false << QList<int>{ 5150 } << QList<int>{}
+                                                     << QList<int>{};
+    QTest::newRow("the order that was there") << true << alt << false << QList<int>{} << QList<int>{}
+                                              << QList<int>{};
+}
+
+// Which order a send made: taken only when certain, otherwise asked; the
+// time an order was made plays no part.
+void TestKordoVersandVermerk::entscheidung()
+{
+    QFETCH(bool, gelesen);
+    QFETCH(QString, liste);
+    QFETCH(bool, nebenbuhler);
+    QFETCH(QList<int>, eigene);
+    QFETCH(QList<int>, genommen);
+    QFETCH(QList<int>, gefragt);
+    const auto neuerVermerk = [](const QString &korb) {
+        KordoVersandVermerk vermerk = KordoVersandVermerk::erstelle(KordoVersandVermerk::Auftrag, korb);
+        vermerk.addZeile(11, QStringLiteral("N-11"), Menge(2.0));
+        return vermerk;
+    };
+    KordoVersandVermerk vermerk = neuerVermerk(QStringLiteral("Erst"));
+    vermerk.setVorhandeneBelege(belege(auftrag(5144, "09:00:00", { "11:N-11:2" })), gelesen);
+    vermerk.setUnbekannt(QStringLiteral("Zeitüberschreitung."));
+    QCOMPARE(KordoVersandVermerk::get(vermerk.getId()).isVorhandeneGelesen(), gelesen);
+    if (nebenbuhler) {
+        KordoVersandVermerk anderer = neuerVermerk(QStringLiteral("Zweit"));
+        anderer.setVorhandeneBelege(belege(QString()), true);
+        anderer.setUnbekannt(QStringLiteral("Zeitüberschreitung."));
+    }
+    const QString profil = vermerk.getProfil();
+    KordoVersandVermerk::merkeEigene(profil, vermerk.getKunde(), eigene);
+    // Another customer's own documents are not this one's.
+    KordoVersandVermerk::merkeEigene(profil, vermerk.getKunde() + 1, { 5150, 5151 });
+    QCOMPARE(KordoVersandVermerk::getEigene(profil, vermerk.getKunde()), QSet<int>(eigene.cbegin(), eigene.cend()));
+
+    const KordoVersandVermerk::Abgleich abgleich = KordoVersandVermerk::gleicheAb({ vermerk }, belege(liste));
+    QList<int> taken;
+    for (const PelmoraBelegWrapper &beleg : abgleich.belege.value(0))
+        taken << beleg->getId();
+    QList<int> asked;
+    for (const PelmoraBelegWrapper &beleg : abgleich.kandidaten.value(0))
+        asked << beleg->getId();
+    QCOMPARE(taken, genommen);
+    QCOMPARE(asked, gefragt);
+    QCOMPARE(abgleich.hasKandidaten(), !gefragt.isEmpty());
 }
 
 // What the user reads of a record and of what the documents say.
@@ -285,6 +360,7 @@ void TestKordoVersandVermerk::abgleichText()
 {
     KordoVersandVermerk vermerk = KordoVersandVermerk::erstelle(KordoVersandVermerk::Auftrag, QStringLiteral("Lager"));
     vermerk.addZeile(11, QStringLiteral("N-11"), Menge(2.0));
+    vermerk.setVorhandeneBelege(belege(QString()), true);
     vermerk.setUnbekannt(QStringLiteral("Zeitüberschreitung."));
     QCOMPARE(vermerk.getBeschreibung(),
              QStringLiteral("Auftrag aus dem Warenkorb \"Lager\" (1 Position), gesendet am 10.03.2026 um 09:30 Uhr"));
@@ -341,6 +417,7 @@ void TestKordoVersandVermerk::andererKunde()
     settings()->setAktuellesProfil(QStringLiteral("Demo"));
     KordoVersandVermerk vermerk = KordoVersandVermerk::erstelle(KordoVersandVermerk::Auftrag, QStringLiteral("Lager"));
     vermerk.addZeile(11, QStringLiteral("N-11"), Menge(2.0));
+    vermerk.setVorhandeneBelege(belege(QString()), true);
     vermerk.setUnbekannt(QStringLiteral("Zeitüberschreitung."));
     if (!profilDa) {
         const QList<PelmoraClientSettings::Profil> profile = settings()->getProfile();
