@@ -168,6 +168,10 @@ private slots:
     void frageNachUnbekanntemVersand_data();
     void frageNachUnbekanntemVersand();
     void gleicheZeilenFrueher();
+    void wessenAuftrag_data();
+    void wessenAuftrag();
+    void ohneAuftragUndOhneKorb();
+    void neinNachDemAbsturz();
 
 private:
     // The profile of the customer at the relay, current.
@@ -207,6 +211,13 @@ private:
     static bool sende(WidKordoArtikelAnfrage *reiter);
     // The numbers of 4711's orders the server holds, oldest first.
     QStringList auftraegeAufDemServer(int kunde = 4711) const;
+    // An order of these articles that another workplace of 4711 sends
+    // straight to the server; its number.
+    QString auftragVonAnderswo(const QStringList &artikel);
+    // The basket's send meets a frozen server: the clerk stops waiting, or
+    // (getoetet) the client is killed as the request arrives; then the
+    // server is killed while frozen and never files it.
+    void sendeInDenTod(WidKordoArtikelAnfrage *reiter, bool getoetet);
 
     QTemporaryDir m_ordner;
     std::unique_ptr<DemoBestellServer> m_demo;
@@ -441,6 +452,36 @@ QStringList TestVersandRelais::auftraegeAufDemServer(int kunde) const
             belege << auftrag.getBelegnummer();
     }
     return belege;
+}
+
+QString TestVersandRelais::auftragVonAnderswo(const QStringList &artikel)
+{
+    PelmoraClientSettings::Profil direkt = KordoSettings::instance()->getAktuellesProfil();
+    direkt.server = m_server.serverText();
+    PelmoraAuftragsAnfrage anfrage(PelmoraAuftragsAnfrage::Bestellung);
+    anfrage.setBestellername(QStringLiteral("Demo"));
+    int nummer = 0;
+    for (const QString &artikelnummer : artikel) {
+        const DemoArtikel *gefunden = m_demo->getSortiment().findeNummer(artikelnummer);
+        if (!gefunden)
+            return QString();
+        anfrage.addArtikelPosition(++nummer, gefunden->id, Menge(2.0), artikelnummer, QString(), QString(), {});
+    }
+    PelmoraClientRequest request(direkt, ClientKordo);
+    const PelmoraAuftrag auftrag = request.createAuftrag(anfrage);
+    return auftrag.getBelegnummer();
+}
+
+void TestVersandRelais::sendeInDenTod(WidKordoArtikelAnfrage *reiter, bool getoetet)
+{
+    const QString pfad = QStringLiteral("/createauftrag");
+    Boxen boxen;
+    setzeAusfall(getoetet ? Beendet : Eingefroren, pfad);
+    QVERIFY(sende(reiter));
+    QTRY_VERIFY(!boxen.gezeigt.isEmpty());
+    QVERIFY2(boxen.texte().last().contains(QStringLiteral("ist unbekannt")), qPrintable(boxen.texte().last()));
+    m_stopp.reset();
+    m_relais->verwirfAngehaltene();
 }
 
 void TestVersandRelais::auftrag_data()
@@ -1350,6 +1391,329 @@ void TestVersandRelais::gleicheZeilenFrueher()
     QVERIFY(nummern(fenster.getWarenkorbReiter().first()).isEmpty());
     QCOMPARE(gebucht(key), 2);
     QCOMPARE(m_relais->anzahl(pfad), 2);
+}
+
+namespace {
+
+// The clerk in front of the message boxes: answers each by the first rule
+// whose text it holds, else as Escape would; remembers what was shown.
+struct Sachbearbeiter
+{
+    QList<TzMeldung::Box> gezeigt;
+    QList<QPair<QString, int>> regeln;
+    TzMeldung::BoxHook vorher;
+
+    explicit Sachbearbeiter(const QList<QPair<QString, int>> &r) : regeln(r)
+    {
+        vorher = TzMeldung::setBoxHook([this](const TzMeldung::Box &box) {
+            gezeigt.append(box);
+            for (const auto &regel : qAsConst(regeln)) {
+                if (box.text.contains(regel.first))
+                    return regel.second;
+            }
+            return box.escapeButton;
+        });
+    }
+    ~Sachbearbeiter() { TzMeldung::setBoxHook(vorher); }
+    QString alle() const
+    {
+        QStringList texte;
+        for (const TzMeldung::Box &box : gezeigt)
+            texte << box.text;
+        return texte.join(QStringLiteral("\n---\n"));
+    }
+    int anzahl(const QString &teil) const
+    {
+        return int(std::count_if(gezeigt.cbegin(), gezeigt.cend(),
+                                 [&teil](const TzMeldung::Box &box) { return box.text.contains(teil); }));
+    }
+};
+
+// The two baskets: named as a new basket is, so that their orders carry no
+// order number of their own that would tell them apart.
+const QString kErst = QStringLiteral("Warenkorb 1");
+const QString kZweit = QStringLiteral("Warenkorb 2");
+
+// What the clerk answers on every road: stored baskets are loaded.
+const QPair<QString, int> kLaden{ QStringLiteral("nun geladen werden?"), 0 };
+const QString kFremderVersand = QStringLiteral("Dieselben Artikel wurden schon gesendet, ohne dass bekannt wurde, ob "
+                                               "der Server den Auftrag angelegt hat:");
+
+// The article numbers of the basket tab of that name, none without one.
+QStringList imKorb(PelmoraKordo &fenster, const QString &name)
+{
+    for (WidKordoArtikelAnfrage *reiter : fenster.getWarenkorbReiter()) {
+        if (reiter->getWarenkorbName() == name)
+            return nummern(reiter);
+    }
+    return {};
+}
+
+// Arms the order dialog and clicks "Senden": whether it came is in
+// bestellt once the click returns (a question before it may end the send).
+void klickeSenden(WidKordoArtikelAnfrage *reiter, bool *bestellt)
+{
+    BestellTest::imNaechstenDialog<DlgKordoBestellen>(reiter, bestelle, bestellt);
+    QTest::mouseClick(reiter->findChild<QToolButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
+}
+
+// The roads on which a send of unknown outcome meets an order it did not make.
+enum Weg {
+    AndererKorb = 0,  // "Erst" dies with the server, "Zweit" sends the same lines
+    ZweiStarts = 1,   // one basket killed on its way, its lines typed anew after the restart
+    AelterAlsSenden = 2, // an order of another workplace made before the send, not listed in the window
+    ZweimalGenommen = 3, // two sends of the same lines, one order
+    OhneWarnung = 4   // the same lines from a second basket: the clerk says "Nicht senden"
+};
+
+} // namespace
+
+void TestVersandRelais::wessenAuftrag_data()
+{
+    QTest::addColumn<int>("weg");
+    QTest::addColumn<int>("auftraege"); // orders the server holds at the end
+    QTest::addColumn<int>("erst");      // lines of "Erst" at the end
+    QTest::addColumn<int>("zweit");     // lines of "Zweit" at the end
+    QTest::newRow("another basket's order is not taken") << int(AndererKorb) << 1 << 1 << 0;
+    QTest::newRow("an order of a later start is not taken") << int(ZweiStarts) << 1 << 1 << 0;
+    QTest::newRow("an order older than the send is not taken") << int(AelterAlsSenden) << 1 << 1 << 0;
+    QTest::newRow("one order for two sends: the clerk says whose") << int(ZweimalGenommen) << 1 << 1 << 0;
+    QTest::newRow("told before a second basket sends the same lines") << int(OhneWarnung) << 0 << 1 << 1;
+}
+
+// A send of unknown outcome takes an order for its own only when it alone
+// can have made it; what it did not make stays with whoever made it. Each
+// road ends with a log-in after a kill (the settings file as it was at that
+// moment), counting the orders on the demo server and the lines of the
+// baskets "Erst" and "Zweit".
+void TestVersandRelais::wessenAuftrag()
+{
+    QFETCH(int, weg);
+    QFETCH(int, auftraege);
+    QFETCH(int, erst);
+    QFETCH(int, zweit);
+    const QString key = QStringLiteral("createauftrag");
+    const QStringList artikel{ QStringLiteral("OC90") };
+    WarenkorbTest::Dateistand stand;
+    QString fremder; // an order "Erst" must never take
+    {
+        PelmoraKordo fenster(m_vorgaben);
+        QVERIFY(meldeAn(fenster));
+        if (weg == AelterAlsSenden) {
+            // Another workplace orders the same; the window has not read
+            // "Wartezustand" since.
+            fremder = auftragVonAnderswo(artikel);
+            QVERIFY(!fremder.isEmpty());
+        }
+        W *ersterKorb = fenster.addWarenkorbReiter(kErst);
+        fuelle(ersterKorb, artikel);
+        sendeInDenTod(ersterKorb, weg == ZweiStarts || weg == AelterAlsSenden);
+        QCOMPARE(gebucht(key), weg == AelterAlsSenden ? 1 : 0);
+        if (weg == ZweiStarts || weg == AelterAlsSenden) {
+            stand = m_getoetet;
+        } else {
+            // A minute later.
+            TzClock::setJetzt(kJetzt.addSecs(60));
+            W *zweiterKorb = fenster.addWarenkorbReiter(kZweit);
+            fuelle(zweiterKorb, artikel);
+            // Before the same lines go once more the clerk learns which send
+            // is of unknown outcome, and when.
+            Sachbearbeiter sb({ { kFremderVersand, weg == OhneWarnung ? 1 : 0 } });
+            if (weg == ZweimalGenommen)
+                setzeAusfall(Verloren, QStringLiteral("/createauftrag"));
+            bool bestellt = false;
+            klickeSenden(zweiterKorb, &bestellt);
+            QVERIFY2(sb.anzahl(kFremderVersand) == 1, qPrintable(sb.alle()));
+            const QString warnung = sb.gezeigt.first().text;
+            QVERIFY2(warnung.contains(QStringLiteral("Auftrag aus dem Warenkorb &quot;%1&quot; (1 Position), "
+                                                     "gesendet am 05.03.2026 um 10:00 Uhr")
+                                          .arg(kErst)),
+                     qPrintable(warnung));
+            QVERIFY2(warnung.contains(QStringLiteral("Im Wartezustand steht kein Auftrag mit den Positionen OC90")),
+                     qPrintable(warnung));
+            QCOMPARE(bestellt, weg != OhneWarnung);
+            if (weg != OhneWarnung)
+                QTRY_COMPARE(gebucht(key), 1);
+            if (weg == AndererKorb) {
+                QTRY_VERIFY(nummern(zweiterKorb).isEmpty());
+                fremder = auftraegeAufDemServer().value(0);
+                QVERIFY2(sb.alle().contains(QStringLiteral("Der Auftrag %1 wurde erfolgreich versendet").arg(fremder)),
+                         qPrintable(sb.alle()));
+            }
+            if (weg == ZweimalGenommen) {
+                QTRY_VERIFY(sb.anzahl(QStringLiteral("ist unbekannt")) >= 1);
+                fremder = auftraegeAufDemServer().value(0);
+            }
+            QCOMPARE(nummern(ersterKorb), artikel);
+            // The client is killed once the crash copy holds both baskets.
+            QTRY_VERIFY(QStringList(WarenkorbTest::leseDatei(kGruppen).values())
+                            .join(QLatin1Char(' '))
+                            .contains(QStringLiteral("\"name\":\"%1\"").arg(kZweit))
+                        || weg != OhneWarnung);
+            stand = WarenkorbTest::leseDatei(kGruppen);
+        }
+    }
+    m_stopp.reset();
+
+    if (weg == ZweiStarts) {
+        // Started again: "Erst" is left stored ("Nein"), its lines are typed
+        // anew and sent; the clerk is told of the earlier run's send first.
+        WarenkorbTest::setzeStand(stand, kGruppen, { QStringLiteral("WarenkorbVersand") });
+        Sachbearbeiter sb({ { QStringLiteral("nun geladen werden?"), 1 }, { kFremderVersand, 0 } });
+        PelmoraKordo fenster(m_vorgaben);
+        QVERIFY(meldeAn(fenster));
+        W *reiter = fenster.getWarenkorbReiter().first();
+        fuelle(reiter, artikel);
+        bool bestellt = false;
+        klickeSenden(reiter, &bestellt);
+        QVERIFY(bestellt);
+        QTRY_COMPARE(gebucht(key), 1);
+        QTRY_VERIFY(nummern(reiter).isEmpty());
+        QVERIFY2(sb.anzahl(kFremderVersand) == 1, qPrintable(sb.alle()));
+        fremder = auftraegeAufDemServer().value(0);
+        stand = WarenkorbTest::leseDatei(kGruppen);
+    }
+
+    // The log-in after the kill.
+    WarenkorbTest::setzeStand(stand, kGruppen, { QStringLiteral("WarenkorbVersand") });
+    QList<QPair<QString, int>> regeln;
+    if (weg == ZweimalGenommen) {
+        // Two open sends fit the one order: the clerk is asked, and says it
+        // was "Zweit"'s.
+        regeln << qMakePair(QStringLiteral("des Warenkorbs \"%1\" entstanden?").arg(kErst), 1)
+               << qMakePair(QStringLiteral("des Warenkorbs \"%1\" entstanden?").arg(kZweit), 0);
+    }
+    regeln << kLaden;
+    QString hinweis;
+    {
+        Sachbearbeiter sb(regeln);
+        PelmoraKordo fenster(m_vorgaben);
+        QVERIFY(meldeAn(fenster));
+        hinweis = sb.alle();
+        WidgetEingabe::bildVonBox(sb.gezeigt.value(0), QStringLiteral("relais_wessen_auftrag"));
+        if (weg == ZweimalGenommen) {
+            QVERIFY2(sb.anzahl(QStringLiteral("entstanden? Bis Sie es entschieden haben")) == 2, qPrintable(hinweis));
+            QVERIFY2(hinweis.contains(QStringLiteral("%1 vom ").arg(fremder)), qPrintable(hinweis));
+        }
+        QStringList namen;
+        for (W *reiter : fenster.getWarenkorbReiter())
+            namen << reiter->getWarenkorbName() + QLatin1Char(':') + nummern(reiter).join(QLatin1Char(','));
+        QVERIFY2(imKorb(fenster, kErst).size() == erst, qPrintable(namen.join(QLatin1Char(' '))));
+        QVERIFY2(imKorb(fenster, kZweit).size() == zweit, qPrintable(namen.join(QLatin1Char(' '))));
+        stand = WarenkorbTest::leseDatei(kGruppen);
+    }
+    // "Erst" never takes the order it did not make, neither now nor at the
+    // log-in after.
+    const auto nimmtNichts = [&fremder](const QString &text, bool zweitNimmt) {
+        return text.contains(QStringLiteral("Im Wartezustand steht kein Auftrag mit den Positionen OC90 (2 Stück)."))
+               && !text.contains(QStringLiteral("der Server hat die Aufträge aber erhalten"))
+               && (fremder.isEmpty()
+                   || text.count(QStringLiteral("steht der Auftrag %1 vom").arg(fremder)) == (zweitNimmt ? 1 : 0));
+    };
+    QVERIFY2(nimmtNichts(weg == ZweimalGenommen ? hinweis.section(QStringLiteral("\n---\n"), 2, 2) : hinweis,
+                         weg == ZweimalGenommen),
+             qPrintable(hinweis));
+    QCOMPARE(auftraegeAufDemServer().size(), auftraege);
+
+    WarenkorbTest::setzeStand(stand, kGruppen, { QStringLiteral("WarenkorbVersand") });
+    Sachbearbeiter sb({ kLaden });
+    PelmoraKordo fenster(m_vorgaben);
+    QVERIFY(meldeAn(fenster));
+    QVERIFY2(nimmtNichts(sb.alle(), false), qPrintable(sb.alle()));
+    QCOMPARE(imKorb(fenster, kErst).size(), erst);
+    QCOMPARE(auftraegeAufDemServer().size(), auftraege);
+    QCOMPARE(m_relais->anzahl(QStringLiteral("/createauftrag")),
+             weg == AelterAlsSenden || weg == OhneWarnung ? 1 : 2);
+}
+
+// A send found on no order whose lines were thrown away: every log-in names
+// it, says that the lines must be entered again and offers to put them into
+// a basket, until the clerk takes that; then they are back, with the record.
+void TestVersandRelais::ohneAuftragUndOhneKorb()
+{
+    {
+        PelmoraKordo fenster(m_vorgaben);
+        QVERIFY(meldeAn(fenster));
+        W *reiter = fenster.addWarenkorbReiter(kErst);
+        fuelle(reiter, { QStringLiteral("OC90") });
+        sendeInDenTod(reiter, false);
+        Sachbearbeiter sb({ { QStringLiteral("Es befinden sich noch Positionen im Warenkorb."), 0 } });
+        QTest::mouseClick(reiter->findChild<QPushButton *>(QStringLiteral("But_schliessen")), Qt::LeftButton);
+        QTRY_COMPARE(fenster.getWarenkorbReiter().size(), 1);
+        QCOMPARE(KordoVersandVermerk::getAlle().size(), 1);
+    }
+    for (const bool uebernehmen : { false, true }) {
+        Sachbearbeiter sb({ { QStringLiteral("sie müssen erneut erfasst werden"), uebernehmen ? 0 : 1 }, kLaden });
+        PelmoraKordo fenster(m_vorgaben);
+        QVERIFY(meldeAn(fenster));
+        const TzMeldung::Box box = sb.gezeigt.value(0);
+        WidgetEingabe::bildVonBox(box, QStringLiteral("relais_ohne_auftrag_ohne_korb"));
+        QVERIFY2(box.text.contains(QStringLiteral("Im Wartezustand steht kein Auftrag mit den Positionen OC90 (2 "
+                                                  "Stück).")),
+                 qPrintable(box.text));
+        QVERIFY2(box.text.contains(QStringLiteral("stehen in keinem gespeicherten Warenkorb mehr: sie müssen erneut "
+                                                  "erfasst werden.")),
+                 qPrintable(box.text));
+        QCOMPARE(box.buttons.value(0), QStringLiteral("Positionen in einen Warenkorb &übernehmen"));
+        QVERIFY(saetzeGetrennt(box.text));
+        QCOMPARE(KordoVersandVermerk::getAlle().size(), 1);
+        if (!uebernehmen) {
+            QVERIFY(imKorb(fenster, kErst).isEmpty());
+            continue;
+        }
+        // Back in a basket of the name they were sent from, with the record:
+        // before they go again the server is asked.
+        QStringList namen;
+        for (W *reiter : fenster.getWarenkorbReiter())
+            namen << reiter->getWarenkorbName() + QLatin1Char(':') + nummern(reiter).join(QLatin1Char(','));
+        QVERIFY2(imKorb(fenster, kErst) == QStringList{ QStringLiteral("OC90") },
+                 qPrintable(namen.join(QLatin1Char(' ')) + QLatin1Char('\n') + sb.alle()));
+        QCOMPARE(fenster.getWarenkorbReiter().first()->getVersandVermerke(),
+                 QStringList{ KordoVersandVermerk::getAlle().first().getId() });
+    }
+    QCOMPARE(gebucht(QStringLiteral("createauftrag")), 0);
+}
+
+// A client killed while it sent: at the next start the clerk says "Nein" to
+// loading the baskets of its crash copy. The lines stay stored, with the
+// record of their send, and the clerk reads so; the start after offers them
+// again.
+void TestVersandRelais::neinNachDemAbsturz()
+{
+    {
+        PelmoraKordo fenster(m_vorgaben);
+        QVERIFY(meldeAn(fenster));
+        W *reiter = fenster.addWarenkorbReiter(kErst);
+        fuelle(reiter, { QStringLiteral("OC90") });
+        sendeInDenTod(reiter, true);
+    }
+    WarenkorbTest::Dateistand stand = m_getoetet;
+    for (const bool laden : { false, true }) {
+        WarenkorbTest::setzeStand(stand, kGruppen, { QStringLiteral("WarenkorbVersand") });
+        Sachbearbeiter sb({ { QStringLiteral("nun geladen werden?"), laden ? 0 : 1 } });
+        PelmoraKordo fenster(m_vorgaben);
+        QVERIFY(meldeAn(fenster));
+        if (laden) {
+            QCOMPARE(imKorb(fenster, kErst), QStringList{ QStringLiteral("OC90") });
+            QCOMPARE(fenster.getWarenkorbReiter().first()->getVersandVermerke().size(), 1);
+            break;
+        }
+        const QString gesagt = sb.gezeigt.last().text;
+        WidgetEingabe::bildVonBox(sb.gezeigt.last(), QStringLiteral("relais_nein_nach_absturz"));
+        QVERIFY2(gesagt.contains(QStringLiteral("Die Positionen werden nicht geladen. Sie bleiben gespeichert und "
+                                                "werden bei der nächsten Anmeldung wieder angeboten:")),
+                 qPrintable(sb.alle()));
+        QVERIFY2(gesagt.contains(QStringLiteral("&quot;%1&quot; (Profil &quot;Demo&quot;, Kunde 4711): 1 Position, "
+                                                "Senden unterbrochen, Ergebnis unbekannt")
+                                     .arg(kErst)),
+                 qPrintable(gesagt));
+        QVERIFY2(gesagt.contains(QStringLiteral("sieht Pelmora kordo im Wartezustand nach")), qPrintable(gesagt));
+        QVERIFY(imKorb(fenster, kErst).isEmpty());
+        QCOMPARE(KordoSettings::instance()->getWarenkorb(kErst).size(), 1);
+        QCOMPARE(KordoSettings::instance()->getWarenkorbVersand(kErst).size(), 1);
+        stand = WarenkorbTest::leseDatei(kGruppen);
+    }
+    QCOMPARE(gebucht(QStringLiteral("createauftrag")), 0);
 }
 
 QTEST_MAIN(TestVersandRelais)

@@ -599,7 +599,9 @@ void TestWidKordoArtikelAnfrageSenden::drucken()
     QList<int> ids;
     for (const TestPelmoraServer::Empfang &empfang : m_server.empfangen(QStringLiteral("beleganfrage"))) {
         const QDomElement anfrage = empfang.inhalt.documentElement().firstChildElement();
-        ids << anfrage.attribute(QStringLiteral("id")).toInt();
+        // The pending documents read as the send begins name no document.
+        if (anfrage.hasAttribute(QStringLiteral("id")))
+            ids << anfrage.attribute(QStringLiteral("id")).toInt();
     }
     QCOMPARE(ids, gedruckt);
     QCOMPARE(QFile::exists(m_druckDatei), !gedruckt.isEmpty());

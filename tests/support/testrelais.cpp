@@ -127,6 +127,18 @@ void TestRelais::gibFrei()
     }
 }
 
+void TestRelais::verwirfAngehaltene()
+{
+    m_verwaist.clear();
+    const QList<QTcpSocket *> clients = m_verbindungen.keys();
+    for (QTcpSocket *client : clients) {
+        if (m_verbindungen.value(client).gehalten.isEmpty())
+            continue;
+        m_verbindungen[client].gehalten.clear();
+        beende(client);
+    }
+}
+
 void TestRelais::incomingConnection(qintptr descriptor)
 {
     QTcpSocket *client = nullptr;

@@ -80,6 +80,9 @@ public:
     // The requests held back go to the server now, in the order they came;
     // their answers reach their clients where those still wait.
     void gibFrei();
+    // The frozen server is killed: the requests held back never reach it,
+    // and the connections that carried them close.
+    void verwirfAngehaltene();
     int angehalten() const;
 
     QList<Anfrage> anfragen() const { return m_anfragen; }
