@@ -3,6 +3,7 @@
 
 #include "client/basket/dlgkordomultiplexerlieferantenvorgabe.h"
 #include "client/basket/dlgkordostaffelinfo.h"
+#include "client/kordomengenzelle.h"
 #include "client/kordotecdocartikelsuche.h"
 #include "protocol/client/kordosettings.h"
 #include "protocol/client/pelmoraclientconnector.h"
@@ -191,6 +192,16 @@ WidKordoArtikelAnfrage::WidKordoArtikelAnfrage(const QString &name, QTabWidget *
         mengeEingabeOffen = false;
         ui->Lineed_artikelnummer->setFocus(Qt::OtherFocusReason);
     });
+    m_mengenZelle = new KordoMengenZelle(
+        ui->Tab_artikel, [this]() { return mengeEingabeOffen && !m_vorauseingabe->isOffen(); }, this);
+    connect(m_mengenZelle, &KordoMengenZelle::nummerBegonnen, this, [this](const QString &text) {
+        // The key goes to the number field as the first of the next number;
+        // the keys after it follow the keyboard there.
+        mengeEingabeOffen = false;
+        ui->Lineed_artikelnummer->clear();
+        ui->Lineed_artikelnummer->setFocus(Qt::OtherFocusReason);
+        ui->Lineed_artikelnummer->insert(text);
+    });
     connect(ui->But_suche, &QPushButton::clicked, this, &WidKordoArtikelAnfrage::slotArtikelSuche);
     connect(ui->But_loeschen, &QPushButton::clicked, this, &WidKordoArtikelAnfrage::slotArtikelLoeschen);
     connect(tab, &TzTable::contentChanged, this, &WidKordoArtikelAnfrage::slotValueChanged);
@@ -348,6 +359,7 @@ void WidKordoArtikelAnfrage::focusMengeNachEingabe(int row)
         return;
     }
     mengeEingabeOffen = true;
+    m_mengenZelle->beginne(row, SpalteMenge);
     ui->Tab_artikel->setCurrentCell(row, SpalteMenge);
     ui->Tab_artikel->setFocus(Qt::OtherFocusReason);
 }
@@ -694,6 +706,23 @@ void WidKordoArtikelAnfrage::slotReturnPressed()
     zurueckZurNummer(ui->Tab_artikel->currentRow(), ui->Tab_artikel->currentColumn());
 }
 
+void WidKordoArtikelAnfrage::sucheNummerAusMengenZelle(const QString &nummer)
+{
+    mengeEingabeOffen = false;
+    ui->Lineed_artikelnummer->setText(nummer);
+    ui->Lineed_artikelnummer->setFocus(Qt::OtherFocusReason);
+    // The look-up runs once the cell's editor has closed; what is typed
+    // meanwhile is the next number, typed ahead.
+    m_vorauseingabe->beginneSuche();
+    QMetaObject::invokeMethod(
+        this,
+        [this]() {
+            slotArtikelSuche();
+            m_vorauseingabe->beendeSuche();
+        },
+        Qt::QueuedConnection);
+}
+
 void WidKordoArtikelAnfrage::zurueckZurNummer(int row, int column)
 {
     ui->Lineed_artikelnummer->selectAll();
@@ -739,6 +768,15 @@ void WidKordoArtikelAnfrage::slotValueChanged(int row, int column, QVariant valu
         position->setText(text, position->getTyp());
         setTextZelle(row, text);
         return;
+    }
+
+    if (column == SpalteMenge && position->isArtikel() && eingabeOffen) {
+        const QString getippt = m_mengenZelle->getGetippt();
+        if (KordoMengenZelle::isArtikelnummer(getippt, position->getMenge().getEinheit())) {
+            tab->restoreEditValue();
+            sucheNummerAusMengenZelle(getippt);
+            return;
+        }
     }
 
     if (column == SpalteMenge && position->isArtikel()) {

@@ -33,6 +33,8 @@ class QFocusEvent;
 class QTabWidget;
 class TzProgressDialog;
 
+class KordoMengenZelle;
+
 namespace Ui {
 class WidKordoArtikelAnfrage;
 }
@@ -327,6 +329,10 @@ private:
     // Back to the number field after a quantity was typed; the table keeps
     // the cell to return to.
     void zurueckZurNummer(int row, int column);
+    // A text typed into the quantity cell that awaited a new line's quantity
+    // is the next article number: it goes to the number field and is looked
+    // up (once the cell's commit is over), the line keeps its quantity.
+    void sucheNummerAusMengenZelle(const QString &nummer);
     // Asks the server about articles by id outside the search road (updates,
     // add-on articles); with warnen a message of the server is shown. False
     // when the exchange failed; verlassen then tells that the user left its
@@ -355,6 +361,9 @@ private:
     // next numbers): given to the number field after the look-up, never to
     // the quantity cell or a question of the look-up.
     TzVorauseingabe *m_vorauseingabe = nullptr;
+    // What is typed into the quantity cell while it awaits a new line's
+    // quantity: a text that is no quantity is the clerk's next number.
+    KordoMengenZelle *m_mengenZelle = nullptr;
     // Open bulk runs, and the row the cursor goes to when the last ends (-1:
     // none).
     int sammelEbenen = 0;

@@ -1700,18 +1700,22 @@ void TestWidKordoArtikelAnfrage::typedTextThatIsNoQuantity_data()
     QTest::addColumn<QString>("eingabe");
     QTest::addColumn<QString>("meldung");
     QTest::addColumn<double>("menge");
+    // The clerk came back to the cell: right after the look-up, a text with
+    // a letter or too many digits is the next article number instead.
+    QTest::addColumn<bool>("zurueck");
 
     const QString keineMenge = QStringLiteral("\"%1\" ist keine gültige Menge. Erlaubt ist eine Zahl mit höchstens "
                                               "einem Dezimaltrennzeichen (,), auf Wunsch gefolgt von einer Einheit.");
     // ZK 1 is sold in fours; the cell holds 4 before each edit.
-    QTest::newRow("trailing comma after decimals") << "1,2," << keineMenge.arg(QStringLiteral("1,2,")) << 4.0;
-    QTest::newRow("two decimal commas") << "1,2,0" << keineMenge.arg(QStringLiteral("1,2,0")) << 4.0;
-    QTest::newRow("letters inside the number") << "12a3" << keineMenge.arg(QStringLiteral("12a3")) << 4.0;
+    QTest::newRow("trailing comma after decimals") << "1,2," << keineMenge.arg(QStringLiteral("1,2,")) << 4.0 << false;
+    QTest::newRow("two decimal commas") << "1,2,0" << keineMenge.arg(QStringLiteral("1,2,0")) << 4.0 << false;
+    QTest::newRow("letters inside the number") << "12a3" << keineMenge.arg(QStringLiteral("12a3")) << 4.0 << true;
     // A quantity no line can carry: the server could not read the order.
     QTest::newRow("more than a line can carry")
-        << "99999999" << "Die Menge 99.999.999 ist zu groß: eine Position kann höchstens 21.474.836 aufnehmen." << 4.0;
-    QTest::newRow("a quantity") << "8" << QString() << 8.0;
-    QTest::newRow("a quantity with a trailing comma") << "12," << QString() << 12.0;
+        << "99999999" << "Die Menge 99.999.999 ist zu groß: eine Position kann höchstens 21.474.836 aufnehmen." << 4.0
+        << true;
+    QTest::newRow("a quantity") << "8" << QString() << 8.0 << false;
+    QTest::newRow("a quantity with a trailing comma") << "12," << QString() << 12.0 << false;
 }
 
 void TestWidKordoArtikelAnfrage::typedTextThatIsNoQuantity()
@@ -1719,12 +1723,18 @@ void TestWidKordoArtikelAnfrage::typedTextThatIsNoQuantity()
     QFETCH(QString, eingabe);
     QFETCH(QString, meldung);
     QFETCH(double, menge);
+    QFETCH(bool, zurueck);
 
     zeige();
     suche(QStringLiteral("ZK 1"));
     QCOMPARE(tabelle()->getMenge(0, W::SpalteMenge), Menge(4.0));
     Boxen boxen;
     QTRY_VERIFY(tabelle()->hasFocus());
+    if (zurueck) {
+        QTest::keyClick(tabelle(), Qt::Key_Left);
+        QTest::keyClick(tabelle(), Qt::Key_Right);
+        QCOMPARE(tabelle()->currentColumn(), int(W::SpalteMenge));
+    }
     // The first key opens the cell's editor in place of its text.
     QTest::keyClicks(tabelle(), eingabe.left(1));
     QWidget *editor = TabellenTest::delegateOf(tabelle())->getOpenEditor();

@@ -1,0 +1,208 @@
+#include "client/basket/kordotable.h"
+#include "client/widkordoartikelanfrage.h"
+#include "tests/client/anfragereitertesthilfe.h"
+#include "tests/support/scannerstoss.h"
+#include "tests/support/xtastatur.h"
+#include "widgets/tzvorauseingabe.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QtTest>
+
+using namespace AnfrageReiterTest;
+using W = WidKordoArtikelAnfrage;
+
+// The basket's number field as a clerk's barcode scanner types into it: keys
+// typed through the X server, which reach the program while it works on the
+// number before.
+class TestWidKordoArtikelAnfrageXTasten : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void scannedBurstEachItsOwnLookUp_data();
+    void scannedBurstEachItsOwnLookUp();
+    void numberTypedIntoTheQuantityCellIsLookedUp_data();
+    void numberTypedIntoTheQuantityCellIsLookedUp();
+
+private:
+    // The window is shown and has the X input focus in the number field.
+    bool zeigeMitFokus();
+    // The search patterns of the article requests received, in turn.
+    QStringList suchen() const;
+    // The quantities of the basket's lines from the row on, as texts.
+    QStringList mengen(int abZeile) const;
+    QLineEdit *nummernfeld() const { return m_reiter->w<QLineEdit>(QStringLiteral("Lineed_artikelnummer")); }
+    KordoTable *tabelle() const { return m_reiter->w<KordoTable>(QStringLiteral("Tab_artikel")); }
+
+    AnfrageServer m_server;
+    QList<TzMeldung::Box> m_boxen;
+    std::unique_ptr<Reiter> m_reiter;
+};
+
+void TestWidKordoArtikelAnfrageXTasten::initTestCase()
+{
+    if (!XTastatur::verfuegbar())
+        QFAIL("no X server with XTest: this test types through the X server");
+    QVERIFY(m_server.starte());
+    BestellTest::setBoxHook(m_boxen);
+}
+
+void TestWidKordoArtikelAnfrageXTasten::init()
+{
+    m_server.setzeZurueck(BestellTest::donnerstag());
+    m_server.vergiss();
+    m_boxen.clear();
+    m_reiter = std::make_unique<Reiter>();
+    m_reiter->tab->updateConfig();
+}
+
+void TestWidKordoArtikelAnfrageXTasten::cleanup()
+{
+    m_reiter.reset();
+}
+
+bool TestWidKordoArtikelAnfrageXTasten::zeigeMitFokus()
+{
+    m_reiter->reiter.show();
+    m_reiter->reiter.activateWindow();
+    if (!QTest::qWaitForWindowActive(&m_reiter->reiter))
+        return false;
+    nummernfeld()->setFocus(Qt::OtherFocusReason);
+    return QTest::qWaitFor([this]() { return nummernfeld()->hasFocus(); });
+}
+
+QStringList TestWidKordoArtikelAnfrageXTasten::suchen() const
+{
+    QStringList liste;
+    for (const PelmoraArtikelAnfrage &anfrage : m_server.artikelAnfragen) {
+        for (const int index : anfrage.getIndizes()) {
+            if (anfrage.getSuchTyp(index) != PelmoraArtikelAnfrage::ArtikelId)
+                liste << anfrage.getSuchmuster(index);
+        }
+    }
+    return liste;
+}
+
+QStringList TestWidKordoArtikelAnfrageXTasten::mengen(int abZeile) const
+{
+    QStringList liste;
+    const QList<KordoVerkaufsPositionsWrapper> positionen = m_reiter->tab->getWarenkorb().getPositionen();
+    for (int row = abZeile; row < positionen.size(); ++row)
+        liste << positionen.at(row)->getMenge().toString(QStringLiteral(","));
+    return liste;
+}
+
+void TestWidKordoArtikelAnfrageXTasten::scannedBurstEachItsOwnLookUp_data()
+{
+    QTest::addColumn<int>("verzoegerung");
+    QTest::addColumn<bool>("ausgelastet");
+    QTest::addColumn<int>("zeilen");
+    QTest::newRow("1 ms, idle, new basket") << 1 << false << 0;
+    QTest::newRow("5 ms, idle, new basket") << 5 << false << 0;
+    QTest::newRow("1 ms, busy, new basket") << 1 << true << 0;
+    QTest::newRow("5 ms, busy, new basket") << 5 << true << 0;
+    QTest::newRow("1 ms, idle, 200 lines") << 1 << false << 200;
+    QTest::newRow("5 ms, busy, 200 lines") << 5 << true << 200;
+}
+
+// A scanner's burst, each number with its Enter and the next at once, typed
+// through the X server: each number is looked up once, in order, as its own
+// line of quantity 1; no key is doubled, none lost, no two numbers run
+// together, nothing lands in a quantity, no message.
+void TestWidKordoArtikelAnfrageXTasten::scannedBurstEachItsOwnLookUp()
+{
+    QFETCH(int, verzoegerung);
+    QFETCH(bool, ausgelastet);
+    QFETCH(int, zeilen);
+    const QStringList nummern{"W712/75", "C30005", "OC92",     "C30007",  "LA101",
+                              "OS-64210", "SD-310", "FE-100", "CT1000K1", "0986479R59"};
+    if (zeilen > 0) {
+        QStringList vorher;
+        for (int i = 0; i < zeilen; ++i)
+            vorher << QStringLiteral("LAGER-%1").arg(1000 + i);
+        QVERIFY(m_reiter->fuelle(vorher, 0, 5000));
+        m_server.vergiss();
+    }
+    auto *check = m_reiter->w<QCheckBox>(QStringLiteral("Check_exakt"));
+    check->setChecked(true);
+    QVERIFY(zeigeMitFokus());
+    RechnerLast last(ausgelastet);
+    XTastatur tastatur;
+    // Between two numbers the scanner pauses for 0, 30 or 250 ms, so that the next
+    // number comes at every moment of the look-up before: while it waits
+    // for the server, as it ends, once the new line is shown.
+    tastatur.tippe(nummern.join(QLatin1Char('\r')) + QLatin1Char('\r'), verzoegerung, {0, 30, 250});
+    // The program is at rest once every key is typed, the last number has
+    // its line and the keys typed ahead are all given out.
+    auto *vorauseingabe = m_reiter->tab->findChild<TzVorauseingabe *>();
+    QVERIFY(vorauseingabe);
+    const auto ruhig = [&]() {
+        return !m_reiter->tab->isBeschaeftigt() && !vorauseingabe->isOffen()
+            && m_reiter->nummern().size() >= zeilen + nummern.size();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(tastatur.isFertig(), 10000);
+    // What the server sent is read: every key has reached the program.
+    QGuiApplication::sync();
+    QTRY_VERIFY_WITH_TIMEOUT(ruhig(), 10000);
+    QCOMPARE(suchen(), nummern);
+    QCOMPARE(m_reiter->nummern().mid(zeilen), nummern);
+    QCOMPARE(mengen(zeilen), QVector<QString>(nummern.size(), QStringLiteral("1")).toList());
+    QCOMPARE(m_boxen.size(), 0);
+    QVERIFY(nummernfeld()->text().isEmpty());
+}
+
+void TestWidKordoArtikelAnfrageXTasten::numberTypedIntoTheQuantityCellIsLookedUp_data()
+{
+    QTest::addColumn<QString>("getippt");
+    QTest::addColumn<QStringList>("erwartet");
+    QTest::addColumn<QStringList>("mengenErwartet");
+    QTest::addColumn<int>("meldungen");
+    // Letters first: the next number, not a quantity.
+    QTest::newRow("number with letters") << QStringLiteral("C30005\r") << QStringList{"W712/75", "C30005"}
+                                         << QStringList{"1", "1"} << 0;
+    // Digits first, letters later: as typed it is no quantity either.
+    QTest::newRow("digits, then letters") << QStringLiteral("0986479R59\r")
+                                          << QStringList{"W712/75", "0986479R59"} << QStringList{"1", "1"} << 0;
+    QTest::newRow("letters inside digits") << QStringLiteral("12a3\r") << QStringList{"W712/75", "12A3"}
+                                           << QStringList{"1", "1"} << 0;
+    // More digits than any line's quantity: an EAN.
+    QTest::newRow("EAN") << QStringLiteral("9120000016007\r") << QStringList{"W712/75", "9120000016007"}
+                         << QStringList{"1", "1"} << 0;
+    // A quantity stays the line's quantity; one mistyped is refused with the
+    // cell's message, and the line keeps its quantity.
+    QTest::newRow("a quantity") << QStringLiteral("3\r") << QStringList{"W712/75"} << QStringList{"3"} << 0;
+    QTest::newRow("a quantity mistyped") << QStringLiteral("1,2,\r") << QStringList{"W712/75"} << QStringList{"1"}
+                                         << 1;
+}
+
+// Scanned one by one: the first number's line is shown with its quantity
+// cell awaiting the quantity when the clerk scans the next one. A text that
+// is no quantity is the next number: looked up as its own line of quantity
+// 1, the line before keeps its quantity, and no message comes.
+void TestWidKordoArtikelAnfrageXTasten::numberTypedIntoTheQuantityCellIsLookedUp()
+{
+    QFETCH(QString, getippt);
+    QFETCH(QStringList, erwartet);
+    QFETCH(QStringList, mengenErwartet);
+    QFETCH(int, meldungen);
+    m_reiter->w<QCheckBox>(QStringLiteral("Check_exakt"))->setChecked(true);
+    QVERIFY(zeigeMitFokus());
+    XTastatur tastatur;
+    tastatur.tippe(QStringLiteral("W712/75\r"), 1);
+    // The line is there and its quantity cell awaits the quantity.
+    QTRY_VERIFY(tastatur.isFertig() && m_reiter->nummern() == QStringList{"W712/75"}
+                && !m_reiter->tab->isBeschaeftigt() && tabelle()->hasFocus());
+    QCOMPARE(tabelle()->currentColumn(), int(W::SpalteMenge));
+    tastatur.tippe(getippt, 1);
+    QTRY_VERIFY(tastatur.isFertig() && m_reiter->nummern() == erwartet && !m_reiter->tab->isBeschaeftigt()
+                && mengen(0) == mengenErwartet && m_boxen.size() == meldungen);
+    QCOMPARE(suchen(), erwartet);
+}
+
+QTEST_MAIN(TestWidKordoArtikelAnfrageXTasten)
+#include "tst_widkordoartikelanfragextasten.moc"

@@ -1,0 +1,116 @@
+#include "tests/support/xtastatur.h"
+
+#include <QGuiApplication>
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <chrono>
+
+namespace {
+
+// The key of the character and whether it needs Shift, on the server's
+// keyboard map.
+bool xTasteFuer(Display *anzeige, QChar zeichen, KeyCode *taste, bool *umschalt)
+{
+    KeySym symbol = NoSymbol;
+    if (zeichen == QLatin1Char('\r') || zeichen == QLatin1Char('\n'))
+        symbol = XK_Return;
+    else if (zeichen.unicode() >= 0x20 && zeichen.unicode() < 0x7f)
+        symbol = KeySym(zeichen.unicode());
+    if (symbol == NoSymbol)
+        return false;
+    *taste = XKeysymToKeycode(anzeige, symbol);
+    if (*taste == 0)
+        return false;
+    *umschalt = XkbKeycodeToKeysym(anzeige, *taste, 0, 0) != symbol;
+    return true;
+}
+
+} // namespace
+
+XTastatur::XTastatur() : m_faden([this]() { laufe(); }) {}
+
+XTastatur::~XTastatur()
+{
+    {
+        std::lock_guard<std::mutex> sperre(m_sperre);
+        m_ende = true;
+    }
+    m_wecker.notify_all();
+    m_faden.join();
+}
+
+bool XTastatur::verfuegbar()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return false;
+    Display *anzeige = XOpenDisplay(nullptr);
+    if (!anzeige)
+        return false;
+    int ereignis = 0, fehler = 0, haupt = 0, neben = 0;
+    const bool da = XTestQueryExtension(anzeige, &ereignis, &fehler, &haupt, &neben);
+    XCloseDisplay(anzeige);
+    return da;
+}
+
+void XTastatur::tippe(const QString &text, int verzoegerungMs, const QList<int> &pausenMs)
+{
+    {
+        std::lock_guard<std::mutex> sperre(m_sperre);
+        m_auftraege.push_back(Auftrag{text, verzoegerungMs, pausenMs});
+    }
+    m_wecker.notify_all();
+}
+
+bool XTastatur::isFertig()
+{
+    std::lock_guard<std::mutex> sperre(m_sperre);
+    return m_auftraege.empty() && !m_tippt;
+}
+
+void XTastatur::laufe()
+{
+    // A connection of its own: the program's is read by its own threads.
+    Display *anzeige = XOpenDisplay(nullptr);
+    const KeyCode umschalttaste = anzeige ? XKeysymToKeycode(anzeige, XK_Shift_L) : 0;
+    for (;;) {
+        Auftrag auftrag;
+        {
+            std::unique_lock<std::mutex> sperre(m_sperre);
+            m_wecker.wait(sperre, [this]() { return m_ende || !m_auftraege.empty(); });
+            if (m_ende)
+                break;
+            auftrag = m_auftraege.front();
+            m_auftraege.pop_front();
+            m_tippt = true;
+        }
+        int zeile = 0;
+        for (const QChar zeichen : auftrag.text) {
+            KeyCode taste = 0;
+            bool umschalt = false;
+            if (!anzeige || !xTasteFuer(anzeige, zeichen, &taste, &umschalt)) {
+                qWarning("XTastatur: no key for '%s'", qPrintable(QString(zeichen)));
+                continue;
+            }
+            if (umschalt)
+                XTestFakeKeyEvent(anzeige, umschalttaste, True, CurrentTime);
+            XTestFakeKeyEvent(anzeige, taste, True, CurrentTime);
+            XTestFakeKeyEvent(anzeige, taste, False, CurrentTime);
+            if (umschalt)
+                XTestFakeKeyEvent(anzeige, umschalttaste, False, CurrentTime);
+            XSync(anzeige, False);
+            // The scanner's pace: the next key comes that much later.
+            int pause = auftrag.verzoegerung;
+            if (zeichen == QLatin1Char('\r') && !auftrag.pausen.isEmpty())
+                pause += auftrag.pausen.at(zeile++ % auftrag.pausen.size());
+            std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+        }
+        std::lock_guard<std::mutex> sperre(m_sperre);
+        m_tippt = false;
+    }
+    if (anzeige)
+        XCloseDisplay(anzeige);
+}

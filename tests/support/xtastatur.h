@@ -1,0 +1,54 @@
+#pragma once
+
+// Keys typed through the X server, as a keyboard or a barcode scanner types
+// them: the XTest extension makes the server produce real key events, which
+// reach the program over its X connection at the pace they are typed, while
+// it works on what came before (held back while it waits for a server,
+// handed to whichever window has the X input focus when they arrive). For
+// the tests whose name contains "xtasten", which run on a private Xvfb.
+
+#include <QList>
+#include <QString>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+class XTastatur
+{
+public:
+    XTastatur();
+    ~XTastatur();
+    XTastatur(const XTastatur &) = delete;
+    XTastatur &operator=(const XTastatur &) = delete;
+
+    // Whether the program runs on an X server that takes XTest keys.
+    static bool verfuegbar();
+
+    // Types the text from a thread of its own, after what was given before,
+    // and returns at once: each character as a key press and release, the
+    // next one after the delay (a scanner's 1 to 5 ms). Line breaks go as
+    // Return, capitals with Shift. After each Return, the pauses given come
+    // in turn before the next key (a scanner started again for the next
+    // number, while the program still works on the one before).
+    void tippe(const QString &text, int verzoegerungMs, const QList<int> &pausenMs = {});
+    // Whether every key given has reached the X server.
+    bool isFertig();
+
+private:
+    void laufe();
+
+    std::mutex m_sperre;
+    std::condition_variable m_wecker;
+    struct Auftrag
+    {
+        QString text;
+        int verzoegerung = 0;
+        QList<int> pausen;
+    };
+    std::deque<Auftrag> m_auftraege;
+    bool m_tippt = false;
+    bool m_ende = false;
+    std::thread m_faden;
+};
