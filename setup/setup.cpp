@@ -3,6 +3,7 @@
 #include "setup/dlgcodeeingabe.h"
 #include "setup/setuplauf.h"
 #include "setup/setupplattform.h"
+#include "setup/setuppostgresql.h"
 #include "setup/setupverzeichnisse.h"
 #include "setup/widwizdirectory.h"
 #include "setup/widwizinstall.h"
@@ -778,6 +779,10 @@ WidWizDirectory *Setup::createPostgreSQLDirectoryPage()
                                                          getDefaultDirectory(QStringLiteral("PostgreSQL")));
     seite->setDirectory(QDir(verzeichnis), true);
     seite->setExecApplicationVisible(false);
+    // The database's server must reach its folder: a home folder closed to
+    // its account is no folder to propose.
+    seite->setOrdnerPruefung(
+        [](const QString &ordner) { return SetupPostgreSQL::getUnerreichbarerOrdner(ordner).isEmpty(); });
     return seite;
 }
 

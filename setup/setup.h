@@ -295,6 +295,14 @@ private:
     // the one the database page proposes; the database put back is started
     // through its service.
     void stelleAbgebrocheneDatenbankWiederHer();
+    // The folders that stay beside the database folder ziel, each with what
+    // it holds, as the user reads them; and the paragraph that names them.
+    QStringList getDatenbankReste(const QDir &ziel);
+    QString getDatenbankRestText(const QDir &ziel, const QStringList &reste);
+    // What the repairs of cut-off database runs did and left, for the last page.
+    QStringList datenbankHinweise;
+    // The paragraphs about folders left beside a database already shown in a box.
+    QStringList gemeldeteDatenbankReste;
     // A database folder that an earlier run began and never completed: the
     // user is asked to clear it (0), to choose another folder (1, then true
     // is returned when one was chosen) or to keep it (2). With 0 the folder
@@ -403,8 +411,9 @@ private:
     struct ProductBlock;
     bool installProduct(const ProductBlock &block, InstallResult &result);
     // Puts the package's files in place of a product folder; a failure
-    // leaves the folder as it was (see SetupVerzeichnisse).
-    bool ersetzeVerzeichnis(const QDir &quelle, const QDir &ziel, SetupVerzeichnisse::KopierFehler &fehler,
+    // leaves the folder as it was (see SetupVerzeichnisse). The log says
+    // whether an installation of the product (its key name) was replaced.
+    bool ersetzeVerzeichnis(const QString &produkt, const QDir &quelle, const QDir &ziel, SetupVerzeichnisse::KopierFehler &fehler,
                             SetupVerzeichnisse::Fremde fremde);
     // Notes the user's files that a replacement of the folder renamed.
     static void merkeUmbenannte(const SetupVerzeichnisse::KopierFehler &ersetzt, const QDir &ziel,
@@ -442,7 +451,7 @@ private:
                     const QString &button2 = QString(), int defaultButton = 0, int escapeButton = -1);
     int zeigeWarnung(const QString &text, const QString &button0 = QString(), const QString &button1 = QString(),
                      const QString &button2 = QString(), int defaultButton = 0, int escapeButton = -1);
-    static int protokolliereAntwort(int antwort, const QString &button1);
+    static int protokolliereAntwort(int antwort, const QStringList &buttons);
     // Finish is enabled; with schliessen the wizard closes itself after the delay.
     void finishRun(bool schliessen = true);
     // Runs the work on a thread of its own, with the page's busy bar, while

@@ -5,6 +5,7 @@
 #include "setup/setuplauf.h"
 #include "setup/setupplattform.h"
 #include "setup/setuppostgresql.h"
+#include "setup/setupdateinamen.h"
 #include "setup/setupverzeichnisse.h"
 #include "setup/widwizdirectory.h"
 #include "setup/widwizinstall.h"
@@ -12,8 +13,10 @@
 #include "utils/tzsettings.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 
 #include <utility>
 
@@ -43,6 +46,163 @@ bool entferneAngelegtes(const QDir &ziel, bool warDa, const QStringList &angeleg
     for (const QString &ordner : angelegt)
         QDir().rmdir(ordner);
     return ok;
+}
+
+
+// Every folder that the assistant sets beside a database folder carries a
+// file written by the run that set it there, before it moved: for which
+// database folder, what it holds ("bisher": the database that was in place;
+// "neu": an unfinished new one moved out of the way of the old one) and in
+// which state ("ganz": whole, kept until its replacement is complete;
+// "loeschen": being deleted, its deletion confirmed or it never held data),
+// and which run set it there. A folder is known by this file alone, never
+// by its name or the order of names; a folder being deleted keeps the file
+// until last.
+const QString beiseiteDatei = QStringLiteral("setup-beiseite.marker");
+
+struct DatenbankBeiseite {
+    QString pfad;
+    // The file is there and names the database folder's data folder.
+    bool bekannt = false;
+    QString stand;
+    QString inhalt;
+    QString lauf;
+    qint64 pid = 0;
+};
+
+// The name of this run, written into what it sets aside and into the new
+// database's marker: the process and the moment it asked first.
+QString getLaufKennung()
+{
+    static const QString kennung = QStringLiteral("%1-%2").arg(QCoreApplication::applicationPid()).arg(
+        QDateTime::currentMSecsSinceEpoch());
+    return kennung;
+}
+
+DatenbankBeiseite leseBeiseite(const QString &pfad, const QString &datenOrdner)
+{
+    DatenbankBeiseite beiseite;
+    beiseite.pfad = pfad;
+    QFile datei(pfad + QLatin1Char('/') + beiseiteDatei);
+    if (!datei.open(QIODevice::ReadOnly | QIODevice::Text))
+        return beiseite;
+    QHash<QString, QString> werte;
+    for (const QString &zeile : QString::fromUtf8(datei.read(64 * 1024)).split(QLatin1Char('\n'))) {
+        const int gleich = zeile.indexOf(QLatin1Char('='));
+        if (gleich > 0)
+            werte.insert(zeile.left(gleich), zeile.mid(gleich + 1));
+    }
+    beiseite.bekannt = werte.value(QStringLiteral("data")) == datenOrdner;
+    beiseite.stand = werte.value(QStringLiteral("stand"));
+    beiseite.inhalt = werte.value(QStringLiteral("inhalt"));
+    beiseite.lauf = werte.value(QStringLiteral("lauf"));
+    beiseite.pid = beiseite.lauf.section(QLatin1Char('-'), 0, 0).toLongLong();
+    return beiseite;
+}
+
+// Written whole or not at all into the folder (which has not moved yet, or
+// lies beside already).
+bool schreibeBeiseite(const QString &ordner, const QString &datenOrdner, const QString &stand, const QString &inhalt,
+                      const QString &lauf)
+{
+    QSaveFile datei(ordner + QLatin1Char('/') + beiseiteDatei);
+    const QByteArray text = QStringLiteral("data=%1\nstand=%2\ninhalt=%3\nlauf=%4\n")
+                                .arg(datenOrdner, stand, inhalt, lauf)
+                                .toUtf8();
+    return datei.open(QIODevice::WriteOnly | QIODevice::Text) && datei.write(text) == text.size() && datei.commit();
+}
+
+// Deletes a folder that was set aside, the file that says what it is last:
+// a deletion cut off is still known as one at the next start.
+bool loescheBeiseite(const QString &pfad, QString *nichtGeloescht)
+{
+    bool ok = true;
+    for (const SetupDateinamen::Eintrag &eintrag : SetupDateinamen::getEintraege(pfad)) {
+        if (eintrag.name != beiseiteDatei)
+            ok = SetupVerzeichnisse::loescheGanz(pfad + QLatin1Char('/') + eintrag.name, nichtGeloescht) && ok;
+    }
+    return ok && SetupVerzeichnisse::loescheGanz(pfad, nichtGeloescht);
+}
+
+// The folders beside the database folder ziel that a run of the assistant
+// set there for it: those whose file names ziel's data folder, and those of
+// earlier versions of the assistant, which carry only ziel's cluster marker
+// (not bekannt). Folders of a run that still works are left out.
+QList<DatenbankBeiseite> findeBeiseite(const QDir &ziel)
+{
+    QList<DatenbankBeiseite> liste;
+    QDir eltern(QDir::cleanPath(ziel.absolutePath()));
+    const QString name = eltern.dirName();
+    if (name.isEmpty() || !eltern.cdUp() || !eltern.exists())
+        return liste;
+    const SetupPostgreSQL neu(QDir::cleanPath(ziel.absolutePath()));
+    const QString datenOrdner = neu.getDatenOrdner();
+    static const QRegularExpression prozessImNamen(QStringLiteral("-(\\d+)-\\d+$"));
+    const QFileInfoList daneben =
+        eltern.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo &eintrag : daneben) {
+        if (!eintrag.fileName().startsWith(QLatin1Char('.') + name + QLatin1Char('.')))
+            continue;
+        DatenbankBeiseite beiseite = leseBeiseite(eintrag.absoluteFilePath(), datenOrdner);
+        if (!beiseite.bekannt) {
+            if (QFileInfo::exists(eintrag.absoluteFilePath() + QLatin1Char('/') + beiseiteDatei)
+                || !neu.isMarkerVon(eintrag.absoluteFilePath()))
+                continue;
+            beiseite.pid = prozessImNamen.match(eintrag.fileName()).captured(1).toLongLong();
+        }
+        if (beiseite.pid != QCoreApplication::applicationPid() && beiseite.pid > 0
+            && SetupPlattform::isProzessAktiv(beiseite.pid))
+            continue;
+        liste << beiseite;
+    }
+    return liste;
+}
+
+// Sets the whole database in ziel aside as beiseite, written down as such
+// before it moves; nothing stays written when it cannot move.
+bool legeBeiseite(const QDir &ziel, const QString &beiseite)
+{
+    const QString pfad = ziel.absolutePath();
+    if (!schreibeBeiseite(pfad, SetupPostgreSQL(pfad).getDatenOrdner(), QStringLiteral("ganz"), QStringLiteral("bisher"),
+                          getLaufKennung()))
+        return false;
+    if (QDir().rename(pfad, beiseite))
+        return true;
+    QFile::remove(pfad + QLatin1Char('/') + beiseiteDatei);
+    return false;
+}
+
+// Puts the whole database set aside in beiseite back into ziel. What lies in
+// ziel (a new database that never became complete, its server stopped)
+// first moves beside, marked for deletion, and is deleted after the old one
+// is back; rest names it when it could not be deleted. False, with the
+// entry that stayed, when the old one could not be put back.
+bool legeDatenbankZurueck(const QString &ziel, const QString &beiseite, QString &rest, QString *nichtGeloescht)
+{
+    rest.clear();
+    const QString datenOrdner = SetupPostgreSQL(ziel).getDatenOrdner();
+    QString weg;
+    if (SetupDateinamen::existiert(ziel)) {
+        weg = SetupVerzeichnisse::getNameDaneben(QDir(ziel), QStringLiteral("rest"));
+        if (!schreibeBeiseite(ziel, datenOrdner, QStringLiteral("loeschen"), QStringLiteral("neu"), getLaufKennung())
+            || !QDir().rename(ziel, weg)) {
+            QFile::remove(ziel + QLatin1Char('/') + beiseiteDatei);
+            weg.clear();
+            if (!SetupVerzeichnisse::loescheGanz(ziel, nichtGeloescht))
+                return false;
+        }
+    }
+    if (!QDir().rename(beiseite, ziel)) {
+        if (nichtGeloescht)
+            *nichtGeloescht = ziel;
+        if (!weg.isEmpty())
+            rest = weg;
+        return false;
+    }
+    QFile::remove(ziel + QLatin1Char('/') + beiseiteDatei);
+    if (!weg.isEmpty() && !loescheBeiseite(weg, nichtGeloescht))
+        rest = weg;
+    return true;
 }
 
 } // namespace
@@ -181,7 +341,7 @@ void Setup::installPostgreSQL(InstallResult &result)
                        "bisherige Datenbank ist unverändert erhalten. Heben Sie die Sperre auf und starten Sie das "
                        "Setup erneut, oder wählen Sie ein anderes Verzeichnis.")
                         .arg(nativ(ziel), QDir::toNativeSeparators(unloeschbar)));
-            } else if (!QDir().rename(ziel.absolutePath(), beiseite)) {
+            } else if (!legeBeiseite(ziel, beiseite)) {
                 verweigere(
                     QStringLiteral("Die bisherige Datenbank konnte nicht beiseitegelegt werden"), beiseite,
                     tr("Die PostgreSQL-Datenbank in %1 wurde nicht ersetzt: Das Setup bewahrt die bisherige Datenbank "
@@ -210,7 +370,7 @@ void Setup::installPostgreSQL(InstallResult &result)
         const QString kopiertNicht = tr("Die PostgreSQL-Dateien konnten nicht kopiert werden.");
         // The folder is the assistant's before its first file: a run that is
         // cut off from here on leaves a folder that the next run knows.
-        if (!server.markiereBegonnen()) {
+        if (!server.markiereBegonnen(result.datenbankBeiseite.isEmpty() ? QString() : getLaufKennung())) {
             grund = kopiertNicht + QLatin1Char(' ') + server.getFehler();
         } else if (!SetupVerzeichnisse::copyDirectory(quelle, ziel, installPage, &kopierFehler)) {
             grund = getKopierGrund(
@@ -351,73 +511,131 @@ void Setup::stelleAbgebrocheneDatenbankWiederHer()
 
 bool Setup::nimmUnterbrochenenErsatzZurueck(const QDir &ziel)
 {
-    QDir eltern(QDir::cleanPath(ziel.absolutePath()));
-    const QString name = eltern.dirName();
-    if (name.isEmpty() || !eltern.cdUp() || !eltern.exists())
-        return false;
-    static const QRegularExpression muster(QStringLiteral("^\\.(.+)\\.bisher-(\\d+)-\\d+$"));
-    SetupPostgreSQL neu(ziel.absolutePath());
-    const QFileInfoList daneben =
-        eltern.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QFileInfo &eintrag : daneben) {
-        const QRegularExpressionMatch treffer = muster.match(eintrag.fileName());
-        const qint64 pid = treffer.captured(2).toLongLong();
-        // Only the old database of this very folder, and never one that a run still works with.
-        if (!treffer.hasMatch() || treffer.captured(1) != name || !neu.isMarkerVon(eintrag.absoluteFilePath())
-            || (pid != QCoreApplication::applicationPid() && SetupPlattform::isProzessAktiv(pid)))
-            continue;
-        const QString alt = eintrag.absoluteFilePath();
-        if (neu.isVollstaendig()) {
-            // The new database was made whole: the replacement was done, only
-            // the old one's deletion was cut off. Whether it is still wanted is the user's to say.
-            zeigeWarnung(tr("Neben der Datenbank in %1 liegt in %2 noch die Datenbank, die ein früherer, abgebrochener "
-                            "Lauf des Setups durch sie ersetzt hat. Das Setup löscht sie nicht; löschen Sie den Ordner "
-                            "von Hand, wenn Sie sie nicht mehr brauchen.")
-                             .arg(nativ(ziel), QDir::toNativeSeparators(alt)));
-            return false;
-        }
-        if (QFileInfo::exists(ziel.absolutePath()) && !neu.isMarkerVon(ziel.absolutePath())
-            && !SetupLauf::isLeer(ziel)) {
-            // Not what that run made: nothing of it is deleted.
-            Tz::logWarning(QStringLiteral("Die Datenbank eines abgebrochenen Laufs bleibt beiseite"), alt,
-                           QStringLiteral("an ihrem Platz liegt Fremdes"));
-            zeigeFehler(tr("Ein früherer Lauf des Setups wurde abgebrochen, während er die Datenbank in %1 ersetzte. "
-                           "Die bisherige Datenbank liegt unverändert in %2; an ihrem Platz liegt aber ein Ordner, den "
-                           "nicht das Setup angelegt hat. Das Setup löscht ihn nicht. Benennen Sie ihn um und danach "
-                           "den Ordner %2 in %1, bevor Sie die Datenbank wieder verwenden.")
-                           .arg(nativ(ziel), QDir::toNativeSeparators(alt)));
-            return false;
-        }
-        // The new database was never complete (cut off while it was copied,
-        // set up, registered, started or configured): what that run made in
-        // the folder goes, its server first, and the old database comes back.
-        const QString dienstName = SetupPostgreSQL::getDienstName();
-        const QString datenbankOrdner = neu.getDatenbankOrdner();
+    const QString zielPfad = QDir::cleanPath(ziel.absolutePath());
+    const QString zielNativ = QDir::toNativeSeparators(zielPfad);
+    SetupPostgreSQL neu(zielPfad);
+    const QList<DatenbankBeiseite> daneben = findeBeiseite(ziel);
+    // A deletion that was cut off is finished first: such a folder holds no
+    // whole database, and the user confirmed its deletion (or it held a new
+    // database that never got any data).
+    const auto loescheZuEnde = [&](const DatenbankBeiseite &beiseite, bool bestaetigt) {
         QString nichtGeloescht;
+        bool geloescht = false;
+        imHintergrund([&] { geloescht = loescheBeiseite(beiseite.pfad, &nichtGeloescht); });
+        const QString ordnerNativ = QDir::toNativeSeparators(beiseite.pfad);
+        Tz::logInfo(QStringLiteral("Das Löschen eines beiseitegelegten Datenbankordners wird zu Ende geführt"),
+                    ordnerNativ, geloescht ? QStringLiteral("gelöscht") : QStringLiteral("bleibt: ") + nichtGeloescht);
+        if (!bestaetigt && geloescht)
+            return;
+        QString text;
+        if (geloescht)
+            text = tr("Ein früherer Lauf des Setups hat die Datenbank in %1 ersetzt und wurde abgebrochen, bevor die "
+                      "bisherige Datenbank gelöscht war. Das Setup hat das Löschen, das Sie bestätigt hatten, jetzt zu "
+                      "Ende geführt: Der Ordner %2 ist entfernt.")
+                       .arg(zielNativ, ordnerNativ);
+        else
+            text = tr("Ein früherer Lauf des Setups wurde abgebrochen, während er den Ordner %1 neben der Datenbank "
+                      "in %2 löschte. Das Setup konnte das Löschen nicht zu Ende führen, weil sich %3 nicht löschen "
+                      "lässt. Der Ordner enthält keine vollständige Datenbank mehr; das nächste Setup versucht erneut, "
+                      "ihn zu löschen.")
+                       .arg(ordnerNativ, zielNativ, QDir::toNativeSeparators(nichtGeloescht));
+        datenbankHinweise << text;
+        zeigeWarnung(text);
+    };
+    QList<DatenbankBeiseite> ganze;
+    for (const DatenbankBeiseite &beiseite : daneben) {
+        if (beiseite.bekannt && beiseite.stand == QLatin1String("loeschen"))
+            loescheZuEnde(beiseite, beiseite.inhalt != QLatin1String("neu"));
+        else if (beiseite.bekannt && beiseite.stand == QLatin1String("ganz"))
+            ganze << beiseite;
+    }
+    const bool zielLeer = !SetupDateinamen::existiert(zielPfad) || (QFileInfo(zielPfad).isDir() && SetupLauf::isLeer(QDir(zielPfad)));
+    bool zurueckGelegt = false;
+    for (const DatenbankBeiseite &beiseite : qAsConst(ganze)) {
+        const QString alt = beiseite.pfad;
+        const bool vonDiesemLauf = !beiseite.lauf.isEmpty() && neu.getLauf() == beiseite.lauf;
+        if (neu.isVollstaendig() && vonDiesemLauf) {
+            // The run that set it aside made its replacement complete and was
+            // cut off before the deletion the user confirmed: it goes now.
+            schreibeBeiseite(alt, neu.getDatenOrdner(), QStringLiteral("loeschen"), QStringLiteral("bisher"),
+                             beiseite.lauf);
+            loescheZuEnde(beiseite, true);
+            continue;
+        }
+        const bool anSeinemPlatz = !neu.isVollstaendig() && !zurueckGelegt
+            && ((vonDiesemLauf && neu.isMarkerVon(zielPfad)) || (zielLeer && ganze.size() == 1));
+        if (!anSeinemPlatz)
+            continue;
+        // The new database of the run that set it aside was never complete
+        // (cut off while it was copied, set up, registered, started or
+        // configured): it goes, its server first, and the old database comes back.
+        const QString dienstName = SetupPostgreSQL::getDienstName();
+        QString nichtGeloescht;
+        QString rest;
         bool zurueck = false;
         imHintergrund([&] {
-            if (SetupPostgreSQL::getRegistrierterOrdner() == datenbankOrdner)
+            if (SetupPostgreSQL::getRegistrierterOrdner() == zielPfad)
                 SetupDienst(dienstName).stop();
-            if (neu.isMarkerVon(datenbankOrdner))
+            if (neu.isMarkerVon(zielPfad))
                 neu.stoppe();
-            zurueck = SetupVerzeichnisse::loescheGanz(datenbankOrdner, &nichtGeloescht)
-                && QDir().rename(alt, datenbankOrdner);
+            zurueck = legeDatenbankZurueck(zielPfad, alt, rest, &nichtGeloescht);
         });
-        Tz::logWarning(QStringLiteral("Die Datenbank eines abgebrochenen Laufs wird zurückgelegt"), alt,
-                       zurueck ? QStringLiteral("zurückgelegt") : nichtGeloescht);
-        if (zurueck)
-            zeigeWarnung(tr("Ein früherer Lauf des Setups wurde abgebrochen, während er die Datenbank in %1 ersetzte. "
-                            "Die bisherige Datenbank, die er bis zum Ende aufbewahrt hatte, liegt wieder an ihrem Platz; "
-                            "sie ist unverändert.")
-                             .arg(nativ(ziel)));
-        else
+        Tz::logWarning(QStringLiteral("Die Datenbank eines abgebrochenen Laufs wird zurückgelegt"),
+                       QDir::toNativeSeparators(alt), zurueck ? QStringLiteral("zurückgelegt") : nichtGeloescht);
+        if (zurueck) {
+            zurueckGelegt = true;
+            const QString text = tr("Ein früherer Lauf des Setups wurde abgebrochen, während er die Datenbank in %1 "
+                                    "ersetzte. Die bisherige Datenbank, die er bis zum Ende aufbewahrt hatte, liegt "
+                                    "wieder an ihrem Platz; sie ist unverändert.")
+                                     .arg(zielNativ);
+            datenbankHinweise << text;
+            zeigeWarnung(text);
+            if (!rest.isEmpty())
+                Tz::logWarning(QStringLiteral("Von der unvollständigen neuen Datenbank bleibt ein Rest"),
+                               QDir::toNativeSeparators(rest), nichtGeloescht);
+        } else {
             zeigeFehler(tr("Ein früherer Lauf des Setups wurde abgebrochen, während er die Datenbank in %1 ersetzte. "
                            "Die bisherige Datenbank liegt unverändert in %2, konnte aber nicht an ihren Platz "
-                           "zurückgelegt werden, weil sich %3 nicht löschen lässt.")
-                            .arg(nativ(ziel), QDir::toNativeSeparators(alt), QDir::toNativeSeparators(nichtGeloescht)));
-        return zurueck;
+                           "zurückgelegt werden, weil sich %3 nicht löschen lässt. Das nächste Setup versucht es erneut.")
+                            .arg(zielNativ, QDir::toNativeSeparators(alt), QDir::toNativeSeparators(nichtGeloescht)));
+        }
     }
-    return false;
+    // What stays beside is named, never deleted: a whole database that no
+    // run can tell as replaced, or one of an earlier version of the assistant.
+    const QStringList bleibt = getDatenbankReste(ziel);
+    const QString restText = bleibt.isEmpty() ? QString() : getDatenbankRestText(ziel, bleibt);
+    if (!bleibt.isEmpty() && !gemeldeteDatenbankReste.contains(restText)) {
+        Tz::logWarning(QStringLiteral("Neben der Datenbank bleiben Ordner früherer Läufe"), zielNativ,
+                       bleibt.join(QStringLiteral("; ")));
+        gemeldeteDatenbankReste << restText;
+        zeigeWarnung(restText);
+    }
+    return zurueckGelegt;
+}
+
+QStringList Setup::getDatenbankReste(const QDir &ziel)
+{
+    QStringList namen;
+    for (const DatenbankBeiseite &beiseite : findeBeiseite(ziel)) {
+        const QString ordner = QDir::toNativeSeparators(beiseite.pfad);
+        if (!beiseite.bekannt)
+            namen << tr("%1 (von einer früheren Version des Setups beiseitegelegt; ob die Datenbank darin vollständig "
+                        "ist, ist nicht bekannt)")
+                         .arg(ordner);
+        else if (beiseite.stand == QLatin1String("ganz"))
+            namen << tr("%1 (eine vollständige Datenbank, die ein abgebrochener Lauf beiseitegelegt hat)").arg(ordner);
+        else
+            namen << tr("%1 (keine vollständige Datenbank mehr; ihr Löschen ließ sich nicht zu Ende führen)").arg(ordner);
+    }
+    return namen;
+}
+
+QString Setup::getDatenbankRestText(const QDir &ziel, const QStringList &reste)
+{
+    return tr("Neben der Datenbank in %1 liegen Ordner, die das Setup nicht gelöscht hat: %2. Das Setup löscht keinen "
+              "Ordner, der eine vollständige Datenbank enthält; verwenden Sie ihn, falls darin Daten liegen, die Sie "
+              "noch brauchen.")
+        .arg(QDir::toNativeSeparators(QDir::cleanPath(ziel.absolutePath())), reste.join(QStringLiteral("; ")));
 }
 
 bool Setup::bieteAufraeumenAn(const QDir &ziel, bool warDa, const QStringList &angelegt, const QString &grund)
@@ -460,12 +678,14 @@ void Setup::startRegisteredPostgreSQL(InstallResult &result, SetupPostgreSQL &se
     // The registered server runs again: the new one, or after a failure the
     // one that was stopped above.
     if (!SetupPlattform::instance()->isAdministrator()) {
-        const QString text = tr("Die Datenbank konnte wegen fehlender Adminstratorrechte nicht als Dienst registriert "
+        const QString text = tr("Die Datenbank konnte wegen fehlender Administratorrechte nicht als Dienst registriert "
                                 "und gestartet werden.");
-        // A service that nobody can start is no installed database.
+        // A service that nobody can start is no installed database. A
+        // database that failed before its registration was told with its
+        // own reason: no registration was tried.
         if (result.datenbank)
             verwerfeNeueDatenbank(result, server, text);
-        else
+        else if (!result.fehlgeschlagen.contains(produktDatenbank))
             zeigeFehler(text);
         return;
     }
@@ -558,13 +778,7 @@ void Setup::stelleDatenbankWiederHer(InstallResult &result, SetupPostgreSQL &ser
         if (SetupPostgreSQL::getRegistrierterOrdner() == ziel)
             SetupDienst(dienstName).stop();
         server.stoppe();
-        if (!SetupVerzeichnisse::loescheGanz(ziel, &nichtGeloescht)) {
-            // What stays of the new one moves out of the old one's way.
-            rest = SetupVerzeichnisse::getNameDaneben(QDir(ziel), QStringLiteral("rest"));
-            if (!QDir().rename(ziel, rest))
-                rest.clear();
-        }
-        zurueck = !QFileInfo::exists(ziel) && QDir().rename(beiseite, ziel);
+        zurueck = legeDatenbankZurueck(ziel, beiseite, rest, &nichtGeloescht);
     });
     // The service is registered as it was before the run.
     const QString vorher = result.vorherigesDatenbankProgramm;
@@ -600,9 +814,14 @@ void Setup::schliesseDatenbankErsatzAb(InstallResult &result)
         return;
     const QString beiseite = std::exchange(result.datenbankBeiseite, QString());
     installPage->setTask(tr("Die bisherige Datenbank wird gelöscht"));
+    // From here on the folder is no whole database any more: a run cut off
+    // while it deletes leaves it to the next start to finish, as the user
+    // confirmed.
+    const QString datenOrdner = SetupPostgreSQL(postgreSQLDirectoryPage->getDirectory().absolutePath()).getDatenOrdner();
+    schreibeBeiseite(beiseite, datenOrdner, QStringLiteral("loeschen"), QStringLiteral("bisher"), getLaufKennung());
     QString nichtGeloescht;
     bool geloescht = false;
-    imHintergrund([&] { geloescht = SetupVerzeichnisse::loescheGanz(beiseite, &nichtGeloescht); });
+    imHintergrund([&] { geloescht = loescheBeiseite(beiseite, &nichtGeloescht); });
     Tz::logInfo(QStringLiteral("Die bisherige Datenbank wurde ersetzt"), QDir::toNativeSeparators(beiseite),
                 geloescht ? QStringLiteral("gelöscht") : QStringLiteral("bleibt: ") + nichtGeloescht);
     if (!geloescht)

@@ -39,11 +39,11 @@ struct KesvanDienst
 QList<KesvanDienst> getKesvanDienste()
 {
     return {{QStringLiteral("PelmoraDaemon"), QStringLiteral("pelmorad"),
-             QStringLiteral("Der Pelmora-Dienst konnte wegen fehlender Adminstratorrechte nicht gestartet werden.")},
+             QStringLiteral("Der Pelmora-Dienst konnte wegen fehlender Administratorrechte nicht gestartet werden.")},
             {QStringLiteral("CronJobDaemon"), QStringLiteral("kesvancronjobd"),
-             QStringLiteral("Der Cronjob-Dienst konnte wegen fehlender Adminstratorrechte nicht gestartet werden.")},
+             QStringLiteral("Der Cronjob-Dienst konnte wegen fehlender Administratorrechte nicht gestartet werden.")},
             {QStringLiteral("KesvanSpoolDaemon"), QStringLiteral("spoolservice"),
-             QStringLiteral("Der Spool-Dienst konnte wegen fehlender Adminstratorrechte nicht gestartet werden.")}};
+             QStringLiteral("Der Spool-Dienst konnte wegen fehlender Administratorrechte nicht gestartet werden.")}};
 }
 
 using SetupVerzeichnisse::nativ;
@@ -196,7 +196,7 @@ int Setup::zeigeFehler(const QString &text, const QString &button0, const QStrin
     const QString meldung = mitProtokollHinweis(text);
     Tz::logError(QStringLiteral("Fehlermeldung"), meldung);
     return protokolliereAntwort(InfoBox::showFehler(meldung, button0, button1, button2, defaultButton, escapeButton),
-                                button1);
+                                {button0, button1, button2});
 }
 
 int Setup::zeigeWarnung(const QString &text, const QString &button0, const QString &button1, const QString &button2,
@@ -206,14 +206,17 @@ int Setup::zeigeWarnung(const QString &text, const QString &button0, const QStri
     const QString meldung = button1.isEmpty() ? mitProtokollHinweis(text) : text;
     Tz::logWarning(QStringLiteral("Warnung"), meldung);
     return protokolliereAntwort(InfoBox::showWarnung(meldung, button0, button1, button2, defaultButton, escapeButton),
-                                button1);
+                                {button0, button1, button2});
 }
 
-int Setup::protokolliereAntwort(int antwort, const QString &button1)
+int Setup::protokolliereAntwort(int antwort, const QStringList &buttons)
 {
-    // A box with a choice: which one the user took.
-    if (!button1.isEmpty())
-        Tz::logInfo(QStringLiteral("Antwort"), QString::number(antwort));
+    // A box with a choice: which one the user took, in the button's words.
+    if (buttons.value(1).isEmpty())
+        return antwort;
+    QString knopf = buttons.value(antwort);
+    knopf.remove(QLatin1Char('&'));
+    Tz::logInfo(QStringLiteral("Antwort"), knopf.isEmpty() ? QStringLiteral("keine (Fenster geschlossen)") : knopf);
     return antwort;
 }
 
@@ -241,6 +244,11 @@ void Setup::reject()
 {
     if (laufAktiv)
         return;
+    // Cancelled before a run began: the log says so (after a run the wizard
+    // only closes, and its page said how the run ended).
+    if (currentPage() != installPage && currentPage() != uninstallPage)
+        Tz::logInfo(QStringLiteral("Das Setup wurde abgebrochen"),
+                    QStringLiteral("vor dem Start der Installation; es wurde nichts installiert"));
     QWizard::reject();
 }
 
@@ -308,6 +316,24 @@ void Setup::install()
     Tz::logInfo(QStringLiteral("Installation beendet"),
                 QStringLiteral("installiert: ") + result.getInstalliert().join(QStringLiteral(", ")),
                 nichtInstalliert.join(QStringLiteral("; ")));
+    // What the repairs of cut-off database runs did, and every folder that
+    // stays beside a database folder, end the page and the log.
+    QStringList nachsatz = datenbankHinweise;
+    if (postgreSQLDirectoryPage) {
+        QStringList ordner{QDir::cleanPath(postgreSQLDirectoryPage->getDirectory().absolutePath())};
+        const QString gespeichert = setupSettings->getString(QStringLiteral("PostgreSQLDirectory"), QString());
+        if (!gespeichert.isEmpty() && !ordner.contains(QDir::cleanPath(QDir::fromNativeSeparators(gespeichert))))
+            ordner << QDir::cleanPath(QDir::fromNativeSeparators(gespeichert));
+        for (const QString &pfad : qAsConst(ordner)) {
+            const QStringList reste = getDatenbankReste(QDir(pfad));
+            if (reste.isEmpty())
+                continue;
+            Tz::logWarning(QStringLiteral("Neben der Datenbank bleiben Ordner früherer Läufe"), QDir::toNativeSeparators(pfad),
+                           reste.join(QStringLiteral("; ")));
+            nachsatz << getDatenbankRestText(QDir(pfad), reste);
+        }
+    }
+    installPage->setNachsatz(nachsatz.join(QStringLiteral("\n\n")));
     if (gelungen) {
         // Every product that was installed, and a start symbol only where
         // the shortcut script made one.
@@ -412,7 +438,7 @@ void Setup::installKesvan(InstallResult &result)
     const QDir ziel = kesvanDirectoryPage->getDirectory();
     const bool vorhanden = ziel.exists();
     SetupVerzeichnisse::KopierFehler fehler;
-    const bool ok = inPlace || ersetzeVerzeichnis(quelle, ziel, fehler, fremde);
+    const bool ok = inPlace || ersetzeVerzeichnis(QStringLiteral("Kesvan"), quelle, ziel, fehler, fremde);
     if (!ok) {
         result.fehlgeschlagen << QStringLiteral("Kesvan");
         if (vorhanden)
@@ -515,7 +541,7 @@ bool Setup::installProduct(const ProductBlock &block, InstallResult &result)
     }
     Tz::logInfo(QStringLiteral("Installation wird kopiert"), block.name, nativ(ziel));
     SetupVerzeichnisse::KopierFehler fehler;
-    if (!ersetzeVerzeichnis(quelle, ziel, fehler, fremde)) {
+    if (!ersetzeVerzeichnis(block.name, quelle, ziel, fehler, fremde)) {
         zeigeFehler(getKopierFehlerText(fehler, vorhanden, ziel, tr(block.copyFailed), tr(block.copyErrorNamed),
                                                 tr(block.copyError)));
         result.fehlgeschlagen << block.displayName;
@@ -567,16 +593,22 @@ bool Setup::isClientBeendet(const ProductBlock &block, const QDir &ordner)
     }
 }
 
-bool Setup::ersetzeVerzeichnis(const QDir &quelle, const QDir &ziel, SetupVerzeichnisse::KopierFehler &fehler,
-                               SetupVerzeichnisse::Fremde fremde)
+bool Setup::ersetzeVerzeichnis(const QString &produkt, const QDir &quelle, const QDir &ziel,
+                               SetupVerzeichnisse::KopierFehler &fehler, SetupVerzeichnisse::Fremde fremde)
 {
-    const bool vorhanden = QFileInfo(ziel.absolutePath()).isDir() && !SetupLauf::isLeer(ziel);
+    // Files beside which the installation goes ("Daneben installieren")
+    // are no installation that it replaces.
+    const bool vorhanden = QFileInfo(ziel.absolutePath()).isDir() && SetupLauf::isInstallation(ziel, produkt, uninstallRegistry);
+    const bool fremdeDateien = !vorhanden && QFileInfo(ziel.absolutePath()).isDir() && !SetupLauf::isLeer(ziel);
     const bool ok = SetupVerzeichnisse::ersetzeVerzeichnis(
         quelle, ziel, fehler, installPage, [this](const std::function<void()> &arbeit) { imHintergrund(arbeit); },
         fremde);
     if (ok)
         Tz::logInfo(vorhanden ? QStringLiteral("Installation ersetzt") : QStringLiteral("Installation angelegt"),
-                    nativ(ziel));
+                    nativ(ziel),
+                    !fremdeDateien                                 ? QString()
+                        : fremde == SetupVerzeichnisse::Fremde::Loeschen ? QStringLiteral("an Stelle der Dateien, die im Verzeichnis lagen und auf Wunsch gelöscht wurden")
+                                                                         : QStringLiteral("neben den Dateien, die schon im Verzeichnis lagen"));
     else
         Tz::logError(QStringLiteral("Installation nicht ersetzt"), nativ(ziel),
                      QStringLiteral("Grund: ") + SetupVerzeichnisse::KopierFehler::getArtName(fehler.art)
@@ -753,7 +785,7 @@ bool Setup::pruefeFremdenInhalt(const QString &displayName, const QString &produ
         box.buttons << tr("&Daneben installieren");
         box.liste = SetupLauf::getAlleEintragsNamen(ziel);
         Tz::logWarning(QStringLiteral("Warnung"), box.text);
-        const int antwort = protokolliereAntwort(TzMeldung::zeige(box), box.buttons.at(1));
+        const int antwort = protokolliereAntwort(TzMeldung::zeige(box), box.buttons);
         if (antwort == 2) {
             Tz::logWarning(QStringLiteral("Der Inhalt des Zielverzeichnisses wird auf Wunsch ersetzt"), nativ(ziel));
             fremde = SetupVerzeichnisse::Fremde::Loeschen;

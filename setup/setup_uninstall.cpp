@@ -115,7 +115,7 @@ QList<Setup::Eintrag> Setup::entferneEintraege(const QString &name, const QStrin
     }
     if (!unlinkScript.isEmpty()) {
         uninstallPage->setTask(tr("Verknüpfungen werden entfernt"));
-        SetupLauf::fuehreSkriptAus(programDir, unlinkScript, {nativ(ordner)});
+        SetupLauf::entferneVerknuepfungen(programDir, unlinkScript, {nativ(ordner)});
     }
     return entfernt;
 }

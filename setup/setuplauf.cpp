@@ -74,24 +74,52 @@ bool fuehreSkriptAus(const QDir &programmOrdner, const QString &basis, const QSt
     return false;
 }
 
-Verknuepfungen legeVerknuepfungenAn(const QDir &programmOrdner, const QString &basis, const QStringList &argumente)
+namespace {
+
+// Runs a shortcut script and logs what it says it did ("Menüeintrag",
+// "Desktop-Symbol", each followed by zusatz, then ": " and the file) as
+// "… <tat>"; the files of each kind, menu entries first.
+std::pair<QStringList, QStringList> fuehreVerknuepfungsSkriptAus(const QDir &programmOrdner, const QString &basis,
+                                                                 const QStringList &argumente, const QString &zusatz,
+                                                                 const QString &tat)
 {
-    Verknuepfungen gemacht;
+    QStringList menue;
+    QStringList desktop;
     QString ausgabe;
     if (!fuehreSkriptAus(programmOrdner, basis, argumente, &ausgabe))
-        return gemacht;
+        return {menue, desktop};
     for (const QString &zeile : ausgabe.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        if (zeile.startsWith(QStringLiteral("Menüeintrag: "))) {
-            gemacht.menue = true;
-            Tz::logInfo(QStringLiteral("Menüeintrag angelegt"), zeile.section(QStringLiteral(": "), 1));
-        } else if (zeile.startsWith(QStringLiteral("Desktop-Symbol: "))) {
-            gemacht.desktop = true;
-            Tz::logInfo(QStringLiteral("Desktop-Symbol angelegt"), zeile.section(QStringLiteral(": "), 1));
+        for (auto &[art, liste] : {std::pair<QString, QStringList *>{QStringLiteral("Menüeintrag"), &menue},
+                                   {QStringLiteral("Desktop-Symbol"), &desktop}}) {
+            const QString anfang = art + zusatz + QStringLiteral(": ");
+            if (!zeile.startsWith(anfang))
+                continue;
+            *liste << zeile.mid(anfang.size());
+            Tz::logInfo(art + QLatin1Char(' ') + tat, liste->last());
         }
     }
-    if (!gemacht.desktop)
-        Tz::logInfo(QStringLiteral("Kein Desktop-Symbol angelegt"), argumente.value(0));
+    if (desktop.isEmpty())
+        Tz::logInfo(QStringLiteral("Kein Desktop-Symbol ") + tat, argumente.value(0));
+    return {menue, desktop};
+}
+
+} // namespace
+
+Verknuepfungen legeVerknuepfungenAn(const QDir &programmOrdner, const QString &basis, const QStringList &argumente)
+{
+    const auto [menue, desktop] =
+        fuehreVerknuepfungsSkriptAus(programmOrdner, basis, argumente, QString(), QStringLiteral("angelegt"));
+    Verknuepfungen gemacht;
+    gemacht.menue = !menue.isEmpty();
+    gemacht.desktop = !desktop.isEmpty();
     return gemacht;
+}
+
+QStringList entferneVerknuepfungen(const QDir &programmOrdner, const QString &basis, const QStringList &argumente)
+{
+    return fuehreVerknuepfungsSkriptAus(programmOrdner, basis, argumente, QStringLiteral(" entfernt"),
+                                        QStringLiteral("entfernt"))
+        .second;
 }
 
 QString getKopieMarke()

@@ -37,6 +37,11 @@ struct Verknuepfungen
 // failed or says nothing.
 Verknuepfungen legeVerknuepfungenAn(const QDir &programmOrdner, const QString &basis, const QStringList &argumente);
 
+// Runs a script that removes shortcuts (as fuehreSkriptAus does), logs each
+// menu entry and desktop symbol it says it removed, and returns the desktop
+// symbols.
+QStringList entferneVerknuepfungen(const QDir &programmOrdner, const QString &basis, const QStringList &argumente);
+
 // Removes the folders below the maker's temporary folder that an
 // uninstaller made for its copy (they hold its mark) and that nothing uses
 // any more: no process runs from them and the one that made them is gone.

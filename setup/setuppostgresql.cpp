@@ -15,6 +15,7 @@
 #include <QLocale>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -46,6 +47,8 @@ const QString markerSchluessel = QStringLiteral("data=");
 // folder's marker has none.
 const QString markerBegonnen = QStringLiteral("unvollstaendig");
 const QString markerEingerichtet = QStringLiteral("eingerichtet");
+// The line that names the run which set the folder's former database aside.
+const QString markerLauf = QStringLiteral("lauf=");
 const QString serverLog = QStringLiteral("server.log");
 const QString verbindungsName = QStringLiteral("setuppostgresql");
 const QString adresse = QStringLiteral("127.0.0.1");
@@ -319,34 +322,55 @@ bool SetupPostgreSQL::isUnvollstaendig() const
 
 bool SetupPostgreSQL::isVollstaendig() const
 {
-    return isEigenerCluster() && leseMarker(m_ordner).split(QLatin1Char('\n')).size() == 1;
+    if (!isEigenerCluster())
+        return false;
+    const QStringList zeilen = leseMarker(m_ordner).split(QLatin1Char('\n'));
+    for (const QString &zeile : zeilen.mid(1)) {
+        if (!zeile.startsWith(markerLauf))
+            return false;
+    }
+    return true;
 }
 
-bool SetupPostgreSQL::schreibeMarker(Stand stand)
+QString SetupPostgreSQL::getLauf() const
 {
-    QFile marker(getMarkerDatei());
+    const QStringList zeilen = leseMarker(m_ordner).split(QLatin1Char('\n'));
+    for (const QString &zeile : zeilen.mid(1)) {
+        if (zeile.startsWith(markerLauf))
+            return zeile.mid(markerLauf.size());
+    }
+    return QString();
+}
+
+bool SetupPostgreSQL::schreibeMarker(Stand stand, const QString &lauf)
+{
+    // Written whole or not at all: a run cut off while it writes leaves the
+    // marker before.
+    QSaveFile marker(getMarkerDatei());
     QString inhaltText = markerSchluessel + getDatenOrdner() + QLatin1Char('\n');
     if (stand == Begonnen)
         inhaltText += markerBegonnen + QLatin1Char('\n');
     else if (stand == Eingerichtet)
         inhaltText += markerEingerichtet + QLatin1Char('\n');
+    if (!lauf.isEmpty())
+        inhaltText += markerLauf + lauf + QLatin1Char('\n');
     const QByteArray inhalt = inhaltText.toUtf8();
-    if (!marker.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text) || marker.write(inhalt) != inhalt.size()
-        || !marker.flush()) {
+    if (!marker.open(QIODevice::WriteOnly | QIODevice::Text) || marker.write(inhalt) != inhalt.size()
+        || !marker.commit()) {
         m_fehler = tr("Die Datei %1 konnte nicht geschrieben werden.").arg(QDir::toNativeSeparators(getMarkerDatei()));
         return false;
     }
     return true;
 }
 
-bool SetupPostgreSQL::markiereBegonnen()
+bool SetupPostgreSQL::markiereBegonnen(const QString &lauf)
 {
     m_fehler.clear();
     if (!QDir().mkpath(m_ordner)) {
         m_fehler = tr("Der Ordner %1 konnte nicht angelegt werden.").arg(QDir::toNativeSeparators(m_ordner));
         return false;
     }
-    return schreibeMarker(Begonnen);
+    return schreibeMarker(Begonnen, lauf);
 }
 
 bool SetupPostgreSQL::markiereVollstaendig()
@@ -357,7 +381,7 @@ bool SetupPostgreSQL::markiereVollstaendig()
                        .arg(QDir::toNativeSeparators(getDatenOrdner()));
         return false;
     }
-    return schreibeMarker(Vollstaendig);
+    return schreibeMarker(Vollstaendig, getLauf());
 }
 
 bool SetupPostgreSQL::isLaufend() const
@@ -556,7 +580,7 @@ bool SetupPostgreSQL::richteClusterEin()
 
     // Only now is the folder a cluster of the assistant's; complete it is
     // once the Kesvan database is in it (markiereVollstaendig).
-    return schreibeMarker(Eingerichtet);
+    return schreibeMarker(Eingerichtet, getLauf());
 }
 
 void SetupPostgreSQL::entferneAlleAdressenZugang(const QDir &datenOrdner)

@@ -56,8 +56,12 @@ public:
     // database in it: its marker names this data folder as complete.
     bool isVollstaendig() const;
     // Marks the folder, made when missing, as the assistant's before the
-    // first file goes in; set up after richteClusterEin.
-    bool markiereBegonnen();
+    // first file goes in; set up after richteClusterEin. A run that set a
+    // database aside for this one names itself (lauf): the marker keeps the
+    // name through every later mark.
+    bool markiereBegonnen(const QString &lauf = QString());
+    // The run named when the folder was begun; empty when none was.
+    QString getLauf() const;
     // Marks the folder's cluster complete: the last step of an installation,
     // after the Kesvan database was made in it and its service registered.
     bool markiereVollstaendig();
@@ -128,7 +132,7 @@ private:
     QString getMarkerDatei() const;
     QString leseMarker(const QString &ordner) const;
     enum Stand { Begonnen, Eingerichtet, Vollstaendig };
-    bool schreibeMarker(Stand stand);
+    bool schreibeMarker(Stand stand, const QString &lauf);
     bool schreibePasswort(const QString &passwort);
     // The server's log from the offset on; its last lines only, unless zeilenZahl is 0.
     QString getServerLogSchluss(qint64 ab, int zeilenZahl) const;

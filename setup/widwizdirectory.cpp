@@ -151,9 +151,11 @@ bool WidWizDirectory::validatePage()
     const bool ohneAdmin =
         !SetupPlattform::instance()->isAdministrator() && !SetupVerzeichnisse::liegtIn(pfad, QDir::home().absolutePath());
     const QString benutzerVerzeichnis = QDir::homePath() + QStringLiteral("/Vellgrund/") + applicationDirName;
+    // A folder the product would refuse is never proposed.
+    const bool benutzerVerzeichnisGeht = !ohneAdmin || !ordnerPruefung || ordnerPruefung(benutzerVerzeichnis);
     if (!isDirectoryWritable()) {
         const QString keineRechte = text(tr("Für das angegebene Verzeichnis für %1 bestehen keine Schreibrechte."));
-        if (!ohneAdmin) {
+        if (!ohneAdmin || !benutzerVerzeichnisGeht) {
             InfoBox::showFehler(keineRechte);
             return false;
         }
@@ -168,7 +170,13 @@ bool WidWizDirectory::validatePage()
             setDirectory(QDir(benutzerVerzeichnis), ui->But_suchen->isEnabled());
         return false;
     }
-    if (ohneAdmin) {
+    if (ohneAdmin && !benutzerVerzeichnisGeht) {
+        if (InfoBox::showFehler(text(tr("Sie sind nicht als Administrator am System angemeldet. Soll trotzdem versucht "
+                                        "werden, %1 ins angegebene Verzeichnis zu installieren?")),
+                                tr("&Ja"), tr("&Nein"), QString(), 1, 1)
+            != 0)
+            return false;
+    } else if (ohneAdmin) {
         const int antwort = InfoBox::showFehler(
             text(tr("Sie sind nicht als Administrator am System angemeldet. Aus diesem Grund wird empfohlen, %1 in das "
                     "eigene Benutzerverzeichnis zu installieren. Soll trotzdem versucht werden, %1 ins angegebene "

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWizardPage>
 
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -47,6 +48,11 @@ public:
     // exist yet, in its deepest existing parent. Nothing that lies there is
     // touched.
     bool isDirectoryWritable() const;
+    // What the product accepts as its folder beyond the page's own checks
+    // (the database: a folder its server's account reaches); the user's own
+    // folder is proposed to an account without administrator rights only
+    // when it passes.
+    void setOrdnerPruefung(std::function<bool(const QString &)> pruefung) { ordnerPruefung = std::move(pruefung); }
     bool validatePage() override;
     // The system's folder chooser, opened where the page's folder or its
     // deepest existing parent lies; true when the user chose a folder, which
@@ -72,4 +78,5 @@ private:
     QString applicationDirName;
     QString invalidDirectoryPath;
     QString vorhandeneInstallation;
+    std::function<bool(const QString &)> ordnerPruefung;
 };

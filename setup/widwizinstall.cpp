@@ -94,7 +94,10 @@ void WidWizInstall::showFinishText(bool kesvan, bool datenbank, bool kordo, bool
 
 void WidWizInstall::showFinishText(const QList<Produkt> &produkte, const QStringList &umbenannt)
 {
-    fortschritt->showFinishText(getFinishText(produkte, umbenannt));
+    QString text = getFinishText(produkte, umbenannt);
+    if (!nachsatz.isEmpty())
+        text += QStringLiteral("\n\n") + nachsatz;
+    fortschritt->showFinishText(text);
 }
 
 QString WidWizInstall::getFinishText(const QList<Produkt> &produkte, const QStringList &umbenannt)
@@ -203,5 +206,7 @@ void WidWizInstall::showFinishText(const QStringList &installiert, const QString
             + tr("Wählen Sie beim nächsten Setup ein anderes Verzeichnis, wenn Sie die Komponente installieren möchten.");
     if (!umbenannt.isEmpty())
         text += QStringLiteral("<br><br>") + getUmbenanntText(umbenannt).toHtmlEscaped();
+    if (!nachsatz.isEmpty())
+        text += QStringLiteral("<br><br>") + nachsatz.toHtmlEscaped().replace(QStringLiteral("\n\n"), QStringLiteral("<br><br>"));
     fortschritt->showFinishText(text);
 }

@@ -65,9 +65,13 @@ public:
     void showFinishText(const QStringList &installiert, const QStringList &fehlgeschlagen,
                         const QStringList &erhalten = QStringList(), const QStringList &behalten = QStringList(),
                         const QStringList &umbenannt = QStringList());
+    // A paragraph that every finish text shown after this ends with (what
+    // became of folders beside the database); none when empty.
+    void setNachsatz(const QString &text) { nachsatz = text; }
     // The sentence that names the user's renamed files; empty without any.
     static QString getUmbenanntText(const QStringList &umbenannt);
 
 private:
     std::unique_ptr<WidWizFortschritt> fortschritt;
+    QString nachsatz;
 };

@@ -65,7 +65,9 @@ anlegen() {
 
 # entfernen NAME [ORDNER]
 # With ORDNER only the entries that start the program of the installation in
-# that folder go; those of another installation of the product stay.
+# that folder go; those of another installation of the product stay. What
+# went is written on standard output, one line each, "Menüeintrag entfernt:
+# FILE" and "Desktop-Symbol entfernt: FILE", for the assistant's log.
 entfernen() {
     for datei in "$anwendungen/vellgrund-$1.desktop" "$anwendungen/vellgrund-$1-"*.desktop \
         "$schreibtisch/vellgrund-$1.desktop" "$schreibtisch/vellgrund-$1-"*.desktop; do
@@ -74,5 +76,9 @@ entfernen() {
             continue
         fi
         rm -f "$datei"
+        case $datei in
+            "$schreibtisch"/*) printf 'Desktop-Symbol entfernt: %s\n' "$datei" ;;
+            *) printf 'Menüeintrag entfernt: %s\n' "$datei" ;;
+        esac
     done
 }

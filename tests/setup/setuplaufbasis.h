@@ -95,7 +95,9 @@ class SetupLaufBasis : public QObject
 {
 protected:
     void richteEin();
-    void bereiteVor();
+    // leeren false keeps the folders as they are (a run in a process of its
+    // own that continues where its test left them).
+    void bereiteVor(bool leeren = true);
     void raeumeAuf();
     void beende();
 
@@ -260,11 +262,13 @@ inline void SetupLaufBasis::richteEin()
     QVERIFY2(!m_binOrdner.isEmpty(), "PostgreSQL's programs are missing (Debian package postgresql)");
 }
 
-inline void SetupLaufBasis::bereiteVor()
+inline void SetupLaufBasis::bereiteVor(bool leeren)
 {
     // Removed by a program of the system: Qt's own removal does not see
     // entries whose names are no text.
     for (const char *ordner : {"quelle", "ziel", "alt", "echt", "tmp/Vellgrund", "opt/Vellgrund", "system", "user"}) {
+        if (!leeren)
+            break;
         const QString weg = pfad(QString::fromLatin1(ordner));
         QCOMPARE(QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), QStringLiteral("--"), weg}), 0);
         QVERIFY(!QFileInfo::exists(weg));

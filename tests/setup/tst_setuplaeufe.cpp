@@ -8,6 +8,7 @@
 #include "setup/widwizdirectory.h"
 #include "setup/widwizinstall.h"
 #include "setup/widwizlizenz.h"
+#include "utils/tzlog.h"
 #include "setup/widwizuninstall.h"
 #include "tests/setup/postgresqltesthilfe.h"
 #include "tests/setup/setuplaufbasis.h"
@@ -107,11 +108,18 @@ private slots:
     void datenbankOhneInitdb();
     void datenbankAnderesVerzeichnis();
     void datenbankOrdnerUnerreichbar();
+    void datenbankOrdnerUnerreichbarOhneAdministrator();
+    void abbruchImProtokoll();
     void datenbankBestaetigungAbgelehnt_data();
     void datenbankBestaetigungAbgelehnt();
     void verknuepfungen();
     void probepaket();
     void probepaketMitDatenbank();
+
+private:
+    // Installs the database below the folder privat, closed to the server's
+    // account: the run refuses it before it copies anything, in one box.
+    void installiereUnerreichbar(std::unique_ptr<Setup> &setup, const QString &privat);
 };
 
 namespace {
@@ -849,12 +857,34 @@ void TestSetupLaeufe::fremderOrdnerVieleEintraege()
     m_antworte = [antwort](const QString &text) {
         return text.contains(QStringLiteral(" enthält keine Installation von ")) ? antwort : -1;
     };
+    Tz::initLog();
+    QFile log(TzLogFile::instance()->getDateiPfad());
+    const qint64 logVorher = log.size();
     std::unique_ptr<Setup> setup = starteInstallation();
     QVERIFY(setup);
     waehleZiel(*setup, Setup::PelmoraKordoEulaPageId, ziel);
     setup->getPelmoraKordoDirectoryPage()->findChild<QCheckBox *>(QStringLiteral("Check_exec_application"))->setChecked(false);
     weiter(*setup);
     TzMeldung::setBoxHook(vorige);
+
+    // The log: the answer in the button's words, and a folder that held no
+    // installation is never said to have had one replaced.
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    log.seek(logVorher);
+    const QString protokoll = QString::fromUtf8(log.readAll());
+    const QString knopf = QStringList{QStringLiteral("Behalten"), QString(), QStringLiteral("Löschen und installieren"),
+                                      QStringLiteral("Daneben installieren")}
+                              .value(antwort);
+    QVERIFY2(protokoll.contains(QStringLiteral("{info} Antwort: %1\n").arg(knopf)), qPrintable(protokoll));
+    QVERIFY2(!protokoll.contains(QStringLiteral("Installation ersetzt")), qPrintable(protokoll));
+    if (antwort != 0)
+        QVERIFY2(protokoll.contains(QStringLiteral("{info} Installation angelegt: %1: %2\n")
+                                        .arg(QDir::toNativeSeparators(ziel),
+                                             antwort == 2 ? QStringLiteral("an Stelle der Dateien, die im Verzeichnis "
+                                                                           "lagen und auf Wunsch gelöscht wurden")
+                                                          : QStringLiteral("neben den Dateien, die schon im Verzeichnis "
+                                                                           "lagen"))),
+                 qPrintable(protokoll));
 
     QCOMPARE(m_boxen.size(), 1);
     // The text names ten of the twelve entries; the list names every one, folders and their files.
@@ -1273,7 +1303,7 @@ void TestSetupLaeufe::datenbankOhneAdministrator()
     QCOMPARE(m_boxen.size(), 1);
     m_boxen.clear();
     installiereDatenbank(*setup, ziel);
-    QCOMPARE(m_boxen, QStringList{QStringLiteral("Die Datenbank konnte wegen fehlender Adminstratorrechte nicht als "
+    QCOMPARE(m_boxen, QStringList{QStringLiteral("Die Datenbank konnte wegen fehlender Administratorrechte nicht als "
                                                  "Dienst registriert und gestartet werden.\n\nWas das Setup dafür in "
                                                  "%1 angelegt hatte, wurde wieder entfernt.")
                                       .arg(QDir::toNativeSeparators(ziel))});
@@ -1336,7 +1366,7 @@ void TestSetupLaeufe::installiereKesvan_data()
                        QStringLiteral("install CronJobDaemon ") + neu, QStringLiteral("start CronJobDaemon")};
     QTest::newRow("no administrator")
         << false
-        << QStringList{QStringLiteral("Der Cronjob-Dienst konnte wegen fehlender Adminstratorrechte nicht gestartet werden.")}
+        << QStringList{QStringLiteral("Der Cronjob-Dienst konnte wegen fehlender Administratorrechte nicht gestartet werden.")}
         << QStringList{QStringLiteral("stop CronJobDaemon")};
 }
 
@@ -1836,26 +1866,11 @@ void TestSetupLaeufe::datenbankOrdnerUnerreichbar()
 {
     if (SetupPostgreSQL::getServerKonto().isEmpty())
         QSKIP("the server runs under this user's own account here");
-    baueDatenbankPaket(5432);
-    // A private folder on the way, as a throw-away folder or the administrator's home is.
     const QString privat = pfad(QStringLiteral("ziel/privat"));
-    QVERIFY(QDir().mkpath(privat));
-    QVERIFY(QFile::setPermissions(privat, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
-    const QString ziel = privat + QStringLiteral("/db/PostgreSQL");
-    std::unique_ptr<Setup> setup = starteInstallation();
-    QVERIFY(setup);
-    installiereDatenbank(*setup, ziel);
-    QCOMPARE(m_boxen.size(), 1);
-    QVERIFY2(m_boxen.first().startsWith(QStringLiteral("Die PostgreSQL-Datenbank wurde nicht installiert: Das "
-                                                       "Benutzerkonto postgres, unter dem der Datenbankserver läuft, "
-                                                       "darf den Ordner %1 nicht betreten, durch den der Weg zu %2 "
-                                                       "führt.")
-                                            .arg(privat, ziel)),
-             qPrintable(m_boxen.first()));
-    QVERIFY(m_boxen.first().endsWith(QStringLiteral("Es wurde nichts kopiert.")));
-    QVERIFY(!QFileInfo::exists(privat + QStringLiteral("/db")));
-    QVERIFY(SetupPostgreSQL::getRegistrierterOrdner().isEmpty());
-    QVERIFY(finishText(setup->getInstallPage()).contains(QStringLiteral("Nicht installiert werden konnte: PostgreSQL")));
+    std::unique_ptr<Setup> setup;
+    installiereUnerreichbar(setup, privat);
+    if (QTest::currentTestFailed())
+        return;
     setup.reset();
 
     // From the same box the user chooses a folder the account reaches, and
@@ -1872,7 +1887,7 @@ void TestSetupLaeufe::datenbankOrdnerUnerreichbar()
     setup = starteInstallation();
     QVERIFY(setup);
     Setup::resetVirusNoticeConfirmedForTesting();
-    installiereDatenbankInGewaehltem(*setup, ziel, erreichbar);
+    installiereDatenbankInGewaehltem(*setup, privat + QStringLiteral("/db/PostgreSQL"), erreichbar);
     QCOMPARE(m_boxen.size(), 1);
     QVERIFY(!QFileInfo::exists(privat + QStringLiteral("/db")));
     QVERIFY(SetupPostgreSQL(erreichbar).isEigenerCluster());
@@ -1881,6 +1896,65 @@ void TestSetupLaeufe::datenbankOrdnerUnerreichbar()
     QVERIFY2(!finishText(setup->getInstallPage()).contains(QStringLiteral("Nicht installiert")),
              qPrintable(finishText(setup->getInstallPage())));
     SetupPostgreSQL(erreichbar).stoppe();
+}
+
+// As a normal account, a database folder that the server's account cannot
+// reach is refused with its reason alone: no second box blames missing
+// administrator rights for a registration that never happened.
+void TestSetupLaeufe::datenbankOrdnerUnerreichbarOhneAdministrator()
+{
+    if (SetupPostgreSQL::getServerKonto().isEmpty())
+        QSKIP("the server runs under this user's own account here");
+    (*m_plattform)->administrator = false;
+    m_antworte = [](const QString &text) {
+        return text.contains(QStringLiteral("besitzen keine Administratorrechte")) ? 0 : -1;
+    };
+    std::unique_ptr<Setup> setup;
+    installiereUnerreichbar(setup, pfad(QStringLiteral("ziel/privat")));
+}
+
+void TestSetupLaeufe::installiereUnerreichbar(std::unique_ptr<Setup> &setup, const QString &privat)
+{
+    baueDatenbankPaket(5432);
+    // A private folder on the way, as a throw-away folder or the administrator's home is.
+    QVERIFY(QDir().mkpath(privat));
+    QVERIFY(QFile::setPermissions(privat, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    const QString ziel = privat + QStringLiteral("/db/PostgreSQL");
+    setup = starteInstallation();
+    QVERIFY(setup);
+    m_boxen.clear();
+    installiereDatenbank(*setup, ziel);
+    // The refusal alone.
+    QVERIFY2(m_boxen.size() == 1, qPrintable(m_boxen.join(QStringLiteral("\n--\n"))));
+    QVERIFY2(m_boxen.first().startsWith(QStringLiteral("Die PostgreSQL-Datenbank wurde nicht installiert: Das "
+                                                       "Benutzerkonto postgres, unter dem der Datenbankserver läuft, "
+                                                       "darf den Ordner %1 nicht betreten, durch den der Weg zu %2 "
+                                                       "führt.")
+                                            .arg(privat, ziel)),
+             qPrintable(m_boxen.first()));
+    QVERIFY(m_boxen.first().endsWith(QStringLiteral("Es wurde nichts kopiert.")));
+    QVERIFY(!QFileInfo::exists(privat + QStringLiteral("/db")));
+    QVERIFY(SetupPostgreSQL::getRegistrierterOrdner().isEmpty());
+    QVERIFY(finishText(setup->getInstallPage()).contains(QStringLiteral("Nicht installiert werden konnte: PostgreSQL")));
+}
+
+// A user who cancels on the first page finds that in the log.
+void TestSetupLaeufe::abbruchImProtokoll()
+{
+    Tz::initLog();
+    QFile log(TzLogFile::instance()->getDateiPfad());
+    const qint64 logVorher = log.size();
+    lege({QStringLiteral("quelle/PelmoraKordo/bin/pelmorakordo")});
+    std::unique_ptr<Setup> setup = starteInstallation();
+    QVERIFY(setup);
+    QTest::mouseClick(setup->button(QWizard::CancelButton), Qt::LeftButton);
+    QVERIFY(!setup->isVisible());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    log.seek(logVorher);
+    const QString protokoll = QString::fromUtf8(log.readAll());
+    QVERIFY2(protokoll.contains(QStringLiteral("{info} Das Setup wurde abgebrochen: vor dem Start der Installation; es "
+                                               "wurde nichts installiert")),
+             qPrintable(protokoll));
 }
 
 void TestSetupLaeufe::deinstalliereKesvan()
@@ -1979,8 +2053,20 @@ void TestSetupLaeufe::verknuepfungen()
 
     // The uninstall of another installation of the client (or of Kesvan)
     // removes its own shortcuts and leaves those that start this one.
-    QVERIFY(SetupLauf::fuehreSkriptAus(skripte, QStringLiteral("pkunlink"), {andere}));
-    QVERIFY(SetupLauf::fuehreSkriptAus(skripte, QStringLiteral("unlink"), {andere}));
+    // The log names each symbol and entry that went.
+    Tz::initLog();
+    QFile log(TzLogFile::instance()->getDateiPfad());
+    const qint64 logVorher = log.size();
+    QCOMPARE(SetupLauf::entferneVerknuepfungen(skripte, QStringLiteral("pkunlink"), {andere}),
+             QStringList{desktop + weitere.first()});
+    QCOMPARE(SetupLauf::entferneVerknuepfungen(skripte, QStringLiteral("unlink"), {andere}), QStringList());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    log.seek(logVorher);
+    const QString protokoll = QString::fromUtf8(log.readAll());
+    for (const QString &zeile : {QStringLiteral("Menüeintrag entfernt: ") + menue + weitere.first(),
+                                 QStringLiteral("Desktop-Symbol entfernt: ") + desktop + weitere.first(),
+                                 QStringLiteral("Kein Desktop-Symbol entfernt: ") + andere})
+        QVERIFY2(protokoll.contains(zeile), qPrintable(protokoll));
     QVERIFY(!QFileInfo::exists(menue + weitere.first()));
     QVERIFY(!QFileInfo::exists(desktop + weitere.first()));
     QCOMPARE(leseDatei(menue + QStringLiteral("vellgrund-pelmorakordo.desktop")), text);

@@ -1,8 +1,12 @@
 #include "tests/setup/setuplaufbasis.h"
+#include "utils/tzlog.h"
 
 #include <QCryptographicHash>
 
 #include <csignal>
+
+#include <sys/prctl.h>
+#include <sys/wait.h>
 
 using namespace SetupLaufHilfe;
 
@@ -22,7 +26,7 @@ class TestSetupZustaende : public SetupLaufBasis
 
 private slots:
     void initTestCase() { richteEin(); }
-    void init() { bereiteVor(); }
+    void init() { bereiteVor(!qEnvironmentVariableIsSet("KORDO_TEST_KETTE_SCHRITT")); }
     void cleanup() { raeumeAuf(); }
     void cleanupTestCase() { beende(); }
 
@@ -32,22 +36,51 @@ private slots:
     void datenbankZustaende();
     void ersatzAbgebrochen_data();
     void ersatzAbgebrochen();
+    void ersatzKetten_data();
+    void ersatzKetten();
     void deinstalliereDatenbankGesperrt();
 
 private:
+    // The folders beside the database folder ziel/PostgreSQL, each with what
+    // the file in it says it holds and in which state ("?" without the file).
+    QStringList beiseiteListe() const;
+    // The database in ziel as the user sees it: its public tables and the
+    // values of the table "pruefung" in the database "postgres", and the
+    // number of tables in the Kesvan database; its server started first
+    // through the service when it does not run.
+    QString zaehle(const QString &ziel);
+    // The database servers running on a cluster below the test's folder.
+    int laufendeServer() const;
+    // Waits for the programs that a killed run started and that outlived it
+    // (its "initdb", its "pg_ctl"), as a user waits before starting again;
+    // servers are left running.
+    static void warteAufWaisen();
     // The md5 of every file below the folder, by the bytes of its path.
     static QMap<QString, QByteArray> md5Abbild(const QString &ordner);
     // Runs the current row of the test function in a process of its own,
-    // in this test's folders and with its old database, the variable
-    // schalter set to wert.
-    void starteFallAlsKind(QProcess &kind, const QString &funktion, const QString &schalter, const QString &wert);
+    // in this test's folders and with its old database, with the variables
+    // schalter set (name, value).
+    void starteFallAlsKind(QProcess &kind, const QString &funktion, const QList<QPair<QString, QString>> &schalter);
+    // The walk to the install page with the replacement of the database in
+    // ziel confirmed by the typed phrase.
+    void ersetzeDatenbank(Setup &setup, const QString &ziel);
 };
 
-void TestSetupZustaende::starteFallAlsKind(QProcess &kind, const QString &funktion, const QString &schalter,
-                                           const QString &wert)
+void TestSetupZustaende::ersetzeDatenbank(Setup &setup, const QString &ziel)
+{
+    WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(&setup,
+                                                     [](DlgCodeEingabe *dialog) { tippe(dialog, QStringLiteral("JA")); });
+    waehleZiel(setup, Setup::PostgreSQLEulaPageId, ziel);
+    WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(&setup, [](DlgCodeEingabe *dialog) { tippe(dialog, phrase); });
+    weiter(setup);
+}
+
+void TestSetupZustaende::starteFallAlsKind(QProcess &kind, const QString &funktion,
+                                           const QList<QPair<QString, QString>> &schalter)
 {
     QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-    umgebung.insert(schalter, wert);
+    for (const auto &[name, wert] : schalter)
+        umgebung.insert(name, wert);
     umgebung.insert(QStringLiteral("KORDO_TEST_WURZEL"), m_wurzel);
     umgebung.insert(QStringLiteral("KORDO_TEST_ALTE_DATENBANK"), QString::number(m_altePort));
     kind.setProcessEnvironment(umgebung);
@@ -363,8 +396,8 @@ void TestSetupZustaende::datenbankZustaende()
         legeAlteDatenbank(pfad(QStringLiteral("ziel/PostgreSQL")));
         if (QTest::currentTestFailed())
             return;
-        starteFallAlsKind(kind, QStringLiteral("datenbankZustaende"), QStringLiteral("KORDO_TEST_HARTE_DATEIGRENZE"),
-                          QStringLiteral("1"));
+        starteFallAlsKind(kind, QStringLiteral("datenbankZustaende"),
+                          {{QStringLiteral("KORDO_TEST_HARTE_DATEIGRENZE"), QStringLiteral("1")}});
         QVERIFY(kind.waitForFinished(300000));
         const QByteArray ausgabe = kind.readAll();
         QVERIFY2(kind.exitStatus() == QProcess::NormalExit && kind.exitCode() == 0, ausgabe.constData());
@@ -578,14 +611,7 @@ void TestSetupZustaende::ersatzAbgebrochen()
     QFETCH(bool, nurStart);
 
     const QString ziel = pfad(QStringLiteral("ziel/PostgreSQL"));
-    // The walk to the install page with the replacement confirmed.
-    const auto installiere = [this, &ziel](Setup &setup) {
-        WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(
-            &setup, [](DlgCodeEingabe *dialog) { tippe(dialog, QStringLiteral("JA")); });
-        waehleZiel(setup, Setup::PostgreSQLEulaPageId, ziel);
-        WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(&setup, [](DlgCodeEingabe *dialog) { tippe(dialog, phrase); });
-        weiter(setup);
-    };
+    const auto installiere = [this, &ziel](Setup &setup) { ersetzeDatenbank(setup, ziel); };
 
     if (qEnvironmentVariableIsSet("KORDO_TEST_ABBRUCH_PORT")) {
         // The process that is killed: it takes the old database of the test
@@ -625,8 +651,8 @@ void TestSetupZustaende::ersatzAbgebrochen()
     const int neuerPort = PostgreSQLTestHilfe::getFreierPort();
     QVERIFY(neuerPort != 0);
     QProcess kind;
-    starteFallAlsKind(kind, QStringLiteral("ersatzAbgebrochen"), QStringLiteral("KORDO_TEST_ABBRUCH_PORT"),
-                      QString::number(neuerPort));
+    starteFallAlsKind(kind, QStringLiteral("ersatzAbgebrochen"),
+                      {{QStringLiteral("KORDO_TEST_ABBRUCH_PORT"), QString::number(neuerPort)}});
     QVERIFY(kind.waitForStarted());
     const qint64 kindProzess = kind.processId();
     QVERIFY(kind.waitForFinished(300000));
@@ -637,7 +663,11 @@ void TestSetupZustaende::ersatzAbgebrochen()
     const QString beiseite = pfad(QStringLiteral("ziel/.PostgreSQL.bisher-%1-0").arg(kindProzess));
     QVERIFY2(QFileInfo(beiseite).isDir(),
              qPrintable(QDir(pfad(QStringLiteral("ziel"))).entryList(QDir::AllEntries | QDir::Hidden).join(' ')));
-    QCOMPARE(md5Abbild(beiseite), alt);
+    // Every file as it was, and the run's word that it is whole.
+    QMap<QString, QByteArray> beiseiteAbbild = md5Abbild(beiseite);
+    QVERIFY(beiseiteAbbild.remove(QStringLiteral("/setup-beiseite.marker")) == 1);
+    QCOMPARE(beiseiteAbbild, alt);
+    QCOMPARE(beiseiteListe(), QStringList{QStringLiteral(".PostgreSQL.bisher-%1-0: bisher ganz").arg(kindProzess)});
     QVERIFY(SetupPostgreSQL(ziel).isEigenerCluster() || SetupPostgreSQL(ziel).isUnvollstaendig());
     QVERIFY(!SetupPostgreSQL(ziel).isVollstaendig());
     QString fehler;
@@ -706,6 +736,371 @@ void TestSetupZustaende::ersatzAbgebrochen()
     }
     SetupDienst(QStringLiteral("PostgreSQL")).stop();
     SetupPostgreSQL(ziel).stoppe();
+}
+
+// Runs of the assistant that replace a database, killed (SIGKILL, a process
+// of their own) at a step of the replacement, one run or two in a row; then
+// the assistant is started, cancelled on its first page, and run whole. The
+// steps: while the old server stops (nothing set aside yet), during the
+// copy (the old database set aside), while "initdb" runs, as the new server
+// starts, as the configuration begins, with the Kesvan database made, and
+// while the old database is deleted after the new one was complete (the
+// kill lands once its "bin" is gone). Each start of the assistant (the
+// second run's too) finishes what the killed run left: the database that
+// run set aside comes back when its replacement was not complete, a
+// deletion the user confirmed is finished. After each kill and after the
+// start the folders beside are listed, and the database in place is
+// counted: tables and rows are those the user had (rows put in after a
+// replacement that was complete included). The whole run then leaves one
+// server and one whole database, nothing beside, and no text advises
+// deleting anything by hand.
+//
+// Pairs: a first kill before the set-aside ("gestoppt") leaves the old
+// database in place, only stopped: the second run starts as from no kill,
+// so its pairs are the single rows. A first kill between the set-aside and
+// the complete new database leaves the old one beside, which the second
+// run's start puts back before anything else (the single rows show it back
+// with its tables and rows, nothing beside, its server alone running; the
+// files are compared by ersatzAbgebrochen): the second run starts from
+// what the user had, so those pairs too are the single rows. A first kill
+// while the old database is deleted leaves a state no single row starts
+// from (a new database in place with the user's rows, a half-deleted old
+// one beside): it is paired with the second steps that differ.
+void TestSetupZustaende::ersatzKetten_data()
+{
+    QTest::addColumn<QStringList>("schritte");
+    QTest::addColumn<bool>("fruehereVersion");
+
+    // As the configuration begins ("konfiguriert") is the row of
+    // ersatzAbgebrochen that kills there: the same leftovers as "gestartet"
+    // (the new server registered and running) before the start.
+    for (const QString &schritt :
+         {QStringLiteral("gestoppt"), QStringLiteral("kopiert"), QStringLiteral("eingerichtet"),
+          QStringLiteral("gestartet"), QStringLiteral("Kesvan angelegt"), QStringLiteral("gelöscht")})
+        QTest::newRow(qPrintable(QStringLiteral("killed: ") + schritt)) << QStringList{schritt} << false;
+    // After a first kill at the deletion, a second before the set-aside,
+    // one with the old database beside (the steps from the copy to the
+    // configuration leave the same for the start: a whole database beside
+    // and an unfinished one in place), and a second deletion.
+    for (const QString &zweiter :
+         {QStringLiteral("gestoppt"), QStringLiteral("Kesvan angelegt"), QStringLiteral("gelöscht")})
+        QTest::newRow(qPrintable(QStringLiteral("killed: gelöscht, then ") + zweiter))
+            << QStringList{QStringLiteral("gelöscht"), zweiter} << false;
+    QTest::newRow("a whole database set aside by an earlier version") << QStringList() << true;
+}
+
+void TestSetupZustaende::ersatzKetten()
+{
+    QFETCH(QStringList, schritte);
+    QFETCH(bool, fruehereVersion);
+
+    const QString ziel = pfad(QStringLiteral("ziel/PostgreSQL"));
+    const auto installiere = [this, &ziel](Setup &setup) { ersetzeDatenbank(setup, ziel); };
+
+    const QString kindSchritt = qEnvironmentVariable("KORDO_TEST_KETTE_SCHRITT");
+    if (!kindSchritt.isEmpty()) {
+        // The run that is killed, in the test's folders as they are.
+        QDir(pfad(QStringLiteral("quelle"))).removeRecursively();
+        const int port = qEnvironmentVariableIntValue("KORDO_TEST_KETTE_PORT");
+        baueDatenbankPaket(port);
+        // Files enough that the copy lasts past a tick of the watch.
+        QStringList dateien;
+        for (int i = 0; i < 200; ++i)
+            dateien << QStringLiteral("quelle/PostgreSQL/share/datei%1").arg(i);
+        lege(dateien);
+        if (QTest::currentTestFailed())
+            return;
+        std::unique_ptr<Setup> setup = starteInstallation();
+        QVERIFY(setup);
+        const auto aufgabe = [&setup](const QString &text) {
+            const QLabel *label = setup->getInstallPage()->findChild<QLabel *>(QStringLiteral("Lblv_task"));
+            return setup->currentId() == Setup::InstallPageId && label->text().startsWith(text);
+        };
+        QTimer wache;
+        // The database block begins with the stop: a text the page kept from
+        // the start of the assistant is no step of the run.
+        bool begonnen = false;
+        QObject::connect(&wache, &QTimer::timeout, [&] {
+            begonnen = begonnen || aufgabe(QStringLiteral("PostgreSQL wird gestoppt"));
+            bool jetzt = false;
+            if (!begonnen)
+                return;
+            if (kindSchritt == QLatin1String("gestoppt"))
+                jetzt = aufgabe(QStringLiteral("PostgreSQL wird gestoppt"));
+            else if (kindSchritt == QLatin1String("kopiert"))
+                jetzt = aufgabe(QStringLiteral("Dateien für PostgreSQL werden kopiert"))
+                    && SetupPostgreSQL(ziel).isUnvollstaendig();
+            else if (kindSchritt == QLatin1String("eingerichtet"))
+                jetzt = aufgabe(QStringLiteral("Die Datenbank wird eingerichtet"));
+            else if (kindSchritt == QLatin1String("gestartet"))
+                jetzt = aufgabe(QStringLiteral("PostgreSQL wird gestartet"));
+            else if (kindSchritt == QLatin1String("konfiguriert"))
+                jetzt = aufgabe(QStringLiteral("Die Datenbank wird konfiguriert"));
+            else if (kindSchritt == QStringLiteral("gelöscht"))
+                jetzt = aufgabe(QStringLiteral("Die bisherige Datenbank wird gelöscht"));
+            else if (aufgabe(QStringLiteral("Die Datenbank wird konfiguriert"))) {
+                QString fehler;
+                PostgreSQLTestHilfe::frageKesvan(port, SetupPostgreSQL(ziel).getPasswort(), {QStringLiteral("SELECT 1")},
+                                                 &fehler);
+                jetzt = fehler.isEmpty();
+            }
+            if (jetzt)
+                ::kill(::getpid(), SIGKILL);
+        });
+        wache.start(1);
+        installiere(*setup);
+        QFAIL("the run went past the step without being killed");
+    }
+
+    // Programs of the killed runs that outlive them come to this process.
+    QCOMPARE(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    // No server of the row runs on, however it ends.
+    const auto stoppeAlle = [this] {
+        for (const QFileInfo &ordner :
+             QDir(pfad(QStringLiteral("ziel"))).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+            SetupPostgreSQL(ordner.absoluteFilePath()).stoppe();
+        warteAufWaisen();
+    };
+    struct AmEnde {
+        std::function<void()> tue;
+        ~AmEnde() { tue(); }
+    } amEnde{stoppeAlle};
+    legeAlteDatenbank(ziel);
+    if (QTest::currentTestFailed())
+        return;
+    m_cluster << ziel;
+    if (fruehereVersion) {
+        // What an earlier version left: a whole database beside, with the
+        // cluster marker of the folder alone.
+        QCOMPARE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), ziel,
+                                                          pfad(QStringLiteral("ziel/.PostgreSQL.bisher-4194305-0"))}),
+                 0);
+    }
+    const QMap<QString, QByteArray> frueher =
+        fruehereVersion ? md5Abbild(pfad(QStringLiteral("ziel/.PostgreSQL.bisher-4194305-0"))) : QMap<QString, QByteArray>();
+    // The user's database runs, with what the user has in it.
+    QString erwartet = zaehle(ziel);
+    QCOMPARE(erwartet, QStringLiteral("public: pruefung; pruefung: alt; Kesvan: -"));
+    int runde = 0;
+    for (const QString &schritt : qAsConst(schritte)) {
+        ++runde;
+        const int neuerPort = PostgreSQLTestHilfe::getFreierPort();
+        QVERIFY(neuerPort != 0);
+        QProcess kind;
+        starteFallAlsKind(kind, QStringLiteral("ersatzKetten"),
+                          {{QStringLiteral("KORDO_TEST_KETTE_SCHRITT"), schritt},
+                           {QStringLiteral("KORDO_TEST_KETTE_PORT"), QString::number(neuerPort)}});
+        QVERIFY(kind.waitForStarted());
+        const qint64 kindProzess = kind.processId();
+        QVERIFY(kind.waitForFinished(300000));
+        const QByteArray ausgabe = kind.readAll();
+        QVERIFY2(kind.exitStatus() == QProcess::CrashExit, ausgabe.constData());
+        warteAufWaisen();
+        // What the kill left beside: the old database, whole until the new
+        // one is complete, then being deleted; nothing before it was set aside.
+        QStringList daneben;
+        const QString name = QStringLiteral(".PostgreSQL.bisher-%1-0").arg(kindProzess);
+        if (schritt == QStringLiteral("gelöscht")) {
+            daneben << name + QStringLiteral(": bisher loeschen");
+            // The deletion has gone as far as the old database's programs.
+            QDir(pfad(QStringLiteral("ziel/") + name + QStringLiteral("/bin"))).removeRecursively();
+        } else if (schritt != QLatin1String("gestoppt")) {
+            daneben << name + QStringLiteral(": bisher ganz");
+        }
+        if (fruehereVersion)
+            daneben.prepend(QStringLiteral(".PostgreSQL.bisher-4194305-0: ?"));
+        QVERIFY2(beiseiteListe() == daneben, qPrintable(QStringLiteral("after kill %1: %2").arg(runde).arg(beiseiteListe().join(QStringLiteral(", ")))));
+        if (schritt == QStringLiteral("gelöscht")) {
+            // The replacement was complete: the new database is the user's,
+            // who puts tables and rows into it.
+            SetupPostgreSQL neu(ziel);
+            QString fehler;
+            PostgreSQLTestHilfe::frageKesvan(neu.getPort(), neu.getPasswort(),
+                                             {QStringLiteral("CREATE TABLE pruefung (wert text)"),
+                                              QStringLiteral("INSERT INTO pruefung VALUES ('neu%1a'), ('neu%1b')").arg(runde)},
+                                             &fehler, QStringLiteral("postgres"));
+            QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
+            erwartet = zaehle(ziel);
+            QCOMPARE(erwartet, QStringLiteral("public: pruefung; pruefung: neu%1a, neu%1b; Kesvan: %2")
+                                   .arg(runde)
+                                   .arg(DBSchema::getTabellenIds().size()));
+        }
+    }
+    // The start, cancelled on its first page.
+    m_boxen.clear();
+    {
+        std::unique_ptr<Setup> setup = starteInstallation();
+        QVERIFY(setup);
+        QTest::mouseClick(setup->button(QWizard::CancelButton), Qt::LeftButton);
+        QVERIFY(!setup->isVisible());
+    }
+    const QString nativ = QDir::toNativeSeparators(pfad(QStringLiteral("ziel")));
+    const QString letzter = schritte.value(schritte.size() - 1);
+    QStringList boxen;
+    if (fruehereVersion) {
+        boxen << QStringLiteral("Neben der Datenbank in %1/PostgreSQL liegen Ordner, die das Setup nicht gelöscht hat: "
+                                "%1/.PostgreSQL.bisher-4194305-0 (von einer früheren Version des Setups "
+                                "beiseitegelegt; ob die Datenbank darin vollständig ist, ist nicht bekannt). Das Setup "
+                                "löscht keinen Ordner, der eine vollständige Datenbank enthält; verwenden Sie ihn, "
+                                "falls darin Daten liegen, die Sie noch brauchen.")
+                     .arg(nativ);
+    } else if (letzter == QStringLiteral("gelöscht")) {
+        boxen << QStringLiteral("Ein früherer Lauf des Setups hat die Datenbank in %1/PostgreSQL ersetzt und wurde "
+                                "abgebrochen, bevor die bisherige Datenbank gelöscht war. Das Setup hat das Löschen, "
+                                "das Sie bestätigt hatten, jetzt zu Ende geführt: Der Ordner %1/.PostgreSQL.bisher-")
+                     .arg(nativ);
+    } else if (letzter != QLatin1String("gestoppt")) {
+        boxen << QStringLiteral("Ein früherer Lauf des Setups wurde abgebrochen, während er die Datenbank in "
+                                "%1/PostgreSQL ersetzte. Die bisherige Datenbank, die er bis zum Ende aufbewahrt "
+                                "hatte, liegt wieder an ihrem Platz; sie ist unverändert.")
+                     .arg(nativ);
+    }
+    QVERIFY2(m_boxen.size() == boxen.size(), qPrintable(m_boxen.join(QStringLiteral("\n--\n"))));
+    for (int i = 0; i < boxen.size(); ++i)
+        QVERIFY2(m_boxen.at(i).startsWith(boxen.at(i)), qPrintable(m_boxen.at(i)));
+    // After the start: nothing beside but what an earlier version left, at
+    // most one server, and the database the user had.
+    QCOMPARE(beiseiteListe(), fruehereVersion ? QStringList{QStringLiteral(".PostgreSQL.bisher-4194305-0: ?")} : QStringList());
+    QVERIFY(laufendeServer() <= 1);
+    QCOMPARE(zaehle(ziel), erwartet);
+    QCOMPARE(laufendeServer(), 1);
+    // The whole run: the user keeps the database, declining its replacement
+    // (for what an earlier version left: replaces it), and reads the last page.
+    Tz::initLog();
+    QFile log(TzLogFile::instance()->getDateiPfad());
+    const qint64 logVorher = log.size();
+    naechsterVersuch();
+    {
+        std::unique_ptr<Setup> setup = starteInstallation();
+        QVERIFY(setup);
+        WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(
+            setup.get(), [](DlgCodeEingabe *dialog) { tippe(dialog, QStringLiteral("JA")); });
+        waehleZiel(*setup, Setup::PostgreSQLEulaPageId, ziel);
+        WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(setup.get(), [fruehereVersion](DlgCodeEingabe *dialog) {
+            if (fruehereVersion)
+                tippe(dialog, phrase);
+            else
+                QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("But_abbrechen")), Qt::LeftButton);
+        });
+        weiter(*setup);
+        const QString text = finishText(setup->getInstallPage());
+        if (fruehereVersion) {
+            QVERIFY2(text.startsWith(QStringLiteral("Die Datenbank wurde erfolgreich installiert")), qPrintable(text));
+            QVERIFY2(text.endsWith(QStringLiteral("\n\n") + boxen.first()), qPrintable(text));
+        } else {
+            QVERIFY2(text.contains(QStringLiteral("Nicht installiert, weil Sie das Verzeichnis mit seinen Dateien "
+                                                  "behalten wollten: PostgreSQL (%1/PostgreSQL)<br>Die bisherige "
+                                                  "Installation ist unverändert erhalten und kann weiter verwendet "
+                                                  "werden: PostgreSQL<br><br>")
+                                       .arg(nativ)),
+                     qPrintable(text));
+            QVERIFY2(!text.contains(QStringLiteral("Neben der Datenbank")), qPrintable(text));
+        }
+    }
+    for (const QString &box : qAsConst(m_boxen))
+        QVERIFY2(!box.contains(QStringLiteral("von Hand")), qPrintable(box));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    log.seek(logVorher);
+    const QString protokoll = QString::fromUtf8(log.readAll());
+    QCOMPARE(protokoll.contains(QStringLiteral("Neben der Datenbank bleiben Ordner früherer Läufe: %1/PostgreSQL: "
+                                               "%1/.PostgreSQL.bisher-4194305-0 (von einer früheren Version")
+                                    .arg(nativ)),
+             fruehereVersion);
+    // One server, on the one database, registered.
+    QCOMPARE(laufendeServer(), 1);
+    QCOMPARE(SetupPostgreSQL::getRegistrierterOrdner(), ziel);
+    if (fruehereVersion) {
+        // Kept as it was, the new database in place beside it.
+        QCOMPARE(beiseiteListe(), QStringList{QStringLiteral(".PostgreSQL.bisher-4194305-0: ?")});
+        QCOMPARE(md5Abbild(pfad(QStringLiteral("ziel/.PostgreSQL.bisher-4194305-0"))), frueher);
+        QVERIFY(QDir(pfad(QStringLiteral("ziel/.PostgreSQL.bisher-4194305-0"))).removeRecursively());
+        pruefeNeueDatenbank(ziel);
+    } else {
+        // Every table and row the user had.
+        QCOMPARE(beiseiteListe(), QStringList());
+        QCOMPARE(zaehle(ziel), erwartet);
+        QVERIFY(SetupPostgreSQL(ziel).isVollstaendig());
+    }
+}
+
+QStringList TestSetupZustaende::beiseiteListe() const
+{
+    QStringList liste;
+    for (const QString &name :
+         QDir(pfad(QStringLiteral("ziel"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (name == QLatin1String("PostgreSQL"))
+            continue;
+        const QSettings datei(pfad(QStringLiteral("ziel/") + name + QStringLiteral("/setup-beiseite.marker")),
+                              QSettings::IniFormat);
+        const QString stand = datei.value(QStringLiteral("stand")).toString();
+        liste << name + QStringLiteral(": ")
+                + (stand.isEmpty() ? QStringLiteral("?") : datei.value(QStringLiteral("inhalt")).toString() + QLatin1Char(' ') + stand);
+    }
+    return liste;
+}
+
+QString TestSetupZustaende::zaehle(const QString &ziel)
+{
+    SetupPostgreSQL server(ziel);
+    if (!server.isLaufend() && !SetupDienst(QStringLiteral("PostgreSQL")).start())
+        return QStringLiteral("läuft nicht");
+    QString fehler;
+    const QStringList tabellen = PostgreSQLTestHilfe::frageKesvan(
+        server.getPort(), server.getPasswort(),
+        {QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname = 'public' ORDER BY tablename")}, &fehler,
+        QStringLiteral("postgres"));
+    if (!fehler.isEmpty())
+        return fehler;
+    const QStringList werte = tabellen.contains(QStringLiteral("pruefung"))
+        ? PostgreSQLTestHilfe::frageKesvan(server.getPort(), server.getPasswort(),
+                                           {QStringLiteral("SELECT wert FROM pruefung ORDER BY wert")}, &fehler,
+                                           QStringLiteral("postgres"))
+        : QStringList();
+    QString kesvanFehler;
+    const QStringList kesvan = PostgreSQLTestHilfe::getKesvanTabellen(server.getPort(), server.getPasswort(), &kesvanFehler);
+    return QStringLiteral("public: %1; pruefung: %2; Kesvan: %3")
+        .arg(tabellen.join(QStringLiteral(", ")), werte.join(QStringLiteral(", ")),
+             kesvanFehler.isEmpty() ? QString::number(kesvan.size()) : QStringLiteral("-"));
+}
+
+void TestSetupZustaende::warteAufWaisen()
+{
+    for (bool weitere = true; weitere;) {
+        weitere = false;
+        for (const QString &prozess : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            QFile stat(QStringLiteral("/proc/") + prozess + QStringLiteral("/stat"));
+            if (prozess.toLongLong() <= 0 || !stat.open(QIODevice::ReadOnly))
+                continue;
+            // "pid (comm) state ppid …"
+            const QByteArray zeile = stat.readAll();
+            const int ende = int(zeile.lastIndexOf(')'));
+            const QByteArray programm = zeile.mid(zeile.indexOf('(') + 1, ende - zeile.indexOf('(') - 1);
+            const QList<QByteArray> felder = zeile.mid(ende + 2).split(' ');
+            if (felder.value(1).toLongLong() != ::getpid() || (programm == "postgres" && felder.value(0) != "Z"))
+                continue;
+            // A server's zombie is reaped as well; a program is waited for.
+            ::waitpid(pid_t(prozess.toLongLong()), nullptr, 0);
+            weitere = true;
+        }
+    }
+}
+
+int TestSetupZustaende::laufendeServer() const
+{
+    int anzahl = 0;
+    const QByteArray wurzel = QFile::encodeName(m_wurzel) + '/';
+    for (const QString &prozess : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile befehl(QStringLiteral("/proc/") + prozess + QStringLiteral("/cmdline"));
+        if (prozess.toLongLong() <= 0 || !befehl.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> teile = befehl.readAll().split('\0');
+        if (teile.isEmpty() || !teile.first().endsWith("/postgres"))
+            continue;
+        const int d = int(teile.indexOf("-D"));
+        if (d >= 0 && teile.value(d + 1).startsWith(wurzel))
+            ++anzahl;
+    }
+    return anzahl;
 }
 
 // The uninstall removes a database only when all of it can go: one file

@@ -1,4 +1,5 @@
 #include "setup/setupressourcen.h"
+#include "setup/setupverzeichnisse.h"
 #include "setup/widwizdirectory.h"
 #include "tests/setup/setuptesthilfe.h"
 #include "tests/support/widgeteingabe.h"
@@ -389,6 +390,7 @@ void TestWidWizDirectory::pruefung_data()
     QTest::addColumn<bool>("angenommen");
     QTest::addColumn<QStringList>("meldungen");
     QTest::addColumn<QString>("danach");
+    QTest::addColumn<bool>("heimAbgelehnt");
 
     const QString unterverzeichnis = QStringLiteral(
         "Das ausgewählte Verzeichnis für Kesvan ist ungültig, da es ein Unterverzeichnis von @/aussen/db ist");
@@ -399,33 +401,44 @@ void TestWidWizDirectory::pruefung_data()
         "installieren?");
 
     QTest::newRow("gleich dem verbotenen") << true << "aussen/db" << "aussen/db" << QList<int>() << false
-                                           << QStringList{unterverzeichnis} << "aussen/db";
+                                           << QStringList{unterverzeichnis} << "aussen/db" << false;
     QTest::newRow("unter dem verbotenen") << true << "aussen/db/x" << "aussen/db" << QList<int>() << false
-                                          << QStringList{unterverzeichnis} << "aussen/db/x";
+                                          << QStringList{unterverzeichnis} << "aussen/db/x" << false;
     QTest::newRow("neben dem verbotenen") << true << "aussen/db2" << "aussen/db" << QList<int>() << true
-                                          << QStringList() << "aussen/db2";
+                                          << QStringList() << "aussen/db2" << false;
     QTest::newRow("keine Schreibrechte") << true << "gesperrt/neu" << "" << QList<int>() << false
-                                         << QStringList{keineRechte} << "gesperrt/neu";
+                                         << QStringList{keineRechte} << "gesperrt/neu" << false;
     // A user without rights on the folder is offered the own home folder.
     const QString keineRechteFrage = keineRechte
         + QStringLiteral(" Soll Kesvan stattdessen in Ihr eigenes Benutzerverzeichnis (@/home/Vellgrund/Kesvan) "
                          "installiert werden?");
     QTest::newRow("Benutzer ohne Schreibrechte: Benutzerverzeichnis")
         << false << "gesperrt/neu" << "" << QList<int>{0} << false << QStringList{keineRechteFrage}
-        << "home/Vellgrund/Kesvan";
+        << "home/Vellgrund/Kesvan" << false;
     QTest::newRow("Benutzer ohne Schreibrechte: anderes Verzeichnis")
-        << false << "gesperrt/neu" << "" << QList<int>{1} << false << QStringList{keineRechteFrage} << "gesperrt/neu";
+        << false << "gesperrt/neu" << "" << QList<int>{1} << false << QStringList{keineRechteFrage} << "gesperrt/neu" << false;
     QTest::newRow("Administrator aussen") << true << "aussen/x" << "" << QList<int>() << true << QStringList()
-                                          << "aussen/x";
-    QTest::newRow("Benutzer im Home") << false << "home/x" << "" << QList<int>() << true << QStringList() << "home/x";
+                                          << "aussen/x" << false;
+    QTest::newRow("Benutzer im Home") << false << "home/x" << "" << QList<int>() << true << QStringList() << "home/x" << false;
     QTest::newRow("Benutzer aussen Ja") << false << "aussen/x" << "" << QList<int>{0} << true << QStringList{frage}
-                                        << "aussen/x";
+                                        << "aussen/x" << false;
     QTest::newRow("Benutzer aussen Nein") << false << "aussen/x" << "" << QList<int>{2} << false
-                                          << QStringList{frage} << "aussen/x";
+                                          << QStringList{frage} << "aussen/x" << false;
     QTest::newRow("Benutzer aussen Benutzerverzeichnis")
-        << false << "aussen/x" << "" << QList<int>{1} << false << QStringList{frage} << "home/Vellgrund/Kesvan";
+        << false << "aussen/x" << "" << QList<int>{1} << false << QStringList{frage} << "home/Vellgrund/Kesvan" << false;
     QTest::newRow("Benutzer aussen Escape") << false << "aussen/x" << "" << QList<int>() << false
-                                            << QStringList{frage} << "home/Vellgrund/Kesvan";
+                                            << QStringList{frage} << "home/Vellgrund/Kesvan" << false;
+    // The product refuses the user's own folder (the database, whose server
+    // may not enter the home folder): it is not proposed.
+    const QString ohneVorschlag = QStringLiteral(
+        "Sie sind nicht als Administrator am System angemeldet. Soll trotzdem versucht werden, Kesvan ins angegebene "
+        "Verzeichnis zu installieren?");
+    QTest::newRow("Benutzer ohne Schreibrechte, Benutzerverzeichnis abgelehnt")
+        << false << "gesperrt/neu" << "" << QList<int>() << false << QStringList{keineRechte} << "gesperrt/neu" << true;
+    QTest::newRow("Benutzer aussen Ja, Benutzerverzeichnis abgelehnt")
+        << false << "aussen/x" << "" << QList<int>{0} << true << QStringList{ohneVorschlag} << "aussen/x" << true;
+    QTest::newRow("Benutzer aussen Escape, Benutzerverzeichnis abgelehnt")
+        << false << "aussen/x" << "" << QList<int>() << false << QStringList{ohneVorschlag} << "aussen/x" << true;
 }
 
 void TestWidWizDirectory::pruefung()
@@ -437,6 +450,7 @@ void TestWidWizDirectory::pruefung()
     QFETCH(bool, angenommen);
     QFETCH(QStringList, meldungen);
     QFETCH(QString, danach);
+    QFETCH(bool, heimAbgelehnt);
 
     QVERIFY(QDir().mkpath(pfad(QStringLiteral("gesperrt"))));
     QFile::setPermissions(pfad(QStringLiteral("gesperrt")), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
@@ -450,6 +464,10 @@ void TestWidWizDirectory::pruefung()
     seite.page->setApplicationDirName(QFileInfo(verzeichnis).fileName());
     seite.page->setDirectory(QDir(pfad(verzeichnis)), true);
     seite.page->setApplicationDirName(QStringLiteral("Kesvan"));
+    if (heimAbgelehnt) {
+        const QString heim = pfad(QStringLiteral("home"));
+        seite.page->setOrdnerPruefung([heim](const QString &ordner) { return !SetupVerzeichnisse::liegtIn(ordner, heim); });
+    }
     if (!verboten.isEmpty())
         seite.page->slotSetInvalidDirectoryPath(pfad(verboten));
     QVERIFY(seite.zeige());
@@ -469,7 +487,9 @@ void TestWidWizDirectory::pruefung()
     for (QString &meldung : meldungen)
         meldung.replace(QLatin1Char('@'), m_ordner->path());
     QCOMPARE(texte, meldungen);
-    if (m_boxen.value(0).text.startsWith(QStringLiteral("Sie sind nicht"))) {
+    if (heimAbgelehnt && !m_boxen.isEmpty()) {
+        QCOMPARE(m_boxen.first().buttons.contains(QStringLiteral("&Benutzerverzeichnis verwenden")), false);
+    } else if (m_boxen.value(0).text.startsWith(QStringLiteral("Sie sind nicht"))) {
         QCOMPARE(m_boxen.first().buttons,
                  (QStringList{QStringLiteral("&Ja"), QStringLiteral("&Benutzerverzeichnis verwenden"),
                               QStringLiteral("&Nein")}));
