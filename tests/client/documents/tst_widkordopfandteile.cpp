@@ -340,6 +340,7 @@ void TestWidKordoPfandteile::loadWithoutAnswerIsNoEmptyList()
     QCOMPARE(summenText(summe(), WidSummen::EinkaufspreisNetto), QStringLiteral("Summe: unbekannt"));
     QCOMPARE(summenText(summe(), WidSummen::EinkaufspreisBrutto), QStringLiteral("Summe (brutto): unbekannt"));
     QVERIFY(m_tab->isVeraltet());
+    WidgetEingabe::bild(m_tab, QStringLiteral("pfandteile-ohne-antwort-") + QString::fromLatin1(QTest::currentDataTag()));
 
     // Shown again, the tab asks again, and the answer replaces the line.
     KordoSettings::instance()->setServerTimeOut(PelmoraClientSettings::StandardServerTimeOut);
