@@ -225,6 +225,13 @@ PelmoraKordo::PelmoraKordo(const KordoSitzung::Vorgaben &vorgaben, const QString
             const QPair<QString, QString> ende = m_wartenStatus.takeLast();
             if (m_statusMeldung->getVollText() == ende.second)
                 m_statusMeldung->setVollText(ende.first);
+        } else if (!m_wartenStatus.isEmpty() && TzWarten::getAktiveAnzahl() == m_wartenStatus.size()
+                   && TzWarten::getInnerste() && text == Tz::appendEllipsis(TzWarten::getInnerste()->getText())) {
+            // The running wait names anew whom it still waits for (outside
+            // catalogues that answered drop out): its end takes this text
+            // back as it would have taken the first.
+            m_wartenStatus.last().second = text;
+            m_statusMeldung->setVollText(text);
         } else {
             m_statusMeldung->setVollText(text);
         }

@@ -271,6 +271,12 @@ bool TecDocConnector::Suchlauf::isVerlassen() const
     return m_connector && m_connector->m_suchlaufVerlassen;
 }
 
+QString TecDocConnector::getNichtGewartetText(const TecDocConnector *connector)
+{
+    return TzWarten::getErgebnisText(TzWarten::Ergebnis::Verlassen,
+                                     connector ? connector->getGegenstelle() : QString(), 0);
+}
+
 bool TecDocConnector::isVerlassenerSuchlauf(bool &ok)
 {
     if (!isSuchlaufVerlassen())
@@ -524,7 +530,7 @@ QString TecDocConnector::getFehlerText() const
             text += QStringLiteral(". ") + m_zugriffsGrund;
         break;
     case NichtGewartet:
-        text = TzWarten::getErgebnisText(TzWarten::Ergebnis::Verlassen, getGegenstelle(), 0);
+        text = getNichtGewartetText(this);
         break;
     case InterpretationsFehler:
         text = tr("Interpretationsfehler von TecDoc-Daten");

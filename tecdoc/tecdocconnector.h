@@ -168,6 +168,10 @@ public:
     private:
         QPointer<TecDocConnector> m_connector;
     };
+    // What the user reads after he stopped waiting for a search of the
+    // connector: "Nicht mehr auf die Antwort von TecDoc-Server … gewartet.";
+    // without a connector (it went while the search waited) without a name.
+    static QString getNichtGewartetText(const TecDocConnector *connector);
     // A wait of the running search was left: its further requests go nowhere.
     bool isSuchlaufVerlassen() const { return m_suchlaufTiefe > 0 && m_suchlaufVerlassen; }
 

@@ -369,13 +369,7 @@ void WidKordoBelege::zeigeLadefehler(const QString &fehler, const QString &ausfa
         ui->Lblv_ladefehler->hide();
         return;
     }
-    // A server that took the request and did not answer in time is no
-    // server out of reach.
-    ui->Lblv_ladefehler->setText(tr("%1, die Belege konnten nicht geladen werden: %2")
-                                     .arg(ausfall.isEmpty() ? PelmoraClientConnector::getAusfallText(false) : ausfall,
-                                          fehler)
-                                 + QLatin1Char('\n')
-                                 + tr("Mit \"Aktualisieren\" werden sie erneut abgefragt."));
+    ui->Lblv_ladefehler->setText(getLadefehlerText(ausfall, tr("die Belege"), fehler));
     ui->Lblv_ladefehler->show();
 }
 

@@ -51,6 +51,18 @@ void WidKordoPfandteile::clear()
     ui->Summe->reset();
     ui->Tab->updatePreisSpalten();
     zeigeEinkaufspreise();
+    zeigeLadefehler(QString(), QString());
+}
+
+void WidKordoPfandteile::zeigeLadefehler(const QString &fehler, const QString &ausfall)
+{
+    ui->Lblv_ladefehler->setText(fehler.isEmpty() ? QString() : getLadefehlerText(ausfall, tr("die Pfandteile"), fehler));
+    ui->Lblv_ladefehler->setVisible(!fehler.isEmpty());
+    if (fehler.isEmpty())
+        return;
+    // Parts that were not loaded have no sum: "0,00 €" would say there are none.
+    ui->Summe->setSummenText(WidSummen::EinkaufspreisNetto, tr("Summe: unbekannt"));
+    ui->Summe->setSummenText(WidSummen::EinkaufspreisBrutto, tr("Summe (brutto): unbekannt"));
 }
 
 void WidKordoPfandteile::zeigeEinkaufspreise()
@@ -93,6 +105,15 @@ void WidKordoPfandteile::slotReload()
     leiteStatusWeiter(&request);
     m_liste = request.getPfandPositionsListe();
     Tz::setBusyStatus(false);
+    if (request.hasFehler()) {
+        // No answer (no connection, none in time, or the user did not wait
+        // for it) is no empty list: the tab says so, and it counts as not
+        // loaded, so that showing it again asks the server again.
+        m_liste.clear();
+        zeigeLadefehler(request.getFehler(), request.getAusfallText());
+        letzteAktualisierung = Datum();
+        return;
+    }
     if (request.hasServerMeldung())
         InfoBox::showFehler(request.getServerMeldung());
     letzteAktualisierung = Datum::getJetzt();

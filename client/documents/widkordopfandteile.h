@@ -45,6 +45,9 @@ protected:
 private:
     void zeigeListe();
     void zeigeEinkaufspreise();
+    // The line above the list after a load without answer (hidden for an
+    // empty fehler), with the totals unknown.
+    void zeigeLadefehler(const QString &fehler, const QString &ausfall);
 
     std::unique_ptr<Ui::WidKordoPfandteile> ui;
     PelmoraPositionsListe m_liste;

@@ -1,5 +1,7 @@
 #include "client/documents/widkordoreloadreiter.h"
 
+#include "protocol/client/pelmoraclientconnector.h"
+
 #include "utils/tzclock.h"
 #include "utils/tzrekursionssperre.h"
 
@@ -42,4 +44,14 @@ void WidKordoReloadReiter::checkReload()
         return;
     if (isVeraltet())
         slotReload();
+}
+
+QString WidKordoReloadReiter::getLadefehlerText(const QString &ausfall, const QString &dieListe,
+                                                const QString &fehler)
+{
+    // A server that took the request and did not answer in time is no
+    // server out of reach, and one the user did not wait for was not late.
+    return tr("%1, %2 konnten nicht geladen werden: %3")
+               .arg(ausfall.isEmpty() ? PelmoraClientConnector::getAusfallText(false) : ausfall, dieListe, fehler)
+           + QLatin1Char('\n') + tr("Mit \"Aktualisieren\" werden sie erneut abgefragt.");
 }

@@ -302,9 +302,24 @@ bool PelmoraClientConnector::melde(State state, const QString &text)
     return false;
 }
 
-QString PelmoraClientConnector::getAusfallText(bool ohneAntwort)
+PelmoraClientConnector::Ausfall PelmoraClientConnector::getAusfall(bool abgebrochen, bool timeOut)
 {
-    return ohneAntwort ? tr("Keine rechtzeitige Antwort vom Server") : tr("Keine Verbindung zum Server");
+    if (abgebrochen)
+        return Ausfall::NichtGewartet;
+    return timeOut ? Ausfall::KeineAntwort : Ausfall::KeineVerbindung;
+}
+
+QString PelmoraClientConnector::getAusfallText(Ausfall ausfall)
+{
+    switch (ausfall) {
+    case Ausfall::NichtGewartet:
+        return tr("Nicht mehr auf den Server gewartet");
+    case Ausfall::KeineAntwort:
+        return tr("Keine rechtzeitige Antwort vom Server");
+    case Ausfall::KeineVerbindung:
+        break;
+    }
+    return tr("Keine Verbindung zum Server");
 }
 
 QString PelmoraClientConnector::getGegenstelle() const

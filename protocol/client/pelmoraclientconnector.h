@@ -83,13 +83,24 @@ public:
     // after an answer (an HTTP error status too) and when no connection ever
     // carried the request: refused, an unknown host, a refused certificate.
     bool isErgebnisUnbekannt() const { return m_ergebnisUnbekannt; }
+    // Why an exchange brought no answer, as the user reads it first.
+    enum class Ausfall {
+        KeineVerbindung, // the server could not be reached
+        KeineAntwort,    // it took the request and its wait reached the limit
+        NichtGewartet    // the user stopped waiting: nobody knows how long it would have taken
+    };
+    static Ausfall getAusfall(bool abgebrochen, bool timeOut);
     // What the user reads first about a failed exchange, before its
-    // details: the server took the request and no answer came in time (the
-    // wait reached its limit, or the user stopped waiting for a server that
-    // does not answer): "Keine rechtzeitige Antwort vom Server"; else it
-    // could not be reached: "Keine Verbindung zum Server".
-    static QString getAusfallText(bool ohneAntwort);
-    QString getAusfallText() const { return getAusfallText(m_abgebrochen || m_timeOut); }
+    // details: "Keine Verbindung zum Server", "Keine rechtzeitige Antwort
+    // vom Server", or for a wait the user left "Nicht mehr auf den Server
+    // gewartet" (the server was given no chance to be in time or late).
+    static QString getAusfallText(Ausfall ausfall);
+    // The same for a failure that is no left wait: no answer in time, or none at all.
+    static QString getAusfallText(bool ohneAntwort)
+    {
+        return getAusfallText(ohneAntwort ? Ausfall::KeineAntwort : Ausfall::KeineVerbindung);
+    }
+    QString getAusfallText() const { return getAusfallText(getAusfall(m_abgebrochen, m_timeOut)); }
     // Whom the client waits for, as the wait window and the messages name it:
     // "Pelmora-Server" and the profile's server.
     QString getGegenstelle() const;

@@ -70,7 +70,10 @@ public:
     bool isTimeOut() const { return m_timeOut; }
     // What the user reads first about the failed exchange
     // (PelmoraClientConnector::getAusfallText).
-    QString getAusfallText() const { return PelmoraClientConnector::getAusfallText(m_abgebrochen || m_timeOut); }
+    QString getAusfallText() const
+    {
+        return PelmoraClientConnector::getAusfallText(PelmoraClientConnector::getAusfall(m_abgebrochen, m_timeOut));
+    }
     // The network failed (refused, unknown host, lost, HTTP error): the
     // error text then is the network layer's, which names no server.
     bool hasNetzwerkFehler() const { return m_netzwerkFehler; }

@@ -35,6 +35,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -848,10 +849,26 @@ TecDocFahrzeug DlgTecDocKatalog::slotWantFahrzeug(TecDocFahrzeug::FahrzeugID fah
     if (fahrzeugid.isValid() && m_connector) {
         Tz::setBusyStatus(true, QString());
         bool ok = false;
-        ergebnis = m_connector->getFahrzeug(ok, fahrzeugid);
+        const QPointer<TecDocConnector> connector = m_connector;
+        bool verlassen = false;
+        {
+            const TecDocConnector::Suchlauf suchlauf(connector);
+            ergebnis = connector->getFahrzeug(ok, fahrzeugid);
+            verlassen = suchlauf.isVerlassen();
+        }
         if (!self) {
             Tz::setBusyStatus(false);
             return ergebnis;
+        }
+        if (verlassen) {
+            // The note of the status line is covered by this window: the
+            // vehicle shown before stays, and the user reads why no other came.
+            Tz::setBusyStatus(false);
+            InfoBox::showInformation(tr("Das Fahrzeug wurde nicht geladen. %1")
+                                         .arg(TecDocConnector::getNichtGewartetText(connector)));
+            if (self)
+                ui->Check_suche_auf_fahrzeug_begrenzen->setVisible(ui->WidFahrzeugInfo->getFahrzeug().isValid());
+            return TecDocFahrzeug();
         }
         if (ok) {
             TecDocSettings *settings = getSettings();
@@ -1015,6 +1032,12 @@ void DlgTecDocKatalog::loadKundenFahrzeug(const PelmoraConfigFahrzeugSuche &pres
         bool motorOk = false;
         QList<TecDocFahrzeug::FahrzeugID> codeListe;
         QList<TecDocFahrzeug::FahrzeugID> motorListe;
+        // The code and the engine are one search: once the user stopped
+        // waiting for one of them, the other is not asked for, and neither
+        // "not found" nor the finder follows.
+        const QPointer<TecDocConnector> connector = m_connector;
+        std::optional<TecDocConnector::Suchlauf> suchlauf;
+        suchlauf.emplace(connector);
         if (mitCode) {
             const int keySystem = Fahrzeug::getNummerTyp(preset.getFahrzeugCode()) == Fahrzeug::Natcode ? 6 : 20;
             for (const auto &paar : m_connector->getFahrzeugeBySchluesselnummer(codeOk, keySystem, code))
@@ -1048,8 +1071,15 @@ void DlgTecDocKatalog::loadKundenFahrzeug(const PelmoraConfigFahrzeugSuche &pres
             if (schnitt.size() == 1)
                 id = schnitt.first();
         }
+        const bool verlassen = suchlauf->isVerlassen();
+        suchlauf.reset();
         busyAus();
 
+        if (verlassen) {
+            InfoBox::showInformation(tr("Die Suche nach dem Fahrzeug wurde abgebrochen. %1")
+                                         .arg(TecDocConnector::getNichtGewartetText(connector)));
+            return;
+        }
         if (!id.isValid()) {
             const QString suchtext = mitCode ? code : preset.getMotorCode();
             QString text;

@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QStyle>
 #include <QToolTip>
 
@@ -80,6 +81,16 @@ public:
 private:
     bool m_aktiv = true;
 };
+
+// An action button's search (substitutes, successor, part list) is one
+// search however many requests it takes: once the user stopped waiting for
+// one of them, the others are not asked for (TecDocConnector::Suchlauf), and
+// the action says that the search was stopped instead of reading the
+// missing answer as "there are none".
+void sageSucheAbgebrochen(const TecDocConnector *connector, const QString &was)
+{
+    InfoBox::showInformation(was + QLatin1Char(' ') + TecDocConnector::getNichtGewartetText(connector));
+}
 
 // The point of the shown graphic under a position of the widget: the label
 // centres its picture, so the picture's own corner is the origin.
@@ -147,15 +158,22 @@ void WidTecDocArtikelInfo::showAustauschArtikel(QAction *aktion)
     AktionLaeuft laeuft(m_aktionAktiv);
     const int position = aktion ? aktion->data().toInt() : 0;
     TecDocArtikelWrapper austausch;
+    const QPointer<TecDocConnector> verbindung = m_artikel->getConnector();
+    bool verlassen = false;
     {
         Beschaeftigt busy;
+        const TecDocConnector::Suchlauf suchlauf(verbindung);
         austausch = m_artikel->getNachfolger(position);
+        verlassen = suchlauf.isVerlassen();
+    }
+    if (verlassen) {
+        sageSucheAbgebrochen(verbindung, tr("Die Suche nach dem Austauschartikel wurde abgebrochen."));
+        return;
     }
     if (austausch.isNull()) {
         // A failed request has been reported by the connection; an article
         // the catalogue cannot find is said here, instead of nothing at all.
         const QList<TecDocArtikel::ArtikelVerweis> verweise = m_artikel->getErsetztDurchArtikel();
-        const TecDocConnector *verbindung = m_artikel->getConnector();
         if (position < 0 || position >= verweise.size() || (verbindung && verbindung->hasFehler()))
             return;
         InfoBox::showInformation(tr("Der Austauschartikel %1 wurde im Katalog nicht gefunden.")
@@ -171,10 +189,18 @@ void WidTecDocArtikelInfo::slotErsatzArtikel()
     if (m_artikel.isNull() || !m_connector)
         return;
     QList<TecDocArtikelWrapper> ersatz;
+    const QPointer<TecDocConnector> verbindung = m_connector;
+    bool verlassen = false;
     {
         Beschaeftigt busy;
+        const TecDocConnector::Suchlauf suchlauf(verbindung);
         bool ok = false;
-        ersatz = m_connector->getErsatzArtikel(ok, m_artikel);
+        ersatz = verbindung->getErsatzArtikel(ok, m_artikel);
+        verlassen = suchlauf.isVerlassen();
+    }
+    if (verlassen) {
+        sageSucheAbgebrochen(verbindung, tr("Die Suche nach Ersatzartikeln wurde abgebrochen."));
+        return;
     }
     const TecDocArtikel &selbst = *m_artikel;
     ersatz.erase(std::remove_if(ersatz.begin(), ersatz.end(),
@@ -200,9 +226,17 @@ void WidTecDocArtikelInfo::slotStuecklistenArtikel()
     if (m_artikel.isNull() || !m_artikel->hasStueckliste())
         return;
     QList<TecDocArtikelWrapper> teile;
+    const QPointer<TecDocConnector> verbindung = m_artikel->getConnector();
+    bool verlassen = false;
     {
         Beschaeftigt busy;
+        const TecDocConnector::Suchlauf suchlauf(verbindung);
         teile = m_artikel->getStuecklistenArtikel();
+        verlassen = suchlauf.isVerlassen();
+    }
+    if (verlassen) {
+        sageSucheAbgebrochen(verbindung, tr("Die Suche nach den Artikeln der Stückliste wurde abgebrochen."));
+        return;
     }
     if (teile.isEmpty()) {
         InfoBox::showInformation(tr("Für diesen Artikel existiert keine Stückliste."));

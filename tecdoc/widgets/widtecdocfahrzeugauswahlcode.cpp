@@ -12,8 +12,11 @@
 #include "widgets/tzbusystatus.h"
 #include "widgets/tzinputdialog.h"
 
+#include <QPointer>
 #include <QSet>
 #include <QTimer>
+
+#include <optional>
 
 namespace {
 
@@ -84,6 +87,12 @@ TecDocFahrzeug::FahrzeugID WidTecDocFahrzeugAuswahl::setCode(const QString &code
     }
 
     Tz::setBusyStatus(true, tr("Code wird gesucht"));
+    // The key-number search, the engine-code search and the vehicles they
+    // found are one search for the user: once he stopped waiting for one of
+    // them, none of the others is asked for.
+    const QPointer<TecDocConnector> connector = m_connector;
+    std::optional<TecDocConnector::Suchlauf> suchlauf;
+    suchlauf.emplace(m_connector);
     bool ok = false;
     QList<QPair<TecDocFahrzeug::FahrzeugID, QString>> treffer;
     const int typ = getFahrzeugTyp();
@@ -124,10 +133,19 @@ TecDocFahrzeug::FahrzeugID WidTecDocFahrzeugAuswahl::setCode(const QString &code
         }
         removeDoppelteHerstellerModelle(eintraege);
     }
+    const bool verlassen = suchlauf->isVerlassen();
+    suchlauf.reset();
     Tz::setBusyStatus(false);
 
     showHerstellerModelle(eintraege, ids);
 
+    if (verlassen) {
+        // No answer is no "no vehicle": the code stays on its button to be
+        // searched again, and the question is not asked again by itself.
+        InfoBox::showInformation(tr("Die Suche nach dem Code %1 wurde abgebrochen. %2")
+                                     .arg(m_anzeigeCode, TecDocConnector::getNichtGewartetText(connector)));
+        return TecDocFahrzeug::FahrzeugID();
+    }
     if (eintraege.isEmpty()) {
         InfoBox::showInformation(tr("Mit dem Code %1 konnte kein Fahrzeug gefunden werden.").arg(m_anzeigeCode));
         // Asked again once the caller is back in the event loop.

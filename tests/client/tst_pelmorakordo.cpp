@@ -57,6 +57,7 @@ private slots:
     void documentTabsReportToTheWindow_data();
     void documentTabsReportToTheWindow();
     void statusLineFollowsEveryWait();
+    void statusLineForgetsARenamedWait();
     void updateAsksOnceOffered();
 
 private:
@@ -391,6 +392,39 @@ void TestPelmoraKordo::statusLineFollowsEveryWait()
     m_pelmora.setStandardAntwort(Antwort::mitInhalt(QStringLiteral("<belegliste/>")));
     request.getWartezustandBelege(0, Datum());
     QVERIFY(!request.hasFehler());
+    QCOMPARE(fenster.getStatusMeldung(), QStringLiteral("Kommunikation mit Server beendet"));
+}
+
+// A wait that names anew whom it still waits for (the outside catalogues of
+// a send, some of which have answered) leaves no text of its own in the
+// status line once it has ended: the warning and the question that follow
+// it do not stand beside "Warten auf Antwort von …".
+void TestPelmoraKordo::statusLineForgetsARenamedWait()
+{
+    PelmoraKordo fenster(m_vorgaben);
+    fenster.slotStateChanged(PelmoraClientConnector::Info, QStringLiteral("Kommunikation mit Server beendet"));
+    QStringList imWarten;
+    {
+        TzWarten warten(QStringLiteral("Katalogsystemen „Stumm“, „Rohr“, „Teilewelt“"), 30000);
+        int runde = 0;
+        const TzWarten::Ergebnis ergebnis = warten.warte(
+            [&]() {
+                ++runde;
+                if (runde == 2) {
+                    imWarten << fenster.getStatusMeldung();
+                    // "Teilewelt" has answered.
+                    warten.setGegenstelle(QStringLiteral("Katalogsystemen „Stumm“, „Rohr“"));
+                    imWarten << fenster.getStatusMeldung();
+                } else if (runde == 3) {
+                    warten.abbrechen();
+                }
+                return false;
+            },
+            5);
+        QCOMPARE(ergebnis, TzWarten::Ergebnis::Verlassen);
+    }
+    QCOMPARE(imWarten, (QStringList{ "Warten auf Antwort von Katalogsystemen „Stumm“, „Rohr“, „Teilewelt“...",
+                                     "Warten auf Antwort von Katalogsystemen „Stumm“, „Rohr“..." }));
     QCOMPARE(fenster.getStatusMeldung(), QStringLiteral("Kommunikation mit Server beendet"));
 }
 

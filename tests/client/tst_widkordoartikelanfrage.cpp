@@ -10,6 +10,7 @@
 #include "tests/client/basket/warenkorbtesthilfe.h"
 #include "tests/support/fensterpruefung.h"
 #include "tests/support/scannerstoss.h"
+#include "tests/support/wartenstopp.h"
 #include "tests/support/widgeteingabe.h"
 #include "tests/widgets/views/tabellentesthilfe.h"
 #include "tecdoc/tecdocartikel.h"
@@ -39,6 +40,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QtTest>
+
+#include <optional>
 
 using namespace ReiterTest;
 using AnfrageTest::artikel;
@@ -1906,6 +1909,8 @@ void TestWidKordoArtikelAnfrage::stockDialogSaysWhenItsFiguresAreOld_data()
     // A server that takes the request and does not answer in time is no
     // server out of reach.
     QTest::newRow("server frozen") << 2 << "Keine rechtzeitige Antwort vom Server";
+    // The user stopped waiting long before the limit: the server was not late.
+    QTest::newRow("wait left") << 3 << "Nicht mehr auf den Server gewartet";
 }
 
 // "Lagerinformation und Hinweise" asks the server for the line's figures
@@ -1925,7 +1930,14 @@ void TestWidKordoArtikelAnfrage::stockDialogSaysWhenItsFiguresAreOld()
     suche(QStringLiteral("OF 100"));
     TzClock::setJetzt(QDateTime(QDate(2026, 10, 24), QTime(11, 40)));
     if (!erreichbar)
-        QVERIFY(stoereServer(stoerung, QString()));
+        QVERIFY(stoereServer(stoerung == 3 ? 2 : stoerung, QString()));
+    std::optional<WartenStopp> nutzer;
+    if (stoerung == 3) {
+        // The user clicks "Nicht mehr warten" as soon as the server has the
+        // request, long before the limit.
+        KordoSettings::instance()->setServerTimeOut(PelmoraClientSettings::StandardServerTimeOut);
+        nutzer.emplace(&m_server);
+    }
     m_server.clearEmpfangen();
     QString lieferinfo;
     bool sichtbar = false;

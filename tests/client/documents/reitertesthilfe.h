@@ -230,6 +230,21 @@ inline void markiere(QAbstractItemView *table, const QList<int> &rows, int colum
     }
 }
 
+// The rows of a tab's load that brought no answer from a server that holds
+// the request: "verlassen" (the user left the wait; else its limit passed),
+// "ausfall" (the first words of the line above the list) and "grund" (what
+// follows them).
+inline void ladeOhneAntwortZeilen()
+{
+    QTest::addColumn<bool>("verlassen");
+    QTest::addColumn<QString>("ausfall");
+    QTest::addColumn<QString>("grund");
+    QTest::newRow("left with \"Nicht mehr warten\"")
+        << true << "Nicht mehr auf den Server gewartet" << "Nicht mehr auf die Antwort von Pelmora-Server ";
+    QTest::newRow("time limit passed")
+        << false << "Keine rechtzeitige Antwort vom Server" << "Keine Antwort von Pelmora-Server ";
+}
+
 // How many requests of that kind the server received.
 inline int anzahlAnfragen(const TestPelmoraServer &server, const QString &requestKey)
 {

@@ -7,6 +7,7 @@
 #include "tests/support/fensterpruefung.h"
 #include "tests/client/documents/reitertesthilfe.h"
 #include "tests/client/positionstesthilfe.h"
+#include "tests/support/wartenstopp.h"
 #include "tests/support/widgeteingabe.h"
 #include "utils/tzclock.h"
 #include "utils/tzfarben.h"
@@ -17,6 +18,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <optional>
 
 using namespace ReiterTest;
 using Antwort = TestPelmoraServer::Antwort;
@@ -87,6 +90,8 @@ private slots:
     void depositReturnsSwitchedOff();
     void failedLoadCountsAsLoad_data();
     void failedLoadCountsAsLoad();
+    void loadWithoutAnswerIsNoEmptyList_data();
+    void loadWithoutAnswerIsNoEmptyList();
     void reloadNotNestedWhileWaiting();
     void creditForTheMarkedParts_data();
     void creditForTheMarkedParts();
@@ -267,7 +272,6 @@ void TestWidKordoPfandteile::failedLoadCountsAsLoad_data()
     QTest::addColumn<int>("boxen");
 
     QTest::newRow("server message") << Antwort::mitFehlermeldung(QStringLiteral("Kein Zugriff")) << 1;
-    QTest::newRow("no answer") << Antwort::stille() << 0;
 }
 
 void TestWidKordoPfandteile::failedLoadCountsAsLoad()
@@ -294,6 +298,60 @@ void TestWidKordoPfandteile::failedLoadCountsAsLoad()
     QCOMPARE(summenText(summe(), WidSummen::EinkaufspreisNetto), QStringLiteral("Summe: 0,00 €"));
     QVERIFY(!m_tab->isVeraltet());
     QVERIFY(!zustaende.isEmpty());
+}
+
+void TestWidKordoPfandteile::loadWithoutAnswerIsNoEmptyList_data()
+{
+    ReiterTest::ladeOhneAntwortZeilen();
+}
+
+// A load that brought no answer shows no empty list with "Summe: 0,00 €" as
+// if the customer had no deposit parts: the line above the list says why
+// there is none, the totals are unknown, and the tab counts as not loaded,
+// so that showing it again asks the server again.
+void TestWidKordoPfandteile::loadWithoutAnswerIsNoEmptyList()
+{
+    QFETCH(bool, verlassen);
+    QFETCH(QString, ausfall);
+    QFETCH(QString, grund);
+
+    zeige();
+    lade();
+    QCOMPARE(gelistet().size(), 3);
+    auto *ladefehler = kind<QLabel>(m_tab, "Lblv_ladefehler");
+    QVERIFY(!ladefehler->isVisible());
+    m_server.setAntwort(RequestPositionsAnfrage, Antwort::stille());
+    std::optional<WartenStopp> nutzer;
+    if (verlassen)
+        nutzer.emplace(&m_server);
+    else
+        KordoSettings::instance()->setServerTimeOut(300);
+    Boxen gezeigt;
+    QTest::mouseClick(kind<QPushButton>(m_tab, "But_reload"), Qt::LeftButton);
+    nutzer.reset();
+
+    QVERIFY(gezeigt.gezeigt.isEmpty());
+    QVERIFY(tabelle()->isEmpty());
+    QVERIFY(ladefehler->isVisible());
+    const QString erwartet = ausfall + QStringLiteral(", die Pfandteile konnten nicht geladen werden: ") + grund;
+    QVERIFY2(ladefehler->text().startsWith(erwartet), qPrintable(ladefehler->text()));
+    QVERIFY2(ladefehler->text().endsWith(QStringLiteral("\nMit \"Aktualisieren\" werden sie erneut abgefragt.")),
+             qPrintable(ladefehler->text()));
+    QCOMPARE(summenText(summe(), WidSummen::EinkaufspreisNetto), QStringLiteral("Summe: unbekannt"));
+    QCOMPARE(summenText(summe(), WidSummen::EinkaufspreisBrutto), QStringLiteral("Summe (brutto): unbekannt"));
+    QVERIFY(m_tab->isVeraltet());
+    WidgetEingabe::bild(m_tab, QStringLiteral("pfandteile-ohne-antwort-") + QString::fromLatin1(QTest::currentDataTag()));
+
+    // Shown again, the tab asks again, and the answer replaces the line.
+    KordoSettings::instance()->setServerTimeOut(PelmoraClientSettings::StandardServerTimeOut);
+    m_server.setAntwort(RequestPositionsAnfrage, Antwort::mitInhalt(listeXml(dreiPfandteile())));
+    const int vorher = m_server.anzahlEmpfangen();
+    lade();
+    QCOMPARE(m_server.anzahlEmpfangen(), vorher + 1);
+    QCOMPARE(gelistet(), (QList<int>{701, 702, 703}));
+    QVERIFY(!ladefehler->isVisible());
+    QCOMPARE(summenText(summe(), WidSummen::EinkaufspreisNetto), QStringLiteral("Summe: 15,75 €"));
+    QVERIFY(!m_tab->isVeraltet());
 }
 
 void TestWidKordoPfandteile::reloadNotNestedWhileWaiting()

@@ -9,6 +9,7 @@
 #include "protocol/client/pelmorabildcache.h"
 #include "tests/client/documents/belegtesthilfe.h"
 #include "tests/client/documents/bestellentesthilfe.h"
+#include "tests/client/documents/reitertesthilfe.h"
 #include "tests/support/testzertifikat.h"
 #include "tests/support/widgeteingabe.h"
 #include "utils/tzprogram.h"
@@ -269,18 +270,17 @@ void TestWidKordoWartezustand::failedLoadEmptiesTheTab()
 
 void TestWidKordoWartezustand::frozenServerIsNoLostConnection_data()
 {
-    QTest::addColumn<bool>("verlassen"); // the user leaves the wait; else its limit passes
-    QTest::addColumn<QString>("grund");  // what follows the line's first words
-    QTest::newRow("left with \"Nicht mehr warten\"") << true << "Nicht mehr auf die Antwort von Pelmora-Server ";
-    QTest::newRow("time limit passed") << false << "Keine Antwort von Pelmora-Server ";
+    ReiterTest::ladeOhneAntwortZeilen();
 }
 
 // A server that takes the request and gives no answer is not out of reach:
-// once its wait is left or has reached its limit, the line above the list
-// says that no answer came in time, never that there was no connection.
+// once its wait has reached its limit, the line above the list says that no
+// answer came in time, never that there was no connection; once the user
+// left it, that he did not wait for it, not that the server was late.
 void TestWidKordoWartezustand::frozenServerIsNoLostConnection()
 {
     QFETCH(bool, verlassen);
+    QFETCH(QString, ausfall);
     QFETCH(QString, grund);
     WidKordoWartezustand tab;
     lade(tab);
@@ -313,7 +313,7 @@ void TestWidKordoWartezustand::frozenServerIsNoLostConnection()
     auto *hinweis = tab.findChild<QLabel *>(QStringLiteral("Lblv_ladefehler"));
     QTRY_VERIFY(hinweis && hinweis->isVisible());
     const QString erwartet =
-        QStringLiteral("Keine rechtzeitige Antwort vom Server, die Belege konnten nicht geladen werden: ") + grund;
+        ausfall + QStringLiteral(", die Belege konnten nicht geladen werden: ") + grund;
     QVERIFY2(hinweis->text().startsWith(erwartet), qPrintable(hinweis->text()));
     QCOMPARE(text(baum(&tab)), kLeer);
 }

@@ -156,6 +156,7 @@ private slots:
     void gruppensucheOhneAntwort();
     void nummernSucheNichtMehrGewartet();
     void gruppensucheNichtMehrGewartet();
+    void escapeImCodeWegSchliesstNurDasWarten();
     void schliessenBeendetBusy();
     void sucheInDerSuche();
     void bildschirmfoto();
@@ -1179,6 +1180,70 @@ void TestDlgTecDocKatalog::gruppensucheNichtMehrGewartet()
                                      "gewartet.")
                           .arg(m_server->getServer()));
     QVERIFY(artikelNummern(dlg->getArtikelListe()).isEmpty());
+}
+
+// "Neues Fahrzeug suchen" by engine code while the service holds the
+// vehicles of the engine: one Escape to the wait window ends the wait and
+// nothing else. The user reads that the search was stopped; the finder
+// opens with the code to be searched again, the question is not put again
+// by itself, and the catalogue stays open behind it.
+void TestDlgTecDocKatalog::escapeImCodeWegSchliesstNurDasWarten()
+{
+    auto dlg = fenster();
+    const auto vorher = m_server->getBeantworter(QStringLiteral("getLinkageTargets"));
+    m_server->setBeantworter(QStringLiteral("getLinkageTargets"), [vorher](const QJsonObject &p) {
+        if (p.contains(QStringLiteral("engineIds")))
+            return TestHttpServer::Reply::silent();
+        return vorher(p);
+    });
+    const auto gehalten = [this]() {
+        int anzahl = 0;
+        for (const TestTecDocServer::Aufruf &aufruf : m_server->aufrufe(QStringLiteral("getLinkageTargets")))
+            anzahl += aufruf.parameter.contains(QStringLiteral("engineIds")) ? 1 : 0;
+        return anzahl;
+    };
+    m_server->clearRequests();
+    FahrzeugTestHilfe::Benutzer &benutzer = *m_lauf.benutzer;
+    benutzer.gibCodeEin(QStringLiteral("AGR"));
+    bool katalogOffen = false;
+    QString codeImFinder;
+    QStringList meldungenVorDemFinder;
+    benutzer.beantworte(QStringLiteral("DlgTecDocFahrzeugAuswahl"), [&](QDialog *finder) {
+        katalogOffen = dlg->isVisible();
+        meldungenVorDemFinder = benutzer.meldungen;
+        codeImFinder = kind<QPushButton>(finder, QStringLiteral("But_code"))->text();
+        QTest::mouseClick(kind<QPushButton>(finder, QStringLiteral("But_abbrechen")), Qt::LeftButton);
+    });
+    const int verzoegerung = TzWarten::setAnzeigeVerzoegerung(0);
+    int escapes = 0;
+    QTimer nutzer;
+    nutzer.setInterval(5);
+    connect(&nutzer, &QTimer::timeout, [&]() {
+        auto *warte = qobject_cast<TzWarteDialog *>(QApplication::activeModalWidget());
+        if (warte && warte->isVisible() && escapes == 0 && gehalten() > 0) {
+            ++escapes;
+            QTest::keyClick(warte, Qt::Key_Escape);
+        }
+    });
+    nutzer.start();
+    QTest::mouseClick(kind<QToolButton>(dlg.get(), QStringLiteral("But_fahrzeug_auswahl")), Qt::LeftButton);
+    nutzer.stop();
+    TzWarten::setAnzeigeVerzoegerung(verzoegerung);
+    m_server->setBeantworter(QStringLiteral("getLinkageTargets"), vorher);
+
+    QCOMPARE(escapes, 1);
+    QCOMPARE(gehalten(), 1);
+    const QString abgebrochen = QStringLiteral("Die Suche nach dem Code AGR wurde abgebrochen. Nicht mehr auf die "
+                                               "Antwort von TecDoc-Server %1 gewartet.")
+                                    .arg(m_server->getServer());
+    QCOMPARE(meldungenVorDemFinder, QStringList{ abgebrochen });
+    QCOMPARE(benutzer.meldungen, QStringList{ abgebrochen });
+    // The code was asked once; the finder showed it, the catalogue behind.
+    QCOMPARE(benutzer.gezeigt, (QStringList{ "TzInputDialog", "DlgTecDocFahrzeugAuswahl" }));
+    QCOMPARE(codeImFinder, QStringLiteral("Code: AGR"));
+    QVERIFY(katalogOffen);
+    QVERIFY(dlg->isVisible());
+    QVERIFY(!dlg->getFahrzeug().isValid());
 }
 
 void TestDlgTecDocKatalog::schliessenBeendetBusy()

@@ -3,14 +3,19 @@
 #include "tecdoc/widgets/dlgtecdocartikelinfo.h"
 #include "tecdoc/widgets/dlgtecdocartikelliste.h"
 #include "tecdoc/widgets/dlgtecdocfahrzeugdaten.h"
+#include "tecdoc/widgets/dlgtecdockatalog.h"
+#include "tecdoc/widgets/widtecdocfahrzeugauswahl.h"
 #include "tecdoc/widgets/tecdocdatentable.h"
 #include "tests/tecdoc/widgets/artikelinfotesthilfe.h"
 #include "utils/tzfarben.h"
+#include "utils/tzwarten.h"
+#include "widgets/tzwartedialog.h"
 
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTimer>
@@ -110,6 +115,42 @@ private:
     QList<Antwort> m_antworten;
 };
 
+// The windows a road opens besides the waits, by class, in order. A modal
+// one is closed once it runs, so that a road that asks again cannot hang.
+class GezeigteFenster : public QObject
+{
+public:
+    GezeigteFenster() { qApp->installEventFilter(this); }
+    ~GezeigteFenster() override { qApp->removeEventFilter(this); }
+    QStringList klassen;
+
+protected:
+    bool eventFilter(QObject *objekt, QEvent *event) override
+    {
+        auto *dialog = qobject_cast<QDialog *>(objekt);
+        // The waits and the busy indicator are no windows of the road.
+        if (event->type() != QEvent::Show || !dialog || !dialog->isWindow() || qobject_cast<TzWarteDialog *>(dialog)
+            || dialog->inherits("TzBlockDialog"))
+            return false;
+        klassen << QString::fromLatin1(dialog->metaObject()->className());
+        schliesseImModalenLauf(QPointer<QDialog>(dialog));
+        return false;
+    }
+
+private:
+    void schliesseImModalenLauf(QPointer<QDialog> ziel)
+    {
+        QTimer::singleShot(10, this, [this, ziel]() {
+            if (!ziel || !ziel->isVisible())
+                return;
+            if (!ziel->testAttribute(Qt::WA_ShowModal))
+                schliesseImModalenLauf(ziel);
+            else
+                ziel->reject();
+        });
+    }
+};
+
 QJsonObject fahrzeugJson(int id, const QString &hersteller, const QString &modell)
 {
     return QJsonObject{ { "linkageTargetType", "P" }, { "linkageTargetId", id }, { "mfrName", hersteller },
@@ -151,6 +192,8 @@ private slots:
     void klickAufKarte();
     void keinZweiterFolgedialog();
     void stuecklistenGrafik();
+    void nichtMehrGewartet_data();
+    void nichtMehrGewartet();
 
 private:
     WidTecDocArtikelInfo *widget(const QJsonObject &json, int ansicht, int aktionen = 3,
@@ -657,6 +700,147 @@ void TestWidTecDocArtikelInfoAktionen::stuecklistenGrafik()
     QCOMPARE(folge.fenster.size(), 1);
     QCOMPARE(folge.fenster.first().klasse, QStringLiteral("DlgTecDocArtikelInfo"));
     QCOMPARE(folge.fenster.first().nummern, QStringList{ "T7" });
+}
+
+void TestWidTecDocArtikelInfoAktionen::nichtMehrGewartet_data()
+{
+    QTest::addColumn<QString>("weg");
+    QTest::addColumn<QString>("operation"); // whose request the server holds, as a frozen service would
+    QTest::addColumn<QString>("schluessel"); // the parameter that marks it
+    QTest::addColumn<QString>("wert");       // and its value; empty: any
+    QTest::addColumn<QString>("meldung");    // what the user reads, before whom he did not wait for
+
+    QTest::newRow("Ersatzartikel anzeigen")
+        << "ersatz" << "getArticles" << "searchQuery" << "0 986 479 098"
+        << "Die Suche nach Ersatzartikeln wurde abgebrochen.";
+    QTest::newRow("Austauschartikel anzeigen")
+        << "austausch" << "getArticles" << "searchQuery" << "A"
+        << "Die Suche nach dem Austauschartikel wurde abgebrochen.";
+    QTest::newRow("part list") << "stueckliste" << "getArticles" << "searchQuery" << ""
+                               << "Die Suche nach den Artikeln der Stückliste wurde abgebrochen.";
+    QTest::newRow("vehicle finder, engine code")
+        << "code:CZCA" << "getLinkageTargets" << "engineCode" << ""
+        << "Die Suche nach dem Code CZCA wurde abgebrochen.";
+    QTest::newRow("vehicle finder, KBA number")
+        << "code:0603385" << "getVehiclesByKeyNumberPlates" << "keySystemNumber" << ""
+        << "Die Suche nach dem Code 0603385 wurde abgebrochen.";
+    QTest::newRow("vehicle load in the catalogue")
+        << "fahrzeug" << "getLinkageTargets" << "linkageTargetIds" << ""
+        << "Das Fahrzeug wurde nicht geladen.";
+    QTest::newRow("customer's vehicle by its codes")
+        << "kundenfahrzeug" << "getVehiclesByKeyNumberPlates" << "keySystemNumber" << ""
+        << "Die Suche nach dem Fahrzeug wurde abgebrochen.";
+}
+
+// Every catalogue road that waits for the service, left with "Nicht mehr
+// warten" while the service holds its request: the user reads that the
+// search was stopped and whom he did not wait for, never that there is no
+// substitute, no part list or no vehicle; no further request of the road
+// goes out after it (no second wait), no question is asked again, and no
+// window opens as if an answer had come.
+void TestWidTecDocArtikelInfoAktionen::nichtMehrGewartet()
+{
+    QFETCH(QString, weg);
+    QFETCH(QString, operation);
+    QFETCH(QString, schluessel);
+    QFETCH(QString, wert);
+    QFETCH(QString, meldung);
+
+    m_katalog.server.setFahrzeugKatalog(TestTecDocServer::fixture(QStringLiteral("fahrzeugkatalog.json")));
+    m_katalog.server.setAntwort(QStringLiteral("getVersion"),
+                                TestTecDocServer::json(QJsonObject{ { "status", 200 }, { "supplierDataVersion", "0724" } }));
+    const auto haelt = [schluessel, wert](const QJsonObject &p) {
+        return p.contains(schluessel) && (wert.isEmpty() || p.value(schluessel).toString() == wert);
+    };
+    const TestTecDocServer::Beantworter vorher = m_katalog.server.getBeantworter(operation);
+    QVERIFY(vorher);
+    m_katalog.server.setBeantworter(operation, [vorher, haelt](const QJsonObject &p) {
+        return haelt(p) ? TestHttpServer::Reply::silent() : vorher(p);
+    });
+    const auto gehalten = [&]() {
+        int anzahl = 0;
+        for (const TestTecDocServer::Aufruf &aufruf : m_katalog.server.aufrufe(operation))
+            anzahl += haelt(aufruf.parameter) ? 1 : 0;
+        return anzahl;
+    };
+
+    // The road's window, built before the user acts.
+    std::unique_ptr<DlgTecDocKatalog> katalog;
+    WidTecDocFahrzeugAuswahl *finder = nullptr;
+    WidTecDocArtikelInfo *karte = nullptr;
+    if (weg == QLatin1String("fahrzeug") || weg == QLatin1String("kundenfahrzeug")) {
+        katalog = std::make_unique<DlgTecDocKatalog>(m_katalog.connector().release());
+        katalog->show();
+    } else if (weg.startsWith(QLatin1String("code:"))) {
+        finder = new WidTecDocFahrzeugAuswahl(m_fenster.get());
+        finder->setConnector(m_connector.get());
+        m_fenster->show();
+    } else {
+        karte = widget(weg == QLatin1String("stueckliste") ? pseudo() : scheibe(), 2);
+    }
+    m_katalog.meldungen.clear();
+    m_katalog.boxen.clear();
+    m_katalog.server.clearRequests();
+
+    // The user clicks "Nicht mehr warten" in the window of the wait for the
+    // held request; the others end by their answers.
+    const int verzoegerung = TzWarten::setAnzeigeVerzoegerung(0);
+    int verlassen = 0;
+    QTimer nutzer;
+    nutzer.setInterval(5);
+    connect(&nutzer, &QTimer::timeout, [&]() {
+        auto *warte = qobject_cast<TzWarteDialog *>(QApplication::activeModalWidget());
+        auto *knopf = warte ? warte->findChild<QPushButton *>(QStringLiteral("But_nicht_mehr_warten")) : nullptr;
+        if (knopf && warte->isVisible() && knopf->isEnabled() && gehalten() > verlassen) {
+            ++verlassen;
+            QTest::mouseClick(knopf, Qt::LeftButton);
+        }
+    });
+    nutzer.start();
+    GezeigteFenster fenster;
+    if (weg == QLatin1String("ersatz")) {
+        QTest::mouseClick(karte->findChild<QToolButton *>(QStringLiteral("But_ersatzartikel")), Qt::LeftButton);
+    } else if (weg == QLatin1String("austausch")) {
+        QTest::mouseClick(karte->findChild<QToolButton *>(QStringLiteral("But_austauschartikel")), Qt::LeftButton);
+    } else if (weg == QLatin1String("stueckliste")) {
+        QTest::mouseClick(karte->findChild<QToolButton *>(QStringLiteral("But_stueckliste")), Qt::LeftButton);
+    } else if (finder) {
+        finder->setCode(weg.mid(5), WidTecDocFahrzeugAuswahl::Hinweise());
+    } else if (weg == QLatin1String("fahrzeug")) {
+        katalog->slotWantFahrzeug(TecDocFahrzeug::FahrzeugID(TecDocFahrzeug::PKW, 5003));
+    } else {
+        PelmoraConfigFahrzeugSuche codeUndMotor(QStringLiteral("Golf VI"), QStringLiteral("B-CD 1"));
+        codeUndMotor.setFahrzeugCode(QStringLiteral("0603BAX"));
+        codeUndMotor.setMotorCode(QStringLiteral("CAYC"));
+        katalog->loadKundenFahrzeug(codeUndMotor);
+    }
+    // A question asked again by itself would come once control is back.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    nutzer.stop();
+    TzWarten::setAnzeigeVerzoegerung(verzoegerung);
+
+    QStringList gesehen;
+    for (const TestTecDocServer::Aufruf &aufruf : m_katalog.server.aufrufe())
+        gesehen << aufruf.operation + QLatin1Char(' ')
+                       + QString::fromUtf8(QJsonDocument(aufruf.parameter).toJson(QJsonDocument::Compact));
+    QVERIFY2(gehalten() == 1, qPrintable(gesehen.join(QLatin1Char('\n'))));
+    QCOMPARE(verlassen, 1);
+    QCOMPARE(m_katalog.meldungen,
+             QStringList{ meldung + QStringLiteral(" Nicht mehr auf die Antwort von TecDoc-Server %1 gewartet.")
+                                        .arg(m_katalog.server.getServer()) });
+    QCOMPARE(m_katalog.boxen.first().icon, QMessageBox::Information);
+    QVERIFY2(fenster.klassen.isEmpty(), qPrintable(fenster.klassen.join(QLatin1Char(','))));
+    // Nothing of the road was asked for after it was left: no engine code
+    // after the key number, no further part.
+    QCOMPARE(m_katalog.server.anzahlAufrufe(operation), 1);
+    if (weg != QLatin1String("code:CZCA"))
+        QCOMPARE(m_katalog.server.anzahlAufrufe(QStringLiteral("getLinkageTargets")),
+                 operation == QLatin1String("getLinkageTargets") ? 1 : 0);
+    if (karte)
+        QVERIFY(!karte->isAktionAktiv());
+    if (katalog)
+        QVERIFY(!katalog->getFahrzeug().isValid());
 }
 
 QTEST_MAIN(TestWidTecDocArtikelInfoAktionen)
