@@ -691,7 +691,8 @@ bool PelmoraKordo::canClose()
             return false;
         speichern = antwort == 0;
     }
-    if (ui->Rueckgaben->getAnzahlPositionen() > 0) {
+    // Lines only looked up in "Rückgaben" are no returns the clerk meant.
+    if (ui->Rueckgaben->getAnzahlVorgemerkt() > 0) {
         const int antwort = InfoBox::showWarnung(
             tr("Es sind noch Rückgaben vorgemerkt. Wie soll mit diesen Positionen verfahren werden?"),
             tr("&Artikel jetzt zurückgeben"), tr("Rückgaben &verwerfen"), tr("&Abbrechen"), 0, 2);
