@@ -491,15 +491,32 @@ void PelmoraKordo::slotNeuesBestellformular()
     ++warenkorbZaehler();
 }
 
+WidKordoArtikelAnfrage *PelmoraKordo::getImportReiter()
+{
+    WidKordoArtikelAnfrage *reiter = m_warenkoerbe->getWarenkorbReiter(ui->TabWid->currentWidget());
+    if (!reiter && m_letzterWarenkorbReiter && getWarenkorbReiter().contains(m_letzterWarenkorbReiter.data()))
+        reiter = m_letzterWarenkorbReiter.data();
+    if (!reiter)
+        reiter = getWarenkorbReiter().value(0, nullptr);
+    if (!reiter) {
+        InfoBox::showHinweis(tr("Es ist kein Warenkorb geöffnet, in den importiert werden kann. Bitte legen Sie "
+                                "zuerst unter \"Warenkorb\" mit \"Neuer Warenkorb...\" einen an."));
+        return nullptr;
+    }
+    // The import fills the basket the clerk then sees.
+    ui->TabWid->setCurrentWidget(reiter);
+    return reiter;
+}
+
 void PelmoraKordo::slotWarenkorbImport()
 {
-    if (WidKordoArtikelAnfrage *reiter = m_warenkoerbe->getWarenkorbReiter(ui->TabWid->currentWidget()))
+    if (WidKordoArtikelAnfrage *reiter = getImportReiter())
         reiter->slotStartExternerWarenkorbImport();
 }
 
 void PelmoraKordo::slotCSVImport()
 {
-    if (WidKordoArtikelAnfrage *reiter = m_warenkoerbe->getWarenkorbReiter(ui->TabWid->currentWidget()))
+    if (WidKordoArtikelAnfrage *reiter = getImportReiter())
         reiter->slotStartCSVImport();
 }
 
@@ -588,6 +605,7 @@ void PelmoraKordo::slotTabChanged(int index)
     }
     QWidget *seite = ui->TabWid->currentWidget();
     if (WidKordoArtikelAnfrage *reiter = m_warenkoerbe->getWarenkorbReiter(seite)) {
+        m_letzterWarenkorbReiter = reiter;
         reiter->setFocus();
         return;
     }

@@ -14,6 +14,7 @@
 #include "tests/support/testpelmoraserver.h"
 #include "tests/support/widgeteingabe.h"
 #include "utils/tzparameter.h"
+#include "widgets/tzinputdialog.h"
 #include "widgets/views/tzitem.h"
 #include "widgets/views/tztreerecord.h"
 #include "widgets/views/tztreeview.h"
@@ -309,6 +310,64 @@ private slots:
     // "Gutschrift senden" typed in, the connection refused, "Abbrechen": the
     // question at the close ("Artikel jetzt zurückgeben") opens it again with
     // what was typed, the quantity too.
+    void importAusAnderemReiter_data()
+    {
+        QTest::addColumn<QString>("eintrag");
+        QTest::newRow("CSV-Datei") << QStringLiteral("Import aus &CSV-Datei...");
+        QTest::newRow("externer Katalog") << QStringLiteral("&Import aus externem Katalog...");
+    }
+
+    // "Warenkorb" → an import while "Rückgaben" is current goes into the
+    // basket shown last, which becomes current: the clerk sees where it goes.
+    void importAusAnderemReiter()
+    {
+        QFETCH(QString, eintrag);
+        PelmoraKordo fenster(m_vorgaben);
+        fenster.show();
+        fenster.slotAnmelden();
+        auto *unten = fenster.findChild<QTabWidget *>(QStringLiteral("TabWid"));
+        WidKordoArtikelAnfrage *erster = fenster.getWarenkorbReiter().value(0);
+        QVERIFY(erster);
+        bool benannt = false;
+        WidgetEingabe::imNaechstenDialog<TzInputDialog>(
+            &fenster,
+            [](TzInputDialog *dialog) {
+                auto *feld = dialog->findChild<QLineEdit *>(QStringLiteral("Lineed_text"));
+                ersetze(feld, QStringLiteral("Lager"));
+                QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("But_ok")), Qt::LeftButton);
+            },
+            &benannt);
+        fenster.findChild<QAction *>(QStringLiteral("action_neuer_warenkorb"))->trigger();
+        QVERIFY(benannt);
+        QCOMPARE(fenster.getWarenkorbReiter().size(), 2);
+        WidKordoArtikelAnfrage *lager = fenster.getWarenkorbReiter().at(1);
+        unten->setCurrentWidget(lager);
+        unten->setCurrentWidget(fenster.findChild<QWidget *>(QStringLiteral("tab_rueckgaben")));
+
+        QAction *import = nullptr;
+        for (QAction *action : menue(fenster, QStringLiteral("&Warenkorb"))->actions()) {
+            if (action->text() == eintrag)
+                import = action;
+        }
+        QVERIFY(import);
+        Boxen boxen;
+        QWidget *geoeffnetUeber = nullptr;
+        bool geoeffnet = false;
+        WidgetEingabe::imNaechstenDialog<QDialog>(
+            &fenster, [&geoeffnetUeber, unten](QDialog *) { geoeffnetUeber = unten->currentWidget(); }, &geoeffnet);
+        import->trigger();
+        QCOMPARE(unten->currentWidget(), static_cast<QWidget *>(lager));
+        // The import's window (or, without catalogue systems, the box that
+        // says so) over the basket it fills.
+        if (eintrag.contains(QLatin1String("CSV"))) {
+            QTRY_VERIFY(geoeffnet);
+            QCOMPARE(geoeffnetUeber, static_cast<QWidget *>(lager));
+        } else {
+            QCOMPARE(boxen.texte(), QStringList{ "Es wurden noch keine Katalogsysteme eingerichtet. Dies kann in den "
+                                                 "Verhaltens-Einstellungen vorgenommen werden." });
+        }
+    }
+
     void gutschriftAngabenUeberAbbrechenUndFrage()
     {
         PelmoraKordo fenster(m_vorgaben);
