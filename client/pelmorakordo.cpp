@@ -499,15 +499,32 @@ void PelmoraKordo::slotNeuesBestellformular()
     ++warenkorbZaehler();
 }
 
+WidKordoArtikelAnfrage *PelmoraKordo::getImportReiter()
+{
+    WidKordoArtikelAnfrage *reiter = m_warenkoerbe->getWarenkorbReiter(ui->TabWid->currentWidget());
+    if (!reiter && m_letzterWarenkorbReiter && getWarenkorbReiter().contains(m_letzterWarenkorbReiter.data()))
+        reiter = m_letzterWarenkorbReiter.data();
+    if (!reiter)
+        reiter = getWarenkorbReiter().value(0, nullptr);
+    if (!reiter) {
+        InfoBox::showHinweis(tr("Es ist kein Warenkorb geöffnet, in den importiert werden kann. Bitte legen Sie "
+                                "zuerst unter \"Warenkorb\" mit \"Neuer Warenkorb...\" einen an."));
+        return nullptr;
+    }
+    // The import fills the basket the clerk then sees.
+    ui->TabWid->setCurrentWidget(reiter);
+    return reiter;
+}
+
 void PelmoraKordo::slotWarenkorbImport()
 {
-    if (WidKordoArtikelAnfrage *reiter = m_warenkoerbe->getWarenkorbReiter(ui->TabWid->currentWidget()))
+    if (WidKordoArtikelAnfrage *reiter = getImportReiter())
         reiter->slotStartExternerWarenkorbImport();
 }
 
 void PelmoraKordo::slotCSVImport()
 {
-    if (WidKordoArtikelAnfrage *reiter = m_warenkoerbe->getWarenkorbReiter(ui->TabWid->currentWidget()))
+    if (WidKordoArtikelAnfrage *reiter = getImportReiter())
         reiter->slotStartCSVImport();
 }
 
@@ -596,6 +613,7 @@ void PelmoraKordo::slotTabChanged(int index)
     }
     QWidget *seite = ui->TabWid->currentWidget();
     if (WidKordoArtikelAnfrage *reiter = m_warenkoerbe->getWarenkorbReiter(seite)) {
+        m_letzterWarenkorbReiter = reiter;
         reiter->setFocus();
         return;
     }
@@ -699,7 +717,8 @@ bool PelmoraKordo::canClose()
             return false;
         speichern = antwort == 0;
     }
-    if (ui->Rueckgaben->getAnzahlPositionen() > 0) {
+    // Lines only looked up in "Rückgaben" are no returns the clerk meant.
+    if (ui->Rueckgaben->getAnzahlVorgemerkt() > 0) {
         const int antwort = InfoBox::showWarnung(
             tr("Es sind noch Rückgaben vorgemerkt. Wie soll mit diesen Positionen verfahren werden?"),
             tr("&Artikel jetzt zurückgeben"), tr("Rückgaben &verwerfen"), tr("&Abbrechen"), 0, 2);

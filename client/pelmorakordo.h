@@ -14,6 +14,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
 
@@ -155,6 +156,10 @@ private:
     // What the window serves of a new basket tab.
     void connectWarenkorbReiter(WidKordoArtikelAnfrage *reiter);
     void leereDokumentReiter();
+    // The basket tab an import from the menu goes into, made current: the
+    // current tab when it is a basket, else the basket last shown, else the
+    // first; null, after a hint that says so, when there is none.
+    WidKordoArtikelAnfrage *getImportReiter();
     // Keeps position, size and maximised state for the next start.
     void speichereGeometrie();
     // The splitter's sizes when none are stored: the upper area gets half,
@@ -182,6 +187,8 @@ private:
     QTimer *m_pollTimer = nullptr;
     KordoSitzung *m_sitzung = nullptr;
     KordoWarenkoerbe *m_warenkoerbe = nullptr;
+    // The basket tab that was current last.
+    QPointer<WidKordoArtikelAnfrage> m_letzterWarenkorbReiter;
 
     KordoWebReiter *m_webReiter = nullptr;
     TzSplash *m_splash = nullptr;

@@ -19,6 +19,7 @@
 #include "utils/tzmengeneingabe.h"
 #include "utils/tzmeldung.h"
 #include "utils/tznumbers.h"
+#include "utils/tzwidgetutils.h"
 #include "widgets/infobox.h"
 #include "widgets/tzbusystatus.h"
 #include "widgets/tzprogressdialog.h"
@@ -150,8 +151,13 @@ QBoxLayout *reiheMit(QLayout *layout, QWidget *widget)
 // import: the dialog then ends with ImportBeendet.
 void bieteImportEnde(QDialog &dialog, QWidget *neben)
 {
-    auto *knopf = new QPushButton(Tz::getIcon(Tz::IconAbbrechen),
-                                  WidKordoArtikelAnfrage::tr("Import a&bbrechen"), &dialog);
+    // Its letter is one the question leaves free ("Beschreibung:" of the
+    // manual entry takes the B).
+    QSet<QChar> belegt = Tz::getKuerzel(&dialog);
+    const QString text = belegt.contains(QLatin1Char('b'))
+        ? Tz::mitKuerzel(Tz::ohneKuerzel(WidKordoArtikelAnfrage::tr("Import a&bbrechen")), belegt)
+        : WidKordoArtikelAnfrage::tr("Import a&bbrechen");
+    auto *knopf = new QPushButton(Tz::getIcon(Tz::IconAbbrechen), text, &dialog);
     knopf->setObjectName(QStringLiteral("But_import_abbrechen"));
     knopf->setAutoDefault(false);
     QObject::connect(knopf, &QPushButton::clicked, &dialog, [&dialog]() {

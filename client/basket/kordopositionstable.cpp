@@ -272,6 +272,18 @@ void KordoPositionsTable::removePositionen(const QList<PelmoraPosition> &positio
         adjustAllColumns(0, -1);
 }
 
+bool KordoPositionsTable::updatePosition(const PelmoraPosition &position)
+{
+    const int index = findePosition(position);
+    if (index < 0)
+        return false;
+    m_positionen[index] = position;
+    const int row = findeZeile(m_zeilenSchluessel.at(index));
+    if (row >= 0)
+        setZeile(row, m_positionen.at(index));
+    return true;
+}
+
 int KordoPositionsTable::getPositionsID(int row) const
 {
     if (row < 0 || row >= rowCount())

@@ -77,6 +77,9 @@ public:
     void addPositionen(const QList<PelmoraPosition> &positionen);
     // Removes each listed line and the first row that carries its id.
     void removePositionen(const QList<PelmoraPosition> &positionen);
+    // Puts the line in place of the listed one with the same id and shows it
+    // in that line's row; false when no such line is listed.
+    bool updatePosition(const PelmoraPosition &position);
 
     QList<PelmoraPosition> getPositionen() const { return m_positionen; }
     int getPositionsID(int row) const;

@@ -87,6 +87,44 @@ DlgKordoGutschrift::~DlgKordoGutschrift()
     settings->addBemerkung(ui->Combo_bemerkung->currentText());
 }
 
+DlgKordoGutschrift::Angaben DlgKordoGutschrift::getAngaben() const
+{
+    Angaben angaben;
+    angaben.bestellnummer = ui->Lineed_bestellnummer->text();
+    angaben.besteller = ui->Combo_besteller->currentText();
+    angaben.kommission = ui->Combo_kommission->currentText();
+    angaben.bemerkung = ui->Combo_bemerkung->currentText();
+    angaben.drucker = Tz::getComboDataInt(ui->Combo_drucker);
+    return angaben;
+}
+
+void DlgKordoGutschrift::setAngaben(const Angaben &angaben)
+{
+    ui->Lineed_bestellnummer->setText(angaben.bestellnummer);
+    ui->Combo_besteller->setEditText(angaben.besteller);
+    ui->Combo_kommission->setEditText(angaben.kommission);
+    ui->Combo_bemerkung->setEditText(angaben.bemerkung);
+    const int drucker = ui->Combo_drucker->findData(angaben.drucker);
+    if (angaben.drucker >= 0 && drucker >= 0)
+        ui->Combo_drucker->setCurrentIndex(drucker);
+}
+
+QHash<int, Menge> DlgKordoGutschrift::getMengen() const
+{
+    QHash<int, Menge> mengen;
+    if (positionen.size() == 1) {
+        const PelmoraPosition &position = positionen.constFirst();
+        Menge menge;
+        if (KordoPositionsTable::pruefeRueckgabemenge(ui->Lineed_menge->text(), position, &menge).isEmpty())
+            mengen.insert(position.getId(), menge);
+        return mengen;
+    }
+    const TzTable *tab = ui->Tab_artikel;
+    for (int row = 0; row < tab->rowCount(); ++row)
+        mengen.insert(tab->getInteger(row, SpId), tab->getMenge(row, SpMenge));
+    return mengen;
+}
+
 Preis DlgKordoGutschrift::getEinlagerungsGebuehr(const PelmoraPosition &position, const Menge &menge)
 {
     return Preis(position.getEinzelpreisNetto(), menge, position.getWiedereinlagerungsgebuehr());

@@ -5,6 +5,7 @@
 #include "protocol/model/pelmoraposition.h"
 #include "widgets/tzdialog.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -40,6 +41,25 @@ public:
         SpAnzahl = 6
     };
 
+    // What the clerk typed into the header fields and chose to print: kept
+    // by the caller while the credit note is not recorded, so that the
+    // dialog opened again on the same lines shows it.
+    struct Angaben
+    {
+        QString bestellnummer;
+        QString besteller;
+        QString kommission;
+        QString bemerkung;
+        // The printer kind; below 0: the dialog's own choice.
+        int drucker = -1;
+
+        bool isLeer() const
+        {
+            return bestellnummer.isEmpty() && besteller.isEmpty() && kommission.isEmpty() && bemerkung.isEmpty()
+                   && drucker < 0;
+        }
+    };
+
     // Without lines the dialog ends at once: exec() returns 0 without
     // showing it.
     explicit DlgKordoGutschrift(const QList<PelmoraPosition> &positionen, QWidget *parent = nullptr);
@@ -57,6 +77,14 @@ public:
     // The server refused a credit note this dialog sent: what is open of the
     // lines may have changed since they were listed.
     bool isAbgewiesen() const { return m_abgewiesen; }
+
+    Angaben getAngaben() const;
+    // Fills the header fields and the printer choice as they were typed.
+    void setAngaben(const Angaben &angaben);
+    // The quantity to credit of each line, by its id, as the dialog holds it
+    // now: after a recorded credit note what went out. A line whose typed
+    // quantity cannot be taken is left out.
+    QHash<int, Menge> getMengen() const;
 
 signals:
     void stateChanged(PelmoraClientConnector::State state, const QString &text);

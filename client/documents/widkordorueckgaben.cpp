@@ -50,6 +50,12 @@ WidKordoRueckgaben::WidKordoRueckgaben(QWidget *parent)
     connect(ui->But_suchen, &QPushButton::clicked, this, &WidKordoRueckgaben::slotSuche);
     connect(ui->But_rueckgabe, &QPushButton::clicked, this, &WidKordoRueckgaben::slotGutschrift);
     connect(ui->But_loeschen, &QPushButton::clicked, this, &WidKordoRueckgaben::slotLoeschen);
+    // A return quantity the clerk set marks the line for return.
+    connect(ui->Tab_positionen, &TzTable::contentChanged, this, [this](int row, int col, const QVariant &) {
+        if (col == KordoPositionsTable::SpRueckgabemenge && row >= 0 && row < ui->Tab_positionen->rowCount()
+            && ui->Tab_positionen->getPositionsID(row) > 0)
+            m_vorgemerkt.insert(ui->Tab_positionen->getPositionsID(row));
+    });
 
     clear();
 }
@@ -62,6 +68,7 @@ void WidKordoRueckgaben::clear()
     ui->Tab_positionen->adjustAllColumns(0, -1);
     ui->Lineed_artikelnummer->clear();
     ui->Tab_positionen->updatePreisSpalten();
+    vergissNichtGelistete();
 }
 
 int WidKordoRueckgaben::getAnzahlPositionen() const
@@ -69,8 +76,32 @@ int WidKordoRueckgaben::getAnzahlPositionen() const
     return ui->Tab_positionen->rowCount();
 }
 
+int WidKordoRueckgaben::getAnzahlVorgemerkt() const
+{
+    int anzahl = 0;
+    for (const PelmoraPosition &position : ui->Tab_positionen->getPositionen()) {
+        if (m_vorgemerkt.contains(position.getId()))
+            ++anzahl;
+    }
+    return anzahl;
+}
+
+void WidKordoRueckgaben::vergissNichtGelistete()
+{
+    QSet<int> gelistet;
+    for (const PelmoraPosition &position : ui->Tab_positionen->getPositionen())
+        gelistet.insert(position.getId());
+    m_vorgemerkt.intersect(gelistet);
+    m_angabenIds.intersect(gelistet);
+    if (m_angabenIds.isEmpty())
+        m_angaben = DlgKordoGutschrift::Angaben();
+}
+
 void WidKordoRueckgaben::addPosition(const PelmoraPosition &position)
 {
+    // Handed over from a document to be returned.
+    if (position.hasId())
+        m_vorgemerkt.insert(position.getId());
     for (const PelmoraPosition &gelistet : ui->Tab_positionen->getPositionen()) {
         if (gelistet.isSame(position)) {
             ui->Tab_positionen->selectPosition(position);
@@ -208,18 +239,74 @@ void WidKordoRueckgaben::slotGutschrift()
 
 void WidKordoRueckgaben::requestGutschrift(const QList<PelmoraPosition> &positionen)
 {
+    bool angabenFuerDiese = false;
+    for (const PelmoraPosition &position : positionen) {
+        if (position.hasId())
+            m_vorgemerkt.insert(position.getId());
+        angabenFuerDiese = angabenFuerDiese || m_angabenIds.contains(position.getId());
+    }
     DlgKordoGutschrift dialog(positionen, this);
+    if (angabenFuerDiese)
+        dialog.setAngaben(m_angaben);
     leiteStatusWeiter(&dialog);
     if (dialog.exec() == QDialog::Accepted) {
-        ui->Tab_positionen->removePositionen(positionen);
+        nimmGutgeschriebene(positionen, dialog.getMengen());
         emit belegeChanged();
-    } else if (dialog.isAbgewiesen()) {
+    } else {
+        behalteAngaben(dialog, positionen);
         // Refused, often because less is open than the list said (another
         // credit note came first): the list says what is open now.
-        ladeOffeneMengen();
+        if (dialog.isAbgewiesen())
+            ladeOffeneMengen();
     }
     // The dialog looked on the server, or sent and learned nothing.
     zeigeUnterbrocheneGutschriften();
+}
+
+void WidKordoRueckgaben::behalteAngaben(const DlgKordoGutschrift &dialog, const QList<PelmoraPosition> &positionen)
+{
+    const QHash<int, Menge> mengen = dialog.getMengen();
+    KordoPositionsTable *tab = ui->Tab_positionen;
+    for (PelmoraPosition position : tab->getPositionen()) {
+        if (!mengen.contains(position.getId()) || position.getGutschriftsmenge() == mengen.value(position.getId()))
+            continue;
+        position.setGutschriftsmenge(mengen.value(position.getId()));
+        tab->updatePosition(position);
+    }
+    const DlgKordoGutschrift::Angaben angaben = dialog.getAngaben();
+    m_angaben = angaben;
+    for (const PelmoraPosition &position : positionen) {
+        if (position.hasId())
+            m_angabenIds.insert(position.getId());
+    }
+}
+
+void WidKordoRueckgaben::nimmGutgeschriebene(const QList<PelmoraPosition> &positionen,
+                                             const QHash<int, Menge> &gesendet)
+{
+    KordoPositionsTable *tab = ui->Tab_positionen;
+    QList<PelmoraPosition> weg;
+    for (const PelmoraPosition &position : positionen) {
+        const int id = position.getId();
+        m_angabenIds.remove(id);
+        const PelmoraPosition *gelistet = nullptr;
+        for (int row = 0; row < tab->rowCount() && !gelistet; ++row) {
+            if (tab->getPositionsID(row) == id)
+                gelistet = tab->getPosition(row);
+        }
+        const Menge offen = gelistet ? gelistet->getOffeneGutschriftsmenge() : Menge();
+        const Menge rest = gesendet.contains(id) && gelistet ? offen - gesendet.value(id) : Menge();
+        if (!rest.isPositive()) {
+            weg << position;
+            continue;
+        }
+        PelmoraPosition bleibt = *gelistet;
+        bleibt.setOffeneGutschriftsmenge(rest);
+        tab->updatePosition(bleibt);
+        m_vorgemerkt.remove(id);
+    }
+    tab->removePositionen(weg);
+    vergissNichtGelistete();
 }
 
 void WidKordoRueckgaben::ladeOffeneMengen()
@@ -281,6 +368,7 @@ void WidKordoRueckgaben::slotLoeschen()
         return;
     }
     ui->Tab_positionen->removePositionen(markiert);
+    vergissNichtGelistete();
     ui->Lineed_artikelnummer->setFocus(Qt::OtherFocusReason);
 }
 
@@ -307,6 +395,8 @@ void WidKordoRueckgaben::slotContextMenu(int row, int)
         return;
     if (gewaehlt->data().toInt() == MenuZurueckgeben)
         requestGutschrift(markiert);
-    else if (gewaehlt->data().toInt() == MenuLoeschen)
+    else if (gewaehlt->data().toInt() == MenuLoeschen) {
         tab->removePositionen(markiert);
+        vergissNichtGelistete();
+    }
 }

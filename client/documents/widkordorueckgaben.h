@@ -1,9 +1,12 @@
 #pragma once
 
+#include "client/documents/dlgkordogutschrift.h"
 #include "client/documents/widkordoreiter.h"
 #include "protocol/model/pelmoraposition.h"
 
+#include <QHash>
 #include <QList>
+#include <QSet>
 
 #include <memory>
 
@@ -33,6 +36,11 @@ public:
     // Drops every line and empties the search field.
     void clear();
     int getAnzahlPositionen() const;
+    // The listed lines the clerk marked for return: handed over from a
+    // document to be returned, their return quantity changed, or a credit
+    // note begun on them. A line only looked up by its number is none of
+    // them: it goes with the window without a question.
+    int getAnzahlVorgemerkt() const;
 
     void updateConfig() override;
 
@@ -60,7 +68,23 @@ private:
     // sees it there before filing the same again.
     void zeigeUnterbrocheneGutschriften();
 
+    // Takes what the clerk typed into a credit-note dialog that ended
+    // without the credit note recorded: the lines' quantities into the
+    // table, the header fields for the next dialog on these lines.
+    void behalteAngaben(const DlgKordoGutschrift &dialog, const QList<PelmoraPosition> &positionen);
+    // After a recorded credit note: a line of which only a part went back
+    // stays with what is left open; the others leave the list.
+    void nimmGutgeschriebene(const QList<PelmoraPosition> &positionen, const QHash<int, Menge> &gesendet);
+    // Forgets the marks and the kept entries of lines no longer listed.
+    void vergissNichtGelistete();
+
     std::unique_ptr<Ui::WidKordoRueckgaben> ui;
+    // Ids of the listed lines marked for return.
+    QSet<int> m_vorgemerkt;
+    // What was typed into the last credit-note dialog that did not record
+    // the credit note, and the ids of the lines it was typed for.
+    DlgKordoGutschrift::Angaben m_angaben;
+    QSet<int> m_angabenIds;
     // What a scanner types while a number is searched.
     TzVorauseingabe *m_vorauseingabe = nullptr;
     // Counts searches in progress; the event loop runs while the server is asked.

@@ -211,6 +211,12 @@ void PelmoraPosition::setGutschriftsmenge(const Menge &menge)
         m_gutschriftsmenge = menge;
 }
 
+void PelmoraPosition::setOffeneGutschriftsmenge(const Menge &menge)
+{
+    m_offeneGutschriftsmenge = menge;
+    m_gutschriftsmenge = menge;
+}
+
 QString PelmoraPosition::getHerstellernummer(bool ersatzweiseArtikelnummer) const
 {
     const QString nummer = m_herstellernummer.simplified();

@@ -100,6 +100,9 @@ public:
     void addUnterposition(const PelmoraPosition &position);
     // Accepted when not negative and not above the open quantity (to the cent).
     void setGutschriftsmenge(const Menge &menge);
+    // What is still open after part of the line was credited; the quantity
+    // to credit becomes all of it.
+    void setOffeneGutschriftsmenge(const Menge &menge);
     void setZusatztext(const QString &text) { m_zusatztext = text; }
     void setBemerkung(const QString &text) { m_bemerkung = text; }
     void setQuellbelegnummer(const QString &nummer) { m_quellbelegnummer = nummer; }

@@ -916,7 +916,7 @@ void DlgTecDocKatalog::slotFahrzeugAuswahlAction(QAction *action)
         id = TecDocFahrzeug::FahrzeugID::fromString(action->data().toString());
     } else {
         if (!m_kundenFahrzeuge.isEmpty()
-            && selectBekanntesFahrzeug(tr("Neues Fahrzeug suchen"), Tz::IconNeu))
+            && selectBekanntesFahrzeug(tr("&Neues Fahrzeug suchen"), Tz::IconNeu))
             return;
         if (!self || !m_connector)
             return;

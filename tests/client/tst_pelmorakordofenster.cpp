@@ -14,6 +14,7 @@
 #include "tests/support/testpelmoraserver.h"
 #include "tests/support/widgeteingabe.h"
 #include "utils/tzparameter.h"
+#include "widgets/tzinputdialog.h"
 #include "widgets/views/tzitem.h"
 #include "widgets/views/tztreerecord.h"
 #include "widgets/views/tztreeview.h"
@@ -21,6 +22,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QAbstractItemView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,6 +45,9 @@ namespace {
 using Antwort = TestPelmoraServer::Antwort;
 using ReiterTest::Boxen;
 using ReiterTest::zeile;
+using ReiterTest::ersetze;
+using ReiterTest::listeXml;
+using ReiterTest::zeileXml;
 
 struct Konfiguration
 {
@@ -301,6 +307,139 @@ private slots:
     // "Rückgaben" files a credit note; "Rechnungen" and the open amount in
     // its title show it at once, without "Aktualisieren" and without waiting
     // for the minute after which the tab loads again.
+    // "Gutschrift senden" typed in, the connection refused, "Abbrechen": the
+    // question at the close ("Artikel jetzt zurückgeben") opens it again with
+    // what was typed, the quantity too.
+    void importAusAnderemReiter_data()
+    {
+        QTest::addColumn<QString>("eintrag");
+        QTest::newRow("CSV-Datei") << QStringLiteral("Import aus &CSV-Datei...");
+        QTest::newRow("externer Katalog") << QStringLiteral("&Import aus externem Katalog...");
+    }
+
+    // "Warenkorb" → an import while "Rückgaben" is current goes into the
+    // basket shown last, which becomes current: the clerk sees where it goes.
+    void importAusAnderemReiter()
+    {
+        QFETCH(QString, eintrag);
+        PelmoraKordo fenster(m_vorgaben);
+        fenster.show();
+        fenster.slotAnmelden();
+        auto *unten = fenster.findChild<QTabWidget *>(QStringLiteral("TabWid"));
+        WidKordoArtikelAnfrage *erster = fenster.getWarenkorbReiter().value(0);
+        QVERIFY(erster);
+        bool benannt = false;
+        WidgetEingabe::imNaechstenDialog<TzInputDialog>(
+            &fenster,
+            [](TzInputDialog *dialog) {
+                auto *feld = dialog->findChild<QLineEdit *>(QStringLiteral("Lineed_text"));
+                ersetze(feld, QStringLiteral("Lager"));
+                QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("But_ok")), Qt::LeftButton);
+            },
+            &benannt);
+        fenster.findChild<QAction *>(QStringLiteral("action_neuer_warenkorb"))->trigger();
+        QVERIFY(benannt);
+        QCOMPARE(fenster.getWarenkorbReiter().size(), 2);
+        WidKordoArtikelAnfrage *lager = fenster.getWarenkorbReiter().at(1);
+        unten->setCurrentWidget(lager);
+        unten->setCurrentWidget(fenster.findChild<QWidget *>(QStringLiteral("tab_rueckgaben")));
+
+        QAction *import = nullptr;
+        for (QAction *action : menue(fenster, QStringLiteral("&Warenkorb"))->actions()) {
+            if (action->text() == eintrag)
+                import = action;
+        }
+        QVERIFY(import);
+        Boxen boxen;
+        QWidget *geoeffnetUeber = nullptr;
+        bool geoeffnet = false;
+        WidgetEingabe::imNaechstenDialog<QDialog>(
+            &fenster, [&geoeffnetUeber, unten](QDialog *) { geoeffnetUeber = unten->currentWidget(); }, &geoeffnet);
+        import->trigger();
+        QCOMPARE(unten->currentWidget(), static_cast<QWidget *>(lager));
+        // The import's window (or, without catalogue systems, the box that
+        // says so) over the basket it fills.
+        if (eintrag.contains(QLatin1String("CSV"))) {
+            QTRY_VERIFY(geoeffnet);
+            QCOMPARE(geoeffnetUeber, static_cast<QWidget *>(lager));
+        } else {
+            QCOMPARE(boxen.texte(), QStringList{ "Es wurden noch keine Katalogsysteme eingerichtet. Dies kann in den "
+                                                 "Verhaltens-Einstellungen vorgenommen werden." });
+        }
+    }
+
+    void gutschriftAngabenUeberAbbrechenUndFrage()
+    {
+        PelmoraKordo fenster(m_vorgaben);
+        fenster.show();
+        fenster.slotAnmelden();
+        fenster.slotGutschrift(zeile(501, QStringLiteral("SD-323"), QStringLiteral("2")));
+        auto *rueckgaben = fenster.findChild<QWidget *>(QStringLiteral("Rueckgaben"));
+        QVERIFY(rueckgaben);
+        PelmoraClientSettings::Profil weg = m_server.profil();
+        weg.server = TestPelmoraServer::unerreichbarerServer();
+        QVERIFY(WarenkorbTest::setAktuellesProfil(weg));
+        Boxen boxen;
+        bool getippt = false;
+        WidgetEingabe::imNaechstenDialog<DlgKordoGutschrift>(
+            &fenster,
+            [](DlgKordoGutschrift *dlg) {
+                ersetze(dlg->findChild<QLineEdit *>(QStringLiteral("Lineed_menge")), QStringLiteral("1"));
+                ersetze(dlg->findChild<QLineEdit *>(QStringLiteral("Lineed_bestellnummer")), QStringLiteral("B 17"));
+                for (const auto &feld : { qMakePair(QStringLiteral("Combo_besteller"), QStringLiteral("Max Muster")),
+                                          qMakePair(QStringLiteral("Combo_kommission"), QStringLiteral("Lager Nord")),
+                                          qMakePair(QStringLiteral("Combo_bemerkung"), QStringLiteral("Defekt")) })
+                    ersetze(dlg->findChild<QComboBox *>(feld.first)->lineEdit(), feld.second);
+                QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
+                QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("But_abbrechen")), Qt::LeftButton);
+            },
+            &getippt);
+        QTest::mouseClick(rueckgaben->findChild<QPushButton *>(QStringLiteral("But_rueckgabe")), Qt::LeftButton);
+        QVERIFY(getippt);
+        QCOMPARE(boxen.gezeigt.size(), 1);
+
+        QVERIFY(WarenkorbTest::setAktuellesProfil(m_server.profil()));
+        QStringList gezeigt;
+        bool gefragt = false;
+        WidgetEingabe::imNaechstenDialog<DlgKordoGutschrift>(
+            &fenster,
+            [&gezeigt](DlgKordoGutschrift *dlg) {
+                gezeigt << dlg->findChild<QLineEdit *>(QStringLiteral("Lineed_menge"))->text()
+                        << dlg->findChild<QLineEdit *>(QStringLiteral("Lineed_bestellnummer"))->text();
+                for (const char *name : { "Combo_besteller", "Combo_kommission", "Combo_bemerkung" })
+                    gezeigt << dlg->findChild<QComboBox *>(QString::fromLatin1(name))->currentText();
+                QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("But_abbrechen")), Qt::LeftButton);
+            },
+            &gefragt);
+        boxen.antworten << 0;
+        QVERIFY(!fenster.close());
+        QVERIFY(gefragt);
+        QCOMPARE(boxen.texte().last(),
+                 QStringLiteral("Es sind noch Rückgaben vorgemerkt. Wie soll mit diesen Positionen verfahren werden?"));
+        QCOMPARE(gezeigt, (QStringList{ "1", "B 17", "Max Muster", "Lager Nord", "Defekt" }));
+        boxen.antworten << 1;
+        QVERIFY(fenster.close());
+    }
+
+    // A line only looked up in "Rückgaben" is no pending return: the window
+    // closes without the question.
+    void schliessenNachNurGesuchterRueckgabe()
+    {
+        m_server.setAntwort(RequestPositionsAnfrage,
+                            Antwort::mitInhalt(listeXml({ zeileXml(501, QStringLiteral("BT-84"), QStringLiteral("2")) })));
+        PelmoraKordo fenster(m_vorgaben);
+        fenster.show();
+        fenster.slotAnmelden();
+        auto *rueckgaben = fenster.findChild<QWidget *>(QStringLiteral("Rueckgaben"));
+        QVERIFY(rueckgaben);
+        ersetze(rueckgaben->findChild<QLineEdit *>(QStringLiteral("Lineed_artikelnummer")), QStringLiteral("BT-84"));
+        Boxen boxen;
+        QTest::mouseClick(rueckgaben->findChild<QPushButton *>(QStringLiteral("But_suchen")), Qt::LeftButton);
+        QCOMPARE(rueckgaben->findChild<QAbstractItemView *>(QStringLiteral("Tab_positionen"))->model()->rowCount(), 1);
+        QVERIFY(fenster.close());
+        QVERIFY2(boxen.gezeigt.isEmpty(), qPrintable(boxen.texte().join(QLatin1Char('|'))));
+    }
+
     void gutschriftAktualisiertRechnungen()
     {
         KordoSettings *settings = KordoSettings::instance();

@@ -6,6 +6,7 @@
 #include "client/basket/dlgkordomanuellerartikel.h"
 #include "client/widkordoartikelanfrage.h"
 #include "client/documents/widkordosummen.h"
+#include "tests/support/fensterpruefung.h"
 #include "tests/client/anfragereitertesthilfe.h"
 #include "tests/client/basket/warenkorbtesthilfe.h"
 #include "tests/client/catalogues/katalogtesthilfe.h"
@@ -1296,6 +1297,7 @@ void TestWidKordoArtikelAnfrageImport::csvFrageBeendetImport()
     bool frageGesehen = false;
     bool fortschrittVerdeckt = true;
     bool mitEnde = false;
+    QStringList kuerzel;
     QString frageTitel;
     const auto pruefeFortschritt = [&]() {
         const auto *fortschritt = reiter.tab->findChild<TzProgressDialog *>();
@@ -1316,6 +1318,9 @@ void TestWidKordoArtikelAnfrageImport::csvFrageBeendetImport()
                 pruefeFortschritt();
                 auto *ende = dlg->findChild<QPushButton *>(QStringLiteral("But_import_abbrechen"));
                 mitEnde = ende && ende->isVisible();
+                // The button the import adds takes no Alt letter of the
+                // question's own.
+                kuerzel = FensterPruefung::doppelteKuerzel(dlg);
                 WidgetEingabe::bild(dlg, QStringLiteral("frage_") + fall);
                 if (ende)
                     WidgetEingabe::klicke(ende);
@@ -1332,6 +1337,7 @@ void TestWidKordoArtikelAnfrageImport::csvFrageBeendetImport()
     QVERIFY(frageGesehen);
     QCOMPARE(frageTitel, titel);
     QVERIFY(mitEnde);
+    QVERIFY2(kuerzel.isEmpty(), qPrintable(kuerzel.join(QLatin1Char('\n'))));
     QVERIFY(!fortschrittVerdeckt);
     QCOMPARE(reiter.nummern(), nummern);
     QVERIFY(ergebnis.gesehen);

@@ -2,10 +2,12 @@
 #include "setup/wideula.h"
 #include "setup/widwizlizenz.h"
 #include "tests/setup/setuptesthilfe.h"
+#include "tests/support/fensterpruefung.h"
 #include "tests/support/widgeteingabe.h"
 #include "utils/tzprogram.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QRadioButton>
@@ -33,6 +35,7 @@ private slots:
     void hausrechnerStimmtZu();
     void setEulaAccepted();
     void klickAufGewaehlteAntwort();
+    void antwortenPerKuerzel();
 };
 
 namespace {
@@ -76,8 +79,8 @@ void TestWidWizLizenz::form()
     // A new page leaves the product out, so the agreement cannot be answered yet.
     QVERIFY(!seite.eula()->isEnabled());
     QVERIFY(seite.page->findChild<QTextEdit *>(QStringLiteral("TextEdit"))->isReadOnly());
-    QCOMPARE(seite.ja()->text(), QStringLiteral("Ja, ich stimme den Lizenzvereinbarungen zu."));
-    QCOMPARE(seite.nein()->text(), QStringLiteral("Nein, ich stimme den Vereinbarungen nicht zu."));
+    QCOMPARE(seite.ja()->text(), QStringLiteral("&Ja, ich stimme den Lizenzvereinbarungen zu."));
+    QCOMPARE(seite.nein()->text(), QStringLiteral("&Nein, ich stimme den Vereinbarungen nicht zu."));
     QVERIFY(seite.nein()->isChecked());
     QVERIFY(seite.ja()->autoExclusive());
 }
@@ -228,5 +231,28 @@ void TestWidWizLizenz::klickAufGewaehlteAntwort()
     QVERIFY(!seite.weiterAn());
 }
 
+// Both answers are on an Alt letter of their own that the wizard's buttons
+// leave free, as the window checker finds them; Alt+J agrees.
+void TestWidWizLizenz::antwortenPerKuerzel()
+{
+    Seite seite(QStringLiteral("Kesvan"));
+    seite.page->setInstallOption(false, false);
+    // The buttons as the assistant names them.
+    seite.wizard.setButtonText(QWizard::BackButton, QStringLiteral("< &Zurück"));
+    seite.wizard.setButtonText(QWizard::NextButton, QStringLiteral("&Weiter >"));
+    seite.wizard.setButtonText(QWizard::CancelButton, QStringLiteral("&Abbrechen"));
+    seite.wizard.setButtonText(QWizard::FinishButton, QStringLiteral("&Beenden"));
+    QVERIFY(seite.zeige());
+    QApplication::setActiveWindow(&seite.wizard);
+    QVERIFY(QTest::qWaitForWindowActive(&seite.wizard));
+    QStringList funde = FensterPruefung::tastaturLuecken(&seite.wizard).filter(QStringLiteral("Radio_"));
+    funde << FensterPruefung::doppelteKuerzel(&seite.wizard) << FensterPruefung::wirkungsloseKuerzel(&seite.wizard);
+    QVERIFY2(funde.isEmpty(), qPrintable(funde.join(QLatin1Char('\n'))));
+    QTest::keyClick(&seite.wizard, Qt::Key_J, Qt::AltModifier);
+    QTRY_VERIFY(seite.ja()->isChecked());
+    QVERIFY(seite.weiterAn());
+}
+
 QTEST_MAIN(TestWidWizLizenz)
 #include "tst_widwizlizenz.moc"
+

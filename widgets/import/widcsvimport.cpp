@@ -364,7 +364,7 @@ int WidCSVImport::getBenoetigteZusatzSpalten(DateiCSV *datei)
 void WidCSVImport::slotZweiteDatei()
 {
     const bool zweite = m_ui->Check_zweite_datei->isChecked();
-    m_ui->Lblv_quelldatei1->setText(zweite ? tr("1. Quelldatei:") : tr("Quelldatei:"));
+    m_ui->Lblv_quelldatei1->setText(zweite ? tr("1. &Quelldatei:") : tr("&Quelldatei:"));
     m_ui->Wid_quelldatei2->setVisible(zweite);
     m_ui->Tab_rechts->setVisible(zweite);
     reloadVorschau(false);

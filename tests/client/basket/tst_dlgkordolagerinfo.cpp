@@ -1,6 +1,7 @@
 #include "client/basket/dlgkordolagerinfo.h"
 
 #include "tests/client/basket/artikeltesthilfe.h"
+#include "tests/support/fensterpruefung.h"
 #include "tests/support/widgeteingabe.h"
 #include "widgets/views/widspaltenlabels.h"
 #include "widgets/widmultiplexerlagerinfo.h"
@@ -124,6 +125,7 @@ private slots:
     void choiceRemembered();
     void noBranchOrderButton();
     void positionWithoutArticle();
+    void orderChoicesHaveMnemonicsOfTheirOwn();
 };
 
 void TestDlgKordoLagerInfo::initTestCase()
@@ -365,6 +367,29 @@ void TestDlgKordoLagerInfo::positionWithoutArticle()
         QCOMPARE(result, 1);
         QCOMPARE(gemerkt(), QList<int>{});
     }
+}
+
+// "Bei dieser Filiale bestellen" and each supplier's "Bei diesem Lieferanten
+// bestellen" are each on an Alt letter of their own, as the window checker
+// finds them on the shown dialog.
+void TestDlgKordoLagerInfo::orderChoicesHaveMnemonicsOfTheirOwn()
+{
+    DlgKordoLagerInfo dialog(position(Batterie, 5.0), true);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QStringList texte;
+    QSet<QChar> tasten;
+    for (int id : {0, 9, 12}) {
+        const QToolButton *knopf = bestellButton(dialog, id);
+        QVERIFY(knopf);
+        texte << knopf->text();
+        const int marke = knopf->text().indexOf(QLatin1Char('&'));
+        QVERIFY2(marke >= 0, qPrintable(knopf->text()));
+        tasten.insert(knopf->text().at(marke + 1).toLower());
+    }
+    QVERIFY2(tasten.size() == 3, qPrintable(texte.join(QLatin1String(" | "))));
+    const QStringList funde = FensterPruefung::doppelteKuerzel(&dialog);
+    QVERIFY2(funde.isEmpty(), qPrintable(funde.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestDlgKordoLagerInfo)

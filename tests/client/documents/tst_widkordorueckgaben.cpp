@@ -14,6 +14,7 @@
 #include "widgets/tzvorauseingabe.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -68,6 +69,19 @@ QList<QList<int>> gutschriftsIds(const QList<TestPelmoraServer::Empfang> &empfan
     return anfragen;
 }
 
+// Types a one-key quantity into a cell as the user does: the key opens the
+// editor, Enter takes it.
+void tippeInZelle(TzTable *tab, int row, int col, const QString &taste)
+{
+    tab->setFocus();
+    tab->setCurrentCell(row, col);
+    QTest::keyClicks(tab, taste);
+    QWidget *editor = TabellenTest::delegateOf(tab)->getOpenEditor();
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(!TabellenTest::delegateOf(tab)->getOpenEditor());
+}
+
 } // namespace
 
 class TestWidKordoRueckgaben : public QObject
@@ -105,6 +119,10 @@ private slots:
     void deleteKey();
     void clearForgetsTheLines();
     void focusGoesToTheSearchField();
+    void typedEntriesKeptUntilSent_data();
+    void typedEntriesKeptUntilSent();
+    void partOfALineReturnedLeavesTheRest();
+    void onlyLinesMarkedForReturnArePending();
 
 private:
     void zeige();
@@ -128,6 +146,7 @@ void TestWidKordoRueckgaben::initTestCase()
 
 void TestWidKordoRueckgaben::init()
 {
+    QVERIFY(WarenkorbTest::setProfilFuer(m_server));
     PositionsTest::standardEinstellungen();
     setConfig();
     KordoSettings::instance()->setLetzterDruckertyp(0);
@@ -571,14 +590,7 @@ void TestWidKordoRueckgaben::returnQuantityFromTheTableIsSent()
 {
     zeige();
     m_tab->addPosition(zeile(501, QStringLiteral("BP 100"), QStringLiteral("3")));
-    T *tab = tabelle();
-    tab->setFocus();
-    tab->setCurrentCell(0, T::SpRueckgabemenge);
-    QTest::keyClicks(tab, QStringLiteral("1"));
-    QWidget *editor = TabellenTest::delegateOf(tab)->getOpenEditor();
-    QVERIFY(editor);
-    QTest::keyClick(editor, Qt::Key_Return);
-    QTRY_VERIFY(!TabellenTest::delegateOf(tab)->getOpenEditor());
+    tippeInZelle(tabelle(), 0, T::SpRueckgabemenge, QStringLiteral("1"));
 
     Boxen boxen;
     QString mengeImDialog;
@@ -593,7 +605,9 @@ void TestWidKordoRueckgaben::returnQuantityFromTheTableIsSent()
     const QList<QDomElement> gesendet = auftragsZeilen(m_server.letzterEmpfang().inhalt.documentElement());
     QCOMPARE(gesendet.size(), 1);
     QCOMPARE(gesendet.first().attribute(QStringLiteral("menge")), QStringLiteral("1"));
-    QVERIFY(gelistet().isEmpty());
+    // Of 3, 2 are still open: the line stays with them.
+    QCOMPARE(gelistet(), QList<int>{501});
+    QCOMPARE(tabelle()->getMenge(0, T::SpOffeneMenge).toString(Menge::KeinText), QStringLiteral("2"));
 }
 
 void TestWidKordoRueckgaben::amountsFollowTheReturnQuantity_data()
@@ -756,6 +770,166 @@ void TestWidKordoRueckgaben::focusGoesToTheSearchField()
     m_tab->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(suchfeld()));
     QCOMPARE(suchfeld()->selectedText(), QStringLiteral("BP 100"));
+}
+
+void TestWidKordoRueckgaben::typedEntriesKeptUntilSent_data()
+{
+    QTest::addColumn<bool>("senden"); // "Senden" to a server that refuses the connection before "Abbrechen"
+    QTest::newRow("connection refused, then cancelled") << true;
+    QTest::newRow("cancelled at once") << false;
+}
+
+// What the clerk typed into "Gutschrift senden" stays with the lines while
+// the credit note is not recorded: the dialog opened again on them (F12, or
+// "Artikel jetzt zurückgeben" as the window closes) shows every field and
+// the quantity, and the credit note goes out with them. Once it is recorded,
+// or the returns are thrown away, the next dialog starts empty.
+void TestWidKordoRueckgaben::typedEntriesKeptUntilSent()
+{
+    QFETCH(bool, senden);
+    const PelmoraClientSettings::Profil erreichbar = m_server.profil();
+    zeige();
+    m_tab->addPosition(zeile(501, QStringLiteral("SD-323"), QStringLiteral("2")));
+    Boxen boxen;
+
+    PelmoraClientSettings::Profil weg = erreichbar;
+    weg.server = TestPelmoraServer::unerreichbarerServer();
+    QVERIFY(!weg.server.isEmpty());
+    QVERIFY(WarenkorbTest::setAktuellesProfil(weg));
+    auto spieler = imDialog<DlgKordoGutschrift>([senden](DlgKordoGutschrift *dlg) {
+        ersetze(kind<QLineEdit>(dlg, "Lineed_menge"), QStringLiteral("1"));
+        ersetze(kind<QLineEdit>(dlg, "Lineed_bestellnummer"), QStringLiteral("B 17"));
+        ersetze(kind<QComboBox>(dlg, "Combo_besteller")->lineEdit(), QStringLiteral("Max Muster"));
+        ersetze(kind<QComboBox>(dlg, "Combo_kommission")->lineEdit(), QStringLiteral("Lager Nord"));
+        ersetze(kind<QComboBox>(dlg, "Combo_bemerkung")->lineEdit(), QStringLiteral("Falsch geliefert"));
+        if (senden)
+            QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
+        QTest::mouseClick(kind<QPushButton>(dlg, "But_abbrechen"), Qt::LeftButton);
+    });
+    drueckeTaste(m_tab, Qt::Key_F12);
+    QTRY_VERIFY(spieler->gespielt());
+    QVERIFY(!spieler->offenGelassen());
+    QCOMPARE(anzahlAnfragen(m_server, QStringLiteral("createauftrag")), 0);
+    QCOMPARE(boxen.gezeigt.size(), senden ? 1 : 0);
+    QCOMPARE(gelistet(), QList<int>{501});
+    // The list shows the quantity typed.
+    QCOMPARE(tabelle()->getMenge(0, T::SpRueckgabemenge).toString(Menge::KeinText), QStringLiteral("1"));
+
+    QVERIFY(WarenkorbTest::setAktuellesProfil(erreichbar));
+    QStringList gezeigt;
+    spieler = imDialog<DlgKordoGutschrift>([&gezeigt](DlgKordoGutschrift *dlg) {
+        gezeigt << kind<QLineEdit>(dlg, "Lineed_menge")->text()
+                << kind<QLineEdit>(dlg, "Lineed_bestellnummer")->text()
+                << kind<QComboBox>(dlg, "Combo_besteller")->currentText()
+                << kind<QComboBox>(dlg, "Combo_kommission")->currentText()
+                << kind<QComboBox>(dlg, "Combo_bemerkung")->currentText();
+        QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
+    });
+    m_tab->slotGutschrift();
+    QVERIFY(spieler->gespielt());
+    QCOMPARE(gezeigt, (QStringList{"1", "B 17", "Max Muster", "Lager Nord", "Falsch geliefert"}));
+    const QDomElement auftrag = m_server.letzterEmpfang().inhalt.documentElement();
+    QCOMPARE(auftrag.attribute(QStringLiteral("bestellnummer")), QStringLiteral("B 17"));
+    QCOMPARE(auftrag.attribute(QStringLiteral("bestellername")), QStringLiteral("Max Muster"));
+    QCOMPARE(auftrag.attribute(QStringLiteral("kommission")), QStringLiteral("Lager Nord"));
+    QCOMPARE(auftrag.attribute(QStringLiteral("bemerkung")), QStringLiteral("Falsch geliefert"));
+    const QList<QDomElement> gesendet = auftragsZeilen(auftrag);
+    QCOMPARE(gesendet.size(), 1);
+    QCOMPARE(gesendet.first().attribute(QStringLiteral("menge")), QStringLiteral("1"));
+
+    // Recorded: what is left of the line opens an empty dialog; so does a
+    // line listed again after the returns were thrown away.
+    const auto leer = [this]() {
+        QStringList felder;
+        const auto spieler = imDialog<DlgKordoGutschrift>([&felder](DlgKordoGutschrift *dlg) {
+            felder << kind<QLineEdit>(dlg, "Lineed_bestellnummer")->text()
+                   << kind<QComboBox>(dlg, "Combo_kommission")->currentText();
+            QTest::mouseClick(kind<QPushButton>(dlg, "But_abbrechen"), Qt::LeftButton);
+        });
+        m_tab->slotGutschrift();
+        return spieler->gespielt() && felder == QStringList{QString(), QString()};
+    };
+    QCOMPARE(gelistet(), QList<int>{501});
+    QVERIFY(leer());
+    spieler = imDialog<DlgKordoGutschrift>([](DlgKordoGutschrift *dlg) {
+        ersetze(kind<QLineEdit>(dlg, "Lineed_bestellnummer"), QStringLiteral("B 18"));
+        QTest::mouseClick(kind<QPushButton>(dlg, "But_abbrechen"), Qt::LeftButton);
+    });
+    m_tab->slotGutschrift();
+    QVERIFY(spieler->gespielt());
+    m_tab->clear();
+    m_tab->addPosition(zeile(501, QStringLiteral("SD-323"), QStringLiteral("1")));
+    QVERIFY(leer());
+}
+
+// Returning 1 of 2 BT-84 leaves the line listed with the one still open, as
+// the server now has it, ready for the next return.
+void TestWidKordoRueckgaben::partOfALineReturnedLeavesTheRest()
+{
+    zeige();
+    m_tab->addPosition(zeile(501, QStringLiteral("BT-84"), QStringLiteral("2")));
+    m_tab->addPosition(zeile(502, QStringLiteral("OC 90"), QStringLiteral("2")));
+    Boxen boxen;
+    const auto spieler = imDialog<DlgKordoGutschrift>([](DlgKordoGutschrift *dlg) {
+        tippeInZelle(kind<TzTable>(dlg, "Tab_artikel"), 0, DlgKordoGutschrift::SpMenge, QStringLiteral("1"));
+        QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
+    });
+    drueckeTaste(m_tab, Qt::Key_F12);
+    QTRY_VERIFY(spieler->gespielt());
+    QVERIFY(!spieler->offenGelassen());
+    QCOMPARE(boxen.texte(), QStringList{"Die Gutschrift wurde erfolgreich im Auftrag AU-90 erfasst."});
+    QStringList gesendet;
+    for (const QDomElement &e : auftragsZeilen(m_server.letzterEmpfang().inhalt.documentElement()))
+        gesendet << e.attribute(QStringLiteral("id")) + QLatin1Char('=') + e.attribute(QStringLiteral("menge"));
+    QCOMPARE(gesendet, (QStringList{"501=1", "502=2"}));
+
+    QCOMPARE(gelistet(), QList<int>{501});
+    QCOMPARE(tabelle()->getMenge(0, T::SpOffeneMenge).toString(Menge::KeinText), QStringLiteral("1"));
+    QCOMPARE(tabelle()->getMenge(0, T::SpRueckgabemenge).toString(Menge::KeinText), QStringLiteral("1"));
+    QCOMPARE(tabelle()->getString(0, T::SpArtikelnummer), QStringLiteral("BT-84"));
+    // What is left was not marked for return.
+    QCOMPARE(m_tab->getAnzahlVorgemerkt(), 0);
+}
+
+// A line only looked up is no pending return; one handed over from a
+// document, one whose return quantity the clerk set and one a credit note
+// was begun on are.
+void TestWidKordoRueckgaben::onlyLinesMarkedForReturnArePending()
+{
+    zeige();
+    suche(QStringLiteral("BP 100"));
+    QCOMPARE(gelistet(), QList<int>{501});
+    QCOMPARE(m_tab->getAnzahlVorgemerkt(), 0);
+
+    // The quantity set in the list.
+    T *tab = tabelle();
+    tippeInZelle(tab, 0, T::SpRueckgabemenge, QStringLiteral("2"));
+    QCOMPARE(m_tab->getAnzahlVorgemerkt(), 1);
+
+    // Handed over from a document.
+    m_tab->addPosition(zeile(502, QStringLiteral("BP 100"), QStringLiteral("2")));
+    QCOMPARE(m_tab->getAnzahlVorgemerkt(), 2);
+
+    // Looked up, then a credit note begun on it and cancelled.
+    m_server.setAntwort(RequestPositionsAnfrage, Antwort::mitInhalt(listeXml({zeile503()})));
+    suche(QStringLiteral("BP 100"));
+    QCOMPARE(gelistet(), (QList<int>{501, 502, 503}));
+    QCOMPARE(m_tab->getAnzahlVorgemerkt(), 2);
+    markiere({2});
+    const auto menu = imMenu(QStringLiteral("Zurückgeben..."));
+    const auto spieler = imDialog<DlgKordoGutschrift>([](DlgKordoGutschrift *dlg) {
+        QTest::mouseClick(kind<QPushButton>(dlg, "But_abbrechen"), Qt::LeftButton);
+    });
+    rechtsklick(tab, zellMitte(tab, 2, T::SpArtikelnummer));
+    QVERIFY(menu->gespielt());
+    QVERIFY(spieler->gespielt());
+    QCOMPARE(m_tab->getAnzahlVorgemerkt(), 3);
+
+    // Deleted lines are pending no more.
+    markiere({0, 1});
+    QTest::mouseClick(kind<QPushButton>(m_tab, "But_loeschen"), Qt::LeftButton);
+    QCOMPARE(gelistet(), QList<int>{503});
+    QCOMPARE(m_tab->getAnzahlVorgemerkt(), 1);
 }
 
 QTEST_MAIN(TestWidKordoRueckgaben)

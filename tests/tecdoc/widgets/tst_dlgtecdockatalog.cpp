@@ -8,6 +8,7 @@
 #include "tecdoc/widgets/widtecdocfahrzeuginfo.h"
 #include "tecdoc/widgets/widtecdocwarenkorbartikel.h"
 #include "tests/support/scannerstoss.h"
+#include "tests/support/fensterpruefung.h"
 #include "tests/support/widgeteingabe.h"
 #include "tests/tecdoc/widgets/artikellistetesthilfe.h"
 #include "tests/tecdoc/widgets/baugruppentesthilfe.h"
@@ -460,18 +461,25 @@ void TestDlgTecDocKatalog::kundenFahrzeug()
     QVERIFY(m_lauf.benutzer->meldungen.isEmpty());
 
     // F2 with known vehicles offers them first.
+    // "Neues Fahrzeug suchen" is on an Alt letter of its own, as the window
+    // checker finds it.
     bool gesehen = false;
+    QStringList funde;
     WidgetEingabe::imNaechstenDialog<DlgTecDocFahrzeugSuchenAuswahl>(
         dlg.get(),
-        [](DlgTecDocFahrzeugSuchenAuswahl *auswahl) {
+        [&funde](DlgTecDocFahrzeugSuchenAuswahl *auswahl) {
             QCOMPARE(kind<QPushButton>(auswahl, QStringLiteral("But_abbrechen"))->text(),
-                     QStringLiteral("Neues Fahrzeug suchen"));
+                     QStringLiteral("&Neues Fahrzeug suchen"));
+            QApplication::setActiveWindow(auswahl);
+            funde << FensterPruefung::tastaturLuecken(auswahl).filter(QStringLiteral("mnemonic"))
+                  << FensterPruefung::doppelteKuerzel(auswahl) << FensterPruefung::wirkungsloseKuerzel(auswahl);
             auswahl->accept();
         },
         &gesehen);
     QVERIFY(FahrzeugTestHilfe::aktivieren(dlg.get()));
     QTest::keyClick(dlg.get(), Qt::Key_F2);
     QTRY_VERIFY(gesehen);
+    QVERIFY2(funde.isEmpty(), qPrintable(funde.join(QLatin1Char('\n'))));
     QCOMPARE(dlg->getFahrzeug().getFahrzeugID(), pkw(5001));
 }
 

@@ -33,6 +33,7 @@ private slots:
     void jederAufrufEinNeuerLeser();
     void formatAndererArtWirdAngewandt();
     void zuordnungPerTastatur();
+    void feldkuerzel();
 
 private:
     QString pfad(const QString &name) const { return m_dir->filePath(name); }
@@ -297,6 +298,30 @@ void TestDlgCSVImport::zuordnungPerTastatur()
     QVERIFY(danach && danach != seite->getSpaltenCombo(tabelle, spalten - 1));
     QTest::keyClick(danach, Qt::Key_Backtab);
     QCOMPARE(QApplication::focusWidget(), seite->getSpaltenCombo(tabelle, spalten - 1));
+}
+
+// Each caption of the page's fields and each button is on an Alt letter of
+// its own, with one file and with two.
+void TestDlgCSVImport::feldkuerzel()
+{
+    schreibe(pfad(QStringLiteral("a.csv")), "A-1;2;Bremse\nA-2;1;Filter\n");
+    schreibe(pfad(QStringLiteral("b.csv")), "x;y;z\n");
+    DlgCSVImport dlg(artikelAnfrage(), {Artikelnummer});
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    waehleDatei(&dlg, pfad(QStringLiteral("a.csv")));
+    QApplication::setActiveWindow(&dlg);
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    for (const bool zweite : {false, true}) {
+        if (zweite)
+            waehleZweiteDatei(&dlg, pfad(QStringLiteral("b.csv")));
+        // The columns' choices in the preview are reached by Tab; they have
+        // no caption.
+        QStringList funde = FensterPruefung::tastaturLuecken(&dlg).filter(
+            QRegularExpression(QStringLiteral("^(?!TzComboBox \"\" in CSVImport/Splitter/).*mnemonic")));
+        funde << FensterPruefung::doppelteKuerzel(&dlg) << FensterPruefung::wirkungsloseKuerzel(&dlg);
+        QVERIFY2(funde.isEmpty(), qPrintable(funde.join(QLatin1Char('\n'))));
+    }
 }
 
 QTEST_MAIN(TestDlgCSVImport)

@@ -236,7 +236,7 @@ void TestWidCSVImport::zweiteDateiZeigenUndVerbergen()
 {
     auto *label = kind<QLabel>(m_seite.get(), "Lblv_quelldatei1");
     auto *zweite = kind<QFrame>(m_seite.get(), "Wid_quelldatei2");
-    QCOMPARE(label->text(), QStringLiteral("Quelldatei:"));
+    QCOMPARE(label->text(), QStringLiteral("&Quelldatei:"));
     QVERIFY(zweite->isHidden());
     QVERIFY(rechts(m_seite.get())->isHidden());
 
@@ -244,7 +244,7 @@ void TestWidCSVImport::zweiteDateiZeigenUndVerbergen()
     schreibe(pfad(QStringLiteral("b.csv")), "x;y;z\n");
     waehleDatei(m_seite.get(), pfad(QStringLiteral("a.csv")));
     waehleZweiteDatei(m_seite.get(), pfad(QStringLiteral("b.csv")));
-    QCOMPARE(label->text(), QStringLiteral("1. Quelldatei:"));
+    QCOMPARE(label->text(), QStringLiteral("1. &Quelldatei:"));
     QVERIFY(zweite->isVisible());
     QVERIFY(rechts(m_seite.get())->isVisible());
     // Not joined: the second table shows the second file on its own.
@@ -252,7 +252,7 @@ void TestWidCSVImport::zweiteDateiZeigenUndVerbergen()
 
     auto *check = kind<QCheckBox>(m_seite.get(), "Check_zweite_datei");
     QTest::mouseClick(check, Qt::LeftButton, Qt::NoModifier, QPoint(5, check->height() / 2));
-    QCOMPARE(label->text(), QStringLiteral("Quelldatei:"));
+    QCOMPARE(label->text(), QStringLiteral("&Quelldatei:"));
     QVERIFY(zweite->isHidden());
     QVERIFY(rechts(m_seite.get())->isHidden());
 }
