@@ -1430,9 +1430,12 @@ bool speicherWieVonHand(int anzahl, int port, const QProcessEnvironment &fenster
     if (haupt.isEmpty()
         || !client.bisRuhig(Frist, [&]() { return client.beantwortet() > 0 && kopie(NebenKoerbe * NebenZeilen)(); }))
         return gescheitert("the stored baskets restored at the log-in");
-    QMap<QByteArray, QPair<double, double>> stufen;
+    // Per stage: resident, its anonymous part (no mapped file: not the
+    // program's and its libraries' pages), the web views' processes.
+    QMap<QByteArray, QList<double>> stufen;
     const auto stufe = [&](const char *name) {
-        stufen.insert(name, {prozessSpeicherMB(client.pid(), "VmRSS"), nachfahrenMB(client.pid())});
+        stufen.insert(name, {prozessSpeicherMB(client.pid(), "VmRSS"), prozessSpeicherMB(client.pid(), "RssAnon"),
+                             nachfahrenMB(client.pid())});
     };
     stufe("start");
 
@@ -1501,12 +1504,13 @@ bool speicherWieVonHand(int anzahl, int port, const QProcessEnvironment &fenster
     const char *text[] = {"the five restored at the log-in", "the import's basket beside them",
                           "sent, its order shown", "another document chosen, the emptied tab closed"};
     for (int i = 0; i < 4; ++i) {
-        const auto w = stufen.value(was[i]);
-        std::printf("memory   as by hand  %-8s resident %s MB  web views %s MB  %s\n", was[i],
-                    z(w.first, 1, 6).constData(), z(w.second, 1, 6).constData(), text[i]);
+        const QList<double> w = stufen.value(was[i]);
+        std::printf("memory   as by hand  %-8s resident %s MB (anonymous %s)  web views %s MB  %s\n", was[i],
+                    z(w.value(0), 1, 6).constData(), z(w.value(1), 1, 6).constData(), z(w.value(2), 1, 6).constData(),
+                    text[i]);
     }
-    const double spitze = stufen.value("open").first;
-    const double danach = stufen.value("another").first;
+    const double spitze = stufen.value("open").value(0);
+    const double danach = stufen.value("another").value(0);
     std::printf("memory   as by hand: %s MB with the baskets open (aim <= %s), %s MB once the large one is sent "
                 "and another document chosen (aim <= %s)\n",
                 z(spitze, 1).constData(), z(ZielSpeicherMB, 0).constData(), z(danach, 1).constData(),
