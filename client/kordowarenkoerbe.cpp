@@ -392,7 +392,9 @@ void KordoWarenkoerbe::bieteGespeicherteWarenkoerbeAn()
         const auto frage = [&](const QString &koerbe, const QString &eine, const QString &viele) {
             return eigene.size() > 1 ? koerbe.arg(tausend).arg(eigene.size()) : Tz::getAnzahlText(anzahl, eine, viele);
         };
-        const QString abgestuerzt = tr("Pelmora kordo wurde zuletzt nicht ordnungsgemäß beendet.") + QLatin1Char(' ');
+        // True whenever they are offered: also after the user declined them
+        // once and ended the program as wanted.
+        const QString abgestuerzt = tr("Pelmora kordo wurde nicht ordnungsgemäß beendet.") + QLatin1Char(' ');
         QString text;
         if (ausSicherung == eigene.size()) {
             text = abgestuerzt

@@ -1023,7 +1023,7 @@ private slots:
         fenster.slotAnmelden();
         // Said as it is: not stored by the user, taken from the crash copy.
         QCOMPARE(boxen.texte(),
-                 QStringList{ "Pelmora kordo wurde zuletzt nicht ordnungsgemäß beendet. Aus der Sicherungskopie des "
+                 QStringList{ "Pelmora kordo wurde nicht ordnungsgemäß beendet. Aus der Sicherungskopie des "
                               "offenen Warenkorbs wurde eine Position wiederhergestellt. Soll diese nun geladen werden?"
                               + Tz::listToHtml({ "\"Warenkorb\" (Profil \"Test\", Kunde 4711): 1 Position" },
                                                Tz::HtmlListePunkte) });
@@ -1070,13 +1070,13 @@ private slots:
             << QStringList{ punkt("Zulauf", ""), punkt("Lager", ""), punkt("Warenkorb", "") } << drei;
         QTest::newRow("from the crash copy")
             << true << false
-            << "Pelmora kordo wurde zuletzt nicht ordnungsgemäß beendet. Aus der Sicherungskopie der offenen "
+            << "Pelmora kordo wurde nicht ordnungsgemäß beendet. Aus der Sicherungskopie der offenen "
                "Warenkörbe wurden 3 Positionen in 3 Warenkörben wiederhergestellt. Sollen diese nun geladen werden?"
             << QStringList{ punkt("Zulauf", ""), punkt("Lager", ""), punkt("Warenkorb", "") } << drei;
         const char *kopie = ", aus der Sicherungskopie";
         QTest::newRow("from the crash copy beside a stored basket")
             << true << true
-            << "Pelmora kordo wurde zuletzt nicht ordnungsgemäß beendet. 4 Positionen in 4 Warenkörben liegen "
+            << "Pelmora kordo wurde nicht ordnungsgemäß beendet. 4 Positionen in 4 Warenkörben liegen "
                "bereit, aus der Sicherungskopie der offenen Warenkörbe oder in einer früheren Sitzung gespeichert. "
                "Sollen diese nun geladen werden?"
             << QStringList{ punkt("Alt", ", gespeichert"), punkt("Zulauf", kopie), punkt("Lager", kopie),
