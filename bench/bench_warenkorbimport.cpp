@@ -44,11 +44,15 @@
 //   moment after the last change), right after a change, and as a basket
 //   tab is closed. Aims: each change drawn within 100 ms (median and worst),
 //   no stop longer than 100 ms, no copy at once longer than 100 ms.
-// - memory as by hand: the largest size imported from a CSV file into a
-//   basket tab beside five of 1,000 (crash copy on, drawn like the hand
-//   road), then sent, shown, discarded and another document chosen while
-//   the five stay open. Aims: at most 400 MB resident with all open, at most
-//   200 MB once only the small baskets remain.
+// - memory as by hand: the client program itself, as scripts/run --demo
+//   starts it (its main window on the X server, its web views), driven
+//   through the X server's keyboard and mouse: five stored baskets of 1,000
+//   restored at the log-in, the largest size imported from a CSV file into
+//   a new basket beside them, then sent, its order shown, and another
+//   document chosen while the five stay open; its resident memory after
+//   each stage, its web views' processes apart. Needs xvfb-run and xdotool.
+//   Aims: at most 400 MB resident with all open, at most 200 MB once the
+//   large basket is sent and another document chosen.
 //
 // - the main window's roads: the window logged in to the demo server with
 //   five baskets of 1,000 lines and its crash copy, the largest size imported
@@ -73,7 +77,7 @@
 // load of 6 on 8 cores) spin beside the roads for the whole run, as other
 // work would on a loaded machine; the aims are the same.
 // (Internally also "--server", "--import N PORT", "--restore N PORT",
-// "--speicher N PORT", "--speicher-hand N PORT", "--hand N PORT", "--fenster ROAD N PORT", "--wanderung STAGE N PORT" and
+// "--speicher N PORT", "--speicher-hand N PORT", "--speicher-hand-zaehlen", "--hand N PORT", "--fenster ROAD N PORT", "--wanderung STAGE N PORT" and
 // "--busy".)
 
 #include "bench/benchumgebung.h"
@@ -120,6 +124,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -625,83 +630,40 @@ int speicher(int anzahl, int port)
     return 0;
 }
 
-// The memory road as by hand, in this process: five baskets of NebenZeilen
-// restored into the main window's basket tabs with their crash copy, and a
-// sixth filled by the CSV import of anzahl lines; then that one sent whole
-// as an order, the order shown in "Wartezustand", its tab discarded and
-// another document chosen, while the five stay open. Prints "stage resident-MB
-// held-MB" per stage, as speicher does.
-int speicherHand(int anzahl, int port)
+// The home of the memory road as by hand, before the real client starts in
+// it: the demo customer's profile, five stored baskets of NebenZeilen, and
+// the CSV file of anzahl lines with the format a previous import left for
+// it. 1 when it failed.
+int speicherHandVorbereiten(int anzahl, int port)
 {
-    const QList<DemoArtikel> artikel = meldeSpeicherWegAn(port);
+    ReiterTest::initProgramm();
+    const QList<DemoArtikel> artikel = anmeldenMitArtikeln(port);
     if (artikel.isEmpty())
         return 1;
-
-    QTabWidget reiter;
-    reiter.resize(1200, 700);
-    KordoWarenkoerbe warenkoerbe(&reiter, []() { return true; });
     KordoSettings *settings = KordoSettings::instance();
-    for (int korb = NebenKoerbe; korb >= 1; --korb) {
-        const QString name = QStringLiteral("Korb %1").arg(korb + 1);
+    for (int korb = 1; korb <= NebenKoerbe; ++korb) {
         QList<KordoSettings::Warenkorbeintrag> eintraege;
         for (int i = 0; i < NebenZeilen; ++i)
             eintraege << KordoSettings::Warenkorbeintrag(artikel.at((i + korb) % artikel.size()).id,
                                                            Menge(double(1 + i % 3)));
-        if (!settings->setWarenkorb(name, eintraege))
-            return 1;
-        WidKordoArtikelAnfrage *neben = warenkoerbe.addWarenkorbReiter(name);
-        neben->loadWarenkorb(name);
-        settings->removeWarenkorb(name);
-        if (neben->getWarenkorb().getAnzahl() != NebenZeilen)
+        if (!settings->setWarenkorb(QStringLiteral("Korb %1").arg(korb + 1), eintraege))
             return 1;
     }
-    auto *wartezustand = new WidKordoWartezustand(&reiter);
-    reiter.addTab(wartezustand, QStringLiteral("Wartezustand"));
-    wartezustand->updateConfig();
-    QPointer<WidKordoArtikelAnfrage> tab = warenkoerbe.addWarenkorbReiter(QStringLiteral("Korb 1"));
-    if (!ReiterTest::zeigeAktiv(&reiter, QSize(1200, 700)))
-        return 1;
-    druckeStufe("start");
-
-    // The import as the user starts it, without the interactive choice.
     if (!legeImportDateiAn(anzahl))
         return 1;
-    QTimer dialogWache;
-    dialogWache.setInterval(20);
-    ImportZaehlung zaehlung;
-    QObject::connect(&dialogWache, &QTimer::timeout, [&dialogWache, &zaehlung]() {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (auto *dlg = qobject_cast<DlgCSVImport *>(modal)) {
-            dlg->findChild<QCheckBox *>(QStringLiteral("CheckBox"))->setChecked(false);
-            dlg->findChild<QPushButton *>(QStringLiteral("But_importieren"))->click();
-        } else if (auto *bericht = qobject_cast<DlgKordoImportBericht *>(modal)) {
-            dialogWache.stop();
-            zaehlung.zaehle(bericht);
-            bericht->reject();
-        }
-    });
-    dialogWache.start();
-    tab->slotStartCSVImport();
-    dialogWache.stop();
-    bisLeerlauf();
-    const int zeilen = tab->getWarenkorb().getAnzahl();
-    if (zeilen == 0 || !zaehlung.jedeZeileEinmal(anzahl, zeilen))
-        return 1;
-    warenkoerbe.slotSichereWarenkoerbe();
-    druckeZahlen("lines", {double(zeilen)});
-    druckeStufe("open");
+    PelmoraClientSettings::getTzSettings()->sync();
+    return 0;
+}
 
-    if (!sendeUndZeige(tab, wartezustand, reiter))
-        return 1;
-    warenkoerbe.slotCloseTab(tab);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    if (tab)
-        return 1;
-    druckeStufe("discarded");
-    if (!waehleAnderenBeleg(wartezustand))
-        return 1;
-    druckeStufe("another");
-    warenkoerbe.trenneAlle();
+// The lines the client of this home keeps in its crash copy and in the
+// store: "zeilen copy stored".
+int speicherHandZaehlen()
+{
+    ReiterTest::initProgramm();
+    KordoSettings *settings = KordoSettings::instance();
+    PelmoraClientSettings::getTzSettings()->sync();
+    druckeZahlen("zeilen", {double(settings->getWarenkorbSicherungEintraege().size()),
+                            double(settings->getWarenkorbEintraegeAnzahl())});
     return 0;
 }
 
@@ -1252,48 +1214,310 @@ Ergebnis starteClient(const QString &weg, int anzahl, int port)
     return ergebnis;
 }
 
-// Runs the memory road as by hand in a process of its own and prints its
-// stages beside the aims; false when it failed.
-bool speicherWieVonHand(int anzahl, int port, bool &imZiel)
+// The resident memory of that process's descendants in MB (below).
+double nachfahrenMB(qint64 wurzel = QCoreApplication::applicationPid());
+
+// The client program itself (build/bin/pelmorakordo) on the X server, as
+// scripts/run --demo starts it, with its web views; driven as a user drives
+// it, through the X server's keyboard and mouse (xdotool), its windows found
+// by its process id. Message boxes are answered with their default button
+// (Return) as they show; any other window is left alone.
+class EchterClient
+{
+public:
+    explicit EchterClient(const QProcessEnvironment &umgebung)
+    {
+        m_prozess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_prozess.setProcessEnvironment(umgebung);
+    }
+    ~EchterClient()
+    {
+        if (m_prozess.state() != QProcess::NotRunning) {
+            m_prozess.kill();
+            m_prozess.waitForFinished(30000);
+        }
+    }
+
+    bool starte()
+    {
+        m_prozess.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/pelmorakordo"),
+                        {QStringLiteral("--disable-gpu")});
+        return m_prozess.waitForStarted(30000);
+    }
+    qint64 pid() const { return m_prozess.processId(); }
+    int beantwortet() const { return m_beantwortet; }
+
+    // The client's visible windows: id and title.
+    QList<QPair<QByteArray, QString>> fenster() const
+    {
+        QList<QPair<QByteArray, QString>> liste;
+        QByteArray ids;
+        if (!xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                      QString::number(pid())},
+                     &ids))
+            return liste;
+        for (const QByteArray &id : ids.trimmed().split('\n')) {
+            QByteArray titel;
+            if (!id.isEmpty() && xdotool({QStringLiteral("getwindowname"), QString::fromLatin1(id)}, &titel))
+                liste.append({id, QString::fromUtf8(titel.trimmed())});
+        }
+        return liste;
+    }
+    // The window of that title, once it shows; empty after ms.
+    QByteArray warteAuf(const QString &titel, int ms)
+    {
+        QElapsedTimer uhr;
+        uhr.start();
+        while (uhr.elapsed() < ms && m_prozess.state() == QProcess::Running) {
+            beantworteBoxen();
+            for (const auto &f : fenster()) {
+                if (f.second == titel || (titel.endsWith(QLatin1Char('*')) && f.second.startsWith(titel.chopped(1))))
+                    return f.first;
+            }
+            QThread::msleep(100);
+        }
+        return {};
+    }
+    // Keys into that window, which gets the keyboard first (an X server
+    // without a window manager gives it to no window by itself).
+    bool tasten(const QByteArray &fensterId, const QStringList &tasten) const
+    {
+        return !fensterId.isEmpty()
+               && xdotool(QStringList{QStringLiteral("windowfocus"), QString::fromLatin1(fensterId),
+                                      QStringLiteral("key"), QStringLiteral("--clearmodifiers")}
+                          + tasten);
+    }
+    bool klicke(const QByteArray &fensterId, int x, int y) const
+    {
+        return xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::fromLatin1(fensterId),
+                        QString::number(x), QString::number(y), QStringLiteral("click"), QStringLiteral("1")});
+    }
+    // Until what was asked for has come (fertig, asked once a second) and the
+    // client sits idle (less than 0.1 s of CPU in 1.5 s) with only its main
+    // window open, the boxes that show answered; false when that did not
+    // come within ms, with the windows still open on stderr. A client
+    // waiting for its server is idle too: what it waits for is asked first.
+    bool bisRuhig(int ms, const std::function<bool()> &fertig = nullptr)
+    {
+        QElapsedTimer frage;
+        frage.start();
+        bool da = !fertig;
+        QElapsedTimer uhr;
+        uhr.start();
+        QList<QPair<qint64, double>> verlauf;
+        while (uhr.elapsed() < ms && m_prozess.state() == QProcess::Running) {
+            beantworteBoxen();
+            verlauf.append({uhr.elapsed(), cpuSekundenVon(pid())});
+            while (verlauf.size() > 1 && verlauf.constLast().first - verlauf.at(1).first >= 1500)
+                verlauf.removeFirst();
+            const bool still = verlauf.constLast().first - verlauf.constFirst().first >= 1500
+                               && verlauf.constLast().second - verlauf.constFirst().second < 0.1;
+            if (!da && frage.elapsed() >= 1000) {
+                da = fertig();
+                frage.start();
+            }
+            if (da && still && fenster().size() == 1)
+                return true;
+            QThread::msleep(100);
+        }
+        for (const auto &f : fenster())
+            std::fprintf(stderr, "the client's window \"%s\" is open\n", qPrintable(f.second));
+        return false;
+    }
+    QByteArray hauptfenster() { return warteAuf(QStringLiteral("Pelmora kordo - *"), 60000); }
+
+private:
+    static double cpuSekundenVon(qint64 pid)
+    {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return 0;
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> felder = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        return double(felder.value(11).toLongLong() + felder.value(12).toLongLong())
+               / double(sysconf(_SC_CLK_TCK));
+    }
+    bool xdotool(const QStringList &argumente, QByteArray *ausgabe = nullptr) const
+    {
+        QProcess x;
+        x.start(QStringLiteral("xdotool"), argumente);
+        if (!x.waitForFinished(30000) || x.exitStatus() != QProcess::NormalExit || x.exitCode() != 0)
+            return false;
+        if (ausgabe)
+            *ausgabe = x.readAllStandardOutput();
+        return true;
+    }
+    void beantworteBoxen()
+    {
+        static const QStringList boxen{QStringLiteral("Information"), QStringLiteral("Hinweis"),
+                                       QStringLiteral("Warnung"), QStringLiteral("Fehler")};
+        for (const auto &f : fenster()) {
+            if (boxen.contains(f.second) && tasten(f.first, {QStringLiteral("Return")}))
+                ++m_beantwortet;
+        }
+    }
+
+    QProcess m_prozess;
+    int m_beantwortet = 0;
+};
+
+// The lines of the crash copy and of the store of that home's client, as a
+// process of this program reads them: -1 each when they could not be read.
+QPair<int, int> zaehleZeilen(const QProcessEnvironment &umgebung)
 {
     QProcess prozess;
     prozess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    if (!qEnvironmentVariableIsEmpty("DISPLAY")) {
-        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-        umgebung.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        prozess.setProcessEnvironment(umgebung);
+    prozess.setProcessEnvironment(umgebung);
+    prozess.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--speicher-hand-zaehlen")});
+    if (!prozess.waitForFinished(120000) || prozess.exitCode() != 0)
+        return {-1, -1};
+    BenchZahlen::Leser leser(prozess.readAllStandardOutput().trimmed(), "the lines of the client's settings");
+    const int kopie = leser.ganz(0, "copy");
+    const int gespeichert = leser.ganz(1, "stored");
+    return leser.ok() ? qMakePair(kopie, gespeichert) : qMakePair(-1, -1);
+}
+
+// The memory road as by hand, in the client program itself as the clerk has
+// it (its main window on the X server, with its web views): five stored
+// baskets of NebenZeilen restored at the log-in (the question answered with
+// its default), a new basket ("Warenkorb" → "Neuer Warenkorb…") filled by
+// the CSV import of anzahl lines ("Import aus CSV-Datei…", "Interaktive
+// Auswahl…" unticked, "Importieren", the report closed); then that basket
+// sent (F12, "Senden", the success message) and its order shown, and
+// another document chosen in "Wartezustand". The client's resident memory
+// after each stage, and apart from it its web views' processes. Prints the
+// stages beside the aims; false when the road failed.
+bool speicherWieVonHand(int anzahl, int port, const QProcessEnvironment &fensterUmgebung, bool &imZiel)
+{
+    imZiel = false;
+    const auto gescheitert = [](const char *was) {
+        std::printf("memory   as by hand: %s  FAILED\n", was);
+        std::fflush(stdout);
+        return false;
+    };
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        return gescheitert("the client program needs an X server (xvfb-run -a -s \"-screen 0 1366x768x24\")");
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        return gescheitert("the client program is driven with xdotool, which is missing");
+    QTemporaryDir home;
+    if (!home.isValid())
+        return gescheitert("no temporary folder");
+    QProcessEnvironment umgebung = fensterUmgebung;
+    for (const auto &ordner : BenchUmgebung::homeOrdner(home.path()))
+        umgebung.insert(QString::fromLatin1(ordner.first), ordner.second);
+    // As scripts/run --demo: no session bus (the demo's password stays in
+    // its settings), the web views drawn in software.
+    umgebung.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + home.filePath(QStringLiteral("kein-bus")));
+    umgebung.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+
+    QProcess vorbereitung;
+    vorbereitung.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    vorbereitung.setProcessEnvironment(umgebung);
+    vorbereitung.start(QCoreApplication::applicationFilePath(),
+                       {QStringLiteral("--speicher-hand"), QString::number(anzahl), QString::number(port)});
+    if (!vorbereitung.waitForFinished(300000) || vorbereitung.exitCode() != 0)
+        return gescheitert("the client's home could not be laid out");
+
+    constexpr int Frist = 600000;
+    EchterClient client(umgebung);
+    if (!client.starte())
+        return gescheitert("the client program did not start");
+    // The crash copy holds so many lines, and the store none.
+    const auto kopie = [&umgebung](int zeilen) {
+        return [&umgebung, zeilen]() { return zaehleZeilen(umgebung) == qMakePair(zeilen, 0); };
+    };
+    QByteArray haupt = client.hauptfenster();
+    if (haupt.isEmpty()
+        || !client.bisRuhig(Frist, [&]() { return client.beantwortet() > 0 && kopie(NebenKoerbe * NebenZeilen)(); }))
+        return gescheitert("the stored baskets restored at the log-in");
+    // Per stage: resident, its anonymous part (no mapped file: not the
+    // program's and its libraries' pages), the web views' processes.
+    QMap<QByteArray, QList<double>> stufen;
+    const auto stufe = [&](const char *name) {
+        stufen.insert(name, {prozessSpeicherMB(client.pid(), "VmRSS"), prozessSpeicherMB(client.pid(), "RssAnon"),
+                             nachfahrenMB(client.pid())});
+    };
+    stufe("start");
+
+    // A new basket, its proposed name taken.
+    client.tasten(haupt, {QStringLiteral("alt+w"), QStringLiteral("n")});
+    const QByteArray name = client.warteAuf(QStringLiteral("Neuer Warenkorb"), 30000);
+    if (!client.tasten(name, {QStringLiteral("Return")}) || !client.bisRuhig(Frist))
+        return gescheitert("\"Neuer Warenkorb\"");
+    // The import: the file and its format as the previous import left them.
+    client.tasten(haupt, {QStringLiteral("alt+w"), QStringLiteral("c")});
+    const QByteArray import = client.warteAuf(QStringLiteral("CSV-Import"), 30000);
+    if (import.isEmpty())
+        return gescheitert("\"Import aus CSV-Datei…\"");
+    // "Interaktive Auswahl…" has no key of its own: clicked, at the lower
+    // left of the dialog above its buttons.
+    QByteArray geometrie;
+    {
+        QProcess x;
+        x.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QString::fromLatin1(import)});
+        x.waitForFinished(30000);
+        geometrie = x.readAllStandardOutput();
     }
-    prozess.start(QCoreApplication::applicationFilePath(),
-                  {QStringLiteral("--speicher-hand"), QString::number(anzahl), QString::number(port)});
-    bool fertig = prozess.waitForFinished(900000) && prozess.exitCode() == 0;
-    // A stage that did not come, or whose figure could not be read, is no
-    // figure: it fails the road and meets no aim.
-    const double nichts = std::numeric_limits<double>::quiet_NaN();
-    QMap<QByteArray, double> resident;
-    for (const QByteArray &zeile : prozess.readAllStandardOutput().trimmed().split('\n')) {
-        BenchZahlen::Leser leser(zeile, "the memory road as by hand");
-        if (leser.name() == "lines") {
-            std::printf("memory   %d file lines imported as %d basket lines beside %d baskets of %d, as by hand\n",
-                        anzahl, leser.ganz(0, "basket lines"), NebenKoerbe, NebenZeilen);
-        } else {
-            const double rss = leser.zahl(0, "resident MB");
-            const double gehalten = leser.zahl(1, "held MB");
-            resident.insert(leser.name(), rss);
-            std::printf("memory   as by hand  %-9s resident %s MB  held %s MB\n", leser.name().constData(),
-                        z(rss, 1, 6).constData(), z(gehalten, 1, 6).constData());
-        }
-        fertig = fertig && leser.ok();
+    const int hoehe = geometrie.mid(geometrie.lastIndexOf('x') + 1).trimmed().toInt();
+    if (hoehe <= 0 || !client.klicke(import, 20, hoehe - 53))
+        return gescheitert("\"Interaktive Auswahl\" could not be clicked");
+    client.tasten(import, {QStringLiteral("alt+i")});
+    const QByteArray bericht = client.warteAuf(QStringLiteral("Ergebnis des Imports"), Frist);
+    QPair<int, int> offen;
+    if (!client.tasten(bericht, {QStringLiteral("alt+c")}) || !client.bisRuhig(Frist, [&]() {
+            offen = zaehleZeilen(umgebung);
+            return offen.first > NebenKoerbe * NebenZeilen && offen.second == 0;
+        }))
+        return gescheitert("the import, its lines in the crash copy");
+    // The copy of the moment after the import's last line, once idle.
+    offen = zaehleZeilen(umgebung);
+    stufe("open");
+
+    // The imported basket, the current one, sent whole.
+    client.tasten(haupt, {QStringLiteral("F12")});
+    const QByteArray bestellen = client.warteAuf(QStringLiteral("Auftrag senden"), Frist);
+    const int vorher = client.beantwortet();
+    // Sent once its success was answered and its lines left the copy.
+    if (!client.tasten(bestellen, {QStringLiteral("alt+s")})
+        || !client.bisRuhig(Frist, [&]() { return client.beantwortet() > vorher && kopie(NebenKoerbe * NebenZeilen)(); }))
+        return gescheitert("the send");
+    stufe("sent");
+    // Another document of "Wartezustand", which shows the new order; then
+    // the emptied basket, the first tab (two tabs on from "Wartezustand",
+    // past "Rechnungen"), closed with its "Schließen".
+    client.tasten(haupt, {QStringLiteral("Up")});
+    if (!client.bisRuhig(Frist))
+        return gescheitert("another document");
+    client.tasten(haupt, {QStringLiteral("ctrl+Tab"), QStringLiteral("ctrl+Tab")});
+    if (!client.bisRuhig(Frist))
+        return gescheitert("the emptied basket's tab");
+    client.tasten(haupt, {QStringLiteral("alt+c")});
+    if (!client.bisRuhig(Frist, kopie(NebenKoerbe * NebenZeilen)))
+        return gescheitert("the emptied basket's tab closed");
+    stufe("another");
+
+    std::printf("memory   as by hand, the client program on X server %s with its web views: %d file lines "
+                "imported as %d basket lines beside %d baskets of %d; %d questions answered with their default\n",
+                qPrintable(qEnvironmentVariable("DISPLAY")), anzahl, offen.first - NebenKoerbe * NebenZeilen,
+                NebenKoerbe, NebenZeilen, client.beantwortet());
+    const char *was[] = {"start", "open", "sent", "another"};
+    const char *text[] = {"the five restored at the log-in", "the import's basket beside them",
+                          "sent, its order shown", "another document chosen, the emptied tab closed"};
+    for (int i = 0; i < 4; ++i) {
+        const QList<double> w = stufen.value(was[i]);
+        std::printf("memory   as by hand  %-8s resident %s MB (anonymous %s)  web views %s MB  %s\n", was[i],
+                    z(w.value(0), 1, 6).constData(), z(w.value(1), 1, 6).constData(), z(w.value(2), 1, 6).constData(),
+                    text[i]);
     }
-    const double offen = resident.value("open", nichts);
-    const double geschlossen = resident.value("another", nichts);
-    std::printf("memory   as by hand: %s MB with the baskets open (aim <= %s), %s MB once only the small ones "
-                "remain (aim <= %s)%s\n",
-                z(offen, 1).constData(), z(ZielSpeicherMB, 0).constData(), z(geschlossen, 1).constData(),
-                z(ZielSpeicherDanachMB, 0).constData(), fertig ? "" : "  FAILED");
+    const double spitze = stufen.value("open").value(0);
+    const double danach = stufen.value("another").value(0);
+    std::printf("memory   as by hand: %s MB with the baskets open (aim <= %s), %s MB once the large one is sent "
+                "and another document chosen (aim <= %s)\n",
+                z(spitze, 1).constData(), z(ZielSpeicherMB, 0).constData(), z(danach, 1).constData(),
+                z(ZielSpeicherDanachMB, 0).constData());
     std::fflush(stdout);
-    imZiel = fertig && BenchZahlen::imZiel(offen, ZielSpeicherMB)
-             && BenchZahlen::imZiel(geschlossen, ZielSpeicherDanachMB);
-    return fertig;
+    imZiel = BenchZahlen::imZiel(spitze, ZielSpeicherMB) && BenchZahlen::imZiel(danach, ZielSpeicherDanachMB);
+    return true;
 }
 
 // The walk: the whole road a user takes with a large basket, in the real
@@ -1324,9 +1548,10 @@ const QList<int> &wanderungNeben()
     static const QList<int> groessen = {1000, 1000, 1000, 1000, 1209};
     return groessen;
 }
-// The resident memory of this process's descendants in MB: the web views'
-// processes, which the client's own figure does not count.
-double nachfahrenMB()
+// The resident memory of a process's descendants in MB (by default this
+// process's): the web views' processes, which the client's own figure does
+// not count.
+double nachfahrenMB(qint64 wurzel)
 {
     QMap<qint64, qint64> eltern;
     for (const QString &eintrag : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
@@ -1342,7 +1567,7 @@ double nachfahrenMB()
         const QList<QByteArray> felder = text.mid(text.lastIndexOf(')') + 2).split(' ');
         eltern.insert(pid, felder.value(1).toLongLong());
     }
-    const qint64 selbst = QCoreApplication::applicationPid();
+    const qint64 selbst = wurzel;
     double summe = 0;
     for (auto it = eltern.cbegin(); it != eltern.cend(); ++it) {
         qint64 vorfahr = it.value();
@@ -1742,8 +1967,10 @@ int main(int argc, char **argv)
         return beschaeftigt();
     // The walk's processes share the home their runner made for them.
     const bool wanderungsSchritt = argc > 1 && qstrcmp(argv[1], "--wanderung") == 0;
+    const bool gemeinsamesHeim = wanderungsSchritt
+                                 || (argc > 1 && qstrncmp(argv[1], "--speicher-hand", 15) == 0);
     QTemporaryDir home;
-    if (!wanderungsSchritt && !BenchUmgebung::richteEin(home))
+    if (!gemeinsamesHeim && !BenchUmgebung::richteEin(home))
         return 1;
     // The main window's web pages, as scripts/run starts the client.
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
@@ -1764,7 +1991,9 @@ int main(int argc, char **argv)
     if (argumente.value(1) == QLatin1String("--hand"))
         return hand(argumente.value(2).toInt(), argumente.value(3).toInt());
     if (argumente.value(1) == QLatin1String("--speicher-hand"))
-        return speicherHand(argumente.value(2).toInt(), argumente.value(3).toInt());
+        return speicherHandVorbereiten(argumente.value(2).toInt(), argumente.value(3).toInt());
+    if (argumente.value(1) == QLatin1String("--speicher-hand-zaehlen"))
+        return speicherHandZaehlen();
     if (wanderungsSchritt)
         return wanderungSchritt(argumente.value(2), argumente.value(3).toInt(), argumente.value(4).toInt());
     if (argumente.value(1) == QLatin1String("--fenster"))
@@ -1994,7 +2223,7 @@ int main(int argc, char **argv)
     }
     bool handSpeicherImZiel = true;
     if (!nurHand && !nurFenster)
-        gut = speicherWieVonHand(groesste, port, handSpeicherImZiel) && gut;
+        gut = speicherWieVonHand(groesste, port, fensterUmgebung, handSpeicherImZiel) && gut;
     if (belastet > 0)
         std::printf("load average (1 min) at the end: %s\n", qPrintable(lastMittel()));
     beendeProzesse(last, server);

@@ -477,6 +477,9 @@ void KordoWarenkoerbe::bieteGespeicherteWarenkoerbeAn()
     QStringList eigeneTexte;
     QStringList fremdeTexte;
     int anzahl = 0;
+    // The user's own baskets that a crash copy left: not stored by the user.
+    int ausSicherung = 0;
+    QStringList sicherungTexte;
     for (const QString &name : settings->getWarenkorbNamen()) {
         const int positionen = settings->getWarenkorb(name).size();
         if (positionen < 1)
@@ -496,6 +499,10 @@ void KordoWarenkoerbe::bieteGespeicherteWarenkoerbeAn()
         if (eigen) {
             eigene << name;
             eigeneTexte << text;
+            const bool gesichert = settings->isWarenkorbAusSicherung(name);
+            sicherungTexte << (gesichert ? text + QStringLiteral(", ") + tr("aus der Sicherungskopie")
+                                         : text + QStringLiteral(", ") + tr("gespeichert"));
+            ausSicherung += gesichert ? 1 : 0;
             anzahl += positionen;
         } else {
             fremde << name;
@@ -505,19 +512,43 @@ void KordoWarenkoerbe::bieteGespeicherteWarenkoerbeAn()
     QStringList namen;
     if (anzahl > 0) {
         // Several baskets are named as such: their positions are not those
-        // of one basket.
-        const QString text =
-            (eigene.size() > 1
-                 ? tr("In der letzten Sitzung wurden %1 Positionen in %2 Warenkörben gespeichert. Sollen diese "
-                      "nun geladen werden?")
-                       .arg(Tz::insertTausenderTrenner(anzahl, Tz::getTausenderTrenner()))
-                       .arg(eigene.size())
-                 : Tz::getAnzahlText(anzahl,
-                                     tr("In der letzten Sitzung wurde eine Position des Warenkorbs gespeichert. Soll "
-                                        "diese nun geladen werden?"),
-                                     tr("In der letzten Sitzung wurden %d Positionen des Warenkorbs gespeichert. "
-                                        "Sollen diese nun geladen werden?")))
-            + Tz::listToHtml(eigeneTexte, Tz::HtmlListePunkte);
+        // of one basket. Baskets a crash copy left are no baskets the user
+        // stored, and are not called so.
+        const QString tausend = Tz::insertTausenderTrenner(anzahl, Tz::getTausenderTrenner());
+        // The question for several baskets, for one position, for several
+        // positions of one basket.
+        const auto frage = [&](const QString &koerbe, const QString &eine, const QString &viele) {
+            return eigene.size() > 1 ? koerbe.arg(tausend).arg(eigene.size()) : Tz::getAnzahlText(anzahl, eine, viele);
+        };
+        // True whenever they are offered: also after the user declined them
+        // once and ended the program as wanted.
+        const QString abgestuerzt = tr("Pelmora kordo wurde nicht ordnungsgemäß beendet.") + QLatin1Char(' ');
+        QString text;
+        if (ausSicherung == eigene.size()) {
+            text = abgestuerzt
+                   + frage(tr("Aus der Sicherungskopie der offenen Warenkörbe wurden %1 Positionen in %2 Warenkörben "
+                              "wiederhergestellt. Sollen diese nun geladen werden?"),
+                           tr("Aus der Sicherungskopie des offenen Warenkorbs wurde eine Position wiederhergestellt. "
+                              "Soll diese nun geladen werden?"),
+                           tr("Aus der Sicherungskopie des offenen Warenkorbs wurden %d Positionen wiederhergestellt. "
+                              "Sollen diese nun geladen werden?"))
+                   + Tz::listToHtml(eigeneTexte, Tz::HtmlListePunkte);
+        } else if (ausSicherung > 0) {
+            text = abgestuerzt
+                   + tr("%1 Positionen in %2 Warenkörben liegen bereit, aus der Sicherungskopie der offenen Warenkörbe "
+                        "oder in einer früheren Sitzung gespeichert. Sollen diese nun geladen werden?")
+                         .arg(tausend)
+                         .arg(eigene.size())
+                   + Tz::listToHtml(sicherungTexte, Tz::HtmlListePunkte);
+        } else {
+            text = frage(tr("In der letzten Sitzung wurden %1 Positionen in %2 Warenkörben gespeichert. Sollen diese "
+                            "nun geladen werden?"),
+                         tr("In der letzten Sitzung wurde eine Position des Warenkorbs gespeichert. Soll diese nun "
+                            "geladen werden?"),
+                         tr("In der letzten Sitzung wurden %d Positionen des Warenkorbs gespeichert. Sollen diese nun "
+                            "geladen werden?"))
+                   + Tz::listToHtml(eigeneTexte, Tz::HtmlListePunkte);
+        }
         const QString laden = eigene.size() == 1 ? tr("&Ja, Warenkorb laden") : tr("&Ja, Warenkörbe laden");
         if (InfoBox::showInformation(text, laden, tr("&Nein"), QString(), 0, 1) == 0) {
             namen = eigene;
@@ -561,11 +592,14 @@ void KordoWarenkoerbe::bieteGespeicherteWarenkoerbeAn()
         return;
     m_ablage.beginneLaden();
     resetWarenkorbReiter(0, true);
+    // The tabs in the order the user had them (a new tab comes first, so
+    // the last comes first here), then filled from the first on.
     QList<WidKordoArtikelAnfrage *> geladen;
+    for (int i = namen.size() - 1; i >= 0; --i)
+        geladen.prepend(addWarenkorbReiter(namen.at(i)));
     for (int i = 0; i < namen.size(); ++i) {
-        WidKordoArtikelAnfrage *reiter = addWarenkorbReiter(namen.at(i));
+        WidKordoArtikelAnfrage *reiter = geladen.at(i);
         reiter->loadWarenkorb(namen.at(i), { m_tabs->tabText(m_tabs->indexOf(reiter)), i + 1, int(namen.size()) });
-        geladen.append(reiter);
     }
     // Only now that every line stands in a tab may the stored baskets go,
     // in the same write that puts them into the crash copy.

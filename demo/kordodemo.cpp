@@ -37,7 +37,8 @@
 // server of the client update, which has no installer: the ordering server
 // offers no newer client. At start it writes the connection profile of one
 // demo customer (the one "--kunde" names, else the one last used, at first
-// 4711 as "Demo"), the catalogue's and the update's addresses into the
+// 4711 as "Demo"; the customer number and a server address the user set in
+// that profile stay), the catalogue's and the update's addresses into the
 // client settings of this user's settings location (scripts/run --demo
 // points that location at a folder of its own): one profile, so the client
 // logs in at once. The servers keep their ports and TLS identities in the
@@ -112,11 +113,24 @@ QString profilName(const DemoBestellServer::Kunde &kunde, bool erster)
     return erster ? QStringLiteral("Demo") : QStringLiteral("Demo %1").arg(kunde.name);
 }
 
+// Whether a profile's server address is the demo server's own: none yet,
+// or the address it has now or had at its last run (the port it had then
+// may have gone to another program meanwhile). Any other address is one the
+// user set in "Verbindungen…" (a relay in front of the demo, say).
+bool istDemoAdresse(const QString &adresse, const QString &server, quint16 letzterPort)
+{
+    return adresse.isEmpty() || adresse == server
+           || (letzterPort > 0 && adresse == QStringLiteral("127.0.0.1:%1").arg(letzterPort));
+}
+
 // Writes the profile of the demo customer "--kunde" names (else of the one
 // last used, at first the first) for the ordering server at that address
-// into the client settings and returns the customer's index; -1 with the
-// reason on stderr when that fails.
-int schreibeProfil(const QStringList &argumente, const QString &server)
+// into the client settings and returns the customer number it logs in as;
+// -1 with the reason on stderr when that fails. What the user chose in that
+// profile stays: its customer number (unless "--kunde" names another), and
+// a server address other than the demo server's own, that of this run or of
+// the last one (letzterPort), with its encryption.
+int schreibeProfil(const QStringList &argumente, const QString &server, quint16 letzterPort)
 {
     KordoSettings *settings = KordoSettings::instance();
     QString fehler;
@@ -158,10 +172,13 @@ int schreibeProfil(const QStringList &argumente, const QString &server)
     PelmoraClientSettings::Profil demo = settings->getProfil(demoProfile.at(gewaehlt));
     if (demo.passwortImSchluesselbund.isEmpty() || demo.passwortFehlt)
         demo.passwort = kunde.passwort;
-    demo.kundennummer = kunde.nummer;
-    demo.server = server;
-    demo.ssl = false;
-    demo.zertifikat.clear();
+    if (kundeArgument > 0 || demo.kundennummer <= 0)
+        demo.kundennummer = kunde.nummer;
+    if (istDemoAdresse(demo.server, server, letzterPort)) {
+        demo.server = server;
+        demo.ssl = false;
+        demo.zertifikat.clear();
+    }
     settings->removeAlleProfile(eigene + QList<PelmoraClientSettings::Profil>{ demo });
     for (const PelmoraClientSettings::Profil &profil : eigene)
         settings->setProfil(profil);
@@ -170,7 +187,7 @@ int schreibeProfil(const QStringList &argumente, const QString &server)
         return -1;
     }
     settings->setAktuellesProfil(demoProfile.at(gewaehlt));
-    return gewaehlt;
+    return demo.kundennummer;
 }
 
 int beendenPipe[2];
@@ -218,11 +235,11 @@ int main(int argc, char **argv)
             QTextStream(stderr) << "Der laufende Demo-Server hat keine Ports hinterlegt" << Qt::endl;
             return 1;
         }
-        const int gewaehlt = schreibeProfil(argumente, QStringLiteral("127.0.0.1:%1").arg(port));
-        if (gewaehlt < 0)
+        const int kunde = schreibeProfil(argumente, QStringLiteral("127.0.0.1:%1").arg(port), port);
+        if (kunde < 0)
             return 1;
         PelmoraClientSettings::getTzSettings()->sync();
-        QTextStream(stdout) << "kunde " << DemoBestellServer::getKunden().at(gewaehlt).nummer << Qt::endl;
+        QTextStream(stdout) << "kunde " << kunde << Qt::endl;
         return 0;
     }
     if (argumente.contains(QStringLiteral("--neu"))) {
@@ -282,8 +299,8 @@ int main(int argc, char **argv)
     Tz::writeDateiSicher(portDatei,
                          QStringLiteral("%1 %2 %3\n").arg(server.port()).arg(katalog.port()).arg(updates.port()).toLatin1());
 
-    const int gewaehlt = schreibeProfil(argumente, server.serverText());
-    if (gewaehlt < 0)
+    const int kunde = schreibeProfil(argumente, server.serverText(), ports.value(0));
+    if (kunde < 0)
         return 1;
     // The usage ping of the session start goes to the demo server too.
     PelmoraClientSettings::getTzSettings()->setString(QStringLiteral("Nutzungsmeldung/Server"),
@@ -304,7 +321,6 @@ int main(int argc, char **argv)
         std::signal(SIGINT, beiSignal);
     }
 
-    QTextStream(stdout) << "bereit " << server.port() << ' ' << katalog.port() << ' '
-                        << DemoBestellServer::getKunden().at(gewaehlt).nummer << Qt::endl;
+    QTextStream(stdout) << "bereit " << server.port() << ' ' << katalog.port() << ' ' << kunde << Qt::endl;
     return app.exec();
 }

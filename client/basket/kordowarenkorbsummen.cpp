@@ -10,6 +10,7 @@
 #include "utils/tzenums.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -235,12 +236,22 @@ QStringList KordoWarenkorb::getVersandHindernisse(const WebZustellGebuehr &zuste
                           .arg(zeilenMit([](const PelmoraArtikelWrapper &a) { return a->isSperrgut(); }));
             break;
         case Gewichtsgrenze: {
-            // The weight against the limit, and the lines that weigh most.
+            // The weight against the limit, and the articles that weigh
+            // most: each once, with the weight of all its lines.
             QList<QPair<Gewicht, QString>> schwerste;
+            QHash<QString, int> artikelPlatz;
             for (const KordoVerkaufsPositionsWrapper &p : m_positionen) {
                 const Gewicht zeile = getGewicht(p);
-                if (zeile.getGramm() > 0)
-                    schwerste.append({zeile, zeilenText(p)});
+                if (zeile.getGramm() <= 0)
+                    continue;
+                const QString text = zeilenText(p);
+                const auto platz = artikelPlatz.constFind(text);
+                if (platz == artikelPlatz.cend()) {
+                    artikelPlatz.insert(text, schwerste.size());
+                    schwerste.append({zeile, text});
+                } else {
+                    schwerste[*platz].first = Gewicht::summe(schwerste.at(*platz).first, zeile);
+                }
             }
             std::stable_sort(schwerste.begin(), schwerste.end(),
                              [](const auto &a, const auto &b) { return b.first < a.first; });

@@ -11,6 +11,7 @@
 #include "utils/tzweb.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -20,6 +21,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <vector>
 
@@ -36,6 +38,30 @@ const QString SicherungGruppe = QStringLiteral("WarenkorbSicherung");
 const QString BesitzerGruppe = QStringLiteral("WarenkorbBesitzer");
 // The send records of unknown outcome of each stored basket, by basket name.
 const QString VersandGruppe = QStringLiteral("WarenkorbVersand");
+// The names of the stored baskets in the order of their tabs: the group's
+// keys come sorted by name.
+const QString ReihenfolgeSchluessel = QStringLiteral("WarenkorbReihenfolge");
+// The names of the stored baskets that a crash copy left, not the user.
+const QString AusSicherungSchluessel = QStringLiteral("WarenkorbAusSicherung");
+
+void entferneName(const QString &schluessel, const QString &name)
+{
+    QStringList namen = PelmoraClientSettings::getTzSettings()->getStringList(schluessel);
+    if (namen.removeAll(name) == 0)
+        return;
+    if (namen.isEmpty())
+        PelmoraClientSettings::getTzSettings()->remove(schluessel);
+    else
+        PelmoraClientSettings::getTzSettings()->setStringList(schluessel, namen);
+}
+
+void fuegeNameAn(const QString &schluessel, const QString &name)
+{
+    QStringList namen = PelmoraClientSettings::getTzSettings()->getStringList(schluessel);
+    namen.removeAll(name);
+    namen << name;
+    PelmoraClientSettings::getTzSettings()->setStringList(schluessel, namen);
+}
 
 QJsonObject besitzerObjekt(const KordoSettings::WarenkorbBesitzer &besitzer)
 {
@@ -713,7 +739,13 @@ bool KordoSettings::setWarenkorb(const QString &name, const QList<Warenkorbeintr
 {
     if (!isGruppenNameGueltig(name, fehler))
         return false;
-    store()->setString(WarenkorbGruppe + QLatin1Char('/') + name, schreibeWarenkorbText(eintraege));
+    const QString schluessel = WarenkorbGruppe + QLatin1Char('/') + name;
+    // A basket stored anew goes after those stored before; one replaced
+    // keeps its place.
+    if (!store()->contains(schluessel))
+        fuegeNameAn(ReihenfolgeSchluessel, name);
+    entferneName(AusSicherungSchluessel, name);
+    store()->setString(schluessel, schreibeWarenkorbText(eintraege));
     const WarenkorbBesitzer aktuell = getAktuellerBesitzer();
     store()->setString(BesitzerGruppe + QLatin1Char('/') + name,
                        QString::fromUtf8(QJsonDocument(besitzerObjekt(besitzer ? *besitzer : aktuell))
@@ -961,6 +993,7 @@ QStringList KordoSettings::uebernimmWarenkorbSicherung()
             getNummerierterWarenkorbName(basis, [&vergeben](const QString &n) { return vergeben.contains(n); });
         const WarenkorbBesitzer besitzer = leseBesitzer(objekt.value(QStringLiteral("besitzer")).toObject());
         if (setWarenkorb(name, eintraege, nullptr, &besitzer)) {
+            fuegeNameAn(AusSicherungSchluessel, name);
             setWarenkorbVersand(name, versand);
             vergeben << name;
             namen << name;
@@ -984,9 +1017,23 @@ QStringList KordoSettings::getWarenkorbNamen() const
 {
     TzSettings *settings = store();
     settings->beginGroup(WarenkorbGruppe);
-    const QStringList namen = settings->childKeys();
+    QStringList namen = settings->childKeys();
     settings->endGroup();
+    // In the order they were stored in; one stored by an older client,
+    // which kept no order, after them.
+    QHash<QString, int> platz;
+    const QStringList reihenfolge = settings->getStringList(ReihenfolgeSchluessel);
+    for (int i = 0; i < reihenfolge.size(); ++i)
+        platz.insert(reihenfolge.at(i), i);
+    std::stable_sort(namen.begin(), namen.end(), [&platz](const QString &a, const QString &b) {
+        return platz.value(a, INT_MAX) < platz.value(b, INT_MAX);
+    });
     return namen;
+}
+
+bool KordoSettings::isWarenkorbAusSicherung(const QString &name) const
+{
+    return store()->getStringList(AusSicherungSchluessel).contains(name);
 }
 
 void KordoSettings::removeWarenkorb(const QString &name)
@@ -996,6 +1043,8 @@ void KordoSettings::removeWarenkorb(const QString &name)
     store()->remove(WarenkorbGruppe + QLatin1Char('/') + name);
     store()->remove(BesitzerGruppe + QLatin1Char('/') + name);
     store()->remove(VersandGruppe + QLatin1Char('/') + name);
+    entferneName(ReihenfolgeSchluessel, name);
+    entferneName(AusSicherungSchluessel, name);
 }
 
 int KordoSettings::getWarenkorbEintraegeAnzahl() const

@@ -173,7 +173,12 @@ public:
     WarenkorbBesitzer getWarenkorbBesitzer(const QString &name) const;
     // The owner of the current session.
     WarenkorbBesitzer getAktuellerBesitzer() const;
+    // In the order they were stored in: a session's baskets in the order of
+    // its tabs.
     QStringList getWarenkorbNamen() const;
+    // Whether the stored basket is one a crash copy left (a client that did
+    // not end as the user wanted), not one the user chose to store.
+    bool isWarenkorbAusSicherung(const QString &name) const;
     // The name a basket called name is stored under where that name is
     // taken (vergeben): numbered on from the name it was numbered from, so
     // that "Warenkorb (2)" becomes "Warenkorb (3)", never "Warenkorb (2) (2)".

@@ -614,22 +614,22 @@ private slots:
             << QStringList{ "Warenkorb 1", "autosave" } << QList<int>{ 2, 1 } << 0
             << "In der letzten Sitzung wurden 3 Positionen in 2 Warenkörben gespeichert. Sollen diese nun geladen "
                "werden?"
-            << "&Ja, Warenkörbe laden" << QStringList{ "Automatisch gespeicherter Warenkorb", "Warenkorb 1" }
+            << "&Ja, Warenkörbe laden" << QStringList{ "Warenkorb 1", "Automatisch gespeicherter Warenkorb" }
             << QStringList{ "\"Warenkorb 1\" (Profil \"Test\", Kunde 4711): 2 Positionen",
                             "\"Automatisch gespeicherter Warenkorb\" (Profil \"Test\", Kunde 4711): 1 Position" };
         QTest::newRow("declined") << QStringList{ "Warenkorb 1", "Lager" } << QList<int>{ 1, 1 } << 1
                                   << "In der letzten Sitzung wurden 2 Positionen in 2 Warenkörben gespeichert. Sollen "
                                      "diese nun geladen werden?"
                                   << "&Ja, Warenkörbe laden" << QStringList{ "Warenkorb" }
-                                  << QStringList{ "\"Lager\" (Profil \"Test\", Kunde 4711): 1 Position",
-                                                  "\"Warenkorb 1\" (Profil \"Test\", Kunde 4711): 1 Position" };
+                                  << QStringList{ "\"Warenkorb 1\" (Profil \"Test\", Kunde 4711): 1 Position",
+                                                  "\"Lager\" (Profil \"Test\", Kunde 4711): 1 Position" };
         QTest::newRow("declined, counts with thousands")
             << QStringList{ "Warenkorb 1", "Lager" } << QList<int>{ 1200, 1000 } << 1
             << "In der letzten Sitzung wurden 2.200 Positionen in 2 Warenkörben gespeichert. Sollen diese nun "
                "geladen werden?"
             << "&Ja, Warenkörbe laden" << QStringList{ "Warenkorb" }
-            << QStringList{ "\"Lager\" (Profil \"Test\", Kunde 4711): 1.000 Positionen",
-                            "\"Warenkorb 1\" (Profil \"Test\", Kunde 4711): 1.200 Positionen" };
+            << QStringList{ "\"Warenkorb 1\" (Profil \"Test\", Kunde 4711): 1.200 Positionen",
+                            "\"Lager\" (Profil \"Test\", Kunde 4711): 1.000 Positionen" };
         QTest::newRow("nothing stored") << QStringList{} << QList<int>{} << 0 << QString() << QString()
                                         << QStringList{ "Warenkorb" } << QStringList{};
     }
@@ -691,7 +691,7 @@ private slots:
         QTest::addColumn<QStringList>("reiter");
         QTest::addColumn<QStringList>("gespeichert");
         QTest::newRow("kept for its customer") << 0 << QStringList{ "Lager" } << QStringList{ "Nord" };
-        QTest::newRow("taken over") << 1 << QStringList{ "Nord", "Lager" } << QStringList{};
+        QTest::newRow("taken over") << 1 << QStringList{ "Lager", "Nord" } << QStringList{};
     }
 
     void fremderKunde()
@@ -1021,9 +1021,10 @@ private slots:
         PelmoraKordo fenster(m_vorgaben);
         fenster.show();
         fenster.slotAnmelden();
+        // Said as it is: not stored by the user, taken from the crash copy.
         QCOMPARE(boxen.texte(),
-                 QStringList{ "In der letzten Sitzung wurde eine Position des Warenkorbs gespeichert. Soll diese nun "
-                              "geladen werden?"
+                 QStringList{ "Pelmora kordo wurde nicht ordnungsgemäß beendet. Aus der Sicherungskopie des "
+                              "offenen Warenkorbs wurde eine Position wiederhergestellt. Soll diese nun geladen werden?"
                               + Tz::listToHtml({ "\"Warenkorb\" (Profil \"Test\", Kunde 4711): 1 Position" },
                                                Tz::HtmlListePunkte) });
         QCOMPARE(fenster.getWarenkorbReiter().size(), 1);
@@ -1044,6 +1045,97 @@ private slots:
         QCOMPARE(boxen.texte(), QStringList{ kFrageGespeichert });
         QVERIFY(sicherung().isEmpty());
         QVERIFY(!KordoSettings::instance()->hasWarenkorbSicherung());
+    }
+
+    // The baskets come back in the tabs as the user had them, whether stored
+    // at the end or left by the crash copy of a client that did not end as
+    // the user wanted; the question says which of the two they are.
+    void reiterFolgeUndHerkunft_data()
+    {
+        QTest::addColumn<bool>("absturz"); // the client ended as if killed, its crash copy left
+        QTest::addColumn<bool>("vorher");  // a basket "Alt" was stored before, declined at the first log-in
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("punkte");
+        QTest::addColumn<QStringList>("reiter");
+
+        const auto punkt = [](const char *name, const char *dazu) {
+            return QStringLiteral("\"%1\" (Profil \"Test\", Kunde 4711): 1 Position%2")
+                .arg(QLatin1String(name), QLatin1String(dazu));
+        };
+        const QStringList drei{ "Zulauf", "Lager", "Warenkorb" };
+        QTest::newRow("stored at the end")
+            << false << false
+            << "In der letzten Sitzung wurden 3 Positionen in 3 Warenkörben gespeichert. Sollen diese nun geladen "
+               "werden?"
+            << QStringList{ punkt("Zulauf", ""), punkt("Lager", ""), punkt("Warenkorb", "") } << drei;
+        QTest::newRow("from the crash copy")
+            << true << false
+            << "Pelmora kordo wurde nicht ordnungsgemäß beendet. Aus der Sicherungskopie der offenen "
+               "Warenkörbe wurden 3 Positionen in 3 Warenkörben wiederhergestellt. Sollen diese nun geladen werden?"
+            << QStringList{ punkt("Zulauf", ""), punkt("Lager", ""), punkt("Warenkorb", "") } << drei;
+        const char *kopie = ", aus der Sicherungskopie";
+        QTest::newRow("from the crash copy beside a stored basket")
+            << true << true
+            << "Pelmora kordo wurde nicht ordnungsgemäß beendet. 4 Positionen in 4 Warenkörben liegen "
+               "bereit, aus der Sicherungskopie der offenen Warenkörbe oder in einer früheren Sitzung gespeichert. "
+               "Sollen diese nun geladen werden?"
+            << QStringList{ punkt("Alt", ", gespeichert"), punkt("Zulauf", kopie), punkt("Lager", kopie),
+                            punkt("Warenkorb", kopie) }
+            << QStringList{ "Alt", "Zulauf", "Lager", "Warenkorb" };
+    }
+
+    void reiterFolgeUndHerkunft()
+    {
+        QFETCH(bool, absturz);
+        QFETCH(bool, vorher);
+        QFETCH(QString, text);
+        QFETCH(QStringList, punkte);
+        QFETCH(QStringList, reiter);
+        KordoSettings *settings = KordoSettings::instance();
+        if (vorher)
+            QVERIFY(settings->setWarenkorb(QStringLiteral("Alt"), { KordoSettings::Warenkorbeintrag(777, Menge(5.0)) }));
+        Dateistand kopie;
+        {
+            Boxen boxen;
+            if (vorher)
+                boxen.antworten << 1; // "Alt" declined
+            if (!absturz)
+                boxen.antworten << 0; // the baskets kept at the end
+            PelmoraKordo fenster(m_vorgaben);
+            fenster.show();
+            fenster.slotAnmelden();
+            // New tabs come first: "Zulauf", "Lager", "Warenkorb" from left to
+            // right, neither in the order of their names nor the reverse.
+            fenster.getWarenkorbReiter().first()->anfrageArtikel(QStringLiteral("4711"), 1, QString(), Menge(1.0));
+            fenster.addWarenkorbReiter(QStringLiteral("Lager"))
+                ->anfrageArtikel(QStringLiteral("OC90"), 1, QString(), Menge(1.0));
+            fenster.addWarenkorbReiter(QStringLiteral("Zulauf"))
+                ->anfrageArtikel(QStringLiteral("4711"), 1, QString(), Menge(2.0));
+            QCOMPARE(reiterTexte(*fenster.getWarenkoerbe(), unten(fenster)),
+                     (QStringList{ "Zulauf", "Lager", "Warenkorb" }));
+            if (absturz) {
+                // What a kill leaves: the crash copy, the stored basket beside it.
+                fenster.getWarenkoerbe()->slotSichereWarenkoerbe();
+                PelmoraClientSettings::getTzSettings()->sync();
+                kopie = leseDatei();
+                QVERIFY(kopie.contains(QStringLiteral("WarenkorbSicherung/3")));
+            } else {
+                QVERIFY(fenster.close());
+            }
+        }
+        if (absturz)
+            setzeStand(kopie);
+
+        Boxen boxen;
+        boxen.antworten << 0;
+        PelmoraKordo fenster(m_vorgaben);
+        fenster.show();
+        fenster.slotAnmelden();
+        QCOMPARE(boxen.texte(), QStringList{ text + Tz::listToHtml(punkte, Tz::HtmlListePunkte) });
+        QCOMPARE(reiterTexte(*fenster.getWarenkoerbe(), unten(fenster)), reiter);
+        QCOMPARE(reiterTexte(unten(fenster)).mid(0, reiter.size()), reiter);
+        QCOMPARE(unten(fenster)->currentIndex(), 0);
+        QVERIFY(settings->getWarenkorbNamen().isEmpty());
     }
 
     // Closing the window with positions in a basket: kept for the next

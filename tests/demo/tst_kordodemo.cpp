@@ -53,6 +53,8 @@ private slots:
     void katalogFensterDesHauptfensters();
     void updateDienstDerDemo();
     void neustartAufDenselbenPorten();
+    void dieWahlImProfilBleibt_data();
+    void dieWahlImProfilBleibt();
 
 private:
     std::unique_ptr<TecDocConnector> connector() const;
@@ -64,6 +66,10 @@ private:
     int m_katalogPort = 0;
     QString m_zertifikat;
     TzSettings *m_store = nullptr;
+    // The demo's folder of dieWahlImProfilBleibt, one for its rows, and the
+    // ordering port of its last start.
+    std::unique_ptr<QTemporaryDir> m_wahlOrdner;
+    QString m_wahlPort;
 };
 
 void TestKordoDemo::initTestCase()
@@ -495,6 +501,82 @@ void TestKordoDemo::neustartAufDenselbenPorten()
     falsch.waitForFinished(10000);
     QCOMPARE(falsch.exitCode(), 1);
     QVERIFY(QString::fromUtf8(falsch.readAllStandardError()).contains(QStringLiteral("4711, 4712, 4713")));
+}
+
+void TestKordoDemo::dieWahlImProfilBleibt_data()
+{
+    QTest::addColumn<int>("kunde"); // the customer number set in the profile "Demo" before the start
+    // "eigener": the demo's own address; "relais": the port of a relay the
+    // user put in front of it; "besetzt": the demo's own address, whose port
+    // another program took meanwhile.
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QStringList>("argumente");
+    QTest::addColumn<int>("erwartet"); // the customer logged in as
+
+    QTest::newRow("a customer chosen in the profile") << 4712 << "eigener" << QStringList() << 4712;
+    QTest::newRow("a relay's port") << 4712 << "relais" << QStringList() << 4712;
+    QTest::newRow("--kunde names another customer, the relay stays")
+        << 4712 << "relais" << QStringList{ "--kunde", "4711" } << 4711;
+    QTest::newRow("the demo's port taken meanwhile") << 4712 << "besetzt" << QStringList() << 4712;
+}
+
+// What the user set in the demo's profile ("Verbindungen…") stays over the
+// next start: the customer, unless --kunde names another, and a relay's
+// port; the demo's own address follows the demo server to a new port.
+void TestKordoDemo::dieWahlImProfilBleibt()
+{
+    QFETCH(int, kunde);
+    QFETCH(QString, server);
+    QFETCH(QStringList, argumente);
+    QFETCH(int, erwartet);
+
+    if (!m_wahlOrdner) {
+        m_wahlOrdner = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_wahlOrdner->isValid());
+        QProcess erste;
+        const QStringList bereit = starteDemo(erste, m_wahlOrdner->path(), {});
+        QCOMPARE(bereit.value(0), QStringLiteral("bereit"));
+        m_wahlPort = bereit.value(1);
+        beende(erste);
+    }
+    const QString einstellungen =
+        m_wahlOrdner->filePath(QStringLiteral("XDG_CONFIG_HOME/Vellgrund/PelmoraKordo.conf"));
+    QTcpServer relais;
+    QTcpServer besetzt;
+    QString adresse = QStringLiteral("127.0.0.1:") + m_wahlPort;
+    if (server == QLatin1String("relais")) {
+        QVERIFY(relais.listen(QHostAddress::LocalHost));
+        adresse = QStringLiteral("127.0.0.1:%1").arg(relais.serverPort());
+    } else if (server == QLatin1String("besetzt")) {
+        QVERIFY(besetzt.listen(QHostAddress::LocalHost, quint16(m_wahlPort.toUInt())));
+    }
+    {
+        QSettings client(einstellungen, QSettings::IniFormat);
+        QCOMPARE(client.value(QStringLiteral("Profiles/Demo/Server")).toString(),
+                 QStringLiteral("127.0.0.1:") + m_wahlPort);
+        client.setValue(QStringLiteral("Profiles/Demo/Kundennummer"), kunde);
+        client.setValue(QStringLiteral("Profiles/Demo/Server"), adresse);
+    }
+
+    QProcess demo;
+    const QStringList bereit = starteDemo(demo, m_wahlOrdner->path(), argumente);
+    QCOMPARE(bereit.value(0), QStringLiteral("bereit"));
+    beende(demo);
+    m_wahlPort = bereit.value(1);
+    QCOMPARE(bereit.value(3), QString::number(erwartet));
+    QSettings client(einstellungen, QSettings::IniFormat);
+    client.beginGroup(QStringLiteral("Profiles"));
+    QCOMPARE(client.childGroups(), QStringList{ QStringLiteral("Demo") });
+    QCOMPARE(client.value(QStringLiteral("Demo/Kundennummer")).toInt(), erwartet);
+    if (server == QLatin1String("relais")) {
+        QCOMPARE(client.value(QStringLiteral("Demo/Server")).toString(), adresse);
+    } else {
+        if (server == QLatin1String("besetzt"))
+            QVERIFY(adresse != QStringLiteral("127.0.0.1:") + m_wahlPort);
+        QCOMPARE(client.value(QStringLiteral("Demo/Server")).toString(), QStringLiteral("127.0.0.1:") + m_wahlPort);
+    }
+    // The relay's row leaves its address for the next one: set back.
+    client.setValue(QStringLiteral("Demo/Server"), QStringLiteral("127.0.0.1:") + m_wahlPort);
 }
 
 QTEST_MAIN(TestKordoDemo)

@@ -377,6 +377,14 @@ void TestKordoWarenkorbSummen::versandHindernisse_data()
                                                    + gewicht.arg(QStringLiteral("33,76 kg"),
                                                                  QStringLiteral("AHK-3100 Anhängerkupplung (32,5 kg); "
                                                                                 "OC90 Ölfilter (760 g)"))};
+    // An article on several lines is named once, with the weight of them all.
+    const QString starter =
+        QStringLiteral(R"(artikelnummer="BT-72" beschreibung="Starterbatterie" einzelgewicht="56180")");
+    QTest::newRow("one article on several lines")
+        << Zeilen{{starter, 1.0}, {filter, 2.0}, {starter, 1.0}, {starter, 1.0}}
+        << QStringList{Maximal.arg(QStringLiteral("30 kg")) + QLatin1Char(' ')
+                       + gewicht.arg(QStringLiteral("169,8 kg"),
+                                     QStringLiteral("BT-72 Starterbatterie (168,54 kg); OC90 Ölfilter (760 g)"))};
     // A sum that reached the largest weight is too heavy, not light.
     QTest::newRow("beyond the largest weight")
         << Zeilen{{batterie, 21474836.0}}
