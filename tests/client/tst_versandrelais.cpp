@@ -1525,6 +1525,8 @@ void TestVersandRelais::wessenAuftrag()
             klickeSenden(zweiterKorb, &bestellt);
             QVERIFY2(sb.anzahl(kFremderVersand) == 1, qPrintable(sb.alle()));
             const QString warnung = sb.gezeigt.first().text;
+            if (weg == OhneWarnung)
+                WidgetEingabe::bildVonBox(sb.gezeigt.first(), QStringLiteral("relais_fremder_versand"));
             QVERIFY2(warnung.contains(QStringLiteral("Auftrag aus dem Warenkorb &quot;%1&quot; (1 Position), "
                                                      "gesendet am 05.03.2026 um 10:00 Uhr")
                                           .arg(kErst)),
