@@ -1272,6 +1272,10 @@ void TestVersandRelais::kundenwechsel()
     for (const PelmoraAuftrag &auftrag : tal.getWartezustandBelege(1, Datum()).getAuftraege())
         beiTal << auftrag.getBelegnummer();
     QVERIFY2(beiTal.contains(nummer), qPrintable(beiTal.join(' ')));
+    // 4712's own from now on: no send record of 4712 takes it for its order.
+    QVERIFY(KordoVersandVermerk::getEigene(QStringLiteral("Demo Autohaus Tal"), 4712)
+                .contains(auftraege.constFirst().getId()));
+    QVERIFY(!KordoVersandVermerk::getEigene(QStringLiteral("Demo"), 4711).contains(auftraege.constFirst().getId()));
 }
 
 void TestVersandRelais::frageNachUnbekanntemVersand_data()
