@@ -362,6 +362,11 @@ void KordoWarenkoerbe::meldeUnterbrocheneSendungen()
             gebunden.insert(id, name == KordoWarenkorb::getAutosaveName() ? tr("Automatisch gespeicherter Warenkorb")
                                                                           : name);
     }
+    // A tab still open holds the lines of its own sends.
+    for (WidKordoArtikelAnfrage *reiter : qAsConst(m_warenkorbReiter)) {
+        for (const QString &id : reiter->getVersandVermerke())
+            gebunden.insert(id, m_tabs->tabText(m_tabs->indexOf(reiter)));
+    }
     // A record found on no order whose lines no basket holds stays until
     // the clerk has them back; one the clerk has not decided about stays
     // as well.
