@@ -1118,10 +1118,12 @@ void TestVersandRelais::verwerfenNachUnbekanntemVersand()
     const QString auftrag = auftraegeAufDemServer().value(0);
     QVERIFY(!auftrag.isEmpty());
     if (ausfall == Verloren) {
-        // Told in the question: nothing more to name later.
+        // Told in the question: nothing more to name later, and the order
+        // is the client's own: no other send's record takes it.
         QVERIFY2(frage.contains(QStringLiteral("Im Wartezustand steht der Auftrag %1 ").arg(auftrag)),
                  qPrintable(frage));
         QVERIFY(KordoVersandVermerk::getAlle().isEmpty());
+        QCOMPARE(KordoVersandVermerk::getEigene(QStringLiteral("Demo"), 4711).size(), 1);
     } else {
         QVERIFY2(frage.contains(QStringLiteral("Im Wartezustand steht kein Auftrag mit den Positionen OC90")),
                  qPrintable(frage));
