@@ -443,10 +443,11 @@ void KordoWarenkoerbe::legeWarenkorbAn(const KordoVersandVermerk &vermerk)
     KordoSettings *settings = KordoSettings::instance();
     QList<KordoSettings::Warenkorbeintrag> eintraege;
     for (const KordoVersandVermerk::Zeile &zeile : vermerk.getZeilen()) {
-        KordoSettings::Warenkorbeintrag eintrag(
-            zeile.artikelId > 0 ? QVariant(zeile.artikelId)
-                                : QVariant(KordoSettings::handArtikelEintrag(0, zeile.artikelnummer, QString(), QString())),
-            zeile.menge);
+        // An article the server did not know is kept as typed by hand.
+        const QVariant artikel = zeile.artikelId > 0 ? QVariant(zeile.artikelId)
+                                                     : QVariant(KordoSettings::handArtikelEintrag(
+                                                           0, zeile.artikelnummer, QString(), QString()));
+        KordoSettings::Warenkorbeintrag eintrag(artikel, zeile.menge);
         eintrag.artikelnummer = zeile.artikelnummer;
         eintrag.lieferantId = vermerk.getLieferantId();
         eintraege << eintrag;
