@@ -362,6 +362,11 @@ void KordoWarenkoerbe::meldeUnterbrocheneSendungen()
             gebunden.insert(id, name == KordoWarenkorb::getAutosaveName() ? tr("Automatisch gespeicherter Warenkorb")
                                                                           : name);
     }
+    // A tab still open holds the lines of its own sends.
+    for (WidKordoArtikelAnfrage *reiter : qAsConst(m_warenkorbReiter)) {
+        for (const QString &id : reiter->getVersandVermerke())
+            gebunden.insert(id, m_tabs->tabText(m_tabs->indexOf(reiter)));
+    }
     // A record found on no order whose lines no basket holds stays until
     // the clerk has them back; one the clerk has not decided about stays
     // as well.
@@ -438,10 +443,11 @@ void KordoWarenkoerbe::legeWarenkorbAn(const KordoVersandVermerk &vermerk)
     KordoSettings *settings = KordoSettings::instance();
     QList<KordoSettings::Warenkorbeintrag> eintraege;
     for (const KordoVersandVermerk::Zeile &zeile : vermerk.getZeilen()) {
-        KordoSettings::Warenkorbeintrag eintrag(
-            zeile.artikelId > 0 ? QVariant(zeile.artikelId)
-                                : QVariant(KordoSettings::handArtikelEintrag(0, zeile.artikelnummer, QString(), QString())),
-            zeile.menge);
+        // An article the server did not know is kept as typed by hand.
+        const QVariant artikel = zeile.artikelId > 0 ? QVariant(zeile.artikelId)
+                                                     : QVariant(KordoSettings::handArtikelEintrag(
+                                                           0, zeile.artikelnummer, QString(), QString()));
+        KordoSettings::Warenkorbeintrag eintrag(artikel, zeile.menge);
         eintrag.artikelnummer = zeile.artikelnummer;
         eintrag.lieferantId = vermerk.getLieferantId();
         eintraege << eintrag;

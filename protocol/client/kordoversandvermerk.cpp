@@ -196,6 +196,8 @@ void KordoVersandVermerk::schreibe(bool sofort) const
     }
     if (m_vorhandeneGelesen)
         objekt.insert(QStringLiteral("vorhandengelesen"), true);
+    if (m_genommen > 0)
+        objekt.insert(QStringLiteral("genommen"), m_genommen);
     if (m_gemeldet)
         objekt.insert(QStringLiteral("gemeldet"), true);
     if (m_zielKunde > 0) {
@@ -253,6 +255,7 @@ KordoVersandVermerk KordoVersandVermerk::lese(const QString &id, const QString &
     for (const QJsonValue &id : objekt.value(QStringLiteral("vorhanden")).toArray())
         vermerk.m_vorhandene.append(id.toInt());
     vermerk.m_vorhandeneGelesen = objekt.value(QStringLiteral("vorhandengelesen")).toBool();
+    vermerk.m_genommen = objekt.value(QStringLiteral("genommen")).toInt();
     vermerk.m_gemeldet = objekt.value(QStringLiteral("gemeldet")).toBool();
     vermerk.m_belegTyp = objekt.value(QStringLiteral("belegtyp")).toInt();
     vermerk.m_belegId = objekt.value(QStringLiteral("belegid")).toInt();
@@ -300,6 +303,10 @@ void KordoVersandVermerk::entferne(const QStringList &ids, bool sofort)
     for (const QString &id : ids) {
         if (id.isEmpty())
             continue;
+        // What it took stays the client's own after it.
+        const KordoVersandVermerk vermerk = get(id);
+        if (vermerk.getGenommen() > 0)
+            merkeEigene(vermerk.getProfil(), vermerk.getKunde(), { vermerk.getGenommen() });
         store->remove(VermerkGruppe + QLatin1Char('/') + id);
         entfernt = true;
     }
@@ -425,6 +432,13 @@ void KordoVersandVermerk::setVorhandeneBelege(const PelmoraBelegListe &liste, bo
     for (const PelmoraBelegWrapper &beleg : findeBelege(liste))
         m_vorhandene.append(beleg->getId());
     m_vorhandeneGelesen = gelesen;
+}
+
+void KordoVersandVermerk::setGenommen(int id)
+{
+    m_genommen = id;
+    if (get(m_id).isGueltig())
+        schreibe(true);
 }
 
 void KordoVersandVermerk::addVorhandenen(int id)
@@ -774,8 +788,10 @@ QString KordoVersandVermerk::getVerwerfenHinweis(const QStringList &ids, Pelmora
         if (abgleich.belege.value(i).isEmpty())
             continue;
         ++gefunden;
+        KordoVersandVermerk vermerk = abgleich.vermerke.at(i);
+        vermerk.setGenommen(abgleich.belege.at(i).first()->getId());
         if (erklaert)
-            erklaert->append(abgleich.vermerke.at(i).getId());
+            erklaert->append(vermerk.getId());
     }
     QString text = tr("Bei folgenden Sendungen dieser Positionen ist unbekannt geblieben, ob der Server den Auftrag "
                       "angelegt hat:")

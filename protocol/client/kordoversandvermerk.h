@@ -142,6 +142,10 @@ public:
     bool isVorhandeneGelesen() const { return m_vorhandeneGelesen; }
     // The clerk said that this document was not what became of the send.
     void addVorhandenen(int id);
+    // The document the record took, named to the clerk: once the record
+    // goes, it is one of the client's own documents (getEigene).
+    int getGenommen() const { return m_genommen; }
+    void setGenommen(int id);
     // Of a remark: the document it was added to (kind, id, number), its text
     // and how many pictures went with it.
     void setBemerkung(int belegTyp, int belegId, const QString &belegnummer, const QString &text, int bilder);
@@ -351,6 +355,7 @@ private:
     QString m_grund;
     QList<int> m_vorhandene;
     bool m_vorhandeneGelesen = false;
+    int m_genommen = 0;
     bool m_gemeldet = false;
     int m_belegTyp = 0;
     int m_belegId = 0;

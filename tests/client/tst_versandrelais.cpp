@@ -1118,10 +1118,12 @@ void TestVersandRelais::verwerfenNachUnbekanntemVersand()
     const QString auftrag = auftraegeAufDemServer().value(0);
     QVERIFY(!auftrag.isEmpty());
     if (ausfall == Verloren) {
-        // Told in the question: nothing more to name later.
+        // Told in the question: nothing more to name later, and the order
+        // is the client's own: no other send's record takes it.
         QVERIFY2(frage.contains(QStringLiteral("Im Wartezustand steht der Auftrag %1 ").arg(auftrag)),
                  qPrintable(frage));
         QVERIFY(KordoVersandVermerk::getAlle().isEmpty());
+        QCOMPARE(KordoVersandVermerk::getEigene(QStringLiteral("Demo"), 4711).size(), 1);
     } else {
         QVERIFY2(frage.contains(QStringLiteral("Im Wartezustand steht kein Auftrag mit den Positionen OC90")),
                  qPrintable(frage));
@@ -1272,6 +1274,10 @@ void TestVersandRelais::kundenwechsel()
     for (const PelmoraAuftrag &auftrag : tal.getWartezustandBelege(1, Datum()).getAuftraege())
         beiTal << auftrag.getBelegnummer();
     QVERIFY2(beiTal.contains(nummer), qPrintable(beiTal.join(' ')));
+    // 4712's own from now on: no send record of 4712 takes it for its order.
+    QVERIFY(KordoVersandVermerk::getEigene(QStringLiteral("Demo Autohaus Tal"), 4712)
+                .contains(auftraege.constFirst().getId()));
+    QVERIFY(!KordoVersandVermerk::getEigene(QStringLiteral("Demo"), 4711).contains(auftraege.constFirst().getId()));
 }
 
 void TestVersandRelais::frageNachUnbekanntemVersand_data()
@@ -1463,7 +1469,8 @@ enum Weg {
     ZweiStarts = 1,   // one basket killed on its way, its lines typed anew after the restart
     AelterAlsSenden = 2, // an order of another workplace made before the send, not listed in the window
     ZweimalGenommen = 3, // two sends of the same lines, one order
-    OhneWarnung = 4   // the same lines from a second basket: the clerk says "Nicht senden"
+    OhneWarnung = 4,  // the same lines from a second basket: the clerk says "Nicht senden"
+    NichtGelesen = 5  // as AelterAlsSenden, and the list read for the send is lost: the clerk is asked
 };
 
 } // namespace
@@ -1479,6 +1486,7 @@ void TestVersandRelais::wessenAuftrag_data()
     QTest::newRow("an order older than the send is not taken") << int(AelterAlsSenden) << 1 << 1 << 0;
     QTest::newRow("one order for two sends: the clerk says whose") << int(ZweimalGenommen) << 1 << 1 << 0;
     QTest::newRow("told before a second basket sends the same lines") << int(OhneWarnung) << 0 << 1 << 1;
+    QTest::newRow("the orders before the send unread: the clerk is asked") << int(NichtGelesen) << 1 << 1 << 0;
 }
 
 // A send of unknown outcome takes an order for its own only when it alone
@@ -1499,7 +1507,7 @@ void TestVersandRelais::wessenAuftrag()
     {
         PelmoraKordo fenster(m_vorgaben);
         QVERIFY(meldeAn(fenster));
-        if (weg == AelterAlsSenden) {
+        if (weg == AelterAlsSenden || weg == NichtGelesen) {
             // Another workplace orders the same; the window has not read
             // "Wartezustand" since.
             fremder = auftragVonAnderswo(artikel);
@@ -1507,9 +1515,15 @@ void TestVersandRelais::wessenAuftrag()
         }
         W *ersterKorb = fenster.addWarenkorbReiter(kErst);
         fuelle(ersterKorb, artikel);
-        sendeInDenTod(ersterKorb, weg == ZweiStarts || weg == AelterAlsSenden);
-        QCOMPARE(gebucht(key), weg == AelterAlsSenden ? 1 : 0);
-        if (weg == ZweiStarts || weg == AelterAlsSenden) {
+        if (weg == NichtGelesen) {
+            // The pending documents read as the send begins never arrive
+            // (a read is tried twice).
+            m_relais->setVerhalten(QStringLiteral("/beleganfrage"), { TestRelais::Schliessen, TestRelais::Schliessen });
+        }
+        const bool getoetet = weg == ZweiStarts || weg == AelterAlsSenden || weg == NichtGelesen;
+        sendeInDenTod(ersterKorb, getoetet);
+        QCOMPARE(gebucht(key), weg == AelterAlsSenden || weg == NichtGelesen ? 1 : 0);
+        if (getoetet) {
             stand = m_getoetet;
         } else {
             // A minute later.
@@ -1525,6 +1539,8 @@ void TestVersandRelais::wessenAuftrag()
             klickeSenden(zweiterKorb, &bestellt);
             QVERIFY2(sb.anzahl(kFremderVersand) == 1, qPrintable(sb.alle()));
             const QString warnung = sb.gezeigt.first().text;
+            if (weg == OhneWarnung)
+                WidgetEingabe::bildVonBox(sb.gezeigt.first(), QStringLiteral("relais_fremder_versand"));
             QVERIFY2(warnung.contains(QStringLiteral("Auftrag aus dem Warenkorb &quot;%1&quot; (1 Position), "
                                                      "gesendet am 05.03.2026 um 10:00 Uhr")
                                           .arg(kErst)),
@@ -1583,6 +1599,8 @@ void TestVersandRelais::wessenAuftrag()
         regeln << qMakePair(QStringLiteral("des Warenkorbs \"%1\" entstanden?").arg(kErst), 1)
                << qMakePair(QStringLiteral("des Warenkorbs \"%1\" entstanden?").arg(kZweit), 0);
     }
+    if (weg == NichtGelesen)
+        regeln << qMakePair(QStringLiteral("des Warenkorbs \"%1\" entstanden?").arg(kErst), 1);
     regeln << kLaden;
     QString hinweis;
     {
@@ -1591,6 +1609,11 @@ void TestVersandRelais::wessenAuftrag()
         QVERIFY(meldeAn(fenster));
         hinweis = sb.alle();
         WidgetEingabe::bildVonBox(sb.gezeigt.value(0), QStringLiteral("relais_wessen_auftrag"));
+        if (weg == NichtGelesen) {
+            // Not knowing what was there, the send takes nothing by itself.
+            QVERIFY2(sb.anzahl(QStringLiteral("entstanden? Bis Sie es entschieden haben")) == 1, qPrintable(hinweis));
+            QVERIFY2(hinweis.contains(QStringLiteral("<li>%1 vom ").arg(fremder)), qPrintable(hinweis));
+        }
         if (weg == ZweimalGenommen) {
             QVERIFY2(sb.anzahl(QStringLiteral("entstanden? Bis Sie es entschieden haben")) == 2, qPrintable(hinweis));
             QVERIFY2(hinweis.contains(QStringLiteral("%1 vom ").arg(fremder)), qPrintable(hinweis));
@@ -1623,7 +1646,7 @@ void TestVersandRelais::wessenAuftrag()
     QCOMPARE(imKorb(fenster, kErst).size(), erst);
     QCOMPARE(auftraegeAufDemServer().size(), auftraege);
     QCOMPARE(m_relais->anzahl(QStringLiteral("/createauftrag")),
-             weg == AelterAlsSenden || weg == OhneWarnung ? 1 : 2);
+             weg == AelterAlsSenden || weg == OhneWarnung || weg == NichtGelesen ? 1 : 2);
 }
 
 // A send found on no order whose lines were thrown away: every log-in names
