@@ -19,7 +19,7 @@ bool xTasteFuer(Display *anzeige, QChar zeichen, KeyCode *taste, bool *umschalt)
     if (zeichen == QLatin1Char('\r') || zeichen == QLatin1Char('\n'))
         symbol = XK_Return;
     else if (zeichen.unicode() >= 0x20 && zeichen.unicode() < 0x7f)
-        symbol = KeySym(zeichen.unicode());
+        symbol = KeySym(zeichen.toLower().unicode());
     if (symbol == NoSymbol)
         return false;
     *taste = XKeysymToKeycode(anzeige, symbol);
