@@ -1,5 +1,6 @@
 #include "widgets/widzeitbereich.h"
 
+#include "tests/support/widgeteingabe.h"
 #include "utils/tzclock.h"
 #include "utils/tzmeldung.h"
 #include "utils/tznumbers.h"
@@ -590,9 +591,9 @@ void TestWidZeitbereich::verworfenesDatumLaesstDasAndereFeld()
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QDateEdit *vonFeld = feld(w, "DateEdit_von");
     QDateEdit *bisFeld = feld(w, "DateEdit_bis");
-    QStringList meldungen;
+    QList<TzMeldung::Box> meldungen;
     TzMeldung::setBoxHook([&meldungen](const TzMeldung::Box &box) {
-        meldungen << box.text;
+        meldungen << box;
         return 0;
     });
 
@@ -618,8 +619,9 @@ void TestWidZeitbereich::verworfenesDatumLaesstDasAndereFeld()
     TzMeldung::setBoxHook({});
 
     QCOMPARE(meldungen.size(), 1);
-    QVERIFY2(meldungen.first().startsWith(QStringLiteral("Das Datum %1 gibt es nicht.").arg(getippt)),
-             qPrintable(meldungen.first()));
+    QVERIFY2(meldungen.first().text.startsWith(QStringLiteral("Das Datum %1 gibt es nicht.").arg(getippt)),
+             qPrintable(meldungen.first().text));
+    WidgetEingabe::bild(&w, QStringLiteral("zeitbereich_nach_") + QString::fromLatin1(QTest::currentDataTag()));
     QCOMPARE(vonFeld->date(), QDate(2027, 5, 1));
     QCOMPARE(bisFeld->date(), bisVorher);
     QCOMPARE(w.getVon(), qMin(QDate(2027, 5, 1), bisVorher));

@@ -339,6 +339,8 @@ void TestDlgKordoGutschrift::quantityTexts()
         QVERIFY(dlg.isVisible());
         QCOMPARE(QApplication::focusWidget(), f.menge());
         QCOMPARE(f.menge()->selectedText(), vorher);
+        WidgetEingabe::bildVonBox(boxen.gezeigt.first(),
+                                  QStringLiteral("gutschrift_menge_") + QString::fromLatin1(QTest::currentDataTag()));
         f.klicke("But_senden");
     }
     QTRY_VERIFY(!dlg.isVisible());

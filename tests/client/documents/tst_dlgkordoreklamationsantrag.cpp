@@ -549,12 +549,14 @@ void TestDlgKordoReklamationsAntrag::refusedTextBringsBackNoOpenQuantity()
     QCOMPARE(m_boxen.size(), 1);
     QCOMPARE(m_boxen.first().text, MengenTexte::keineMenge(QStringLiteral("98SD-323")));
     QCOMPARE(feld->text(), QString());
+    WidgetEingabe::bild(&dlg, QStringLiteral("reklamationsantrag_menge_verworfen"));
     QCOMPARE(QApplication::focusWidget(), feld);
     f.klicke("But_weiter");
     QCOMPARE(m_boxen.size(), 2);
     QCOMPARE(m_boxen.last().text, QStringLiteral("Es können nur positive Mengen reklamiert werden."));
     QCOMPARE(f.tabs()->currentWidget()->objectName(), QStringLiteral("tab_artikel"));
     QCOMPARE(m_server.anzahlEmpfangen(), 0);
+    WidgetEingabe::bildVonBox(m_boxen.first(), QStringLiteral("reklamationsantrag_keine_menge"));
 }
 
 void TestDlgKordoReklamationsAntrag::opensWithTheKeyboardInTheQuantity_data()
