@@ -783,8 +783,9 @@ void WidKordoArtikelAnfrage::slotValueChanged(int row, int column, QVariant valu
         const Menge menge(value.toString(), position->getMenge().getEinheit());
         // A typed text that is no quantity ("2,5,") is refused before it is
         // read, as the reader would make 25 of it.
-        QString meldung =
-            value.userType() == QMetaType::QString ? Tz::pruefeMengenEingabe(value.toString()) : QString();
+        QString meldung = value.userType() == QMetaType::QString
+            ? Tz::pruefeMengenFeld(value.toString(), Tz::MengenRegel::fuer(position->getMenge(), true))
+            : QString();
         if (meldung.isEmpty() && warenkorb.checkMenge(*position, menge, &meldung)) {
             position->setMenge(menge);
             const LagerInfoWrapper lager = position->getArtikel()->getLagerInfo();

@@ -29,4 +29,36 @@ QString pruefeMengenEingabe(const QString &text, bool gruppenStreng = true);
 // Sign, sales unit and an article's own maximum are the callers' checks.
 QString pruefeMengenGrenze(const Menge &menge);
 
+// What one quantity field takes. Every field a user types a quantity into
+// (a basket's cell, a return quantity, a complaint, a credit note) asks this
+// one rule before it reads the text, and refuses a text it fails with the
+// message instead of making another number of it.
+struct MengenRegel
+{
+    // The unit the field counts in (Menge::Einheit): a unit word typed must
+    // name it. -1 takes any unit word the quantity reader knows.
+    int einheit = -1;
+    // False for pieces: no decimal mark at all, "1,0" included.
+    bool nachkommastellen = true;
+    bool negativ = false;
+
+    // The rule of a field that counts in the quantity's unit.
+    static MengenRegel fuer(const Menge &menge, bool negativ = false);
+};
+
+// Empty when the text is a quantity as typed by the field's rule; otherwise
+// the message to show. Beyond pruefeMengenEingabe it refuses a unit word that
+// is not the field's unit (or none the reader knows), a decimal mark where
+// the unit has no decimals, a minus where none is allowed, more than two
+// decimals (a quantity holds hundredths) and a number beyond what one line
+// carries (pruefeMengenGrenze). Group separators and blanks around the
+// number are fine. An empty text is left to the caller.
+QString pruefeMengenFeld(const QString &text, const MengenRegel &regel, bool gruppenStreng = true);
+// The number without its group separators, the blanks between groups of
+// digits ("1 000") included: what the quantity reader then reads.
+QString ohneGruppenTrenner(const QString &text);
+// pruefeMengenFeld without the size: a field that regroups the digits as the
+// user types tidies a well-formed number that is too large before refusing it.
+QString pruefeMengenForm(const QString &text, const MengenRegel &regel, bool gruppenStreng = true);
+
 } // namespace Tz

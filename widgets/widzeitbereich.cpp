@@ -34,6 +34,9 @@ WidZeitbereich::WidZeitbereich(QWidget *parent) : QWidget(parent), m_ui(new Ui::
     for (QDateEdit *feld : {m_ui->DateEdit_von, m_ui->DateEdit_bis}) {
         Tz::initDatumsFeld(feld);
         feld->setKeyboardTracking(false);
+        // A typed date is final once its typing ends: only then may the
+        // one-year limit move the other field (see reportIntervall).
+        connect(feld, &QDateEdit::editingFinished, this, &WidZeitbereich::kappeGetipptenBereich);
     }
     m_menu = new QMenu(m_ui->But);
     m_ui->But->setMenu(m_menu);
@@ -54,6 +57,9 @@ WidZeitbereich::WidZeitbereich(QWidget *parent) : QWidget(parent), m_ui(new Ui::
 
 WidZeitbereich::~WidZeitbereich()
 {
+    // The fields end their editing as they go, after the form is gone.
+    for (QDateEdit *feld : {m_ui->DateEdit_von, m_ui->DateEdit_bis})
+        disconnect(feld, nullptr, this, nullptr);
     delete m_ui;
 }
 
@@ -264,9 +270,29 @@ void WidZeitbereich::reportIntervall()
     if (m_maximalEinJahr) {
         if (von.isValid() && bis.isValid() && von.daysTo(bis) > 365)
             bis = von.addDays(365);
-        // The later date is the end, in whichever field it was typed.
-        const bool umgekehrt = m_ui->DateEdit_bis->date() < m_ui->DateEdit_von->date();
-        (umgekehrt ? m_ui->DateEdit_von : m_ui->DateEdit_bis)->setDate(bis);
+        // A date still being typed is no date yet: on the way the field
+        // shows figures of it ("1" of "13" as January), and a date that
+        // does not exist is refused and the field's date taken back. Moving
+        // the other field to such a date would leave it moved; that waits
+        // until the typing ends (kappeGetipptenBereich).
+        if (!Tz::isDatumGetippt(m_ui->DateEdit_von) && !Tz::isDatumGetippt(m_ui->DateEdit_bis)) {
+            // The later date is the end, in whichever field it was typed.
+            const bool umgekehrt = m_ui->DateEdit_bis->date() < m_ui->DateEdit_von->date();
+            (umgekehrt ? m_ui->DateEdit_von : m_ui->DateEdit_bis)->setDate(bis);
+        }
     }
     emit intervallChanged(Datum(von), Datum(bis));
+}
+
+void WidZeitbereich::kappeGetipptenBereich()
+{
+    const QDate von = getVon();
+    const QDate bis = getBis();
+    if (!m_maximalEinJahr || !von.isValid() || !bis.isValid() || von.daysTo(bis) <= 365)
+        return;
+    const bool vonAlt = m_ui->DateEdit_von->blockSignals(true);
+    const bool bisAlt = m_ui->DateEdit_bis->blockSignals(true);
+    reportIntervall();
+    m_ui->DateEdit_von->blockSignals(vonAlt);
+    m_ui->DateEdit_bis->blockSignals(bisAlt);
 }

@@ -47,6 +47,9 @@ private:
     // Sets the start, then the end field, then reports the range.
     void setzeVorgabe(const QDate &von, const QDate &bis);
     void reportIntervall();
+    // With the one-year limit, the other field follows a date typed whole
+    // once its typing has ended.
+    void kappeGetipptenBereich();
 
     Ui::WidZeitbereich *m_ui;
     QMenu *m_menu;

@@ -86,7 +86,8 @@ QString KordoPositionsTable::pruefeRueckgabemenge(const QVariant &inhalt, const 
                                                   Menge *menge)
 {
     if (inhalt.userType() == QMetaType::QString) {
-        const QString fehler = Tz::pruefeMengenEingabe(inhalt.toString());
+        const QString fehler = Tz::pruefeMengenFeld(
+            inhalt.toString(), Tz::MengenRegel::fuer(position.getOffeneGutschriftsmenge()));
         if (!fehler.isEmpty())
             return fehler;
     }

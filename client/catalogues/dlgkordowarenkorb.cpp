@@ -326,9 +326,11 @@ void DlgKordoWarenkorb::slotContentChanged(int row, int column, QVariant inhalt)
 {
     if (column != SpalteMenge || inhalt.userType() != QMetaType::QString)
         return;
-    QString meldung = Tz::pruefeMengenEingabe(inhalt.toString());
-    if (meldung.isEmpty())
-        meldung = Tz::pruefeMengenGrenze(Menge(inhalt.toString()));
+    // The rule of every quantity field, in the unit the cell counts in (the
+    // cell keeps it whatever is typed); an outside basket holds no negative
+    // quantities.
+    const QString meldung =
+        Tz::pruefeMengenFeld(inhalt.toString(), Tz::MengenRegel::fuer(ui->Tab->getMenge(row, SpalteMenge)));
     if (meldung.isEmpty())
         return;
     InfoBox::showWarnung(meldung);

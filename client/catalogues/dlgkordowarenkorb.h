@@ -103,8 +103,9 @@ private slots:
     void slotLesen();
     // Fetches the baskets whose sources empty themselves when read.
     void slotAbholen();
-    // A typed quantity that is no quantity ("2,5,") is refused with a
-    // message and the cell gets its quantity back.
+    // A typed text that is no quantity of the cell's unit ("2,5,", "2,5"
+    // pieces, "-1", "2 kg" pieces) is refused with a message and the cell
+    // gets its quantity back.
     void slotContentChanged(int row, int column, QVariant inhalt);
 
 private:

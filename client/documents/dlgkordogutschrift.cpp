@@ -141,6 +141,10 @@ void DlgKordoGutschrift::initEinePosition()
     const Menge menge = position.getGutschriftsmenge();
     ui->Lineed_menge->setText(menge.toString(Menge::Symbol));
     ui->Lineed_menge->setValidator(new MengenValidator(ui->Lineed_menge, menge.isStueck() ? 0 : 1, 0));
+    // The whole open quantity is the window's proposal; a quantity chosen
+    // for the return before is what the field holds.
+    TzMengenFeld::setGenommen(ui->Lineed_menge,
+                              menge < position.getOffeneGutschriftsmenge() ? ui->Lineed_menge->text() : QString());
     const QString einheit = menge.getEinheitText(Menge::Symbol);
     ui->Lblv_einheit->setText(einheit);
     ui->Lblv_einheit->setVisible(!einheit.isEmpty());
@@ -249,24 +253,24 @@ bool DlgKordoGutschrift::pruefeMengen()
         const PelmoraPosition &position = positionen.constFirst();
         const Menge menge = getEinzelMenge();
         const Menge offen = position.getOffeneGutschriftsmenge();
-        QString fehler = Tz::pruefeMengenEingabe(ui->Lineed_menge->text());
-        if (!fehler.isEmpty()) {
-            // What the field read would not be what the user meant: the
-            // quantity the dialog started with comes back.
-            ui->Lineed_menge->setText(position.getGutschriftsmenge().toString(Menge::Symbol));
-        } else if (!menge.isPositive()) {
+        // A text that is no quantity of this line is refused as typed; the
+        // field shows what it held before.
+        QString fehler = TzMengenFeld::nimm(ui->Lineed_menge, Tz::MengenRegel::fuer(offen));
+        if (fehler.isEmpty() && !menge.isPositive()) {
             fehler = tr("Es muss ein positive Menge angegeben werden.");
-        } else if (menge > offen) {
+        } else if (fehler.isEmpty() && menge > offen) {
             const QString text = isPlusMinusEins(offen) ? tr("Es kann maximal %1 gutgeschrieben werden.")
                                                         : tr("Es können maximal %1 gutgeschrieben werden.");
             fehler = text.arg(offen.toString(Menge::Name));
-        } else {
+        } else if (fehler.isEmpty()) {
             // Decimals for a line counted in pieces; the field's validator
             // keeps them out as the user types, not when a text is set.
             fehler = position.checkRueckgabemenge(menge);
         }
-        if (fehler.isEmpty())
+        if (fehler.isEmpty()) {
+            TzMengenFeld::setGenommen(ui->Lineed_menge, ui->Lineed_menge->text());
             return true;
+        }
         InfoBox::showInformation(fehler);
         ui->Lineed_menge->selectAll();
         ui->Lineed_menge->setFocus(Qt::OtherFocusReason);

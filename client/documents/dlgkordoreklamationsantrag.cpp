@@ -170,9 +170,10 @@ void DlgKordoReklamationsAntrag::initNeu(const PelmoraPosition &zeile)
 
     const Menge offen = position.getOffeneGutschriftsmenge();
     ui->Lineed_menge->setValidator(new MengenValidator(ui->Lineed_menge, offen.isStueck() ? 0 : 1, 0));
-    ui->Lineed_menge->setText(offen.toString(Menge::Symbol, -1));
-    // The validator keeps only the number of that text, so a unit other than
-    // pieces is named beside the field; "Stück" there would misstate it.
+    ui->Lineed_menge->setText(offen.toString(Menge::KeinText, -1));
+    TzMengenFeld::setGenommen(ui->Lineed_menge, QString());
+    // The field shows the number only, so a unit other than pieces is named
+    // beside it; "Stück" there would misstate it.
     if (!offen.isStueck())
         ui->Lblv_menge_einheit->setText(offen.getEinheitText(Menge::Name));
     // The window opens with the keyboard in its first field; a quantity that
@@ -392,17 +393,14 @@ bool DlgKordoReklamationsAntrag::checkEingaben()
 bool DlgKordoReklamationsAntrag::checkMenge()
 {
     const Menge offen = position.getOffeneGutschriftsmenge();
-    const Menge menge(ui->Lineed_menge->text());
-    QString mengenFehler = Tz::pruefeMengenEingabe(ui->Lineed_menge->text());
-    if (!mengenFehler.isEmpty()) {
-        // What the field read would not be what the user meant: the
-        // quantity the dialog started with comes back.
-        ui->Lineed_menge->setText(offen.toString(Menge::Symbol, -1));
-    } else if (menge > offen) {
+    const Menge menge(ui->Lineed_menge->text(), offen.getEinheit());
+    // A text that is no quantity of this line is refused as typed; the field
+    // shows what it held before, not the open quantity it was opened with.
+    QString mengenFehler = TzMengenFeld::nimm(ui->Lineed_menge, Tz::MengenRegel::fuer(offen));
+    if (mengenFehler.isEmpty() && menge > offen)
         mengenFehler = getMaximalText();
-    } else if (!menge.isPositive()) {
+    else if (mengenFehler.isEmpty() && !menge.isPositive())
         mengenFehler = tr("Es können nur positive Mengen reklamiert werden.");
-    }
     if (!mengenFehler.isEmpty()) {
         ui->TabWid->setCurrentWidget(ui->tab_artikel);
         InfoBox::showFehler(mengenFehler);
@@ -410,6 +408,7 @@ bool DlgKordoReklamationsAntrag::checkMenge()
         ui->Lineed_menge->selectAll();
         return false;
     }
+    TzMengenFeld::setGenommen(ui->Lineed_menge, ui->Lineed_menge->text());
     return true;
 }
 
@@ -443,7 +442,7 @@ bool DlgKordoReklamationsAntrag::checkDaten()
 PelmoraReklamation DlgKordoReklamationsAntrag::buildReklamation() const
 {
     PelmoraReklamation antrag(position);
-    antrag.setMenge(Menge(ui->Lineed_menge->text()));
+    antrag.setMenge(Menge(ui->Lineed_menge->text(), position.getOffeneGutschriftsmenge().getEinheit()));
 
     if (ui->Check_fahrzeug->isChecked()) {
         Fahrzeug fahrzeug;

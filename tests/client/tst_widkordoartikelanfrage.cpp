@@ -9,6 +9,7 @@
 #include "tests/client/artikelanfragetesthilfe.h"
 #include "tests/client/basket/warenkorbtesthilfe.h"
 #include "tests/support/fensterpruefung.h"
+#include "tests/support/mengentexte.h"
 #include "tests/support/scannerstoss.h"
 #include "tests/support/wartenstopp.h"
 #include "tests/support/widgeteingabe.h"
@@ -65,7 +66,8 @@ enum Id : int {
     ZusatzPumpe = 63,
     Pfandteil = 71,      // PF 1, deposit 5,00
     Lieferanten = 81,    // MX 1, no own stock; suppliers 7 (8,00) and 9 (9,00) deliver
-    Hoechstmenge = 91    // MH 1, at most 8 per order
+    Hoechstmenge = 91,   // MH 1, at most 8 per order
+    Vorrat = 95          // VR 1, 5.000 in stock
 };
 
 AnfrageTest::Katalog katalog()
@@ -108,6 +110,7 @@ AnfrageTest::Katalog katalog()
     k.add(Staffel, staffel);
     k.add(Hoechstmenge, artikel(QStringLiteral("MH 1"), QStringLiteral("Kontingentteil"), QStringLiteral("9,00"), 20,
                                 QStringLiteral(R"(maximalverkaufsmenge="8")")));
+    k.add(Vorrat, artikel(QStringLiteral("VR 1"), QStringLiteral("Schraube"), QStringLiteral("0,10"), 5000));
     k.add(Pfandteil, artikel(QStringLiteral("PF 1"), QStringLiteral("Batterie"), QStringLiteral("80,00"), 3,
                              QStringLiteral(R"(pfand="5,00")")));
     return k;
@@ -223,6 +226,8 @@ private slots:
     void refusedQuantityIsPutBack();
     void typedTextThatIsNoQuantity_data();
     void typedTextThatIsNoQuantity();
+    void quantityTexts_data();
+    void quantityTexts();
     void clearedBasketHidesHeaderAndBranchStock();
     void contextMenuEntries_data();
     void contextMenuEntries();
@@ -1718,7 +1723,11 @@ void TestWidKordoArtikelAnfrage::typedTextThatIsNoQuantity_data()
         << "99999999" << "Die Menge 99.999.999 ist zu groß: eine Position kann höchstens 21.474.836 aufnehmen." << 4.0
         << true;
     QTest::newRow("a quantity") << "8" << QString() << 8.0 << false;
-    QTest::newRow("a quantity with a trailing comma") << "12," << QString() << 12.0 << false;
+    // Pieces have no decimals: a comma is no part of their quantity.
+    QTest::newRow("a trailing comma") << "12,"
+                                      << QStringLiteral("\"12,\" ist keine gültige Menge: diese Menge wird in ganzen "
+                                                        "Zahlen angegeben, ohne Dezimaltrennzeichen (,).")
+                                      << 4.0 << false;
 }
 
 void TestWidKordoArtikelAnfrage::typedTextThatIsNoQuantity()
@@ -1753,6 +1762,50 @@ void TestWidKordoArtikelAnfrage::typedTextThatIsNoQuantity()
     }
     QCOMPARE(tabelle()->getMenge(0, W::SpalteMenge), Menge(menge));
     QCOMPARE(m_tab->getWarenkorb().getPosition(0)->getMenge(), Menge(menge));
+}
+
+void TestWidKordoArtikelAnfrage::quantityTexts_data()
+{
+    MengenTexte::zeilen(false);
+}
+
+// Each text typed into the quantity of a line looked up before, whose
+// quantity the clerk has set: taken as typed, or refused with a message while
+// the line keeps the quantity it had.
+void TestWidKordoArtikelAnfrage::quantityTexts()
+{
+    QFETCH(QString, getippt);
+    QFETCH(QString, meldung);
+    QFETCH(qint64, cent);
+    // The basket refuses a minus with its own words, which tell where
+    // returns are made.
+    if (getippt.startsWith(QLatin1Char('-')))
+        meldung = QStringLiteral("Es können keine negativen Mengen bestellt werden.");
+
+    zeige();
+    suche(QStringLiteral("VR 1"));
+    QTRY_VERIFY(tabelle()->hasFocus());
+    QTest::keyClicks(tabelle(), QStringLiteral("3"));
+    QWidget *editor = TabellenTest::delegateOf(tabelle())->getOpenEditor();
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(!TabellenTest::delegateOf(tabelle())->getOpenEditor());
+    QCOMPARE(m_tab->getWarenkorb().getPosition(0)->getMenge(), Menge(3.0));
+    // What follows the Enter is over (the number field has the keyboard
+    // again) before the clerk goes back to the line.
+    QCoreApplication::processEvents();
+    QCOMPARE(QApplication::focusWidget(), nummernfeld());
+
+    Boxen boxen;
+    TabellenTest::tippeInZelle(tabelle(), 0, W::SpalteMenge, getippt);
+    if (meldung.isEmpty()) {
+        QCOMPARE(boxen.texte(), QStringList());
+    } else {
+        QTRY_COMPARE(boxen.texte(), QStringList{meldung});
+    }
+    const qint64 erwartet = meldung.isEmpty() ? cent : 300;
+    QCOMPARE(tabelle()->getMenge(0, W::SpalteMenge).toCent(), erwartet);
+    QCOMPARE(m_tab->getWarenkorb().getPosition(0)->getMenge().toCent(), erwartet);
 }
 
 void TestWidKordoArtikelAnfrage::clearedBasketHidesHeaderAndBranchStock()

@@ -1,5 +1,6 @@
 #include "utils/tzmengeneingabe.h"
 
+#include "tests/support/mengentexte.h"
 #include "utils/menge.h"
 #include "utils/tznumbers.h"
 
@@ -19,6 +20,10 @@ private slots:
     void gruppenBeimTippen();
     void mengenGrenze_data();
     void mengenGrenze();
+    void mengenFeld_data();
+    void mengenFeld();
+    void regelDesFelds_data();
+    void regelDesFelds();
 };
 
 void TestTzMengenEingabe::initTestCase()
@@ -143,6 +148,66 @@ void TestTzMengenEingabe::mengenGrenze()
     QFETCH(QString, meldung);
 
     QCOMPARE(Tz::pruefeMengenGrenze(Menge(wert, Menge::Einheit(einheit))), meldung);
+}
+
+// The rule every quantity field shares: what the fields' own tests type into
+// each field, checked here against the rule itself.
+void TestTzMengenEingabe::mengenFeld_data()
+{
+    MengenTexte::zeilen();
+}
+
+void TestTzMengenEingabe::mengenFeld()
+{
+    QFETCH(QString, getippt);
+    QFETCH(bool, stueck);
+    QFETCH(QString, meldung);
+    QFETCH(qint64, cent);
+
+    const Menge::Einheit einheit = stueck ? Menge::Stueck : Menge::Liter;
+    QCOMPARE(Tz::pruefeMengenFeld(getippt, Tz::MengenRegel::fuer(Menge(einheit))), meldung);
+    if (meldung.isEmpty())
+        QCOMPARE(Menge(Tz::ohneGruppenTrenner(getippt), einheit).toCent(), cent);
+}
+
+// The parts of a field's rule one by one: its unit, its sign, a unit of
+// pieces for sets.
+void TestTzMengenEingabe::regelDesFelds_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("einheit"); // -1: any unit word the reader knows
+    QTest::addColumn<bool>("negativ");
+    QTest::addColumn<bool>("ok");
+
+    QTest::newRow("minus allowed") << "-3" << int(Menge::Stueck) << true << true;
+    QTest::newRow("minus refused") << "-3" << int(Menge::Stueck) << false << false;
+    QTest::newRow("plus sign") << "+3" << int(Menge::Stueck) << false << true;
+    QTest::newRow("pieces for a set") << "2 Stück" << int(Menge::StueckProSatz) << false << true;
+    QTest::newRow("abbreviation dot") << "2 Stk." << int(Menge::Stueck) << false << true;
+    QTest::newRow("trade code") << "2 PCE" << int(Menge::Stueck) << false << true;
+    QTest::newRow("any known unit") << "2,5 kg" << -1 << false << true;
+    QTest::newRow("no unit at all") << "2 abc" << -1 << false << false;
+    QTest::newRow("metres for kilograms") << "2 m" << int(Menge::Kilogramm) << false << false;
+    QTest::newRow("kilograms") << "2,25 kg" << int(Menge::Kilogramm) << false << true;
+    QTest::newRow("blank group of one digit") << "1 5" << int(Menge::Stueck) << false << false;
+    QTest::newRow("blank groups") << "1 234 567" << int(Menge::Stueck) << false << true;
+    QTest::newRow("blank before the unit") << "1 000 Stk" << int(Menge::Stueck) << false << true;
+    QTest::newRow("largest count of pieces") << "21.474.836" << int(Menge::Stueck) << false << true;
+    QTest::newRow("one piece more") << "21.474.837" << int(Menge::Stueck) << false << false;
+}
+
+void TestTzMengenEingabe::regelDesFelds()
+{
+    QFETCH(QString, text);
+    QFETCH(int, einheit);
+    QFETCH(bool, negativ);
+    QFETCH(bool, ok);
+
+    Tz::MengenRegel regel;
+    regel.einheit = einheit;
+    regel.nachkommastellen = einheit != Menge::Stueck && einheit != Menge::StueckProSatz;
+    regel.negativ = negativ;
+    QCOMPARE(Tz::pruefeMengenFeld(text, regel).isEmpty(), ok);
 }
 
 QTEST_GUILESS_MAIN(TestTzMengenEingabe)

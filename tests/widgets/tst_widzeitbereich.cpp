@@ -1,6 +1,8 @@
 #include "widgets/widzeitbereich.h"
 
+#include "tests/support/widgeteingabe.h"
 #include "utils/tzclock.h"
+#include "utils/tzmeldung.h"
 #include "utils/tznumbers.h"
 
 #include <QAction>
@@ -12,6 +14,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -105,6 +108,21 @@ QMenu *untermenu(QMenu *menu, const QString &text)
     return a ? a->menu() : nullptr;
 }
 
+// The range as "Rechnungen" shows it on 16.12.2026: German dates, one year
+// at most, the last three months to start with; shown.
+std::unique_ptr<WidZeitbereich> wieRechnungen()
+{
+    setHeute(QDate(2026, 12, 16));
+    const QLocale vorher;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    auto w = std::make_unique<WidZeitbereich>();
+    QLocale::setDefault(vorher);
+    w->setMaximalEinJahr(true);
+    w->setZeitbereich(QDate(2026, 9, 16), QDate(2026, 12, 16));
+    w->show();
+    return w;
+}
+
 // The last range reported through intervallChanged.
 struct Meldungen
 {
@@ -147,6 +165,8 @@ private slots:
     void setZeitbereich();
     void getippterBereich_data();
     void getippterBereich();
+    void verworfenesDatumLaesstDasAndereFeld_data();
+    void verworfenesDatumLaesstDasAndereFeld();
 };
 
 void TestWidZeitbereich::initTestCase()
@@ -499,6 +519,10 @@ void TestWidZeitbereich::getippterBereich_data()
     QTest::newRow("end first") << "bis" << "16.01.2020" << "01.01.2020" << QDate(2020, 1, 1) << QDate(2020, 1, 16);
     // Reversed by hand: both dates stay as typed, the range is read in order.
     QTest::newRow("reversed") << "von" << "20.01.2020" << "10.01.2020" << QDate(2020, 1, 20) << QDate(2020, 1, 10);
+    // More than a year, typed whole: once the typing ends, the later date
+    // (here in "von") comes within a year of the earlier one.
+    QTest::newRow("more than a year") << "von" << "01.05.2027" << "05.01.2026" << QDate(2027, 1, 5)
+                                      << QDate(2026, 1, 5);
 }
 
 // A range typed by hand, as in "Rechnungen" (one year at most, the last three
@@ -511,14 +535,8 @@ void TestWidZeitbereich::getippterBereich()
     QFETCH(QString, zweiterText);
     QFETCH(QDate, von);
     QFETCH(QDate, bis);
-    setHeute(QDate(2026, 12, 16));
-    const QLocale vorher;
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    WidZeitbereich w;
-    QLocale::setDefault(vorher);
-    w.setMaximalEinJahr(true);
-    w.setZeitbereich(QDate(2026, 9, 16), QDate(2026, 12, 16));
-    w.show();
+    const std::unique_ptr<WidZeitbereich> bereich = wieRechnungen();
+    WidZeitbereich &w = *bereich;
     QVERIFY(QTest::qWaitForWindowActive(&w));
     Meldungen meldungen(w);
     QDateEdit *vonFeld = feld(w, "DateEdit_von");
@@ -546,6 +564,68 @@ void TestWidZeitbereich::getippterBereich()
     QCOMPARE(w.getBis(), qMax(von, bis));
     QCOMPARE(meldungen.von, qMin(von, bis));
     QCOMPARE(meldungen.bis, qMax(von, bis));
+}
+
+void TestWidZeitbereich::verworfenesDatumLaesstDasAndereFeld_data()
+{
+    QTest::addColumn<QString>("name");   // the field the date that does not exist is typed into
+    QTest::addColumn<QString>("getippt");
+
+    QTest::newRow("month 13 in bis") << "bis" << "5.13.2027";
+    QTest::newRow("31 April in bis") << "bis" << "31.04.2027";
+    QTest::newRow("month 13 in von") << "von" << "5.13.2027";
+    QTest::newRow("30 February in von") << "von" << "30.02.2027";
+}
+
+// "Rechnungen": the last three months to start with, one year at most. The
+// start typed first (beyond the end shown, which it may be), then a date
+// that does not exist typed into one field: it is refused with a message,
+// and both fields keep what they held; the other one is not moved by the
+// figures typed before the refusal.
+void TestWidZeitbereich::verworfenesDatumLaesstDasAndereFeld()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, getippt);
+    const std::unique_ptr<WidZeitbereich> bereich = wieRechnungen();
+    WidZeitbereich &w = *bereich;
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QDateEdit *vonFeld = feld(w, "DateEdit_von");
+    QDateEdit *bisFeld = feld(w, "DateEdit_bis");
+    QList<TzMeldung::Box> meldungen;
+    TzMeldung::setBoxHook([&meldungen](const TzMeldung::Box &box) {
+        meldungen << box;
+        return 0;
+    });
+
+    // In by Tab from the calendar button, "von" typed, on to "bis" by Tab.
+    knopf(w)->setFocus();
+    QTest::keyClick(knopf(w), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), vonFeld);
+    QTest::keyClicks(vonFeld, QStringLiteral("01.05.2027"));
+    for (int i = 0; i < 3 && QApplication::focusWidget() != bisFeld; ++i)
+        QTest::keyClick(vonFeld, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), bisFeld);
+    QCOMPARE(vonFeld->date(), QDate(2027, 5, 1));
+    const QDate bisVorher = bisFeld->date();
+    QDateEdit *ziel = bisFeld;
+    if (name == QLatin1String("von")) {
+        ziel = vonFeld;
+        for (int i = 0; i < 3 && QApplication::focusWidget() != vonFeld; ++i)
+            QTest::keyClick(bisFeld, Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), vonFeld);
+    }
+    QTest::keyClicks(ziel, getippt);
+    QTest::keyClick(ziel, Qt::Key_Return);
+    TzMeldung::setBoxHook({});
+
+    QCOMPARE(meldungen.size(), 1);
+    QVERIFY2(meldungen.first().text.startsWith(QStringLiteral("Das Datum %1 gibt es nicht.").arg(getippt)),
+             qPrintable(meldungen.first().text));
+    WidgetEingabe::bild(&w, QStringLiteral("zeitbereich_nach_") + QString::fromLatin1(QTest::currentDataTag()));
+    QCOMPARE(vonFeld->date(), QDate(2027, 5, 1));
+    QCOMPARE(bisFeld->date(), bisVorher);
+    QCOMPARE(w.getVon(), qMin(QDate(2027, 5, 1), bisVorher));
+    QCOMPARE(w.getBis(), qMax(QDate(2027, 5, 1), bisVorher));
 }
 
 QTEST_MAIN(TestWidZeitbereich)

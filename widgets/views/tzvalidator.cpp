@@ -9,6 +9,7 @@
 #include "utils/tzmengeneingabe.h"
 #include "utils/tznumbers.h"
 
+#include <QLineEdit>
 #include <QRegularExpression>
 
 // --- TzValidator -------------------------------------------------------------
@@ -77,46 +78,93 @@ bool MengenValidator::isBekannteEinheit(const QString &wort)
     return Menge::parseEinheit(wort) != Menge::Stueck || stueck.contains(wort.toLower());
 }
 
+QString MengenValidator::gruppiereGanzzahlTeil(const QString &text)
+{
+    const QString dezimal = Tz::getDezimalTrenner();
+    const int punkt = text.indexOf(dezimal);
+    QString ganz = (punkt < 0 ? text : text.left(punkt)).trimmed();
+    const QString rest = punkt < 0 ? QString() : text.mid(punkt);
+    QString vorzeichen;
+    if (ganz.startsWith(QLatin1Char('-')) || ganz.startsWith(QLatin1Char('+'))) {
+        vorzeichen = ganz.left(1);
+        ganz.remove(0, 1);
+    }
+    ganz = Tz::ohneGruppenTrenner(ganz);
+    if (ganz.isEmpty())
+        return text;
+    for (const QChar c : qAsConst(ganz)) {
+        if (!c.isDigit())
+            return text;
+    }
+    QString gruppiert;
+    for (int i = 0; i < ganz.size(); ++i) {
+        if (i > 0 && (ganz.size() - i) % 3 == 0)
+            gruppiert += Tz::getTausenderTrenner();
+        gruppiert += ganz.at(i);
+    }
+    return vorzeichen + gruppiert + rest;
+}
+
 MengenValidator::MengenValidator(QObject *parent, int nachkommastellenErlaubt, int negativErlaubt)
     : TzValidator(parent, negativErlaubt), m_nachkommastellenErlaubt(nachkommastellenErlaubt)
 {
 }
 
+Tz::MengenRegel MengenValidator::getRegel() const
+{
+    Tz::MengenRegel regel;
+    regel.nachkommastellen = m_nachkommastellenErlaubt != 0;
+    regel.negativ = m_negativErlaubt != 0;
+    return regel;
+}
+
 QValidator::State MengenValidator::validate(QString &input, int &pos) const
 {
-    if (isNurMinus(input))
-        return getMinusAlleinState();
     // An emptied field is on its way to a new number; refusing it would keep
     // the user from deleting the last digit.
     if (input.trimmed().isEmpty())
         return Intermediate;
-    if (isVorzeichenVerboten(input) || !passtGanzzahlTeil(input))
-        return Invalid;
+    // Nothing typed is dropped: a key thrown away here would leave another
+    // number in the field ("2,5" as 25, "-1" as 1, "OC98" as 98, a tenth
+    // digit as nothing). A text that is no quantity of this field stays as
+    // typed, and the place that takes the quantity refuses it with a message.
     // The digits are regrouped below, so a group changed by typing is fine.
-    if (!Tz::pruefeMengenEingabe(input, false).isEmpty())
-        return input.contains(QRegularExpression(QStringLiteral("[0-9]"))) ? Intermediate : Invalid;
-    // Letters behind the number that name no unit stay as typed: dropped at
-    // once, the "a" of "12a3" would leave 123 in the field, and the check
-    // that refuses such a text could never see it.
-    if (!isBekannteEinheit(einheitsTeil(input)))
+    // A unit word being typed ("k" of "kg") stays until it is whole. The
+    // number cleaner writes an integer part beyond 32 bits as 0: such a
+    // number is never tidied.
+    if (!Tz::pruefeMengenForm(input, getRegel(), false).isEmpty() || !isBekannteEinheit(einheitsTeil(input)))
         return Intermediate;
+    // A unit word stays as typed: taken off, "2 kg" would be 2 of whatever
+    // the field counts in. The place that takes the quantity checks that it
+    // names the field's unit. A blank typed behind the number waits for it.
+    if (!einheitsTeil(input).isEmpty())
+        return Acceptable;
+    if (input.back().isSpace())
+        return Intermediate;
+    if (!passtGanzzahlTeil(input)) {
+        const int abstand = input.size() - pos;
+        input = gruppiereGanzzahlTeil(input);
+        pos = input.size() - abstand;
+        clampCursor(pos, input);
+        return Intermediate;
+    }
 
     const int abstand = input.size() - pos;
-    input.remove(Tz::getTausenderTrenner());
+    input = Tz::ohneGruppenTrenner(input);
     Menge menge;
     if (!liesZahl(input, pos, abstand, menge))
-        return Invalid;
-    if (!m_nachkommastellenErlaubt
-        && (menge.hasNachkommastellen() || input.contains(Tz::getDezimalTrenner())))
-        return Invalid;
-    if (!m_negativErlaubt && menge.isNegative())
-        return Invalid;
-    return Acceptable;
+        return Intermediate;
+    // More than one line carries: regrouped, and refused where it is taken.
+    return Tz::pruefeMengenGrenze(menge).isEmpty() ? Acceptable : Intermediate;
 }
 
 void MengenValidator::fixup(QString &input) const
 {
-    if (!Tz::pruefeMengenEingabe(input, false).isEmpty())
+    // Only the number of a quantity of this field is tidied (groups
+    // regrouped), one too large included; tidying anything else would make
+    // another number of it, and a unit word stays.
+    if (!Tz::pruefeMengenForm(input, getRegel(), false).isEmpty() || !passtGanzzahlTeil(input)
+        || !einheitsTeil(input).isEmpty())
         return;
     TzValidator::fixup(input);
 }
@@ -251,3 +299,29 @@ void GewichtsValidator::fixup(QString &input) const
     if (!m_nurGanzeGramm && !gemerkt.isEmpty() && !input.isEmpty())
         input += QLatin1Char(' ') + gemerkt;
 }
+
+// --- TzMengenFeld ------------------------------------------------------------
+
+namespace TzMengenFeld {
+
+namespace {
+
+const char *const GenommenEigenschaft = "tzGenommeneMenge";
+
+} // namespace
+
+void setGenommen(QLineEdit *feld, const QString &text)
+{
+    feld->setProperty(GenommenEigenschaft, text);
+}
+
+QString nimm(QLineEdit *feld, const Tz::MengenRegel &regel)
+{
+    const QString text = feld->text();
+    const QString meldung = Tz::pruefeMengenFeld(text, regel);
+    if (!meldung.isEmpty())
+        feld->setText(feld->property(GenommenEigenschaft).toString());
+    return meldung;
+}
+
+} // namespace TzMengenFeld

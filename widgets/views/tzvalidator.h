@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/tzmengeneingabe.h"
+
 #include <QString>
 #include <QValidator>
 
@@ -65,8 +67,10 @@ protected:
     int m_negativErlaubt;
 };
 
-// Quantities; without decimals allowed a decimal point is refused even when
-// nothing follows it, so 1, cannot be committed as 1.
+// Quantities, by the rule every quantity field shares (Tz::pruefeMengenFeld):
+// without decimals allowed a decimal point is no quantity even when nothing
+// follows it, so 1, cannot be committed as 1. No key is ever refused: a text
+// that is no quantity of the field stays as typed and Intermediate.
 class MengenValidator : public TzValidator
 {
     Q_OBJECT
@@ -74,17 +78,26 @@ class MengenValidator : public TzValidator
 public:
     explicit MengenValidator(QObject *parent = nullptr, int nachkommastellenErlaubt = 1, int negativErlaubt = 0);
 
-    // A text with digits that is no quantity (2,5, or 12a3) is left as typed
-    // and Intermediate: the place that takes the quantity refuses it with a
-    // message, instead of the field silently making 25 or 123 of it.
+    // A text that is no quantity of the field (2,5, or 12a3, 1,5 without
+    // decimals, -1 without negatives, OC98, a number beyond what a line
+    // carries) is left as typed and Intermediate: the place that takes the
+    // quantity refuses it with a message, instead of the field silently
+    // making 25, 123, 15, 1 or 98 of it.
     State validate(QString &input, int &pos) const override;
     void fixup(QString &input) const override;
+
+    // The field's rule, without a unit: the cell or line edit does not know
+    // the unit of the quantity it edits; the place that takes it checks that.
+    Tz::MengenRegel getRegel() const;
 
 private:
     // What follows the number: the unit word as typed so far.
     static QString einheitsTeil(const QString &text);
     // A unit the quantity knows, or no unit at all.
     static bool isBekannteEinheit(const QString &wort);
+    // The digits before the decimal mark regrouped by threes, however many
+    // they are: the number cleaner stops at 32 bits.
+    static QString gruppiereGanzzahlTeil(const QString &text);
 
     int m_nachkommastellenErlaubt;
 };
@@ -139,3 +152,21 @@ public:
 private:
     bool m_nurGanzeGramm;
 };
+
+class QLineEdit;
+
+// A line edit that holds one quantity (a complaint's, a credit note's): the
+// quantity last taken from it is what it holds. A text that fails the field's
+// rule is refused, and the field gets back what it held before, never a
+// number no one typed there.
+namespace TzMengenFeld {
+
+// What the field holds: at first empty when its text is only the window's
+// proposal (a refused text must not bring that back), then each quantity the
+// owner took from it after all its checks.
+void setGenommen(QLineEdit *feld, const QString &text);
+// Empty when the text is a quantity by the rule; otherwise the message, and
+// the field shows what it held before.
+QString nimm(QLineEdit *feld, const Tz::MengenRegel &regel);
+
+} // namespace TzMengenFeld

@@ -618,9 +618,11 @@ void TestKordoPositionsTable::returnQuantity_data()
     QTest::newRow("two decimal commas") << "0,2,1" << keineMenge.arg(QStringLiteral("0,2,1")) << "3" << "12,00";
     // A decimal point pasted from elsewhere is no group separator either.
     QTest::newRow("decimal point") << "1.5" << keineMenge.arg(QStringLiteral("1.5")) << "3" << "12,00";
+    // Pieces have no decimals: the comma is refused as typed, "1,0" too.
     QTest::newRow("decimals for pieces")
-        << "1,5" << "Es können nur ganze Zahlen für den Artikel BP 100 von Bosch zurückgegeben werden." << "3"
-        << "12,00";
+        << "1,5"
+        << "\"1,5\" ist keine gültige Menge: diese Menge wird in ganzen Zahlen angegeben, ohne Dezimaltrennzeichen (,)."
+        << "3" << "12,00";
 }
 
 void TestKordoPositionsTable::returnQuantity()

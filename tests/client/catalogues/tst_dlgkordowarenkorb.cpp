@@ -6,6 +6,7 @@
 #include "tests/client/catalogues/katalogtesthilfe.h"
 #include "tests/client/catalogues/soaptesthilfe.h"
 #include "tests/support/fensterpruefung.h"
+#include "tests/support/mengentexte.h"
 #include "tests/support/prozessthreads.h"
 #include "tests/support/testrelais.h"
 #include "tests/support/testtlsserver.h"
@@ -96,6 +97,8 @@ private slots:
     void abwaehlenUndMenge();
     void mengeOhneZahl_data();
     void mengeOhneZahl();
+    void mengenTexte_data();
+    void mengenTexte();
     void uebernahme_data();
     void uebernahme();
     void leerenScheitert();
@@ -122,6 +125,7 @@ private slots:
 
 private:
     void konfiguriere(const QList<ExternerWarenkorbParameter> &eintraege, const QStringList &pfadeAw = {});
+    void tippeMenge(D &dlg, const QString &eingabe, Menge *vorher, QStringList *texte);
     QString tecDoc() { return kopiere(m_ordner->path(), QStringLiteral("TCDBEST3.TXT")); }
     QString centro() { return kopiere(m_ordner->path(), QStringLiteral("centro.dat")); }
 
@@ -261,6 +265,27 @@ void TestDlgKordoWarenkorb::mengeOhneZahl_data()
     QTest::newRow("a quantity") << "12" << false << 12.0;
 }
 
+// Shows the dialog and types the text into the quantity of its fourth row
+// as the user does: the first key opens the cell's editor, the others go
+// into it, Enter ends it. The row's quantity before, and the texts of the
+// boxes shown on the way.
+void TestDlgKordoWarenkorb::tippeMenge(D &dlg, const QString &eingabe, Menge *vorher, QStringList *texte)
+{
+    TzTable *tab = tabelle(dlg);
+    QVERIFY(TabellenTest::zeigeAktiv(&dlg));
+    *vorher = tab->getMenge(3, D::SpalteMenge);
+    TabellenTest::Boxen boxen;
+
+    tab->setFocus();
+    tab->setCurrentCell(3, D::SpalteMenge);
+    WidgetEingabe::tippe(tab, eingabe.left(1));
+    WidgetEingabe::tippe(QApplication::focusWidget(), eingabe.mid(1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(!TabellenTest::delegateOf(tab)->getOpenEditor());
+    for (const TzMeldung::Box &box : qAsConst(boxen.gezeigt))
+        *texte << box.text;
+}
+
 void TestDlgKordoWarenkorb::mengeOhneZahl()
 {
     QFETCH(QString, eingabe);
@@ -270,30 +295,55 @@ void TestDlgKordoWarenkorb::mengeOhneZahl()
     konfiguriere({datei(1, tecDoc()), datei(2, centro())});
     D dlg;
     TzTable *tab = tabelle(dlg);
-    QVERIFY(TabellenTest::zeigeAktiv(&dlg));
-    const double vorher = tab->getMenge(3, D::SpalteMenge).toDouble();
-    TabellenTest::Boxen boxen;
-
-    tab->setFocus();
-    tab->setCurrentCell(3, D::SpalteMenge);
-    // The first key opens the cell's editor; the others go into it.
-    WidgetEingabe::tippe(tab, eingabe.left(1));
-    WidgetEingabe::tippe(QApplication::focusWidget(), eingabe.mid(1));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QTRY_VERIFY(!TabellenTest::delegateOf(tab)->getOpenEditor());
+    Menge vorher;
+    QStringList boxen;
+    tippeMenge(dlg, eingabe, &vorher, &boxen);
+    if (QTest::currentTestFailed())
+        return;
 
     if (abgelehnt) {
-        QCOMPARE(boxen.gezeigt.size(), 1);
-        QCOMPARE(boxen.gezeigt.first().text,
+        QCOMPARE(boxen.size(), 1);
+        QCOMPARE(boxen.first(),
                  QStringLiteral("\"%1\" ist keine gültige Menge. Erlaubt ist eine Zahl mit höchstens einem "
                                 "Dezimaltrennzeichen (,), auf Wunsch gefolgt von einer Einheit.")
                      .arg(eingabe));
-        QCOMPARE(tab->getMenge(3, D::SpalteMenge).toDouble(), vorher);
+        QCOMPARE(tab->getMenge(3, D::SpalteMenge).toDouble(), vorher.toDouble());
         QCOMPARE(tab->currentRow(), 3);
     } else {
-        QCOMPARE(boxen.gezeigt.size(), 0);
+        QCOMPARE(boxen.size(), 0);
         QCOMPARE(tab->getMenge(3, D::SpalteMenge).toDouble(), menge);
     }
+}
+
+void TestDlgKordoWarenkorb::mengenTexte_data()
+{
+    // The outside baskets count in pieces (work values apart).
+    MengenTexte::zeilen(false);
+}
+
+// Each text typed into the quantity of an article counted in pieces: taken
+// as typed, or refused with a message while the cell keeps its quantity and
+// the take-over reads that one.
+void TestDlgKordoWarenkorb::mengenTexte()
+{
+    QFETCH(QString, getippt);
+    QFETCH(QString, meldung);
+    QFETCH(qint64, cent);
+
+    konfiguriere({datei(1, tecDoc()), datei(2, centro())});
+    D dlg;
+    Menge vorher;
+    QStringList boxen;
+    tippeMenge(dlg, getippt, &vorher, &boxen);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(vorher.isStueck());
+
+    QCOMPARE(boxen, meldung.isEmpty() ? QStringList() : QStringList{meldung});
+    const qint64 erwartet = meldung.isEmpty() ? cent : vorher.toCent();
+    QCOMPARE(tabelle(dlg)->getMenge(3, D::SpalteMenge).toCent(), erwartet);
+    QCOMPARE(dlg.getMenge(3).toCent(), erwartet);
+    QVERIFY(dlg.getMenge(3).isStueck());
 }
 
 void TestDlgKordoWarenkorb::uebernahme_data()

@@ -87,6 +87,19 @@ inline PelmoraPosition zeile(int id, const QString &artikelnummer, const QString
     return zeilen({zeileXml(id, artikelnummer, offen, extra)}).value(0);
 }
 
+// Engine oil "OEL 5" (article 9503), 5 litres delivered, the given litres
+// still open.
+inline PelmoraPosition literZeile(int id = 503, double offen = 2.5)
+{
+    PelmoraPosition zeile;
+    zeile.setPosition(id, PelmoraPosition::Artikel, PelmoraPosition::Geliefert, 9503, Menge(5.0, Menge::Liter),
+                      QStringLiteral("OEL 5"), QStringLiteral("Motoröl"), QStringLiteral("Bosch"), QString(), 0,
+                      Preis(0.0), Preis(6.0), Preis(0.0), Preis(0.0), Preis(0.0), MehrwertSteuer(), Prozent(),
+                      Prozent(), Gewicht(), true, false, false, QString(), QDate(), QString(), QDate(), QString(),
+                      Menge(offen, Menge::Liter), Prozent());
+    return zeile;
+}
+
 // Records every box and answers from the queue, else with the escape index.
 struct Boxen
 {

@@ -7,6 +7,7 @@
 #include "tests/support/connectorzustaende.h"
 #include "tests/support/fensterpruefung.h"
 #include "tests/support/logmitschnitt.h"
+#include "tests/support/mengentexte.h"
 #include "tests/support/urloeffner.h"
 #include "tests/support/widgeteingabe.h"
 #include "tests/widgets/views/tabellentesthilfe.h"
@@ -50,18 +51,6 @@ QString ohneGebuehr()
 {
     return zeileXml(502, QStringLiteral("OC 90"), QStringLiteral("2"), QStringLiteral("einzelpreis_netto=\"8,50\""));
 }
-// Engine oil, 2,5 litres open.
-PelmoraPosition literZeile()
-{
-    PelmoraPosition zeile;
-    zeile.setPosition(503, PelmoraPosition::Artikel, PelmoraPosition::Geliefert, 9503, Menge(5.0, Menge::Liter),
-                      QStringLiteral("OEL 5"), QStringLiteral("Motoröl"), QStringLiteral("Bosch"), QString(), 0,
-                      Preis(0.0), Preis(6.0), Preis(0.0), Preis(0.0), Preis(0.0), MehrwertSteuer(), Prozent(),
-                      Prozent(), Gewicht(), true, false, false, QString(), QDate(), QString(), QDate(), QString(),
-                      Menge(2.5, Menge::Liter), Prozent());
-    return zeile;
-}
-
 // The lines of the XML texts, the oil line where "OEL" stands.
 QList<PelmoraPosition> zeilenMitOel(const QStringList &xml)
 {
@@ -131,15 +120,7 @@ struct Form
     // Types into a quantity cell: the first key opens the editor.
     void tippeInZelle(int row, const QString &eingabe) const
     {
-        TzTable *tab = tabelle();
-        tab->setFocus();
-        tab->setCurrentCell(row, S::SpMenge);
-        QTest::keyClicks(tab, eingabe.left(1));
-        QWidget *editor = TabellenTest::delegateOf(tab)->getOpenEditor();
-        QVERIFY(editor);
-        QTest::keyClicks(editor, eingabe.mid(1));
-        QTest::keyClick(editor, Qt::Key_Return);
-        QTRY_VERIFY(!TabellenTest::delegateOf(tab)->getOpenEditor());
+        TabellenTest::tippeInZelle(tabelle(), row, S::SpMenge, eingabe);
     }
     QString zelle(int row, int column) const { return tabelle()->getItem(row, column)->getText(); }
 
@@ -162,6 +143,8 @@ private slots:
     void feeFollowsTheTypedQuantity();
     void oneLineChecks_data();
     void oneLineChecks();
+    void quantityTexts_data();
+    void quantityTexts();
     void enterPressesSend_data();
     void enterPressesSend();
     void enterOnCancelCancels();
@@ -314,9 +297,58 @@ void TestDlgKordoGutschrift::feeFollowsTheTypedQuantity()
     QCOMPARE(f.text("Lblv_gebuehr_preis"), QStringLiteral("4,00 €"));
     ersetze(f.menge(), QStringLiteral("2"));
     QCOMPARE(f.text("Lblv_gebuehr_preis"), QStringLiteral("8,00 €"));
-    // The field takes no decimals for pieces.
+    // A comma for pieces stays as typed, for "Senden" to refuse; dropped, it
+    // made 25.
     QTest::keyClicks(f.menge(), QStringLiteral(",5"));
-    QCOMPARE(f.menge()->text(), QStringLiteral("25"));
+    QCOMPARE(f.menge()->text(), QStringLiteral("2,5"));
+}
+
+void TestDlgKordoGutschrift::quantityTexts_data()
+{
+    MengenTexte::zeilen();
+}
+
+// Each text typed into the quantity of one line that comes with a return
+// quantity chosen before: "Senden" takes it as typed, or refuses it with a
+// message while the field shows the chosen quantity again, which the next
+// "Senden" sends.
+void TestDlgKordoGutschrift::quantityTexts()
+{
+    QFETCH(QString, getippt);
+    QFETCH(bool, stueck);
+    QFETCH(QString, meldung);
+    QFETCH(qint64, cent);
+
+    const Menge::Einheit einheit = stueck ? Menge::Stueck : Menge::Liter;
+    PelmoraPosition position = stueck ? zeilen({gebuehrZeile(QStringLiteral("2000"))}).value(0) : literZeile(503, 2.0);
+    const Menge gewaehlt(stueck ? 3.0 : 0.5, einheit);
+    position.setGutschriftsmenge(gewaehlt);
+    Boxen boxen;
+    DlgKordoGutschrift dlg({position});
+    Form f(&dlg);
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    const QString vorher = f.menge()->text();
+    QCOMPARE(vorher, gewaehlt.toString(Menge::Symbol));
+
+    ersetze(f.menge(), getippt);
+    f.klicke("But_senden");
+    if (!meldung.isEmpty()) {
+        QCOMPARE(boxen.texte(), QStringList{meldung});
+        QCOMPARE(m_server.anzahlEmpfangen(), 0);
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(QApplication::focusWidget(), f.menge());
+        QCOMPARE(f.menge()->selectedText(), vorher);
+        WidgetEingabe::bildVonBox(boxen.gezeigt.first(),
+                                  QStringLiteral("gutschrift_menge_") + QString::fromLatin1(QTest::currentDataTag()));
+        f.klicke("But_senden");
+    }
+    QTRY_VERIFY(!dlg.isVisible());
+    QCOMPARE(m_server.anzahlEmpfangen(), 1);
+    const QList<QDomElement> gesendet = auftragsZeilen(m_server.letzterEmpfang().inhalt.documentElement());
+    QCOMPARE(gesendet.size(), 1);
+    QCOMPARE(Menge(gesendet.first().attribute(QStringLiteral("menge")), einheit).toCent(),
+             meldung.isEmpty() ? cent : gewaehlt.toCent());
 }
 
 void TestDlgKordoGutschrift::oneLineChecks_data()
@@ -513,8 +545,9 @@ void TestDlgKordoGutschrift::tableEdits_data()
                                     << "3" << "12,00 (10 %)";
     QTest::newRow("less than open") << 0 << "1" << "" << "1" << "4,00 (10 %)";
     QTest::newRow("decimals of pieces")
-        << 1 << "1,5" << "Es können nur ganze Zahlen für den Artikel OC 90 von Bosch zurückgegeben werden." << "2"
-        << "0,00 (0 %)";
+        << 1 << "1,5"
+        << "\"1,5\" ist keine gültige Menge: diese Menge wird in ganzen Zahlen angegeben, ohne Dezimaltrennzeichen (,)."
+        << "2" << "0,00 (0 %)";
     QTest::newRow("decimals of litres") << 2 << "1,5" << "" << "1,5 l" << "0,00 (0 %)";
     // Read leniently, 1,2, would be 12 litres and refused for its size; it is
     // no quantity at all.

@@ -3,6 +3,7 @@
 #include "tests/protocol/client/configtesthelfer.h"
 #include "tests/support/connectorzustaende.h"
 #include "tests/support/fensterpruefung.h"
+#include "tests/support/mengentexte.h"
 #include "tests/support/testpelmoraserver.h"
 #include "tests/support/widgeteingabe.h"
 #include "utils/tzclock.h"
@@ -187,6 +188,9 @@ private slots:
     void pageButtons();
     void quantityField_data();
     void quantityField();
+    void quantityTexts_data();
+    void quantityTexts();
+    void refusedTextBringsBackNoOpenQuantity();
     void opensWithTheKeyboardInTheQuantity_data();
     void opensWithTheKeyboardInTheQuantity();
     void weiterHandsTheKeyboardToThePage();
@@ -448,8 +452,9 @@ void TestDlgKordoReklamationsAntrag::quantityField_data()
     QTest::addColumn<QString>("einheit");
 
     QTest::newRow("one piece") << stueckZeile(QStringLiteral("1")) << "1" << true << "" << "1" << "Stück";
-    QTest::newRow("pieces refuse a decimal comma")
-        << stueckZeile(QStringLiteral("3")) << "3" << false << "1,5" << "15" << "Stück";
+    // Kept as typed, for "Weiter" to refuse: dropping the comma made 15.
+    QTest::newRow("pieces keep a decimal comma for the check")
+        << stueckZeile(QStringLiteral("3")) << "3" << false << "1,5" << "1,5" << "Stück";
     // The field keeps the number only; the unit is named beside it.
     QTest::newRow("litres take decimals") << literZeile() << "2,5" << false << "1,5" << "1,5" << "Liter";
 }
@@ -477,6 +482,81 @@ void TestDlgKordoReklamationsAntrag::quantityField()
         tippe(menge, getippt);
     }
     QCOMPARE(menge->text(), ergebnis);
+}
+
+void TestDlgKordoReklamationsAntrag::quantityTexts_data()
+{
+    MengenTexte::zeilen();
+}
+
+// Each text typed into the quantity after a quantity was taken: "Weiter"
+// takes it as typed or refuses it with a message, and the field then holds
+// the quantity taken before; the complaint goes out with the quantity the
+// field holds.
+void TestDlgKordoReklamationsAntrag::quantityTexts()
+{
+    QFETCH(QString, getippt);
+    QFETCH(bool, stueck);
+    QFETCH(QString, meldung);
+    QFETCH(qint64, cent);
+
+    DlgKordoReklamationsAntrag dlg(stueck ? stueckZeile(QStringLiteral("2000")) : literZeile());
+    QVERIFY(zeigeAktiv(dlg));
+    Form f(&dlg);
+    QLineEdit *feld = f.edit("Lineed_menge");
+    const QString vorher = stueck ? QStringLiteral("3") : QStringLiteral("0,5");
+    f.ersetze("Lineed_menge", vorher);
+    f.klicke("But_weiter");
+    QVERIFY(m_boxen.isEmpty());
+    f.klicke("But_zurueck");
+
+    f.ersetze("Lineed_menge", getippt);
+    f.klicke("But_weiter");
+    if (meldung.isEmpty()) {
+        QVERIFY(m_boxen.isEmpty());
+    } else {
+        QCOMPARE(m_boxen.size(), 1);
+        QCOMPARE(m_boxen.first().text, meldung);
+        QCOMPARE(int(m_boxen.first().art), int(TzMeldung::BoxArt::Fehler));
+        QCOMPARE(f.tabs()->currentWidget()->objectName(), QStringLiteral("tab_artikel"));
+        QCOMPARE(QApplication::focusWidget(), feld);
+        QCOMPARE(feld->selectedText(), vorher);
+        m_boxen.clear();
+    }
+    f.zurLetztenSeite();
+    f.klicke("But_senden");
+    QVERIFY(m_boxen.isEmpty());
+    QCOMPARE(m_server.anzahlEmpfangen(), 1);
+    PelmoraReklamation gesendet;
+    QVERIFY(gesendet.fromXml(m_server.letzterEmpfang().inhalt.documentElement(), 0,
+                             PelmoraContent::getProtokollVersion()));
+    QCOMPARE(gesendet.getMenge().toCent(), meldung.isEmpty() ? cent : (stueck ? qint64(300) : qint64(50)));
+}
+
+// The clerk's first text is no quantity (numbers run together from a
+// scanner): refused, and the field does not show the open quantity it was
+// opened with, which "Weiter" would then take although no one typed it.
+void TestDlgKordoReklamationsAntrag::refusedTextBringsBackNoOpenQuantity()
+{
+    DlgKordoReklamationsAntrag dlg(stueckZeile(QStringLiteral("4")));
+    QVERIFY(zeigeAktiv(dlg));
+    Form f(&dlg);
+    QLineEdit *feld = f.edit("Lineed_menge");
+    QCOMPARE(feld->selectedText(), QStringLiteral("4"));
+    tippe(feld, QStringLiteral("98SD-323"));
+    QCOMPARE(feld->text(), QStringLiteral("98SD-323"));
+    f.klicke("But_weiter");
+    QCOMPARE(m_boxen.size(), 1);
+    QCOMPARE(m_boxen.first().text, MengenTexte::keineMenge(QStringLiteral("98SD-323")));
+    QCOMPARE(feld->text(), QString());
+    WidgetEingabe::bild(&dlg, QStringLiteral("reklamationsantrag_menge_verworfen"));
+    QCOMPARE(QApplication::focusWidget(), feld);
+    f.klicke("But_weiter");
+    QCOMPARE(m_boxen.size(), 2);
+    QCOMPARE(m_boxen.last().text, QStringLiteral("Es können nur positive Mengen reklamiert werden."));
+    QCOMPARE(f.tabs()->currentWidget()->objectName(), QStringLiteral("tab_artikel"));
+    QCOMPARE(m_server.anzahlEmpfangen(), 0);
+    WidgetEingabe::bildVonBox(m_boxen.first(), QStringLiteral("reklamationsantrag_keine_menge"));
 }
 
 void TestDlgKordoReklamationsAntrag::opensWithTheKeyboardInTheQuantity_data()
@@ -599,7 +679,8 @@ void TestDlgKordoReklamationsAntrag::checks_data()
         << "tab_artikel";
     QTest::newRow("empty quantity") << stueckZeile() << "" << a << b << "" << "" << fehler << positiv << "tab_artikel";
     QTest::newRow("zero") << stueckZeile() << "0" << a << b << "" << "" << fehler << positiv << "tab_artikel";
-    // A text that is no quantity is refused as such, and the open quantity comes back.
+    // A text that is no quantity is refused as such; the open quantity, which
+    // no one typed, does not come back.
     const QString keineMenge = QStringLiteral("\"%1\" ist keine gültige Menge. Erlaubt ist eine Zahl mit höchstens "
                                               "einem Dezimaltrennzeichen (,), auf Wunsch gefolgt von einer Einheit.");
     QTest::newRow("unreadable") << stueckZeile() << "abc" << a << b << "" << "" << fehler << keineMenge.arg("abc")
@@ -636,7 +717,6 @@ void TestDlgKordoReklamationsAntrag::checks()
     DlgKordoReklamationsAntrag dlg(zeile);
     QVERIFY(zeigeAktiv(dlg));
     Form f(&dlg);
-    const QString anfangsMenge = f.edit("Lineed_menge")->text();
     // The validator keeps some of these texts from being typed; the check
     // must hold for any text all the same.
     f.edit("Lineed_menge")->setText(menge);
@@ -670,7 +750,7 @@ void TestDlgKordoReklamationsAntrag::checks()
     if (seite == QLatin1String("tab_artikel")) {
         QCOMPARE(QApplication::focusWidget(), f.edit("Lineed_menge"));
         const bool keineMenge = meldung.startsWith(QLatin1Char('"'));
-        QCOMPARE(f.edit("Lineed_menge")->selectedText(), keineMenge ? anfangsMenge : menge);
+        QCOMPARE(f.edit("Lineed_menge")->selectedText(), keineMenge ? QString() : menge);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "protocol/model/pelmoraauftrag.h"
 #include "protocol/model/pelmorabelegliste.h"
 #include "tests/support/fensterpruefung.h"
+#include "tests/support/mengentexte.h"
 #include "tests/support/scannerstoss.h"
 #include "tests/client/documents/reitertesthilfe.h"
 #include "tests/client/positionstesthilfe.h"
@@ -111,6 +112,8 @@ private slots:
     void refusedReturnReadsWhatIsOpen_data();
     void refusedReturnReadsWhatIsOpen();
     void returnQuantityFromTheTableIsSent();
+    void returnQuantityTexts_data();
+    void returnQuantityTexts();
     void amountsFollowTheReturnQuantity_data();
     void amountsFollowTheReturnQuantity();
     void contextMenu_data();
@@ -590,7 +593,7 @@ void TestWidKordoRueckgaben::returnQuantityFromTheTableIsSent()
 {
     zeige();
     m_tab->addPosition(zeile(501, QStringLiteral("BP 100"), QStringLiteral("3")));
-    tippeInZelle(tabelle(), 0, T::SpRueckgabemenge, QStringLiteral("1"));
+    TabellenTest::tippeInZelle(tabelle(), 0, T::SpRueckgabemenge, QStringLiteral("1"));
 
     Boxen boxen;
     QString mengeImDialog;
@@ -608,6 +611,46 @@ void TestWidKordoRueckgaben::returnQuantityFromTheTableIsSent()
     // Of 3, 2 are still open: the line stays with them.
     QCOMPARE(gelistet(), QList<int>{501});
     QCOMPARE(tabelle()->getMenge(0, T::SpOffeneMenge).toString(Menge::KeinText), QStringLiteral("2"));
+}
+
+void TestWidKordoRueckgaben::returnQuantityTexts_data()
+{
+    MengenTexte::zeilen();
+}
+
+// Each text typed as a line's return quantity after one was taken: taken as
+// typed, or refused with a message while the cell keeps the quantity it held;
+// the credit note then asks for the quantity the cell holds.
+void TestWidKordoRueckgaben::returnQuantityTexts()
+{
+    QFETCH(QString, getippt);
+    QFETCH(bool, stueck);
+    QFETCH(QString, meldung);
+    QFETCH(qint64, cent);
+
+    zeige();
+    m_tab->addPosition(stueck ? zeile(501, QStringLiteral("BP 100"), QStringLiteral("2000")) : literZeile(503, 2.0));
+    const Menge::Einheit einheit = stueck ? Menge::Stueck : Menge::Liter;
+    TabellenTest::tippeInZelle(tabelle(), 0, T::SpRueckgabemenge, stueck ? QStringLiteral("3") : QStringLiteral("0,5"));
+    const qint64 vorher = stueck ? 300 : 50;
+    QCOMPARE(tabelle()->getMenge(0, T::SpRueckgabemenge).toCent(), vorher);
+
+    Boxen boxen;
+    TabellenTest::tippeInZelle(tabelle(), 0, T::SpRueckgabemenge, getippt);
+    QCOMPARE(boxen.texte(), meldung.isEmpty() ? QStringList() : QStringList{meldung});
+    const qint64 erwartet = meldung.isEmpty() ? cent : vorher;
+    const Menge inDerZelle = tabelle()->getMenge(0, T::SpRueckgabemenge);
+    QCOMPARE(inDerZelle.toCent(), erwartet);
+    QCOMPARE(int(inDerZelle.getEinheit()), int(einheit));
+
+    const auto spieler = imDialog<DlgKordoGutschrift>([](DlgKordoGutschrift *dlg) {
+        QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
+    });
+    QTest::mouseClick(kind<QPushButton>(m_tab, "But_rueckgabe"), Qt::LeftButton);
+    QVERIFY(spieler->gespielt());
+    const QList<QDomElement> gesendet = auftragsZeilen(m_server.letzterEmpfang().inhalt.documentElement());
+    QCOMPARE(gesendet.size(), 1);
+    QCOMPARE(Menge(gesendet.first().attribute(QStringLiteral("menge")), einheit).toCent(), erwartet);
 }
 
 void TestWidKordoRueckgaben::amountsFollowTheReturnQuantity_data()

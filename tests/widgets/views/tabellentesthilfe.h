@@ -114,4 +114,18 @@ inline void loescheFreigegebene()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// Types into a cell as the user does: the first key opens the editor in
+// place of the cell's text, Enter ends it once the editor has closed.
+inline void tippeInZelle(TzTable *table, int row, int column, const QString &eingabe)
+{
+    table->setFocus();
+    table->setCurrentCell(row, column);
+    QTest::keyClicks(table, eingabe.left(1));
+    QWidget *editor = delegateOf(table)->getOpenEditor();
+    QVERIFY(editor);
+    QTest::keyClicks(editor, eingabe.mid(1));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(!delegateOf(table)->getOpenEditor());
+}
+
 } // namespace TabellenTest

@@ -73,25 +73,32 @@ void TestTzValidator::validate_data()
     const int falsch = QValidator::Invalid;
 
     QTest::newRow("menge decimal") << "menge" << 1 << 0 << "2,5" << ok << "2,5";
-    QTest::newRow("menge no decimals 1,5") << "menge" << 0 << 0 << "1,5" << falsch << "1,5";
-    QTest::newRow("menge no decimals trailing comma") << "menge" << 0 << 0 << "1," << falsch << "1,";
+    // What is no quantity of the field stays as typed, for the check that
+    // refuses it with a message: a key thrown away would leave another number.
+    QTest::newRow("menge no decimals 1,5 left for the check") << "menge" << 0 << 0 << "1,5" << zwischen << "1,5";
+    QTest::newRow("menge no decimals trailing comma") << "menge" << 0 << 0 << "1," << zwischen << "1,";
+    QTest::newRow("menge no decimals 1,0") << "menge" << 0 << 0 << "1,0" << zwischen << "1,0";
     QTest::newRow("menge no decimals whole") << "menge" << 0 << 0 << "12" << ok << "12";
-    QTest::newRow("menge negative refused") << "menge" << 1 << 0 << "-3" << falsch << "3";
+    QTest::newRow("menge negative left for the check") << "menge" << 1 << 0 << "-3" << zwischen << "-3";
     QTest::newRow("menge negative allowed") << "menge" << 1 << 1 << "-3" << ok << "-3";
     QTest::newRow("menge second decimal point left for the check") << "menge" << 1 << 0 << "2,5," << zwischen
                                                                     << "2,5,";
-    QTest::newRow("menge unit with superscript") << "menge" << 1 << 0 << "1,5 m²" << ok << "1,5";
-    QTest::newRow("menge negative zero refused") << "menge" << 1 << 0 << "-0" << falsch << "-0";
-    QTest::newRow("menge lone minus") << "menge" << 1 << 0 << "-" << falsch << "-";
+    // A unit word stays, for the place that takes the quantity to check it.
+    QTest::newRow("menge unit with superscript") << "menge" << 1 << 0 << "1,5 m²" << ok << "1,5 m²";
+    QTest::newRow("menge negative zero left for the check") << "menge" << 1 << 0 << "-0" << zwischen << "-0";
+    QTest::newRow("menge lone minus") << "menge" << 1 << 0 << "-" << zwischen << "-";
     QTest::newRow("menge lone minus allowed") << "menge" << 1 << 1 << " - " << zwischen << " - ";
-    QTest::newRow("menge unit removed") << "menge" << 1 << 0 << "5 kg" << ok << "5";
+    QTest::newRow("menge unit kept") << "menge" << 1 << 0 << "5 kg" << ok << "5 kg";
     QTest::newRow("menge group separators") << "menge" << 1 << 0 << "1.234,5" << ok << "1.234,5";
-    QTest::newRow("menge two decimals kept") << "menge" << 1 << 0 << "1234,567" << ok << "1.234,56";
-    QTest::newRow("menge large") << "menge" << 1 << 0 << "99999999" << ok << "99.999.999";
+    QTest::newRow("menge two decimals") << "menge" << 1 << 0 << "1234,56" << ok << "1.234,56";
+    QTest::newRow("menge third decimal left for the check") << "menge" << 1 << 0 << "1234,567" << zwischen
+                                                            << "1234,567";
+    QTest::newRow("menge beyond a line regrouped") << "menge" << 1 << 0 << "99999999" << zwischen << "99.999.999";
     QTest::newRow("menge letters inside left for the check") << "menge" << 1 << 0 << "12a3" << zwischen << "12a3";
-    QTest::newRow("menge no digits") << "menge" << 1 << 0 << "abc" << falsch << "";
+    QTest::newRow("menge no digits") << "menge" << 1 << 0 << "abc" << zwischen << "abc";
+    QTest::newRow("menge article number") << "menge" << 0 << 0 << "98SD-323" << zwischen << "98SD-323";
     QTest::newRow("menge empty") << "menge" << 1 << 0 << "" << zwischen << "";
-    QTest::newRow("menge beyond 32 bits") << "menge" << 1 << 0 << "3.000.000.000" << falsch << "3.000.000.000";
+    QTest::newRow("menge beyond 32 bits") << "menge" << 1 << 0 << "3000000000" << zwischen << "3.000.000.000";
 
     QTest::newRow("preis lone minus") << "preis" << 0 << 0 << "-" << falsch << "-";
     QTest::newRow("preis lone minus allowed") << "preis" << 1 << 0 << "-" << zwischen << "-";
@@ -170,7 +177,7 @@ void TestTzValidator::cursorKeepsDistanceFromEnd_data()
     QTest::newRow("at the end") << "menge" << "10000" << 5 << "10.000" << 6;
     QTest::newRow("after the first digit") << "menge" << "1000" << 1 << "1.000" << 2;
     QTest::newRow("separator removed before cursor") << "menge" << "1.0000" << 6 << "10.000" << 6;
-    QTest::newRow("unit dropped behind cursor") << "menge" << "5 kg" << 1 << "5" << 0;
+    QTest::newRow("unit kept behind cursor") << "menge" << "5 kg" << 1 << "5 kg" << 1;
     QTest::newRow("price in the middle") << "preis" << "12345,5" << 3 << "12.345,5" << 4;
     QTest::newRow("weight unit being typed") << "gewicht" << "1500k" << 5 << "1.500 k" << 7;
 }
@@ -197,8 +204,13 @@ void TestTzValidator::fixup_data()
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("menge unit") << "menge" << 1 << 0 << "5 kg" << "5";
-    QTest::newRow("menge decimals") << "menge" << 1 << 0 << "1234,567" << "1.234,56";
+    QTest::newRow("menge unit kept") << "menge" << 1 << 0 << "5 kg" << "5 kg";
+    QTest::newRow("menge decimals") << "menge" << 1 << 0 << "1234,56" << "1.234,56";
+    // Tidying these would make another number of them.
+    QTest::newRow("menge third decimal kept") << "menge" << 1 << 0 << "1234,567" << "1234,567";
+    QTest::newRow("menge minus kept without negatives") << "menge" << 1 << 0 << "-5" << "-5";
+    QTest::newRow("menge comma kept without decimals") << "menge" << 0 << 0 << "2,5" << "2,5";
+    QTest::newRow("menge beyond 32 bits not 0") << "menge" << 1 << 0 << "3000000000" << "3000000000";
     QTest::newRow("menge minus kept") << "menge" << 1 << 1 << "-1234" << "-1.234";
     QTest::newRow("preis minus dropped") << "preis" << 0 << 0 << "-12,5 €" << "12,5";
     QTest::newRow("preis second decimal point kept") << "preis" << 0 << 0 << "1,9,5" << "1,9,5";
@@ -254,16 +266,22 @@ void TestTzValidator::typingIntoLineEdit_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("acceptable");
 
-    QTest::newRow("quantity grouped while typing") << "menge" << 1 << 0 << "1234,567" << "1.234,56" << true;
-    QTest::newRow("quantity without decimals ignores comma") << "menge" << 0 << 0 << "1,5" << "15" << true;
-    QTest::newRow("quantity minus ignored") << "menge" << 1 << 0 << "-3" << "3" << true;
+    QTest::newRow("quantity grouped while typing") << "menge" << 1 << 0 << "1234,56" << "1.234,56" << true;
+    // Every key typed stays: the check where the quantity is taken refuses
+    // what is no quantity of the field, with a message.
+    QTest::newRow("quantity third decimal left for the check") << "menge" << 1 << 0 << "1234,567" << "1.234,567"
+                                                               << false;
+    QTest::newRow("quantity without decimals keeps the comma") << "menge" << 0 << 0 << "1,5" << "1,5" << false;
+    QTest::newRow("quantity minus kept without negatives") << "menge" << 1 << 0 << "-3" << "-3" << false;
+    QTest::newRow("quantity letters first kept") << "menge" << 0 << 0 << "OC98" << "OC98" << false;
     QTest::newRow("quantity minus allowed") << "menge" << 1 << 1 << "-3" << "-3" << true;
     QTest::newRow("quantity second comma left for the check") << "menge" << 1 << 0 << "2,5," << "2,5," << false;
     // A letter that starts no unit is kept, so that the check can refuse the text.
     QTest::newRow("quantity letters inside left for the check") << "menge" << 1 << 1 << "12a3" << "12a3" << false;
-    QTest::newRow("quantity unit word removed") << "menge" << 1 << 0 << "5kg" << "5" << true;
+    QTest::newRow("quantity unit word kept") << "menge" << 1 << 0 << "5kg" << "5kg" << true;
+    QTest::newRow("quantity grouped by a blank") << "menge" << 0 << 0 << "1 000" << "1.000" << true;
     QTest::newRow("price second comma refused") << "preis" << 0 << 0 << "2,5,1" << "2,51" << true;
-    QTest::newRow("quantity tenth digit refused") << "menge" << 1 << 0 << "3000000000" << "300.000.000" << true;
+    QTest::newRow("quantity tenth digit kept") << "menge" << 1 << 0 << "3000000000" << "3.000.000.000" << false;
     QTest::newRow("price") << "preis" << 0 << 0 << "1999,9" << "1.999,9" << true;
     QTest::newRow("price formula") << "preis" << 0 << 1 << "10*3+1" << "10*3+1" << true;
     QTest::newRow("percentage over 100 refused") << "prozent" << 0 << 0 << "1000" << "100" << true;
@@ -306,13 +324,14 @@ void TestTzValidator::pastingIntoLineEdit_data()
     QTest::newRow("price minus allowed") << "preis" << 1 << 0 << "-5" << "-5" << true;
     QTest::newRow("percentage minus refused") << "prozent" << 0 << 1 << "-5" << "12" << true;
     QTest::newRow("percentage minus allowed") << "prozent" << 1 << 1 << "-5" << "-5" << true;
-    QTest::newRow("quantity minus refused") << "menge" << 1 << 0 << "-5" << "12" << true;
+    QTest::newRow("quantity minus left for the check") << "menge" << 1 << 0 << "-5" << "-5" << false;
     QTest::newRow("price second decimal point") << "preis" << 1 << 0 << "1,99,5" << "12" << true;
     QTest::newRow("weight minus refused") << "gewicht" << 0 << 0 << "-5 kg" << "12" << true;
     QTest::newRow("quantity with decimals") << "menge" << 1 << 0 << "2,5" << "2,5" << true;
     // Kept as pasted, not acceptable: taking the quantity over refuses it with a message.
     QTest::newRow("quantity second decimal point") << "menge" << 1 << 1 << "2,5," << "2,5," << false;
     QTest::newRow("quantity letters inside") << "menge" << 1 << 0 << "12a3" << "12a3" << false;
+    QTest::newRow("quantity grouped by blanks") << "menge" << 0 << 0 << "1 000 000" << "1.000.000" << true;
 }
 
 void TestTzValidator::pastingIntoLineEdit()
