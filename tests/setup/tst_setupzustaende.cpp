@@ -55,6 +55,9 @@ private:
     // (its "initdb", its "pg_ctl"), as a user waits before starting again;
     // servers are left running.
     static void warteAufWaisen();
+    // A complete new cluster (with the Kesvan database and its password
+    // file) that the runs killed during the deletion start from.
+    QString m_neueVorlage;
     // The md5 of every file below the folder, by the bytes of its path.
     static QMap<QString, QByteArray> md5Abbild(const QString &ordner);
     // Runs the current row of the test function in a process of its own,
@@ -803,6 +806,24 @@ void TestSetupZustaende::ersatzKetten()
         QDir(pfad(QStringLiteral("quelle"))).removeRecursively();
         const int port = qEnvironmentVariableIntValue("KORDO_TEST_KETTE_PORT");
         baueDatenbankPaket(port);
+        const QString vorlage = qEnvironmentVariable("KORDO_TEST_KETTE_VORLAGE");
+        if (!vorlage.isEmpty()) {
+            // A run that goes on to the deletion gets a complete cluster made
+            // by an earlier row (its "initdb" and the Kesvan tables cost
+            // seconds), on a port of its own.
+            const QString daten = pfad(QStringLiteral("quelle/PostgreSQL/data"));
+            QVERIFY(QDir(daten).removeRecursively());
+            QCOMPARE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), vorlage + QStringLiteral("/data"),
+                                                              vorlage + QStringLiteral("/pgpass.conf"),
+                                                              pfad(QStringLiteral("quelle/PostgreSQL/"))}),
+                     0);
+            QFile konfiguration(daten + QStringLiteral("/postgresql.conf"));
+            QVERIFY(konfiguration.open(QIODevice::ReadWrite));
+            QString text = QString::fromUtf8(konfiguration.readAll());
+            text.replace(QRegularExpression(QStringLiteral("(^|\\n)port = \\d+")), QStringLiteral("\\1port = %1").arg(port));
+            QVERIFY(konfiguration.resize(0));
+            konfiguration.write(text.toUtf8());
+        }
         // Files enough that the copy lasts past a tick of the watch.
         QStringList dateien;
         for (int i = 0; i < 200; ++i)
@@ -887,9 +908,11 @@ void TestSetupZustaende::ersatzKetten()
         const int neuerPort = PostgreSQLTestHilfe::getFreierPort();
         QVERIFY(neuerPort != 0);
         QProcess kind;
-        starteFallAlsKind(kind, QStringLiteral("ersatzKetten"),
-                          {{QStringLiteral("KORDO_TEST_KETTE_SCHRITT"), schritt},
-                           {QStringLiteral("KORDO_TEST_KETTE_PORT"), QString::number(neuerPort)}});
+        QList<QPair<QString, QString>> schalter{{QStringLiteral("KORDO_TEST_KETTE_SCHRITT"), schritt},
+                                               {QStringLiteral("KORDO_TEST_KETTE_PORT"), QString::number(neuerPort)}};
+        if (schritt == QStringLiteral("gelöscht") && !m_neueVorlage.isEmpty())
+            schalter.append({QStringLiteral("KORDO_TEST_KETTE_VORLAGE"), m_neueVorlage});
+        starteFallAlsKind(kind, QStringLiteral("ersatzKetten"), schalter);
         QVERIFY(kind.waitForStarted());
         const qint64 kindProzess = kind.processId();
         QVERIFY(kind.waitForFinished(300000));
@@ -911,9 +934,22 @@ void TestSetupZustaende::ersatzKetten()
             daneben.prepend(QStringLiteral(".PostgreSQL.bisher-4194305-0: ?"));
         QVERIFY2(beiseiteListe() == daneben, qPrintable(QStringLiteral("after kill %1: %2").arg(runde).arg(beiseiteListe().join(QStringLiteral(", ")))));
         if (schritt == QStringLiteral("gelöscht")) {
+            SetupPostgreSQL neu(ziel);
+            if (m_neueVorlage.isEmpty()) {
+                // The complete cluster, kept for the later rows' runs.
+                QVERIFY(neu.stoppe());
+                const QString vorlage = pfad(QStringLiteral("vorlage/neu"));
+                QDir(vorlage).removeRecursively();
+                QVERIFY(QDir().mkpath(vorlage));
+                QCOMPARE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), ziel + QStringLiteral("/data"),
+                                                                  ziel + QStringLiteral("/pgpass.conf"), vorlage}),
+                         0);
+                QFile::remove(vorlage + QStringLiteral("/data/postmaster.pid"));
+                m_neueVorlage = vorlage;
+                QVERIFY(SetupDienst(QStringLiteral("PostgreSQL")).start());
+            }
             // The replacement was complete: the new database is the user's,
             // who puts tables and rows into it.
-            SetupPostgreSQL neu(ziel);
             QString fehler;
             PostgreSQLTestHilfe::frageKesvan(neu.getPort(), neu.getPasswort(),
                                              {QStringLiteral("CREATE TABLE pruefung (wert text)"),
