@@ -103,13 +103,17 @@ DatenbankBeiseite leseBeiseite(const QString &pfad, const QString &datenOrdner)
 // Written whole or not at all into the folder (which has not moved yet, or
 // lies beside already).
 bool schreibeBeiseite(const QString &ordner, const QString &datenOrdner, const QString &stand, const QString &inhalt,
-                      const QString &lauf)
+                      const QString &lauf, QString *fehler = nullptr)
 {
     QSaveFile datei(ordner + QLatin1Char('/') + beiseiteDatei);
     const QByteArray text = QStringLiteral("data=%1\nstand=%2\ninhalt=%3\nlauf=%4\n")
                                 .arg(datenOrdner, stand, inhalt, lauf)
                                 .toUtf8();
-    return datei.open(QIODevice::WriteOnly | QIODevice::Text) && datei.write(text) == text.size() && datei.commit();
+    if (datei.open(QIODevice::WriteOnly | QIODevice::Text) && datei.write(text) == text.size() && datei.commit())
+        return true;
+    if (fehler)
+        *fehler = datei.errorString();
+    return false;
 }
 
 // Deletes a folder that was set aside, the file that says what it is last:
@@ -158,18 +162,21 @@ QList<DatenbankBeiseite> findeBeiseite(const QDir &ziel)
     return liste;
 }
 
+enum class Beiseitegelegt { Ja, OhneVermerk, NichtUmbenannt };
+
 // Sets the whole database in ziel aside as beiseite, written down as such
-// before it moves; nothing stays written when it cannot move.
-bool legeBeiseite(const QDir &ziel, const QString &beiseite)
+// before it moves; nothing stays written when it cannot move. fehler: the
+// system's words when the note could not be written.
+Beiseitegelegt legeBeiseite(const QDir &ziel, const QString &beiseite, QString &fehler)
 {
     const QString pfad = ziel.absolutePath();
     if (!schreibeBeiseite(pfad, SetupPostgreSQL(pfad).getDatenOrdner(), QStringLiteral("ganz"), QStringLiteral("bisher"),
-                          getLaufKennung()))
-        return false;
+                          getLaufKennung(), &fehler))
+        return Beiseitegelegt::OhneVermerk;
     if (QDir().rename(pfad, beiseite))
-        return true;
+        return Beiseitegelegt::Ja;
     QFile::remove(pfad + QLatin1Char('/') + beiseiteDatei);
-    return false;
+    return Beiseitegelegt::NichtUmbenannt;
 }
 
 // Puts the whole database set aside in beiseite back into ziel. What lies in
@@ -333,6 +340,9 @@ void Setup::installPostgreSQL(InstallResult &result)
             QString unloeschbar;
             imHintergrund([&] { unloeschbar = SetupVerzeichnisse::findeUnloeschbar(ziel); });
             const QString beiseite = SetupVerzeichnisse::getNameDaneben(ziel, QStringLiteral("bisher"));
+            QString vermerkFehler;
+            const Beiseitegelegt gelegt = unloeschbar.isEmpty() ? legeBeiseite(ziel, beiseite, vermerkFehler)
+                                                                : Beiseitegelegt::NichtUmbenannt;
             if (!unloeschbar.isEmpty()) {
                 verweigere(
                     QStringLiteral("Die bisherige Datenbank lässt sich nicht ganz löschen"), unloeschbar,
@@ -341,7 +351,18 @@ void Setup::installPostgreSQL(InstallResult &result)
                        "bisherige Datenbank ist unverändert erhalten. Heben Sie die Sperre auf und starten Sie das "
                        "Setup erneut, oder wählen Sie ein anderes Verzeichnis.")
                         .arg(nativ(ziel), QDir::toNativeSeparators(unloeschbar)));
-            } else if (!legeBeiseite(ziel, beiseite)) {
+            } else if (gelegt == Beiseitegelegt::OhneVermerk) {
+                const QString vermerk = QDir::toNativeSeparators(ziel.absolutePath() + QLatin1Char('/') + beiseiteDatei);
+                verweigere(
+                    QStringLiteral("Der Vermerk zur bisherigen Datenbank konnte nicht geschrieben werden"),
+                    vermerk + QStringLiteral(": ") + vermerkFehler,
+                    tr("Die PostgreSQL-Datenbank in %1 wurde nicht ersetzt: Das Setup bewahrt die bisherige "
+                       "Datenbank bis zum Ende der Installation neben der neuen auf und schreibt dafür vorher in "
+                       "ihren Ordner den Vermerk %2, kann diese Datei aber nicht schreiben (es fehlen die "
+                       "Schreibrechte, der Datenträger ist voll, oder an ihrer Stelle liegt ein Ordner). Es wurde "
+                       "nichts gelöscht; die bisherige Datenbank ist unverändert erhalten.")
+                        .arg(nativ(ziel), vermerk));
+            } else if (gelegt == Beiseitegelegt::NichtUmbenannt) {
                 verweigere(
                     QStringLiteral("Die bisherige Datenbank konnte nicht beiseitegelegt werden"), beiseite,
                     tr("Die PostgreSQL-Datenbank in %1 wurde nicht ersetzt: Das Setup bewahrt die bisherige Datenbank "

@@ -324,7 +324,8 @@ void TestSetupZustaende::zielZustaende()
 
 // The states of the database road: a database of the assistant's that is to
 // be replaced while one of its entries cannot be deleted (first, in the
-// middle or last by name), while the new server's port is taken or under a
+// middle or last by name), while the note that goes with the old database
+// cannot be written, while the new server's port is taken or under a
 // file-size limit, and runs killed while "initdb" worked, with and without a
 // database to replace. After each the old database stands whole, running
 // with its data, or a new one does with the Kesvan database; the user reads
@@ -349,6 +350,17 @@ void TestSetupZustaende::datenbankZustaende_data()
         << QStringList();
     QTest::newRow("undeletable entry last by name")
         << "zzz-gesperrt/sperre" << "alt" << QStringList{nichtErsetzt.arg(QStringLiteral("zzz-gesperrt/sperre"))}
+        << QStringList();
+    // The note that goes with the old database cannot be written (a folder
+    // lies where its file would go): the old database is not set aside.
+    QTest::newRow("note of the set-aside cannot be written")
+        << "Vermerk versperrt" << "alt"
+        << QStringList{QStringLiteral("Die PostgreSQL-Datenbank in %Z wurde nicht ersetzt: Das Setup bewahrt die "
+                                      "bisherige Datenbank bis zum Ende der Installation neben der neuen auf und "
+                                      "schreibt dafür vorher in ihren Ordner den Vermerk %Z/setup-beiseite.marker, "
+                                      "kann diese Datei aber nicht schreiben (es fehlen die Schreibrechte, der "
+                                      "Datenträger ist voll, oder an ihrer Stelle liegt ein Ordner). Es wurde nichts "
+                                      "gelöscht; die bisherige Datenbank ist unverändert erhalten.")}
         << QStringList();
     QTest::newRow("port taken")
         << "Port belegt" << "alt"
@@ -421,6 +433,8 @@ void TestSetupZustaende::datenbankZustaende()
         if (!sperre(ziel + QLatin1Char('/') + zustand))
             QSKIP("no file can be made undeletable here");
     }
+    if (zustand == QLatin1String("Vermerk versperrt"))
+        lege({QStringLiteral("ziel/PostgreSQL/setup-beiseite.marker/inhalt")});
     // The new package, on a free port or on one that another program holds.
     QTcpServer belegt;
     int port = PostgreSQLTestHilfe::getFreierPort();
