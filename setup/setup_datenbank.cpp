@@ -238,6 +238,12 @@ void Setup::installPostgreSQL(InstallResult &result)
     // The server registered so far; it comes back when the new one fails.
     result.vorherigesDatenbankProgramm = SetupDienst(dienstName).serviceFilePath();
     if (SetupDienst(dienstName).isInstalled()) {
+        // A server that runs is written down as this run's to start again
+        // before it stops: a run cut off from here on leaves the note to the
+        // next start, which starts it.
+        const QString registriert = SetupPostgreSQL::getRegistrierterOrdner();
+        if (!registriert.isEmpty() && SetupPostgreSQL(registriert).isLaufend())
+            merkeGestopptenDienst(result.vorherigesDatenbankProgramm);
         bool gestoppt = false;
         QString fehler;
         imHintergrund([&] {
@@ -528,6 +534,92 @@ void Setup::stelleAbgebrocheneDatenbankWiederHer()
         if (!fehler.isEmpty())
             zeigeFehler(fehler);
     }
+    starteGestopptenDienstWieder();
+}
+
+namespace {
+
+const QString gestopptLauf = QStringLiteral("PostgreSQLGestoppt/Lauf");
+const QString gestopptProgramm = QStringLiteral("PostgreSQLGestoppt/Programm");
+
+void loescheGestopptVermerk(TzSettings &einstellungen)
+{
+    einstellungen.remove(gestopptLauf);
+    einstellungen.remove(gestopptProgramm);
+    einstellungen.sync();
+}
+
+} // namespace
+
+bool Setup::merkeGestopptenDienst(const QString &programm)
+{
+    setupSettings->setString(gestopptLauf, getLaufKennung());
+    setupSettings->setString(gestopptProgramm, programm);
+    setupSettings->sync();
+    const bool ok = setupSettings->status() == QSettings::NoError;
+    if (!ok)
+        Tz::logWarning(QStringLiteral("Dass der Datenbankserver gestoppt wird, ließ sich nicht vermerken"),
+                       programm, setupSettings->fileName());
+    return ok;
+}
+
+void Setup::vergissGestopptenDienst()
+{
+    if (setupSettings->getString(gestopptLauf, QString()) == getLaufKennung())
+        loescheGestopptVermerk(*setupSettings);
+}
+
+void Setup::starteGestopptenDienstWieder()
+{
+    const QString lauf = setupSettings->getString(gestopptLauf, QString());
+    if (lauf.isEmpty())
+        return;
+    const qint64 pid = lauf.section(QLatin1Char('-'), 0, 0).toLongLong();
+    // The note of a run that still works is that run's.
+    if (pid != QCoreApplication::applicationPid() && pid > 0 && SetupPlattform::isProzessAktiv(pid))
+        return;
+    const QString programm = setupSettings->getString(gestopptProgramm, QString());
+    // Only an administrator starts a service: the note waits for one.
+    if (!SetupPlattform::instance()->isAdministrator()) {
+        Tz::logWarning(QStringLiteral("Der Datenbankserver, den ein abgebrochener Lauf gestoppt hat, bleibt gestoppt"),
+                       QDir::toNativeSeparators(programm), QStringLiteral("keine Administratorrechte"));
+        return;
+    }
+    const QString dienstName = SetupPostgreSQL::getDienstName();
+    const QString ordner = SetupPostgreSQL::getRegistrierterOrdner();
+    const SetupPostgreSQL server(ordner);
+    // The server registered now is the one that was stopped, and its folder
+    // is no database that the cut-off run began and never completed (one
+    // whose put-back failed): anything else is not started on its behalf.
+    QString grund;
+    if (!SetupDienst(dienstName).isInstalled()
+        || QDir::toNativeSeparators(SetupDienst(dienstName).serviceFilePath()) != QDir::toNativeSeparators(programm))
+        grund = QStringLiteral("ein anderer Dienst ist registriert");
+    else if (!server.isEigenerCluster() || (server.getLauf() == lauf && !server.isVollstaendig()))
+        grund = QStringLiteral("die Datenbank im Ordner ist nicht die gestoppte");
+    if (!grund.isEmpty()) {
+        Tz::logWarning(QStringLiteral("Der Datenbankserver, den ein abgebrochener Lauf gestoppt hat, wird nicht gestartet"),
+                       QDir::toNativeSeparators(programm), grund);
+    } else if (!server.isLaufend()) {
+        const QString fehler = starteDatenbankDienst();
+        Tz::logWarning(QStringLiteral("Der Datenbankserver, den ein abgebrochener Lauf gestoppt hat, wird gestartet"),
+                       QDir::toNativeSeparators(ordner), fehler.isEmpty() ? QStringLiteral("läuft") : fehler);
+        const QString abgebrochen = tr("Ein früherer Lauf des Setups wurde abgebrochen, nachdem er den Datenbankserver "
+                                       "der Datenbank in %1 gestoppt hatte.")
+                                        .arg(QDir::toNativeSeparators(ordner));
+        if (fehler.isEmpty()) {
+            const QString text = abgebrochen + QLatin1Char(' ')
+                + tr("Das Setup hat ihn wieder gestartet; die Datenbank ist wieder erreichbar.");
+            datenbankHinweise << text;
+            zeigeWarnung(text);
+        } else {
+            const QString text = abgebrochen + QLatin1Char(' ')
+                + tr("Das Setup konnte ihn nicht wieder starten:") + QLatin1Char('\n') + fehler;
+            datenbankHinweise << text;
+            zeigeFehler(text);
+        }
+    }
+    loescheGestopptVermerk(*setupSettings);
 }
 
 bool Setup::nimmUnterbrochenenErsatzZurueck(const QDir &ziel)
