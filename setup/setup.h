@@ -293,8 +293,19 @@ private:
     bool nimmUnterbrochenenErsatzZurueck(const QDir &ziel);
     // The same at the assistant's start, for the stored database folder and
     // the one the database page proposes; the database put back is started
-    // through its service.
+    // through its service. Then a registered server that a cut-off run had
+    // stopped runs again (starteGestopptenDienstWieder).
     void stelleAbgebrocheneDatenbankWiederHer();
+    // A run that stops the registered database server while it runs writes
+    // that down first (merkeGestopptenDienst: false when the settings could
+    // not keep it) and takes the note back once its database work is over
+    // (vergissGestopptenDienst, only its own). A note that a run left when it
+    // was cut off makes the next start start that server again, as long as
+    // the same program is registered and its folder holds no unfinished
+    // database of that run.
+    bool merkeGestopptenDienst(const QString &programm);
+    void vergissGestopptenDienst();
+    void starteGestopptenDienstWieder();
     // The folders that stay beside the database folder ziel, each with what
     // it holds, as the user reads them; and the paragraph that names them.
     QStringList getDatenbankReste(const QDir &ziel);

@@ -103,13 +103,17 @@ DatenbankBeiseite leseBeiseite(const QString &pfad, const QString &datenOrdner)
 // Written whole or not at all into the folder (which has not moved yet, or
 // lies beside already).
 bool schreibeBeiseite(const QString &ordner, const QString &datenOrdner, const QString &stand, const QString &inhalt,
-                      const QString &lauf)
+                      const QString &lauf, QString *fehler = nullptr)
 {
     QSaveFile datei(ordner + QLatin1Char('/') + beiseiteDatei);
     const QByteArray text = QStringLiteral("data=%1\nstand=%2\ninhalt=%3\nlauf=%4\n")
                                 .arg(datenOrdner, stand, inhalt, lauf)
                                 .toUtf8();
-    return datei.open(QIODevice::WriteOnly | QIODevice::Text) && datei.write(text) == text.size() && datei.commit();
+    if (datei.open(QIODevice::WriteOnly | QIODevice::Text) && datei.write(text) == text.size() && datei.commit())
+        return true;
+    if (fehler)
+        *fehler = datei.errorString();
+    return false;
 }
 
 // Deletes a folder that was set aside, the file that says what it is last:
@@ -158,18 +162,21 @@ QList<DatenbankBeiseite> findeBeiseite(const QDir &ziel)
     return liste;
 }
 
+enum class Beiseitegelegt { Ja, OhneVermerk, NichtUmbenannt };
+
 // Sets the whole database in ziel aside as beiseite, written down as such
-// before it moves; nothing stays written when it cannot move.
-bool legeBeiseite(const QDir &ziel, const QString &beiseite)
+// before it moves; nothing stays written when it cannot move. fehler: the
+// system's words when the note could not be written.
+Beiseitegelegt legeBeiseite(const QDir &ziel, const QString &beiseite, QString &fehler)
 {
     const QString pfad = ziel.absolutePath();
     if (!schreibeBeiseite(pfad, SetupPostgreSQL(pfad).getDatenOrdner(), QStringLiteral("ganz"), QStringLiteral("bisher"),
-                          getLaufKennung()))
-        return false;
+                          getLaufKennung(), &fehler))
+        return Beiseitegelegt::OhneVermerk;
     if (QDir().rename(pfad, beiseite))
-        return true;
+        return Beiseitegelegt::Ja;
     QFile::remove(pfad + QLatin1Char('/') + beiseiteDatei);
-    return false;
+    return Beiseitegelegt::NichtUmbenannt;
 }
 
 // Puts the whole database set aside in beiseite back into ziel. What lies in
@@ -231,6 +238,12 @@ void Setup::installPostgreSQL(InstallResult &result)
     // The server registered so far; it comes back when the new one fails.
     result.vorherigesDatenbankProgramm = SetupDienst(dienstName).serviceFilePath();
     if (SetupDienst(dienstName).isInstalled()) {
+        // A server that runs is written down as this run's to start again
+        // before it stops: a run cut off from here on leaves the note to the
+        // next start, which starts it.
+        const QString registriert = SetupPostgreSQL::getRegistrierterOrdner();
+        if (!registriert.isEmpty() && SetupPostgreSQL(registriert).isLaufend())
+            merkeGestopptenDienst(result.vorherigesDatenbankProgramm);
         bool gestoppt = false;
         QString fehler;
         imHintergrund([&] {
@@ -333,6 +346,9 @@ void Setup::installPostgreSQL(InstallResult &result)
             QString unloeschbar;
             imHintergrund([&] { unloeschbar = SetupVerzeichnisse::findeUnloeschbar(ziel); });
             const QString beiseite = SetupVerzeichnisse::getNameDaneben(ziel, QStringLiteral("bisher"));
+            QString vermerkFehler;
+            const Beiseitegelegt gelegt = unloeschbar.isEmpty() ? legeBeiseite(ziel, beiseite, vermerkFehler)
+                                                                : Beiseitegelegt::NichtUmbenannt;
             if (!unloeschbar.isEmpty()) {
                 verweigere(
                     QStringLiteral("Die bisherige Datenbank lässt sich nicht ganz löschen"), unloeschbar,
@@ -341,7 +357,18 @@ void Setup::installPostgreSQL(InstallResult &result)
                        "bisherige Datenbank ist unverändert erhalten. Heben Sie die Sperre auf und starten Sie das "
                        "Setup erneut, oder wählen Sie ein anderes Verzeichnis.")
                         .arg(nativ(ziel), QDir::toNativeSeparators(unloeschbar)));
-            } else if (!legeBeiseite(ziel, beiseite)) {
+            } else if (gelegt == Beiseitegelegt::OhneVermerk) {
+                const QString vermerk = QDir::toNativeSeparators(ziel.absolutePath() + QLatin1Char('/') + beiseiteDatei);
+                verweigere(
+                    QStringLiteral("Der Vermerk zur bisherigen Datenbank konnte nicht geschrieben werden"),
+                    vermerk + QStringLiteral(": ") + vermerkFehler,
+                    tr("Die PostgreSQL-Datenbank in %1 wurde nicht ersetzt: Das Setup bewahrt die bisherige "
+                       "Datenbank bis zum Ende der Installation neben der neuen auf und schreibt dafür vorher in "
+                       "ihren Ordner den Vermerk %2, kann diese Datei aber nicht schreiben (es fehlen die "
+                       "Schreibrechte, der Datenträger ist voll, oder an ihrer Stelle liegt ein Ordner). Es wurde "
+                       "nichts gelöscht; die bisherige Datenbank ist unverändert erhalten.")
+                        .arg(nativ(ziel), vermerk));
+            } else if (gelegt == Beiseitegelegt::NichtUmbenannt) {
                 verweigere(
                     QStringLiteral("Die bisherige Datenbank konnte nicht beiseitegelegt werden"), beiseite,
                     tr("Die PostgreSQL-Datenbank in %1 wurde nicht ersetzt: Das Setup bewahrt die bisherige Datenbank "
@@ -507,6 +534,92 @@ void Setup::stelleAbgebrocheneDatenbankWiederHer()
         if (!fehler.isEmpty())
             zeigeFehler(fehler);
     }
+    starteGestopptenDienstWieder();
+}
+
+namespace {
+
+const QString gestopptLauf = QStringLiteral("PostgreSQLGestoppt/Lauf");
+const QString gestopptProgramm = QStringLiteral("PostgreSQLGestoppt/Programm");
+
+void loescheGestopptVermerk(TzSettings &einstellungen)
+{
+    einstellungen.remove(gestopptLauf);
+    einstellungen.remove(gestopptProgramm);
+    einstellungen.sync();
+}
+
+} // namespace
+
+bool Setup::merkeGestopptenDienst(const QString &programm)
+{
+    setupSettings->setString(gestopptLauf, getLaufKennung());
+    setupSettings->setString(gestopptProgramm, programm);
+    setupSettings->sync();
+    const bool ok = setupSettings->status() == QSettings::NoError;
+    if (!ok)
+        Tz::logWarning(QStringLiteral("Dass der Datenbankserver gestoppt wird, ließ sich nicht vermerken"),
+                       programm, setupSettings->fileName());
+    return ok;
+}
+
+void Setup::vergissGestopptenDienst()
+{
+    if (setupSettings->getString(gestopptLauf, QString()) == getLaufKennung())
+        loescheGestopptVermerk(*setupSettings);
+}
+
+void Setup::starteGestopptenDienstWieder()
+{
+    const QString lauf = setupSettings->getString(gestopptLauf, QString());
+    if (lauf.isEmpty())
+        return;
+    const qint64 pid = lauf.section(QLatin1Char('-'), 0, 0).toLongLong();
+    // The note of a run that still works is that run's.
+    if (pid != QCoreApplication::applicationPid() && pid > 0 && SetupPlattform::isProzessAktiv(pid))
+        return;
+    const QString programm = setupSettings->getString(gestopptProgramm, QString());
+    // Only an administrator starts a service: the note waits for one.
+    if (!SetupPlattform::instance()->isAdministrator()) {
+        Tz::logWarning(QStringLiteral("Der Datenbankserver, den ein abgebrochener Lauf gestoppt hat, bleibt gestoppt"),
+                       QDir::toNativeSeparators(programm), QStringLiteral("keine Administratorrechte"));
+        return;
+    }
+    const QString dienstName = SetupPostgreSQL::getDienstName();
+    const QString ordner = SetupPostgreSQL::getRegistrierterOrdner();
+    const SetupPostgreSQL server(ordner);
+    // The server registered now is the one that was stopped, and its folder
+    // is no database that the cut-off run began and never completed (one
+    // whose put-back failed): anything else is not started on its behalf.
+    QString grund;
+    if (!SetupDienst(dienstName).isInstalled()
+        || QDir::toNativeSeparators(SetupDienst(dienstName).serviceFilePath()) != QDir::toNativeSeparators(programm))
+        grund = QStringLiteral("ein anderer Dienst ist registriert");
+    else if (!server.isEigenerCluster() || (server.getLauf() == lauf && !server.isVollstaendig()))
+        grund = QStringLiteral("die Datenbank im Ordner ist nicht die gestoppte");
+    if (!grund.isEmpty()) {
+        Tz::logWarning(QStringLiteral("Der Datenbankserver, den ein abgebrochener Lauf gestoppt hat, wird nicht gestartet"),
+                       QDir::toNativeSeparators(programm), grund);
+    } else if (!server.isLaufend()) {
+        const QString fehler = starteDatenbankDienst();
+        Tz::logWarning(QStringLiteral("Der Datenbankserver, den ein abgebrochener Lauf gestoppt hat, wird gestartet"),
+                       QDir::toNativeSeparators(ordner), fehler.isEmpty() ? QStringLiteral("läuft") : fehler);
+        const QString abgebrochen = tr("Ein früherer Lauf des Setups wurde abgebrochen, nachdem er den Datenbankserver "
+                                       "der Datenbank in %1 gestoppt hatte.")
+                                        .arg(QDir::toNativeSeparators(ordner));
+        if (fehler.isEmpty()) {
+            const QString text = abgebrochen + QLatin1Char(' ')
+                + tr("Das Setup hat ihn wieder gestartet; die Datenbank ist wieder erreichbar.");
+            datenbankHinweise << text;
+            zeigeWarnung(text);
+        } else {
+            const QString text = abgebrochen + QLatin1Char(' ')
+                + tr("Das Setup konnte ihn nicht wieder starten:") + QLatin1Char('\n') + fehler;
+            datenbankHinweise << text;
+            zeigeFehler(text);
+        }
+    }
+    loescheGestopptVermerk(*setupSettings);
 }
 
 bool Setup::nimmUnterbrochenenErsatzZurueck(const QDir &ziel)

@@ -304,6 +304,8 @@ void Setup::install()
             result.fehlgeschlagen << QStringLiteral("PostgreSQL");
         }
     }
+    // The database work is over: the registered server runs, or the user was told why not.
+    vergissGestopptenDienst();
     // A folder kept at the user's word is no failure, but the run did not
     // do all that was chosen either: the page says which and why.
     const bool gelungen = result.fehlgeschlagen.isEmpty() && result.behalten.isEmpty();

@@ -259,12 +259,17 @@ void Setup::uninstallPostgreSQL(UninstallResult &result)
     }
 
     uninstallPage->setTask(QStringLiteral("PostgreSQL wird gestoppt"));
+    // Until its registration is gone, a server stopped here is started again
+    // by the next start of the assistant should this run be cut off.
+    const bool registriert = SetupPostgreSQL::getRegistrierterOrdner() == server.getDatenbankOrdner();
+    if (registriert && server.isLaufend())
+        merkeGestopptenDienst(SetupDienst(SetupPostgreSQL::getDienstName()).serviceFilePath());
     bool gestoppt = false;
     QString fehler;
     imHintergrund([&] {
         // The registered server is stopped through its service, so that the
         // service's record stays true; any other only by itself.
-        if (SetupPostgreSQL::getRegistrierterOrdner() == server.getDatenbankOrdner()) {
+        if (registriert) {
             SetupDienst dienst(SetupPostgreSQL::getDienstName());
             dienst.stop();
             fehler = dienst.getFehler();
@@ -275,12 +280,14 @@ void Setup::uninstallPostgreSQL(UninstallResult &result)
     });
     if (!gestoppt) {
         // The files of a running server are not pulled from under it.
+        vergissGestopptenDienst();
         zeigeFehler(fehler);
         result.fehlgeschlagen << QStringLiteral("PostgreSQL");
         return;
     }
     uninstallPage->setTask(QStringLiteral("PostgreSQL-Dienst wird entfernt"));
     server.entferneRegistrierung();
+    vergissGestopptenDienst();
     uninstallPage->setTask(QStringLiteral("Dateien von PostgreSQL werden gelöscht"));
     Tz::logInfo(QStringLiteral("Das Verzeichnis wird gelöscht"), nativ(ordner));
     QString failedName;

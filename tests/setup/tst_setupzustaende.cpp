@@ -26,7 +26,12 @@ class TestSetupZustaende : public SetupLaufBasis
 
 private slots:
     void initTestCase() { richteEin(); }
-    void init() { bereiteVor(!qEnvironmentVariableIsSet("KORDO_TEST_KETTE_SCHRITT")); }
+    // A run that is killed works in the folders of the test that started it.
+    void init()
+    {
+        bereiteVor(!qEnvironmentVariableIsSet("KORDO_TEST_KETTE_SCHRITT")
+                   && !qEnvironmentVariableIsSet("KORDO_TEST_DEINSTALLATION_ABBRUCH"));
+    }
     void cleanup() { raeumeAuf(); }
     void cleanupTestCase() { beende(); }
 
@@ -39,6 +44,7 @@ private slots:
     void ersatzKetten_data();
     void ersatzKetten();
     void deinstalliereDatenbankGesperrt();
+    void deinstallationAbgebrochen();
 
 private:
     // The folders beside the database folder ziel/PostgreSQL, each with what
@@ -55,6 +61,9 @@ private:
     // (its "initdb", its "pg_ctl"), as a user waits before starting again;
     // servers are left running.
     static void warteAufWaisen();
+    // A complete new cluster (with the Kesvan database and its password
+    // file) that the runs killed during the deletion start from.
+    QString m_neueVorlage;
     // The md5 of every file below the folder, by the bytes of its path.
     static QMap<QString, QByteArray> md5Abbild(const QString &ordner);
     // Runs the current row of the test function in a process of its own,
@@ -321,7 +330,8 @@ void TestSetupZustaende::zielZustaende()
 
 // The states of the database road: a database of the assistant's that is to
 // be replaced while one of its entries cannot be deleted (first, in the
-// middle or last by name), while the new server's port is taken or under a
+// middle or last by name), while the note that goes with the old database
+// cannot be written, while the new server's port is taken or under a
 // file-size limit, and runs killed while "initdb" worked, with and without a
 // database to replace. After each the old database stands whole, running
 // with its data, or a new one does with the Kesvan database; the user reads
@@ -346,6 +356,17 @@ void TestSetupZustaende::datenbankZustaende_data()
         << QStringList();
     QTest::newRow("undeletable entry last by name")
         << "zzz-gesperrt/sperre" << "alt" << QStringList{nichtErsetzt.arg(QStringLiteral("zzz-gesperrt/sperre"))}
+        << QStringList();
+    // The note that goes with the old database cannot be written (a folder
+    // lies where its file would go): the old database is not set aside.
+    QTest::newRow("note of the set-aside cannot be written")
+        << "Vermerk versperrt" << "alt"
+        << QStringList{QStringLiteral("Die PostgreSQL-Datenbank in %Z wurde nicht ersetzt: Das Setup bewahrt die "
+                                      "bisherige Datenbank bis zum Ende der Installation neben der neuen auf und "
+                                      "schreibt dafür vorher in ihren Ordner den Vermerk %Z/setup-beiseite.marker, "
+                                      "kann diese Datei aber nicht schreiben (es fehlen die Schreibrechte, der "
+                                      "Datenträger ist voll, oder an ihrer Stelle liegt ein Ordner). Es wurde nichts "
+                                      "gelöscht; die bisherige Datenbank ist unverändert erhalten.")}
         << QStringList();
     QTest::newRow("port taken")
         << "Port belegt" << "alt"
@@ -418,6 +439,8 @@ void TestSetupZustaende::datenbankZustaende()
         if (!sperre(ziel + QLatin1Char('/') + zustand))
             QSKIP("no file can be made undeletable here");
     }
+    if (zustand == QLatin1String("Vermerk versperrt"))
+        lege({QStringLiteral("ziel/PostgreSQL/setup-beiseite.marker/inhalt")});
     // The new package, on a free port or on one that another program holds.
     QTcpServer belegt;
     int port = PostgreSQLTestHilfe::getFreierPort();
@@ -741,19 +764,22 @@ void TestSetupZustaende::ersatzAbgebrochen()
 // Runs of the assistant that replace a database, killed (SIGKILL, a process
 // of their own) at a step of the replacement, one run or two in a row; then
 // the assistant is started, cancelled on its first page, and run whole. The
-// steps: while the old server stops (nothing set aside yet), during the
-// copy (the old database set aside), while "initdb" runs, as the new server
-// starts, as the configuration begins, with the Kesvan database made, and
-// while the old database is deleted after the new one was complete (the
-// kill lands once its "bin" is gone). Each start of the assistant (the
-// second run's too) finishes what the killed run left: the database that
-// run set aside comes back when its replacement was not complete, a
-// deletion the user confirmed is finished. After each kill and after the
-// start the folders beside are listed, and the database in place is
-// counted: tables and rows are those the user had (rows put in after a
-// replacement that was complete included). The whole run then leaves one
-// server and one whole database, nothing beside, and no text advises
-// deleting anything by hand.
+// steps: while the old server stops and while the typed confirmation is
+// open after it stopped (nothing set aside yet), during the copy (the old
+// database set aside), while "initdb" runs, as the new server starts, as
+// the configuration begins, with the Kesvan database made, and while the
+// old database is deleted after the new one was complete (the kill lands
+// once its "bin" is gone). Each start of the assistant (the second run's
+// too, and the uninstaller's) finishes what the killed run left: the
+// database that run set aside comes back when its replacement was not
+// complete, a deletion the user confirmed is finished, and the user's
+// server that the run stopped runs again (one that was stopped before the
+// run stays stopped). After each kill and after the start the folders
+// beside are listed, the servers running are counted before anything of
+// the test starts one, and the database in place is counted: tables and
+// rows are those the user had (rows put in after a replacement that was
+// complete included). The whole run then leaves one server and one whole
+// database, nothing beside, and no text advises deleting anything by hand.
 //
 // Pairs: a first kill before the set-aside ("gestoppt") leaves the old
 // database in place, only stopped: the second run starts as from no kill,
@@ -770,14 +796,25 @@ void TestSetupZustaende::ersatzKetten_data()
 {
     QTest::addColumn<QStringList>("schritte");
     QTest::addColumn<bool>("fruehereVersion");
+    // The user's server ran before the first killed run.
+    QTest::addColumn<bool>("lief");
+    // The start after the kills is the uninstaller's.
+    QTest::addColumn<bool>("deinstallation");
 
     // As the configuration begins ("konfiguriert") is the row of
     // ersatzAbgebrochen that kills there: the same leftovers as "gestartet"
     // (the new server registered and running) before the start.
     for (const QString &schritt :
-         {QStringLiteral("gestoppt"), QStringLiteral("kopiert"), QStringLiteral("eingerichtet"),
-          QStringLiteral("gestartet"), QStringLiteral("Kesvan angelegt"), QStringLiteral("gelöscht")})
-        QTest::newRow(qPrintable(QStringLiteral("killed: ") + schritt)) << QStringList{schritt} << false;
+         {QStringLiteral("gestoppt"), QStringLiteral("bestätigen"), QStringLiteral("kopiert"),
+          QStringLiteral("eingerichtet"), QStringLiteral("gestartet"), QStringLiteral("Kesvan angelegt"),
+          QStringLiteral("gelöscht")})
+        QTest::newRow(qPrintable(QStringLiteral("killed: ") + schritt)) << QStringList{schritt} << false << true << false;
+    // The server stopped by the killed run runs again after an uninstall
+    // start too; one that did not run before stays stopped.
+    QTest::newRow("killed: gestoppt, then an uninstall start")
+        << QStringList{QStringLiteral("gestoppt")} << false << true << true;
+    QTest::newRow("killed: bestätigen, its server stopped before")
+        << QStringList{QStringLiteral("bestätigen")} << false << false << false;
     // After a first kill at the deletion, a second before the set-aside,
     // one with the old database beside (the steps from the copy to the
     // configuration leave the same for the start: a whole database beside
@@ -785,14 +822,16 @@ void TestSetupZustaende::ersatzKetten_data()
     for (const QString &zweiter :
          {QStringLiteral("gestoppt"), QStringLiteral("Kesvan angelegt"), QStringLiteral("gelöscht")})
         QTest::newRow(qPrintable(QStringLiteral("killed: gelöscht, then ") + zweiter))
-            << QStringList{QStringLiteral("gelöscht"), zweiter} << false;
-    QTest::newRow("a whole database set aside by an earlier version") << QStringList() << true;
+            << QStringList{QStringLiteral("gelöscht"), zweiter} << false << true << false;
+    QTest::newRow("a whole database set aside by an earlier version") << QStringList() << true << true << false;
 }
 
 void TestSetupZustaende::ersatzKetten()
 {
     QFETCH(QStringList, schritte);
     QFETCH(bool, fruehereVersion);
+    QFETCH(bool, lief);
+    QFETCH(bool, deinstallation);
 
     const QString ziel = pfad(QStringLiteral("ziel/PostgreSQL"));
     const auto installiere = [this, &ziel](Setup &setup) { ersetzeDatenbank(setup, ziel); };
@@ -803,6 +842,24 @@ void TestSetupZustaende::ersatzKetten()
         QDir(pfad(QStringLiteral("quelle"))).removeRecursively();
         const int port = qEnvironmentVariableIntValue("KORDO_TEST_KETTE_PORT");
         baueDatenbankPaket(port);
+        const QString vorlage = qEnvironmentVariable("KORDO_TEST_KETTE_VORLAGE");
+        if (!vorlage.isEmpty()) {
+            // A run that goes on to the deletion gets a complete cluster made
+            // by an earlier row (its "initdb" and the Kesvan tables cost
+            // seconds), on a port of its own.
+            const QString daten = pfad(QStringLiteral("quelle/PostgreSQL/data"));
+            QVERIFY(QDir(daten).removeRecursively());
+            QCOMPARE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), vorlage + QStringLiteral("/data"),
+                                                              vorlage + QStringLiteral("/pgpass.conf"),
+                                                              pfad(QStringLiteral("quelle/PostgreSQL/"))}),
+                     0);
+            QFile konfiguration(daten + QStringLiteral("/postgresql.conf"));
+            QVERIFY(konfiguration.open(QIODevice::ReadWrite));
+            QString text = QString::fromUtf8(konfiguration.readAll());
+            text.replace(QRegularExpression(QStringLiteral("(^|\\n)port = \\d+")), QStringLiteral("\\1port = %1").arg(port));
+            QVERIFY(konfiguration.resize(0));
+            konfiguration.write(text.toUtf8());
+        }
         // Files enough that the copy lasts past a tick of the watch.
         QStringList dateien;
         for (int i = 0; i < 200; ++i)
@@ -812,6 +869,16 @@ void TestSetupZustaende::ersatzKetten()
             return;
         std::unique_ptr<Setup> setup = starteInstallation();
         QVERIFY(setup);
+        if (kindSchritt == QStringLiteral("bestätigen")) {
+            // Killed while the typed confirmation is open: the old server
+            // has stopped, nothing is set aside yet.
+            WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(
+                setup.get(), [](DlgCodeEingabe *dialog) { tippe(dialog, QStringLiteral("JA")); });
+            waehleZiel(*setup, Setup::PostgreSQLEulaPageId, ziel);
+            WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(setup.get(), [](DlgCodeEingabe *) { ::kill(::getpid(), SIGKILL); });
+            weiter(*setup);
+            QFAIL("the confirmation did not come");
+        }
         const auto aufgabe = [&setup](const QString &text) {
             const QLabel *label = setup->getInstallPage()->findChild<QLabel *>(QStringLiteral("Lblv_task"));
             return setup->currentId() == Setup::InstallPageId && label->text().startsWith(text);
@@ -826,7 +893,12 @@ void TestSetupZustaende::ersatzKetten()
             if (!begonnen)
                 return;
             if (kindSchritt == QLatin1String("gestoppt"))
-                jetzt = aufgabe(QStringLiteral("PostgreSQL wird gestoppt"));
+                // Once the server is down, while its stop is still waited
+                // for (or, should that moment fall between two ticks, right
+                // after it): the old database in place, nothing set aside.
+                jetzt = (aufgabe(QStringLiteral("PostgreSQL wird gestoppt"))
+                         || aufgabe(QStringLiteral("Dateien für PostgreSQL werden kopiert")))
+                    && SetupPostgreSQL(ziel).isEigenerCluster() && !SetupPostgreSQL(ziel).isLaufend();
             else if (kindSchritt == QLatin1String("kopiert"))
                 jetzt = aufgabe(QStringLiteral("Dateien für PostgreSQL werden kopiert"))
                     && SetupPostgreSQL(ziel).isUnvollstaendig();
@@ -878,18 +950,25 @@ void TestSetupZustaende::ersatzKetten()
     }
     const QMap<QString, QByteArray> frueher =
         fruehereVersion ? md5Abbild(pfad(QStringLiteral("ziel/.PostgreSQL.bisher-4194305-0"))) : QMap<QString, QByteArray>();
-    // The user's database runs, with what the user has in it.
+    // The user's database runs, with what the user has in it (or, in the
+    // row of a server stopped before, is stopped again).
     QString erwartet = zaehle(ziel);
     QCOMPARE(erwartet, QStringLiteral("public: pruefung; pruefung: alt; Kesvan: -"));
+    if (!lief) {
+        QVERIFY(SetupDienst(QStringLiteral("PostgreSQL")).stop());
+        QCOMPARE(laufendeServer(), 0);
+    }
     int runde = 0;
     for (const QString &schritt : qAsConst(schritte)) {
         ++runde;
         const int neuerPort = PostgreSQLTestHilfe::getFreierPort();
         QVERIFY(neuerPort != 0);
         QProcess kind;
-        starteFallAlsKind(kind, QStringLiteral("ersatzKetten"),
-                          {{QStringLiteral("KORDO_TEST_KETTE_SCHRITT"), schritt},
-                           {QStringLiteral("KORDO_TEST_KETTE_PORT"), QString::number(neuerPort)}});
+        QList<QPair<QString, QString>> schalter{{QStringLiteral("KORDO_TEST_KETTE_SCHRITT"), schritt},
+                                               {QStringLiteral("KORDO_TEST_KETTE_PORT"), QString::number(neuerPort)}};
+        if (schritt == QStringLiteral("gelöscht") && !m_neueVorlage.isEmpty())
+            schalter.append({QStringLiteral("KORDO_TEST_KETTE_VORLAGE"), m_neueVorlage});
+        starteFallAlsKind(kind, QStringLiteral("ersatzKetten"), schalter);
         QVERIFY(kind.waitForStarted());
         const qint64 kindProzess = kind.processId();
         QVERIFY(kind.waitForFinished(300000));
@@ -904,16 +983,32 @@ void TestSetupZustaende::ersatzKetten()
             daneben << name + QStringLiteral(": bisher loeschen");
             // The deletion has gone as far as the old database's programs.
             QDir(pfad(QStringLiteral("ziel/") + name + QStringLiteral("/bin"))).removeRecursively();
-        } else if (schritt != QLatin1String("gestoppt")) {
+        } else if (schritt != QLatin1String("gestoppt") && schritt != QStringLiteral("bestätigen")) {
             daneben << name + QStringLiteral(": bisher ganz");
         }
         if (fruehereVersion)
             daneben.prepend(QStringLiteral(".PostgreSQL.bisher-4194305-0: ?"));
         QVERIFY2(beiseiteListe() == daneben, qPrintable(QStringLiteral("after kill %1: %2").arg(runde).arg(beiseiteListe().join(QStringLiteral(", ")))));
+        // A kill before the set-aside leaves the user's server down.
+        if (schritt == QLatin1String("gestoppt") || schritt == QStringLiteral("bestätigen"))
+            QCOMPARE(laufendeServer(), 0);
         if (schritt == QStringLiteral("gelöscht")) {
+            SetupPostgreSQL neu(ziel);
+            if (m_neueVorlage.isEmpty()) {
+                // The complete cluster, kept for the later rows' runs.
+                QVERIFY(neu.stoppe());
+                const QString vorlage = pfad(QStringLiteral("vorlage/neu"));
+                QDir(vorlage).removeRecursively();
+                QVERIFY(QDir().mkpath(vorlage));
+                QCOMPARE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), ziel + QStringLiteral("/data"),
+                                                                  ziel + QStringLiteral("/pgpass.conf"), vorlage}),
+                         0);
+                QFile::remove(vorlage + QStringLiteral("/data/postmaster.pid"));
+                m_neueVorlage = vorlage;
+                QVERIFY(SetupDienst(QStringLiteral("PostgreSQL")).start());
+            }
             // The replacement was complete: the new database is the user's,
             // who puts tables and rows into it.
-            SetupPostgreSQL neu(ziel);
             QString fehler;
             PostgreSQLTestHilfe::frageKesvan(neu.getPort(), neu.getPasswort(),
                                              {QStringLiteral("CREATE TABLE pruefung (wert text)"),
@@ -929,11 +1024,16 @@ void TestSetupZustaende::ersatzKetten()
     // The start, cancelled on its first page.
     m_boxen.clear();
     {
-        std::unique_ptr<Setup> setup = starteInstallation();
+        if (deinstallation)
+            lege({QStringLiteral("kesvan/Kesvan/bin/kesvan")});
+        std::unique_ptr<Setup> setup = deinstallation
+            ? starteDeinstallation(QStringLiteral("Kesvan"), pfad(QStringLiteral("kesvan/Kesvan")))
+            : starteInstallation();
         QVERIFY(setup);
         QTest::mouseClick(setup->button(QWizard::CancelButton), Qt::LeftButton);
         QVERIFY(!setup->isVisible());
     }
+    qunsetenv("KORDO_SETUP_TEMPORAERE_KOPIE");
     const QString nativ = QDir::toNativeSeparators(pfad(QStringLiteral("ziel")));
     const QString letzter = schritte.value(schritte.size() - 1);
     QStringList boxen;
@@ -949,7 +1049,13 @@ void TestSetupZustaende::ersatzKetten()
                                 "abgebrochen, bevor die bisherige Datenbank gelöscht war. Das Setup hat das Löschen, "
                                 "das Sie bestätigt hatten, jetzt zu Ende geführt: Der Ordner %1/.PostgreSQL.bisher-")
                      .arg(nativ);
-    } else if (letzter != QLatin1String("gestoppt")) {
+    } else if (letzter == QLatin1String("gestoppt") || letzter == QStringLiteral("bestätigen")) {
+        if (lief)
+            boxen << QStringLiteral("Ein früherer Lauf des Setups wurde abgebrochen, nachdem er den Datenbankserver der "
+                                    "Datenbank in %1/PostgreSQL gestoppt hatte. Das Setup hat ihn wieder gestartet; die "
+                                    "Datenbank ist wieder erreichbar.")
+                         .arg(nativ);
+    } else {
         boxen << QStringLiteral("Ein früherer Lauf des Setups wurde abgebrochen, während er die Datenbank in "
                                 "%1/PostgreSQL ersetzte. Die bisherige Datenbank, die er bis zum Ende aufbewahrt "
                                 "hatte, liegt wieder an ihrem Platz; sie ist unverändert.")
@@ -958,10 +1064,14 @@ void TestSetupZustaende::ersatzKetten()
     QVERIFY2(m_boxen.size() == boxen.size(), qPrintable(m_boxen.join(QStringLiteral("\n--\n"))));
     for (int i = 0; i < boxen.size(); ++i)
         QVERIFY2(m_boxen.at(i).startsWith(boxen.at(i)), qPrintable(m_boxen.at(i)));
-    // After the start: nothing beside but what an earlier version left, at
-    // most one server, and the database the user had.
+    // After the start: nothing beside but what an earlier version left, the
+    // user's server running as before the kills (one, or none when it was
+    // stopped), nothing noted to start later, and the database the user had.
     QCOMPARE(beiseiteListe(), fruehereVersion ? QStringList{QStringLiteral(".PostgreSQL.bisher-4194305-0: ?")} : QStringList());
-    QVERIFY(laufendeServer() <= 1);
+    QCOMPARE(laufendeServer(), lief ? 1 : 0);
+    QCOMPARE(ini(QStringLiteral("system/Vellgrund/Dienste.ini"), QStringLiteral("PostgreSQL/Laeuft")),
+             lief ? QStringLiteral("true") : QStringLiteral("false"));
+    QCOMPARE(setupEinstellung(QStringLiteral("PostgreSQLGestoppt/Lauf")), QString());
     QCOMPARE(zaehle(ziel), erwartet);
     QCOMPARE(laufendeServer(), 1);
     // The whole run: the user keeps the database, declining its replacement
@@ -1129,6 +1239,72 @@ void TestSetupZustaende::deinstalliereDatenbankGesperrt()
     const QString text = finishText(setup->getUninstallPage());
     QVERIFY2(text.contains(QStringLiteral("Nicht entfernt werden konnte: PostgreSQL")), qPrintable(text));
     setup.reset();
+    SetupDienst(QStringLiteral("PostgreSQL")).stop();
+}
+
+// An uninstall killed (SIGKILL, a process of its own) while it stops the
+// database it is to remove, before anything is deleted or unregistered: the
+// next start of the assistant, cancelled on its first page, starts the
+// user's server again and says so; one server runs, with every table and row.
+void TestSetupZustaende::deinstallationAbgebrochen()
+{
+    const QString ziel = pfad(QStringLiteral("ziel/PostgreSQL"));
+    if (qEnvironmentVariableIsSet("KORDO_TEST_DEINSTALLATION_ABBRUCH")) {
+        std::unique_ptr<Setup> setup = starteDeinstallation(QStringLiteral("Kesvan"), pfad(QStringLiteral("kesvan/Kesvan")));
+        QVERIFY(setup);
+        QTimer wache;
+        // While the server shuts down, or once it is down and its stop is
+        // still waited for.
+        QObject::connect(&wache, &QTimer::timeout, [&] {
+            const QLabel *aufgabe = setup->getUninstallPage()->findChild<QLabel *>(QStringLiteral("Lblv_task"));
+            if (!aufgabe || !aufgabe->isVisible() || !aufgabe->text().startsWith(QStringLiteral("PostgreSQL wird gestoppt")))
+                return;
+            if (!SetupPostgreSQL(ziel).isLaufend()
+                || leseDatei(ziel + QStringLiteral("/data/postmaster.pid")).contains(QStringLiteral("stopping")))
+                ::kill(::getpid(), SIGKILL);
+        });
+        wache.start(1);
+        WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(setup.get(), [](DlgCodeEingabe *dialog) { tippe(dialog, phrase); });
+        weiter(*setup);
+        QFAIL("the uninstall went past the stop without being killed");
+    }
+
+    // Programs of the killed run that outlive it come to this process.
+    QCOMPARE(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    legeAlteDatenbank(ziel);
+    if (QTest::currentTestFailed())
+        return;
+    m_cluster << ziel;
+    lege({QStringLiteral("kesvan/Kesvan/bin/kesvan")});
+    const QString erwartet = zaehle(ziel);
+    QCOMPARE(erwartet, QStringLiteral("public: pruefung; pruefung: alt; Kesvan: -"));
+    QProcess kind;
+    starteFallAlsKind(kind, QStringLiteral("deinstallationAbgebrochen"),
+                      {{QStringLiteral("KORDO_TEST_DEINSTALLATION_ABBRUCH"), QStringLiteral("1")}});
+    QVERIFY(kind.waitForFinished(300000));
+    const QByteArray ausgabe = kind.readAll();
+    QVERIFY2(kind.exitStatus() == QProcess::CrashExit, ausgabe.constData());
+    warteAufWaisen();
+    // Down, still registered, nothing of it deleted.
+    QCOMPARE(laufendeServer(), 0);
+    QCOMPARE(SetupPostgreSQL::getRegistrierterOrdner(), ziel);
+    QVERIFY(SetupPostgreSQL(ziel).isVollstaendig());
+
+    m_boxen.clear();
+    {
+        std::unique_ptr<Setup> setup = starteInstallation();
+        QVERIFY(setup);
+        QTest::mouseClick(setup->button(QWizard::CancelButton), Qt::LeftButton);
+        QVERIFY(!setup->isVisible());
+    }
+    QCOMPARE(m_boxen, QStringList{QStringLiteral("Ein früherer Lauf des Setups wurde abgebrochen, nachdem er den "
+                                                 "Datenbankserver der Datenbank in %1 gestoppt hatte. Das Setup hat ihn "
+                                                 "wieder gestartet; die Datenbank ist wieder erreichbar.")
+                                      .arg(QDir::toNativeSeparators(ziel))});
+    QCOMPARE(laufendeServer(), 1);
+    QCOMPARE(setupEinstellung(QStringLiteral("PostgreSQLGestoppt/Lauf")), QString());
+    QCOMPARE(zaehle(ziel), erwartet);
+    QCOMPARE(laufendeServer(), 1);
     SetupDienst(QStringLiteral("PostgreSQL")).stop();
 }
 
