@@ -268,8 +268,25 @@ void WidTecDocArtikelInfo::slotCurrentTabChanged()
     Tz::setBusyStatus(true, QString());
     m_busyAktiv = true;
 
-    const QList<TecDocFahrzeug> fahrzeuge =
-        m_artikel.isNotNull() ? m_artikel->getFahrzeuge(nullptr) : QList<TecDocFahrzeug>();
+    QList<TecDocFahrzeug> fahrzeuge;
+    if (m_artikel.isNotNull()) {
+        const QPointer<TecDocConnector> verbindung = m_artikel->getConnector();
+        bool verlassen = false;
+        {
+            const TecDocConnector::Suchlauf suchlauf(verbindung);
+            fahrzeuge = m_artikel->getFahrzeuge(nullptr);
+            verlassen = suchlauf.isVerlassen();
+        }
+        if (verlassen) {
+            // No answer is no "fits no vehicle": the list says so, and the
+            // next visit of the page searches again.
+            m_fahrzeugeGesucht = false;
+            ui->Tab_fahrzeuge->setOverlayText(tr("Die Suche wurde abgebrochen.") + QLatin1Char('\n')
+                                              + TecDocConnector::getNichtGewartetText(verbindung));
+            clearBusyStatus();
+            return;
+        }
+    }
     TecDocDatenTable::FahrzeugDaten daten;
     bool passt = false;
     for (const TecDocFahrzeug &fahrzeug : fahrzeuge) {

@@ -709,27 +709,31 @@ void TestWidTecDocArtikelInfoAktionen::nichtMehrGewartet_data()
     QTest::addColumn<QString>("schluessel"); // the parameter that marks it
     QTest::addColumn<QString>("wert");       // and its value; empty: any
     QTest::addColumn<QString>("meldung");    // what the user reads, before whom he did not wait for
+    QTest::addColumn<bool>("aufDerSeite");   // read on the page instead of in a box
 
     QTest::newRow("Ersatzartikel anzeigen")
         << "ersatz" << "getArticles" << "searchQuery" << "0 986 479 098"
-        << "Die Suche nach Ersatzartikeln wurde abgebrochen.";
+        << "Die Suche nach Ersatzartikeln wurde abgebrochen." << false;
     QTest::newRow("Austauschartikel anzeigen")
         << "austausch" << "getArticles" << "searchQuery" << "A"
-        << "Die Suche nach dem Austauschartikel wurde abgebrochen.";
+        << "Die Suche nach dem Austauschartikel wurde abgebrochen." << false;
     QTest::newRow("part list") << "stueckliste" << "getArticles" << "searchQuery" << ""
-                               << "Die Suche nach den Artikeln der Stückliste wurde abgebrochen.";
+                               << "Die Suche nach den Artikeln der Stückliste wurde abgebrochen." << false;
     QTest::newRow("vehicle finder, engine code")
         << "code:CZCA" << "getLinkageTargets" << "engineCode" << ""
-        << "Die Suche nach dem Code CZCA wurde abgebrochen.";
+        << "Die Suche nach dem Code CZCA wurde abgebrochen." << false;
     QTest::newRow("vehicle finder, KBA number")
         << "code:0603385" << "getVehiclesByKeyNumberPlates" << "keySystemNumber" << ""
-        << "Die Suche nach dem Code 0603385 wurde abgebrochen.";
+        << "Die Suche nach dem Code 0603385 wurde abgebrochen." << false;
     QTest::newRow("vehicle load in the catalogue")
         << "fahrzeug" << "getLinkageTargets" << "linkageTargetIds" << ""
-        << "Das Fahrzeug wurde nicht geladen.";
+        << "Das Fahrzeug wurde nicht geladen." << false;
     QTest::newRow("customer's vehicle by its codes")
         << "kundenfahrzeug" << "getVehiclesByKeyNumberPlates" << "keySystemNumber" << ""
-        << "Die Suche nach dem Fahrzeug wurde abgebrochen.";
+        << "Die Suche nach dem Fahrzeug wurde abgebrochen." << false;
+    QTest::newRow("page \"Passende Fahrzeuge\"")
+        << "fahrzeugtab" << "getLinkageTargets" << "linkageTargetIds" << ""
+        << "Die Suche wurde abgebrochen.\n" << true;
 }
 
 // Every catalogue road that waits for the service, left with "Nicht mehr
@@ -745,17 +749,22 @@ void TestWidTecDocArtikelInfoAktionen::nichtMehrGewartet()
     QFETCH(QString, schluessel);
     QFETCH(QString, wert);
     QFETCH(QString, meldung);
+    QFETCH(bool, aufDerSeite);
 
     m_katalog.server.setFahrzeugKatalog(TestTecDocServer::fixture(QStringLiteral("fahrzeugkatalog.json")));
+    // The vehicles the article fits, which its page then loads.
+    m_katalog.server.setAntwort(QStringLiteral("getArticleLinkedAllLinkingTarget4"),
+                                TestTecDocServer::json(TestTecDocServer::fixture(QStringLiteral("verknuepfungen.json"))));
     m_katalog.server.setAntwort(QStringLiteral("getVersion"),
                                 TestTecDocServer::json(QJsonObject{ { "status", 200 }, { "supplierDataVersion", "0724" } }));
     const auto haelt = [schluessel, wert](const QJsonObject &p) {
         return p.contains(schluessel) && (wert.isEmpty() || p.value(schluessel).toString() == wert);
     };
     const TestTecDocServer::Beantworter vorher = m_katalog.server.getBeantworter(operation);
-    QVERIFY(vorher);
     m_katalog.server.setBeantworter(operation, [vorher, haelt](const QJsonObject &p) {
-        return haelt(p) ? TestHttpServer::Reply::silent() : vorher(p);
+        if (haelt(p))
+            return TestHttpServer::Reply::silent();
+        return vorher ? vorher(p) : TestTecDocServer::fehler(405);
     });
     const auto gehalten = [&]() {
         int anzahl = 0;
@@ -798,7 +807,10 @@ void TestWidTecDocArtikelInfoAktionen::nichtMehrGewartet()
     });
     nutzer.start();
     GezeigteFenster fenster;
-    if (weg == QLatin1String("ersatz")) {
+    if (weg == QLatin1String("fahrzeugtab")) {
+        auto *seiten = karte->findChild<QTabWidget *>(QStringLiteral("TabWid"));
+        seiten->setCurrentWidget(karte->findChild<QWidget *>(QStringLiteral("tab_fahrzeuge")));
+    } else if (weg == QLatin1String("ersatz")) {
         QTest::mouseClick(karte->findChild<QToolButton *>(QStringLiteral("But_ersatzartikel")), Qt::LeftButton);
     } else if (weg == QLatin1String("austausch")) {
         QTest::mouseClick(karte->findChild<QToolButton *>(QStringLiteral("But_austauschartikel")), Qt::LeftButton);
@@ -826,10 +838,19 @@ void TestWidTecDocArtikelInfoAktionen::nichtMehrGewartet()
                        + QString::fromUtf8(QJsonDocument(aufruf.parameter).toJson(QJsonDocument::Compact));
     QVERIFY2(gehalten() == 1, qPrintable(gesehen.join(QLatin1Char('\n'))));
     QCOMPARE(verlassen, 1);
-    QCOMPARE(m_katalog.meldungen,
-             QStringList{ meldung + QStringLiteral(" Nicht mehr auf die Antwort von TecDoc-Server %1 gewartet.")
-                                        .arg(m_katalog.server.getServer()) });
-    QCOMPARE(m_katalog.boxen.first().icon, QMessageBox::Information);
+    const QString text = meldung + (meldung.endsWith(QLatin1Char('\n')) ? QString() : QStringLiteral(" "))
+                         + QStringLiteral("Nicht mehr auf die Antwort von TecDoc-Server %1 gewartet.")
+                               .arg(m_katalog.server.getServer());
+    if (aufDerSeite) {
+        QVERIFY(m_katalog.meldungen.isEmpty());
+        QStringList hinweise;
+        for (const QLabel *label : karte->findChild<QWidget *>(QStringLiteral("Tab_fahrzeuge"))->findChildren<QLabel *>())
+            hinweise << label->text();
+        QCOMPARE(hinweise, QStringList{ text });
+    } else {
+        QCOMPARE(m_katalog.meldungen, QStringList{ text });
+        QCOMPARE(m_katalog.boxen.first().icon, QMessageBox::Information);
+    }
     QVERIFY2(fenster.klassen.isEmpty(), qPrintable(fenster.klassen.join(QLatin1Char(','))));
     // Nothing of the road was asked for after it was left: no engine code
     // after the key number, no further part.
@@ -839,6 +860,14 @@ void TestWidTecDocArtikelInfoAktionen::nichtMehrGewartet()
                  operation == QLatin1String("getLinkageTargets") ? 1 : 0);
     if (karte)
         QVERIFY(!karte->isAktionAktiv());
+    if (weg == QLatin1String("fahrzeugtab")) {
+        // The next visit of the page searches again.
+        m_katalog.server.setBeantworter(operation, [](const QJsonObject &) { return TestTecDocServer::fehler(405); });
+        auto *seiten = karte->findChild<QTabWidget *>(QStringLiteral("TabWid"));
+        seiten->setCurrentIndex(0);
+        seiten->setCurrentWidget(karte->findChild<QWidget *>(QStringLiteral("tab_fahrzeuge")));
+        QCOMPARE(m_katalog.server.anzahlAufrufe(operation), 2);
+    }
     if (katalog)
         QVERIFY(!katalog->getFahrzeug().isValid());
 }
