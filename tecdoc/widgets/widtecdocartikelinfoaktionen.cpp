@@ -264,6 +264,9 @@ void WidTecDocArtikelInfo::slotCurrentTabChanged()
     if (m_fahrzeugeGesucht || m_ansicht != AnsichtDetail || ui->TabWid->currentWidget() != ui->tab_fahrzeuge)
         return;
     m_fahrzeugeGesucht = true;
+    // What a search before said goes with it.
+    ui->Lblv_passendes_fahrzeug->hide();
+    ui->Lblv_passendes_fahrzeug_icon->hide();
     ui->Tab_fahrzeuge->setOverlayText(Tz::appendEllipsis(tr("Passende Fahrzeuge werden gesucht")));
     Tz::setBusyStatus(true, QString());
     m_busyAktiv = true;
@@ -278,11 +281,14 @@ void WidTecDocArtikelInfo::slotCurrentTabChanged()
             verlassen = suchlauf.isVerlassen();
         }
         if (verlassen) {
-            // No answer is no "fits no vehicle": the list says so, and the
-            // next visit of the page searches again.
+            // No answer is no "fits no vehicle": the page says so above the
+            // empty list, and its next visit searches again.
             m_fahrzeugeGesucht = false;
-            ui->Tab_fahrzeuge->setOverlayText(tr("Die Suche wurde abgebrochen.") + QLatin1Char('\n')
-                                              + TecDocConnector::getNichtGewartetText(verbindung));
+            ui->Tab_fahrzeuge->setOverlayText(QString());
+            ui->Lblv_passendes_fahrzeug->setWordWrap(true);
+            ui->Lblv_passendes_fahrzeug->setText(tr("Die Suche wurde abgebrochen. %1")
+                                                     .arg(TecDocConnector::getNichtGewartetText(verbindung)));
+            ui->Lblv_passendes_fahrzeug->show();
             clearBusyStatus();
             return;
         }

@@ -6,6 +6,7 @@
 #include "tecdoc/widgets/dlgtecdockatalog.h"
 #include "tecdoc/widgets/widtecdocfahrzeugauswahl.h"
 #include "tecdoc/widgets/tecdocdatentable.h"
+#include "tests/support/widgeteingabe.h"
 #include "tests/tecdoc/widgets/artikelinfotesthilfe.h"
 #include "utils/tzfarben.h"
 #include "utils/tzwarten.h"
@@ -733,7 +734,7 @@ void TestWidTecDocArtikelInfoAktionen::nichtMehrGewartet_data()
         << "Die Suche nach dem Fahrzeug wurde abgebrochen." << false;
     QTest::newRow("page \"Passende Fahrzeuge\"")
         << "fahrzeugtab" << "getLinkageTargets" << "linkageTargetIds" << ""
-        << "Die Suche wurde abgebrochen.\n" << true;
+        << "Die Suche wurde abgebrochen." << true;
 }
 
 // Every catalogue road that waits for the service, left with "Nicht mehr
@@ -838,15 +839,16 @@ void TestWidTecDocArtikelInfoAktionen::nichtMehrGewartet()
                        + QString::fromUtf8(QJsonDocument(aufruf.parameter).toJson(QJsonDocument::Compact));
     QVERIFY2(gehalten() == 1, qPrintable(gesehen.join(QLatin1Char('\n'))));
     QCOMPARE(verlassen, 1);
-    const QString text = meldung + (meldung.endsWith(QLatin1Char('\n')) ? QString() : QStringLiteral(" "))
-                         + QStringLiteral("Nicht mehr auf die Antwort von TecDoc-Server %1 gewartet.")
-                               .arg(m_katalog.server.getServer());
+    const QString text = meldung + QStringLiteral(" Nicht mehr auf die Antwort von TecDoc-Server %1 gewartet.")
+                                       .arg(m_katalog.server.getServer());
     if (aufDerSeite) {
         QVERIFY(m_katalog.meldungen.isEmpty());
-        QStringList hinweise;
-        for (const QLabel *label : karte->findChild<QWidget *>(QStringLiteral("Tab_fahrzeuge"))->findChildren<QLabel *>())
-            hinweise << label->text();
-        QCOMPARE(hinweise, QStringList{ text });
+        auto *hinweis = karte->findChild<QLabel *>(QStringLiteral("Lblv_passendes_fahrzeug"));
+        QVERIFY(hinweis->isVisible());
+        QCOMPARE(hinweis->text(), text);
+        // Nothing lies over the empty list as if it were the answer.
+        QVERIFY(karte->findChild<QWidget *>(QStringLiteral("Tab_fahrzeuge"))->findChildren<QLabel *>().isEmpty());
+        WidgetEingabe::bild(karte, QStringLiteral("fahrzeugseite-nicht-gewartet"));
     } else {
         QCOMPARE(m_katalog.meldungen, QStringList{ text });
         QCOMPARE(m_katalog.boxen.first().icon, QMessageBox::Information);
@@ -867,6 +869,7 @@ void TestWidTecDocArtikelInfoAktionen::nichtMehrGewartet()
         seiten->setCurrentIndex(0);
         seiten->setCurrentWidget(karte->findChild<QWidget *>(QStringLiteral("tab_fahrzeuge")));
         QCOMPARE(m_katalog.server.anzahlAufrufe(operation), 2);
+        QVERIFY(!karte->findChild<QLabel *>(QStringLiteral("Lblv_passendes_fahrzeug"))->isVisible());
     }
     if (katalog)
         QVERIFY(!katalog->getFahrzeug().isValid());
