@@ -129,9 +129,10 @@ protected:
     bool eventFilter(QObject *objekt, QEvent *event) override
     {
         auto *dialog = qobject_cast<QDialog *>(objekt);
-        // The waits and the busy indicator are no windows of the road.
+        // The waits, the busy indicator and the progress of a load are no
+        // windows of the road.
         if (event->type() != QEvent::Show || !dialog || !dialog->isWindow() || qobject_cast<TzWarteDialog *>(dialog)
-            || dialog->inherits("TzBlockDialog"))
+            || dialog->inherits("TzBlockDialog") || dialog->inherits("TzProgressDialog"))
             return false;
         klassen << QString::fromLatin1(dialog->metaObject()->className());
         schliesseImModalenLauf(QPointer<QDialog>(dialog));
@@ -726,6 +727,9 @@ void TestWidTecDocArtikelInfoAktionen::nichtMehrGewartet_data()
     QTest::newRow("vehicle finder, KBA number")
         << "code:0603385" << "getVehiclesByKeyNumberPlates" << "keySystemNumber" << ""
         << "Die Suche nach dem Code 0603385 wurde abgebrochen." << false;
+    QTest::newRow("vehicle finder, its makers and models")
+        << "hersteller" << "getLinkageTargets" << "includeVehicleModelSeriesFacets" << ""
+        << "Die Fahrzeughersteller und -modelle wurden nicht vollständig geladen." << false;
     QTest::newRow("vehicle load in the catalogue")
         << "fahrzeug" << "getLinkageTargets" << "linkageTargetIds" << ""
         << "Das Fahrzeug wurde nicht geladen." << false;
@@ -817,6 +821,10 @@ void TestWidTecDocArtikelInfoAktionen::nichtMehrGewartet()
         QTest::mouseClick(karte->findChild<QToolButton *>(QStringLiteral("But_austauschartikel")), Qt::LeftButton);
     } else if (weg == QLatin1String("stueckliste")) {
         QTest::mouseClick(karte->findChild<QToolButton *>(QStringLiteral("But_stueckliste")), Qt::LeftButton);
+    } else if (weg == QLatin1String("hersteller")) {
+        finder = new WidTecDocFahrzeugAuswahl(m_fenster.get());
+        m_fenster->show();
+        finder->setConnector(m_connector.get());
     } else if (finder) {
         finder->setCode(weg.mid(5), WidTecDocFahrzeugAuswahl::Hinweise());
     } else if (weg == QLatin1String("fahrzeug")) {
@@ -856,12 +864,20 @@ void TestWidTecDocArtikelInfoAktionen::nichtMehrGewartet()
     QVERIFY2(fenster.klassen.isEmpty(), qPrintable(fenster.klassen.join(QLatin1Char(','))));
     // Nothing of the road was asked for after it was left: no engine code
     // after the key number, no further part.
-    QCOMPARE(m_katalog.server.anzahlAufrufe(operation), 1);
-    if (weg != QLatin1String("code:CZCA"))
+    // The makers come before the first maker's models.
+    QCOMPARE(m_katalog.server.anzahlAufrufe(operation), weg == QLatin1String("hersteller") ? 2 : 1);
+    if (weg != QLatin1String("code:CZCA") && weg != QLatin1String("hersteller"))
         QCOMPARE(m_katalog.server.anzahlAufrufe(QStringLiteral("getLinkageTargets")),
                  operation == QLatin1String("getLinkageTargets") ? 1 : 0);
     if (karte)
         QVERIFY(!karte->isAktionAktiv());
+    if (weg == QLatin1String("hersteller")) {
+        // The part that came is no list of all makers: the next showing
+        // of the finder loads them again.
+        m_katalog.server.setBeantworter(operation, vorher);
+        finder->setConnector(m_connector.get());
+        QVERIFY(m_katalog.server.anzahlAufrufe(operation) > 2);
+    }
     if (weg == QLatin1String("fahrzeugtab")) {
         // The next visit of the page searches again.
         m_katalog.server.setBeantworter(operation, [](const QJsonObject &) { return TestTecDocServer::fehler(405); });
