@@ -733,6 +733,9 @@ void TestWidTecDocArtikelInfoAktionen::nichtMehrGewartet_data()
     QTest::newRow("vehicle load in the catalogue")
         << "fahrzeug" << "getLinkageTargets" << "linkageTargetIds" << ""
         << "Das Fahrzeug wurde nicht geladen." << false;
+    QTest::newRow("assembly groups of the loaded vehicle")
+        << "baugruppen" << "getArticles" << "linkageTargetId" << ""
+        << "Die Baugruppen wurden nicht geladen." << false;
     QTest::newRow("customer's vehicle by its codes")
         << "kundenfahrzeug" << "getVehiclesByKeyNumberPlates" << "keySystemNumber" << ""
         << "Die Suche nach dem Fahrzeug wurde abgebrochen." << false;
@@ -782,7 +785,8 @@ void TestWidTecDocArtikelInfoAktionen::nichtMehrGewartet()
     std::unique_ptr<DlgTecDocKatalog> katalog;
     WidTecDocFahrzeugAuswahl *finder = nullptr;
     WidTecDocArtikelInfo *karte = nullptr;
-    if (weg == QLatin1String("fahrzeug") || weg == QLatin1String("kundenfahrzeug")) {
+    if (weg == QLatin1String("fahrzeug") || weg == QLatin1String("kundenfahrzeug")
+        || weg == QLatin1String("baugruppen")) {
         katalog = std::make_unique<DlgTecDocKatalog>(m_katalog.connector().release());
         katalog->show();
     } else if (weg.startsWith(QLatin1String("code:"))) {
@@ -827,7 +831,7 @@ void TestWidTecDocArtikelInfoAktionen::nichtMehrGewartet()
         finder->setConnector(m_connector.get());
     } else if (finder) {
         finder->setCode(weg.mid(5), WidTecDocFahrzeugAuswahl::Hinweise());
-    } else if (weg == QLatin1String("fahrzeug")) {
+    } else if (weg == QLatin1String("fahrzeug") || weg == QLatin1String("baugruppen")) {
         katalog->slotWantFahrzeug(TecDocFahrzeug::FahrzeugID(TecDocFahrzeug::PKW, 5003));
     } else {
         PelmoraConfigFahrzeugSuche codeUndMotor(QStringLiteral("Golf VI"), QStringLiteral("B-CD 1"));
@@ -866,7 +870,7 @@ void TestWidTecDocArtikelInfoAktionen::nichtMehrGewartet()
     // after the key number, no further part.
     // The makers come before the first maker's models.
     QCOMPARE(m_katalog.server.anzahlAufrufe(operation), weg == QLatin1String("hersteller") ? 2 : 1);
-    if (weg != QLatin1String("code:CZCA") && weg != QLatin1String("hersteller"))
+    if (weg != QLatin1String("code:CZCA") && weg != QLatin1String("hersteller") && weg != QLatin1String("baugruppen"))
         QCOMPARE(m_katalog.server.anzahlAufrufe(QStringLiteral("getLinkageTargets")),
                  operation == QLatin1String("getLinkageTargets") ? 1 : 0);
     if (karte)
@@ -888,7 +892,7 @@ void TestWidTecDocArtikelInfoAktionen::nichtMehrGewartet()
         QVERIFY(!karte->findChild<QLabel *>(QStringLiteral("Lblv_passendes_fahrzeug"))->isVisible());
     }
     if (katalog)
-        QVERIFY(!katalog->getFahrzeug().isValid());
+        QCOMPARE(katalog->getFahrzeug().isValid(), weg == QLatin1String("baugruppen"));
 }
 
 QTEST_MAIN(TestWidTecDocArtikelInfoAktionen)
