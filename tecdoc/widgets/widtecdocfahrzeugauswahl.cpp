@@ -546,7 +546,9 @@ void WidTecDocFahrzeugAuswahl::keyPressEvent(QKeyEvent *event)
 void WidTecDocFahrzeugAuswahl::slotFahrzeugTypSelected(TecDocFahrzeug::VehicleType typ)
 {
     Q_UNUSED(typ)
-    // A code of one vehicle type means nothing for the other.
+    // A code of one vehicle type means nothing for the other. Clearing it
+    // loads the makers of the new type (with a connector; without one there
+    // is nothing to load): a second load after it would ask again at once
+    // for what the user may just have stopped waiting for.
     slotCodeLoeschen();
-    loadHerstellerModelle();
 }

@@ -13,6 +13,7 @@
 #include "widgets/tzwartedialog.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
@@ -730,6 +731,9 @@ void TestWidTecDocArtikelInfoAktionen::nichtMehrGewartet_data()
     QTest::newRow("vehicle finder, its makers and models")
         << "hersteller" << "getLinkageTargets" << "includeVehicleModelSeriesFacets" << ""
         << "Die Fahrzeughersteller und -modelle wurden nicht vollständig geladen." << false;
+    QTest::newRow("vehicle finder, another vehicle type")
+        << "typ" << "getLinkageTargets" << "linkageTargetType" << "O"
+        << "Die Fahrzeughersteller und -modelle wurden nicht vollständig geladen." << false;
     QTest::newRow("vehicle load in the catalogue")
         << "fahrzeug" << "getLinkageTargets" << "linkageTargetIds" << ""
         << "Das Fahrzeug wurde nicht geladen." << false;
@@ -789,7 +793,7 @@ void TestWidTecDocArtikelInfoAktionen::nichtMehrGewartet()
         || weg == QLatin1String("baugruppen")) {
         katalog = std::make_unique<DlgTecDocKatalog>(m_katalog.connector().release());
         katalog->show();
-    } else if (weg.startsWith(QLatin1String("code:"))) {
+    } else if (weg.startsWith(QLatin1String("code:")) || weg == QLatin1String("typ")) {
         finder = new WidTecDocFahrzeugAuswahl(m_fenster.get());
         finder->setConnector(m_connector.get());
         m_fenster->show();
@@ -829,6 +833,10 @@ void TestWidTecDocArtikelInfoAktionen::nichtMehrGewartet()
         finder = new WidTecDocFahrzeugAuswahl(m_fenster.get());
         m_fenster->show();
         finder->setConnector(m_connector.get());
+    } else if (weg == QLatin1String("typ")) {
+        auto *typen = finder->findChild<QComboBox *>(QStringLiteral("Combo_fahrzeugtyp"));
+        typen->setFocus();
+        QTest::keyClick(typen, Qt::Key_Down);
     } else if (finder) {
         finder->setCode(weg.mid(5), WidTecDocFahrzeugAuswahl::Hinweise());
     } else if (weg == QLatin1String("fahrzeug") || weg == QLatin1String("baugruppen")) {
@@ -870,7 +878,10 @@ void TestWidTecDocArtikelInfoAktionen::nichtMehrGewartet()
     // after the key number, no further part.
     // The makers come before the first maker's models.
     QCOMPARE(m_katalog.server.anzahlAufrufe(operation), weg == QLatin1String("hersteller") ? 2 : 1);
-    if (weg != QLatin1String("code:CZCA") && weg != QLatin1String("hersteller") && weg != QLatin1String("baugruppen"))
+    if (weg == QLatin1String("typ"))
+        QCOMPARE(finder->findChild<QComboBox *>(QStringLiteral("Combo_fahrzeugtyp"))->currentIndex(), 1);
+    if (weg != QLatin1String("code:CZCA") && weg != QLatin1String("hersteller") && weg != QLatin1String("baugruppen")
+        && weg != QLatin1String("typ"))
         QCOMPARE(m_katalog.server.anzahlAufrufe(QStringLiteral("getLinkageTargets")),
                  operation == QLatin1String("getLinkageTargets") ? 1 : 0);
     if (karte)
