@@ -37,11 +37,16 @@ void TecDocArtikel::ladeFahrzeugIds(const bool *stop)
     for (const TecDocFahrzeug::VehicleType typ : TecDocFahrzeug::getVehicleTypes())
         typen << int(typ);
     bool ok = false;
+    const TecDocConnector::Suchlauf suchlauf(connector);
     m_fahrzeugIds = connector->getArtikelVerknuepfungen(ok, m_legacyArtikelId, typen, stop);
     // A failed request is not repeated for this record: the connector has
     // reported it once. A stopped one read only part of the answer, and a
-    // part must not pass for all: it is asked again.
-    m_fahrzeugIdsGeladen = !(stop && *stop);
+    // part must not pass for all: it is asked again; so is one whose wait
+    // the user left, which is no answer that the article fits no vehicle.
+    const bool verlassen = suchlauf.isVerlassen();
+    m_fahrzeugIdsGeladen = !(stop && *stop) && !verlassen;
+    if (verlassen)
+        m_fahrzeugIds.clear();
 }
 
 bool TecDocArtikel::hasFahrzeuge(const bool *stop)
@@ -58,8 +63,9 @@ void TecDocArtikel::ladeFahrzeuge(const bool *stop)
     m_abbrechen = false;
     ladeFahrzeugIds(stop);
     m_fahrzeuge.clear();
-    // The caller gave up while the ids were read: they are incomplete.
-    if (stop && *stop)
+    // The caller gave up while the ids were read, or the user stopped
+    // waiting for them: they are incomplete.
+    if ((stop && *stop) || !m_fahrzeugIdsGeladen)
         return;
     TecDocConnector *connector = getConnector();
     if (!connector)

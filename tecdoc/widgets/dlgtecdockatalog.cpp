@@ -384,7 +384,14 @@ bool DlgTecDocKatalog::loadBaugruppen(const TecDocFahrzeug::FahrzeugID &fahrzeug
     const bool vorher = ui->Baugruppen->signalsBlocked();
     if (!signale)
         ui->Baugruppen->blockSignals(true);
-    const bool ok = ui->Baugruppen->loadBaugruppen(true, fahrzeugId, behalten, ausgeblendet);
+    const QPointer<TecDocConnector> connector = m_connector;
+    bool ok = false;
+    bool verlassen = false;
+    {
+        const TecDocConnector::Suchlauf suchlauf(connector);
+        ok = ui->Baugruppen->loadBaugruppen(true, fahrzeugId, behalten, ausgeblendet);
+        verlassen = suchlauf.isVerlassen();
+    }
     if (!self)
         return false;
     if (ok)
@@ -392,6 +399,12 @@ bool DlgTecDocKatalog::loadBaugruppen(const TecDocFahrzeug::FahrzeugID &fahrzeug
     if (!signale)
         ui->Baugruppen->blockSignals(vorher);
     busyAus();
+    // An empty tree is no vehicle without assembly groups.
+    if (verlassen) {
+        InfoBox::showInformation(tr("Die Baugruppen wurden nicht geladen. %1")
+                                     .arg(TecDocConnector::getNichtGewartetText(connector)));
+        return false;
+    }
     return ok;
 }
 

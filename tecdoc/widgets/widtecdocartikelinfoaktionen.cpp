@@ -264,12 +264,35 @@ void WidTecDocArtikelInfo::slotCurrentTabChanged()
     if (m_fahrzeugeGesucht || m_ansicht != AnsichtDetail || ui->TabWid->currentWidget() != ui->tab_fahrzeuge)
         return;
     m_fahrzeugeGesucht = true;
+    // What a search before said goes with it.
+    ui->Lblv_passendes_fahrzeug->hide();
+    ui->Lblv_passendes_fahrzeug_icon->hide();
     ui->Tab_fahrzeuge->setOverlayText(Tz::appendEllipsis(tr("Passende Fahrzeuge werden gesucht")));
     Tz::setBusyStatus(true, QString());
     m_busyAktiv = true;
 
-    const QList<TecDocFahrzeug> fahrzeuge =
-        m_artikel.isNotNull() ? m_artikel->getFahrzeuge(nullptr) : QList<TecDocFahrzeug>();
+    QList<TecDocFahrzeug> fahrzeuge;
+    if (m_artikel.isNotNull()) {
+        const QPointer<TecDocConnector> verbindung = m_artikel->getConnector();
+        bool verlassen = false;
+        {
+            const TecDocConnector::Suchlauf suchlauf(verbindung);
+            fahrzeuge = m_artikel->getFahrzeuge(nullptr);
+            verlassen = suchlauf.isVerlassen();
+        }
+        if (verlassen) {
+            // No answer is no "fits no vehicle": the page says so above the
+            // empty list, and its next visit searches again.
+            m_fahrzeugeGesucht = false;
+            ui->Tab_fahrzeuge->setOverlayText(QString());
+            ui->Lblv_passendes_fahrzeug->setWordWrap(true);
+            ui->Lblv_passendes_fahrzeug->setText(tr("Die Suche wurde abgebrochen. %1")
+                                                     .arg(TecDocConnector::getNichtGewartetText(verbindung)));
+            ui->Lblv_passendes_fahrzeug->show();
+            clearBusyStatus();
+            return;
+        }
+    }
     TecDocDatenTable::FahrzeugDaten daten;
     bool passt = false;
     for (const TecDocFahrzeug &fahrzeug : fahrzeuge) {

@@ -10,15 +10,18 @@
 #include "tecdoc/tecdocsettings.h"
 #include "utils/tzicons.h"
 #include "utils/tztexts.h"
+#include "widgets/infobox.h"
 #include "widgets/tzbusystatus.h"
 #include "widgets/tzprogressdialog.h"
 #include "widgets/views/tzitem.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QSignalBlocker>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -167,6 +170,11 @@ bool WidTecDocFahrzeugAuswahl::loadHerstellerModelle()
     if (m_herstellerModelle.value(typ).isEmpty()) {
         Tz::setBusyStatus(true, tr("Fahrzeughersteller werden geladen"));
         ok = false;
+        // The makers and their models are one load: once the user stopped
+        // waiting for one of them, no further maker is asked for.
+        const QPointer<TecDocConnector> verbindung = m_connector;
+        std::optional<TecDocConnector::Suchlauf> suchlauf;
+        suchlauf.emplace(verbindung);
         const QList<QPair<int, QString>> hersteller = m_connector->getHersteller(ok, typ);
 
         auto fortschritt = std::make_unique<TzProgressDialog>(tr("Initialisierung der Fahrzeuge"), this);
@@ -193,10 +201,22 @@ bool WidTecDocFahrzeugAuswahl::loadHerstellerModelle()
                 geladen << HerstellerModell{ h.first, h.second, modell };
             fortschritt->incProgress();
         }
-        // What was loaded before a failure stays for the run.
-        m_herstellerModelle[typ] << geladen;
+        const bool verlassen = suchlauf->isVerlassen();
+        suchlauf.reset();
         Tz::setBusyStatus(false);
         fortschritt.reset();
+        if (verlassen) {
+            // What came is shown this once; kept, the list would pass for
+            // all makers for the rest of the run.
+            Tz::setBusyStatus(true, QString());
+            showHerstellerModelle(geladen, QList<TecDocFahrzeug::FahrzeugID>());
+            Tz::setBusyStatus(false);
+            InfoBox::showInformation(tr("Die Fahrzeughersteller und -modelle wurden nicht vollständig geladen. %1")
+                                         .arg(TecDocConnector::getNichtGewartetText(verbindung)));
+            return false;
+        }
+        // What was loaded before a failure stays for the run.
+        m_herstellerModelle[typ] << geladen;
     }
 
     Tz::setBusyStatus(true, QString());
@@ -526,7 +546,9 @@ void WidTecDocFahrzeugAuswahl::keyPressEvent(QKeyEvent *event)
 void WidTecDocFahrzeugAuswahl::slotFahrzeugTypSelected(TecDocFahrzeug::VehicleType typ)
 {
     Q_UNUSED(typ)
-    // A code of one vehicle type means nothing for the other.
+    // A code of one vehicle type means nothing for the other. Clearing it
+    // loads the makers of the new type (with a connector; without one there
+    // is nothing to load): a second load after it would ask again at once
+    // for what the user may just have stopped waiting for.
     slotCodeLoeschen();
-    loadHerstellerModelle();
 }

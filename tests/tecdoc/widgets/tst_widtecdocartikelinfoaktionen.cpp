@@ -6,12 +6,14 @@
 #include "tecdoc/widgets/dlgtecdockatalog.h"
 #include "tecdoc/widgets/widtecdocfahrzeugauswahl.h"
 #include "tecdoc/widgets/tecdocdatentable.h"
+#include "tests/support/widgeteingabe.h"
 #include "tests/tecdoc/widgets/artikelinfotesthilfe.h"
 #include "utils/tzfarben.h"
 #include "utils/tzwarten.h"
 #include "widgets/tzwartedialog.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
@@ -128,9 +130,10 @@ protected:
     bool eventFilter(QObject *objekt, QEvent *event) override
     {
         auto *dialog = qobject_cast<QDialog *>(objekt);
-        // The waits and the busy indicator are no windows of the road.
+        // The waits, the busy indicator and the progress of a load are no
+        // windows of the road.
         if (event->type() != QEvent::Show || !dialog || !dialog->isWindow() || qobject_cast<TzWarteDialog *>(dialog)
-            || dialog->inherits("TzBlockDialog"))
+            || dialog->inherits("TzBlockDialog") || dialog->inherits("TzProgressDialog"))
             return false;
         klassen << QString::fromLatin1(dialog->metaObject()->className());
         schliesseImModalenLauf(QPointer<QDialog>(dialog));
@@ -709,27 +712,40 @@ void TestWidTecDocArtikelInfoAktionen::nichtMehrGewartet_data()
     QTest::addColumn<QString>("schluessel"); // the parameter that marks it
     QTest::addColumn<QString>("wert");       // and its value; empty: any
     QTest::addColumn<QString>("meldung");    // what the user reads, before whom he did not wait for
+    QTest::addColumn<bool>("aufDerSeite");   // read on the page instead of in a box
 
     QTest::newRow("Ersatzartikel anzeigen")
         << "ersatz" << "getArticles" << "searchQuery" << "0 986 479 098"
-        << "Die Suche nach Ersatzartikeln wurde abgebrochen.";
+        << "Die Suche nach Ersatzartikeln wurde abgebrochen." << false;
     QTest::newRow("Austauschartikel anzeigen")
         << "austausch" << "getArticles" << "searchQuery" << "A"
-        << "Die Suche nach dem Austauschartikel wurde abgebrochen.";
+        << "Die Suche nach dem Austauschartikel wurde abgebrochen." << false;
     QTest::newRow("part list") << "stueckliste" << "getArticles" << "searchQuery" << ""
-                               << "Die Suche nach den Artikeln der Stückliste wurde abgebrochen.";
+                               << "Die Suche nach den Artikeln der Stückliste wurde abgebrochen." << false;
     QTest::newRow("vehicle finder, engine code")
         << "code:CZCA" << "getLinkageTargets" << "engineCode" << ""
-        << "Die Suche nach dem Code CZCA wurde abgebrochen.";
+        << "Die Suche nach dem Code CZCA wurde abgebrochen." << false;
     QTest::newRow("vehicle finder, KBA number")
         << "code:0603385" << "getVehiclesByKeyNumberPlates" << "keySystemNumber" << ""
-        << "Die Suche nach dem Code 0603385 wurde abgebrochen.";
+        << "Die Suche nach dem Code 0603385 wurde abgebrochen." << false;
+    QTest::newRow("vehicle finder, its makers and models")
+        << "hersteller" << "getLinkageTargets" << "includeVehicleModelSeriesFacets" << ""
+        << "Die Fahrzeughersteller und -modelle wurden nicht vollständig geladen." << false;
+    QTest::newRow("vehicle finder, another vehicle type")
+        << "typ" << "getLinkageTargets" << "linkageTargetType" << "O"
+        << "Die Fahrzeughersteller und -modelle wurden nicht vollständig geladen." << false;
     QTest::newRow("vehicle load in the catalogue")
         << "fahrzeug" << "getLinkageTargets" << "linkageTargetIds" << ""
-        << "Das Fahrzeug wurde nicht geladen.";
+        << "Das Fahrzeug wurde nicht geladen." << false;
+    QTest::newRow("assembly groups of the loaded vehicle")
+        << "baugruppen" << "getArticles" << "linkageTargetId" << ""
+        << "Die Baugruppen wurden nicht geladen." << false;
     QTest::newRow("customer's vehicle by its codes")
         << "kundenfahrzeug" << "getVehiclesByKeyNumberPlates" << "keySystemNumber" << ""
-        << "Die Suche nach dem Fahrzeug wurde abgebrochen.";
+        << "Die Suche nach dem Fahrzeug wurde abgebrochen." << false;
+    QTest::newRow("page \"Passende Fahrzeuge\"")
+        << "fahrzeugtab" << "getLinkageTargets" << "linkageTargetIds" << ""
+        << "Die Suche wurde abgebrochen." << true;
 }
 
 // Every catalogue road that waits for the service, left with "Nicht mehr
@@ -745,17 +761,22 @@ void TestWidTecDocArtikelInfoAktionen::nichtMehrGewartet()
     QFETCH(QString, schluessel);
     QFETCH(QString, wert);
     QFETCH(QString, meldung);
+    QFETCH(bool, aufDerSeite);
 
     m_katalog.server.setFahrzeugKatalog(TestTecDocServer::fixture(QStringLiteral("fahrzeugkatalog.json")));
+    // The vehicles the article fits, which its page then loads.
+    m_katalog.server.setAntwort(QStringLiteral("getArticleLinkedAllLinkingTarget4"),
+                                TestTecDocServer::json(TestTecDocServer::fixture(QStringLiteral("verknuepfungen.json"))));
     m_katalog.server.setAntwort(QStringLiteral("getVersion"),
                                 TestTecDocServer::json(QJsonObject{ { "status", 200 }, { "supplierDataVersion", "0724" } }));
     const auto haelt = [schluessel, wert](const QJsonObject &p) {
         return p.contains(schluessel) && (wert.isEmpty() || p.value(schluessel).toString() == wert);
     };
     const TestTecDocServer::Beantworter vorher = m_katalog.server.getBeantworter(operation);
-    QVERIFY(vorher);
     m_katalog.server.setBeantworter(operation, [vorher, haelt](const QJsonObject &p) {
-        return haelt(p) ? TestHttpServer::Reply::silent() : vorher(p);
+        if (haelt(p))
+            return TestHttpServer::Reply::silent();
+        return vorher ? vorher(p) : TestTecDocServer::fehler(405);
     });
     const auto gehalten = [&]() {
         int anzahl = 0;
@@ -768,10 +789,11 @@ void TestWidTecDocArtikelInfoAktionen::nichtMehrGewartet()
     std::unique_ptr<DlgTecDocKatalog> katalog;
     WidTecDocFahrzeugAuswahl *finder = nullptr;
     WidTecDocArtikelInfo *karte = nullptr;
-    if (weg == QLatin1String("fahrzeug") || weg == QLatin1String("kundenfahrzeug")) {
+    if (weg == QLatin1String("fahrzeug") || weg == QLatin1String("kundenfahrzeug")
+        || weg == QLatin1String("baugruppen")) {
         katalog = std::make_unique<DlgTecDocKatalog>(m_katalog.connector().release());
         katalog->show();
-    } else if (weg.startsWith(QLatin1String("code:"))) {
+    } else if (weg.startsWith(QLatin1String("code:")) || weg == QLatin1String("typ")) {
         finder = new WidTecDocFahrzeugAuswahl(m_fenster.get());
         finder->setConnector(m_connector.get());
         m_fenster->show();
@@ -798,15 +820,26 @@ void TestWidTecDocArtikelInfoAktionen::nichtMehrGewartet()
     });
     nutzer.start();
     GezeigteFenster fenster;
-    if (weg == QLatin1String("ersatz")) {
+    if (weg == QLatin1String("fahrzeugtab")) {
+        auto *seiten = karte->findChild<QTabWidget *>(QStringLiteral("TabWid"));
+        seiten->setCurrentWidget(karte->findChild<QWidget *>(QStringLiteral("tab_fahrzeuge")));
+    } else if (weg == QLatin1String("ersatz")) {
         QTest::mouseClick(karte->findChild<QToolButton *>(QStringLiteral("But_ersatzartikel")), Qt::LeftButton);
     } else if (weg == QLatin1String("austausch")) {
         QTest::mouseClick(karte->findChild<QToolButton *>(QStringLiteral("But_austauschartikel")), Qt::LeftButton);
     } else if (weg == QLatin1String("stueckliste")) {
         QTest::mouseClick(karte->findChild<QToolButton *>(QStringLiteral("But_stueckliste")), Qt::LeftButton);
+    } else if (weg == QLatin1String("hersteller")) {
+        finder = new WidTecDocFahrzeugAuswahl(m_fenster.get());
+        m_fenster->show();
+        finder->setConnector(m_connector.get());
+    } else if (weg == QLatin1String("typ")) {
+        auto *typen = finder->findChild<QComboBox *>(QStringLiteral("Combo_fahrzeugtyp"));
+        typen->setFocus();
+        QTest::keyClick(typen, Qt::Key_Down);
     } else if (finder) {
         finder->setCode(weg.mid(5), WidTecDocFahrzeugAuswahl::Hinweise());
-    } else if (weg == QLatin1String("fahrzeug")) {
+    } else if (weg == QLatin1String("fahrzeug") || weg == QLatin1String("baugruppen")) {
         katalog->slotWantFahrzeug(TecDocFahrzeug::FahrzeugID(TecDocFahrzeug::PKW, 5003));
     } else {
         PelmoraConfigFahrzeugSuche codeUndMotor(QStringLiteral("Golf VI"), QStringLiteral("B-CD 1"));
@@ -826,21 +859,51 @@ void TestWidTecDocArtikelInfoAktionen::nichtMehrGewartet()
                        + QString::fromUtf8(QJsonDocument(aufruf.parameter).toJson(QJsonDocument::Compact));
     QVERIFY2(gehalten() == 1, qPrintable(gesehen.join(QLatin1Char('\n'))));
     QCOMPARE(verlassen, 1);
-    QCOMPARE(m_katalog.meldungen,
-             QStringList{ meldung + QStringLiteral(" Nicht mehr auf die Antwort von TecDoc-Server %1 gewartet.")
-                                        .arg(m_katalog.server.getServer()) });
-    QCOMPARE(m_katalog.boxen.first().icon, QMessageBox::Information);
+    const QString text = meldung + QStringLiteral(" Nicht mehr auf die Antwort von TecDoc-Server %1 gewartet.")
+                                       .arg(m_katalog.server.getServer());
+    if (aufDerSeite) {
+        QVERIFY(m_katalog.meldungen.isEmpty());
+        auto *hinweis = karte->findChild<QLabel *>(QStringLiteral("Lblv_passendes_fahrzeug"));
+        QVERIFY(hinweis->isVisible());
+        QCOMPARE(hinweis->text(), text);
+        // Nothing lies over the empty list as if it were the answer.
+        QVERIFY(karte->findChild<QWidget *>(QStringLiteral("Tab_fahrzeuge"))->findChildren<QLabel *>().isEmpty());
+        WidgetEingabe::bild(karte, QStringLiteral("fahrzeugseite-nicht-gewartet"));
+    } else {
+        QCOMPARE(m_katalog.meldungen, QStringList{ text });
+        QCOMPARE(m_katalog.boxen.first().icon, QMessageBox::Information);
+    }
     QVERIFY2(fenster.klassen.isEmpty(), qPrintable(fenster.klassen.join(QLatin1Char(','))));
     // Nothing of the road was asked for after it was left: no engine code
     // after the key number, no further part.
-    QCOMPARE(m_katalog.server.anzahlAufrufe(operation), 1);
-    if (weg != QLatin1String("code:CZCA"))
+    // The makers come before the first maker's models.
+    QCOMPARE(m_katalog.server.anzahlAufrufe(operation), weg == QLatin1String("hersteller") ? 2 : 1);
+    if (weg == QLatin1String("typ"))
+        QCOMPARE(finder->findChild<QComboBox *>(QStringLiteral("Combo_fahrzeugtyp"))->currentIndex(), 1);
+    if (weg != QLatin1String("code:CZCA") && weg != QLatin1String("hersteller") && weg != QLatin1String("baugruppen")
+        && weg != QLatin1String("typ"))
         QCOMPARE(m_katalog.server.anzahlAufrufe(QStringLiteral("getLinkageTargets")),
                  operation == QLatin1String("getLinkageTargets") ? 1 : 0);
     if (karte)
         QVERIFY(!karte->isAktionAktiv());
+    if (weg == QLatin1String("hersteller")) {
+        // The part that came is no list of all makers: the next showing
+        // of the finder loads them again.
+        m_katalog.server.setBeantworter(operation, vorher);
+        finder->setConnector(m_connector.get());
+        QVERIFY(m_katalog.server.anzahlAufrufe(operation) > 2);
+    }
+    if (weg == QLatin1String("fahrzeugtab")) {
+        // The next visit of the page searches again.
+        m_katalog.server.setBeantworter(operation, [](const QJsonObject &) { return TestTecDocServer::fehler(405); });
+        auto *seiten = karte->findChild<QTabWidget *>(QStringLiteral("TabWid"));
+        seiten->setCurrentIndex(0);
+        seiten->setCurrentWidget(karte->findChild<QWidget *>(QStringLiteral("tab_fahrzeuge")));
+        QCOMPARE(m_katalog.server.anzahlAufrufe(operation), 2);
+        QVERIFY(!karte->findChild<QLabel *>(QStringLiteral("Lblv_passendes_fahrzeug"))->isVisible());
+    }
     if (katalog)
-        QVERIFY(!katalog->getFahrzeug().isValid());
+        QCOMPARE(katalog->getFahrzeug().isValid(), weg == QLatin1String("baugruppen"));
 }
 
 QTEST_MAIN(TestWidTecDocArtikelInfoAktionen)
