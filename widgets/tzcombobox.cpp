@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -404,7 +405,6 @@ void TzComboBox::showPopup()
     m_suchZeile->setVisible(m_table->getVisibleRows(false, true).size() >= ZeilenFuerSuche);
 
     m_popup->show();
-    m_popup->move(mapToGlobal(rect().bottomLeft()));
     adjustPopupSize();
 
     const int row = currentIndex();
@@ -454,7 +454,32 @@ void TzComboBox::adjustPopupSize()
 
     QSize groesse = m_popup->minimumSizeHint();
     groesse.setWidth(qMax(groesse.width(), width()));
+
+    // The list opens below the box, or above it where there is more room,
+    // and never beyond the screen's edge: a long list shows fewer rows and
+    // scrolls.
+    const QRect frei = screen() ? screen()->availableGeometry() : QRect();
+    const QPoint unten = mapToGlobal(rect().bottomLeft());
+    const QPoint oben = mapToGlobal(rect().topLeft());
+    const int platzUnten = frei.isValid() ? frei.bottom() + 1 - unten.y() : groesse.height();
+    const int platzOben = frei.isValid() ? oben.y() - frei.top() : 0;
+    const int platz = qMax(platzUnten, platzOben);
+    if (groesse.height() > platz && getRowHeight() > 0) {
+        const int zuviel = groesse.height() - platz;
+        const int weniger = (zuviel + getRowHeight() - 1) / getRowHeight();
+        m_table->setFixedHeight(qMax(getRowHeight() + 2 * m_table->frameWidth(), hoehe - weniger * getRowHeight()));
+        groesse = m_popup->minimumSizeHint();
+        groesse.setWidth(qMax(groesse.width(), width()));
+    }
     m_popup->setFixedSize(groesse);
+    QPoint ort = groesse.height() <= platzUnten || platzUnten >= platzOben
+        ? unten
+        : QPoint(oben.x(), oben.y() - groesse.height());
+    if (frei.isValid()) {
+        ort.setX(qMax(frei.left(), qMin(ort.x(), frei.right() + 1 - groesse.width())));
+        ort.setY(qMax(frei.top(), qMin(ort.y(), frei.bottom() + 1 - groesse.height())));
+    }
+    m_popup->move(ort);
 }
 
 void TzComboBox::updateMarkerRows()

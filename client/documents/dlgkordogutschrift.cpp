@@ -371,6 +371,7 @@ void DlgKordoGutschrift::sende(const PelmoraAuftragsAnfrage &anfrage)
             return;
         case Erfasst:
             KordoSendeAusgang::vergiss(KordoVersandVermerk::Gutschrift, getIds(sendbar));
+            m_bereitsErfasst = true;
             Tz::logInfo(QStringLiteral("Gutschrift war bereits erfasst"), gutgeschrieben.join(QStringLiteral("; ")));
             hide();
             InfoBox::showInformation(tr("Die Gutschrift ist beim Lieferanten bereits erfasst; die zuvor gesendeten "

@@ -77,6 +77,10 @@ public:
     // The server refused a credit note this dialog sent: what is open of the
     // lines may have changed since they were listed.
     bool isAbgewiesen() const { return m_abgewiesen; }
+    // Accepted without a send of its own: a look on the server found the
+    // credit note sent before already recorded. What the lines have open
+    // now is then known to the server only.
+    bool isBereitsErfasst() const { return m_bereitsErfasst; }
 
     Angaben getAngaben() const;
     // Fills the header fields and the printer choice as they were typed.
@@ -127,6 +131,7 @@ private:
     static QList<int> getIds(const QList<PelmoraPosition> &zeilen);
 
     bool m_abgewiesen = false;
+    bool m_bereitsErfasst = false;
     std::unique_ptr<Ui::DlgKordoGutschrift> ui;
     QList<PelmoraPosition> positionen;
     // Counts sends in progress; the event loop runs while the server is asked.

@@ -250,7 +250,9 @@ void WidKordoRueckgaben::requestGutschrift(const QList<PelmoraPosition> &positio
         dialog.setAngaben(m_angaben);
     leiteStatusWeiter(&dialog);
     if (dialog.exec() == QDialog::Accepted) {
-        nimmGutgeschriebene(positionen, dialog.getMengen());
+        // Found recorded from an earlier send: what is left open is not
+        // known here, and the lines go; a search shows what is left.
+        nimmGutgeschriebene(positionen, dialog.isBereitsErfasst() ? QHash<int, Menge>() : dialog.getMengen());
         emit belegeChanged();
     } else {
         behalteAngaben(dialog, positionen);

@@ -60,8 +60,10 @@
 #include "widgets/views/widspaltenlabels.h"
 #include "widgets/dlglagerreihenfolge.h"
 #include "widgets/import/dlgcsvimport.h"
+#include "widgets/import/widcsvimport.h"
 #include "widgets/import/dlgnummernamenauswahl.h"
 #include "widgets/tzinputdialog.h"
+#include "widgets/tzcombobox.h"
 #include "widgets/views/dlgtztablesuche.h"
 
 #include <QCalendarWidget>
@@ -85,6 +87,8 @@
 #include <QTemporaryDir>
 #include <QStyle>
 #include <QtMath>
+#include <QDir>
+#include <QPainter>
 #include <QtTest>
 
 #include <functional>
@@ -144,6 +148,7 @@ private slots:
     void reklamation();
     void dialoge_data();
     void dialoge();
+    void csvSpaltenliste();
     void kalender();
     void meldung();
     void tastatur_data();
@@ -833,6 +838,47 @@ void TestClientAlleFenster::dialoge()
 
 // The calendar that drops down from the date fields of the documents tabs:
 // German day and month names, whole, and four-digit years in the fields.
+// The CSV import with the demo's example file, as a basket tab opens it: the
+// list of a column's choices (every attribute and the twenty helper
+// columns) opens on the screen, scrolling, and nothing of the dialog runs
+// beyond the screen's edge.
+void TestClientAlleFenster::csvSpaltenliste()
+{
+    m_funde.clear();
+    DlgCSVImport dlg(QList<QPair<int, QString>>{{1, QStringLiteral("Artikelnummer")},
+                                                {2, QStringLiteral("EAN-Code")},
+                                                {3, QStringLiteral("Hersteller")},
+                                                {4, QStringLiteral("Menge")}},
+                     {}, m_fenster.get());
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    auto *datei = dlg.findChild<QWidget *>(QStringLiteral("DateiSystemAuswahl_quelldatei"));
+    QVERIFY(datei);
+    datei->findChild<QLineEdit *>()->setText(TestEnv::sourceDir() + QStringLiteral("/demo/data/import-beispiel.csv"));
+    TzTable *tabelle = dlg.findChild<TzTable *>(QStringLiteral("Tab_links"));
+    QVERIFY(tabelle);
+    QTRY_VERIFY(tabelle->columnCount() >= 4);
+    TzComboBox *spalte = dlg.getSeite()->getSpaltenCombo(tabelle, 1);
+    QVERIFY(spalte);
+    spalte->showPopup();
+    QTRY_VERIFY(spalte->getPopupTable()->isVisible());
+    m_funde << FensterPruefung::ueberDenRand(&dlg);
+    // The screen as the user sees it: the dialog and the open list over it.
+    QImage schirm(QGuiApplication::primaryScreen()->size(), QImage::Format_RGB32);
+    schirm.fill(Qt::black);
+    {
+        QPainter maler(&schirm);
+        maler.drawPixmap(dlg.mapToGlobal(QPoint(0, 0)), dlg.grab());
+        QWidget *liste = spalte->getPopupTable()->window();
+        maler.drawPixmap(liste->mapToGlobal(QPoint(0, 0)), liste->grab());
+    }
+    QDir().mkpath(TestEnv::binaryDir() + QStringLiteral("/tests/fenster"));
+    QVERIFY(schirm.save(TestEnv::binaryDir() + QStringLiteral("/tests/fenster/csvimport-spaltenliste.png")));
+    spalte->hidePopup();
+    pruefe(&dlg, QStringLiteral("csvimport-datei"));
+    QVERIFY2(m_funde.isEmpty(), qPrintable(m_funde.join(QLatin1Char('\n'))));
+}
+
 void TestClientAlleFenster::kalender()
 {
     m_funde.clear();

@@ -821,6 +821,19 @@ QList<Kuerzel> kuerzelIn(QWidget *fenster)
     return liste;
 }
 
+// Whom a key belongs to when it is asked whether another control shares it:
+// the same control repeated in each card of a list (one text, one kind) is
+// one, so its key moving from card to card is no clash. Checkable buttons
+// are choices of their own even under one text (the stock dialog's order
+// at this supplier or that one): each needs its own key.
+QString eigner(const Kuerzel &kuerzel)
+{
+    const auto *knopf = qobject_cast<const QAbstractButton *>(kuerzel.ziel);
+    if (knopf && knopf->isCheckable())
+        return kuerzel.wer + QStringLiteral("#") + QString::number(quintptr(knopf));
+    return kuerzel.wer;
+}
+
 QString beschreibeEmpfaenger(QObject *empfaenger, const QWidget *fenster)
 {
     if (auto *aktion = qobject_cast<QAction *>(empfaenger))
@@ -941,23 +954,96 @@ QStringList abgeschnitteneEintraege(QComboBox *auswahl, const QWidget *fenster)
     return funde;
 }
 
+namespace {
+
+// The part of the widget that its window shows: its rectangle cut by each
+// widget around it, in screen coordinates.
+QRect sichtbarerTeil(const QWidget *w)
+{
+    QRect teil(w->mapToGlobal(QPoint(0, 0)), w->size());
+    for (const QWidget *e = w->parentWidget(); e && !w->isWindow(); e = e->parentWidget()) {
+        teil &= QRect(e->mapToGlobal(QPoint(0, 0)), e->size());
+        if (e->isWindow())
+            break;
+    }
+    return teil;
+}
+
+// The list a combo box shows while open: the library's own table window, or
+// the frame of Qt's list.
+QWidget *offeneListe(QComboBox *auswahl)
+{
+    if (qobject_cast<TzComboBox *>(auswahl)) {
+        for (QWidget *kind : auswahl->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (kind->isWindow() && kind->isVisible())
+                return kind;
+        }
+        return nullptr;
+    }
+    QWidget *rahmen = auswahl->view()->window();
+    return rahmen && rahmen->isVisible() ? rahmen : nullptr;
+}
+
+} // namespace
+
+QStringList ueberDenRand(QWidget *fenster)
+{
+    QStringList funde;
+    QScreen *schirm = fenster->screen() ? fenster->screen() : QGuiApplication::primaryScreen();
+    const QRect frei = schirm->availableGeometry();
+    QList<QWidget *> fenstern{fenster};
+    for (QWidget *w : fenster->findChildren<QWidget *>()) {
+        if (w->isWindow() && w->isVisible())
+            fenstern << w;
+    }
+    for (QWidget *f : qAsConst(fenstern)) {
+        const QRect ganz(f->mapToGlobal(QPoint(0, 0)), f->size());
+        if (frei.contains(ganz))
+            continue;
+        // What of it the edge cuts: the outermost widgets that lie beyond.
+        QStringList jenseits;
+        for (QWidget *w : f->findChildren<QWidget *>()) {
+            if (w->isWindow() || !w->isVisible() || w->window() != f)
+                continue;
+            const QRect teil = sichtbarerTeil(w);
+            if (teil.isEmpty() || frei.contains(teil))
+                continue;
+            const QWidget *eltern = w->parentWidget();
+            if (eltern && eltern != f && !frei.contains(sichtbarerTeil(eltern)))
+                continue;
+            jenseits << beschreibe(w, fenster);
+        }
+        funde << QStringLiteral("%1 (%2): %3×%4 px at %5,%6 runs beyond the screen's %7×%8 px at %9,%10%11")
+                     .arg(QLatin1String(f->metaObject()->className()), f->objectName())
+                     .arg(ganz.width()).arg(ganz.height()).arg(ganz.x()).arg(ganz.y())
+                     .arg(frei.width()).arg(frei.height()).arg(frei.x()).arg(frei.y())
+                     .arg(jenseits.isEmpty() ? QString()
+                                             : QStringLiteral("; cut or out of sight: ")
+                                                   + jenseits.join(QStringLiteral(", ")));
+    }
+    return funde;
+}
+
 QStringList abgeschnitteneListen(QWidget *fenster)
 {
     QStringList funde;
     for (QComboBox *auswahl : fenster->findChildren<QComboBox *>()) {
-        // The library's combo box opens a table of its own, looked at with
-        // the cells of its window.
-        if (!imFenster(auswahl, fenster) || !auswahl->isEnabled() || auswahl->count() == 0
-            || qobject_cast<TzComboBox *>(auswahl))
+        if (!imFenster(auswahl, fenster) || !auswahl->isEnabled() || auswahl->count() == 0)
             continue;
         auswahl->showPopup();
-        QAbstractItemView *liste = auswahl->view();
-        if (QTest::qWaitFor([liste]() { return liste->isVisible(); }, 2000))
-            funde << abgeschnitteneEintraege(auswahl, fenster);
-        else
+        // The library's combo box opens a table of its own, whose cells are
+        // looked at with the cells of its window: here only where it opens.
+        const bool eigene = qobject_cast<TzComboBox *>(auswahl);
+        if (QTest::qWaitFor([auswahl]() { return offeneListe(auswahl); }, 2000)) {
+            if (!eigene)
+                funde << abgeschnitteneEintraege(auswahl, fenster);
+            for (const QString &fund : ueberDenRand(offeneListe(auswahl)))
+                funde << QStringLiteral("%1: its open list: %2").arg(beschreibe(auswahl, fenster), fund);
+        } else {
             funde << QStringLiteral("%1: its list does not open").arg(beschreibe(auswahl, fenster));
+        }
         auswahl->hidePopup();
-        (void)QTest::qWaitFor([liste]() { return !liste->isVisible(); }, 2000);
+        (void)QTest::qWaitFor([auswahl]() { return !offeneListe(auswahl); }, 2000);
     }
     return funde;
 }
@@ -1004,10 +1090,13 @@ QStringList doppelteKuerzel(QWidget *fenster)
     // The same control repeated in each card of a list counts once: its key
     // moves from card to card.
     std::map<QChar, QStringList> belegt;
+    std::map<QChar, QSet<QString>> eigner;
     QStringList funde;
     for (const Kuerzel &kuerzel : kuerzelIn(fenster)) {
-        if (!belegt[kuerzel.taste].contains(kuerzel.wer))
-            belegt[kuerzel.taste] << kuerzel.wer;
+        if (eigner[kuerzel.taste].contains(::FensterPruefung::eigner(kuerzel)))
+            continue;
+        eigner[kuerzel.taste].insert(::FensterPruefung::eigner(kuerzel));
+        belegt[kuerzel.taste] << kuerzel.wer;
     }
     for (QMenuBar *menues : fenster->findChildren<QMenuBar *>()) {
         if (!imFenster(menues, fenster))
@@ -1048,7 +1137,7 @@ QSet<QChar> geteilteTasten(const QList<Kuerzel> &alle)
 {
     std::map<QChar, QSet<QString>> wer;
     for (const Kuerzel &kuerzel : alle)
-        wer[kuerzel.taste].insert(kuerzel.wer);
+        wer[kuerzel.taste].insert(eigner(kuerzel));
     QSet<QChar> tasten;
     for (const auto &eintrag : wer) {
         if (eintrag.second.size() > 1)
@@ -1089,7 +1178,7 @@ QStringList drueckeKuerzel(QWidget *fenster, const QSet<QChar> &bekannt)
             if (anderer.taste != kuerzel.taste || !anderer.aktiv)
                 continue;
             ++kandidaten;
-            if (anderer.wer == kuerzel.wer)
+            if (eigner(anderer) == eigner(kuerzel))
                 erlaubt.insert(anderer.ziel);
         }
         faenger.empfaenger.clear();

@@ -29,8 +29,9 @@ QStringList abgeschnitteneTexte(QWidget *fenster);
 QStringList abgeschnitteneZellen(QWidget *fenster);
 
 // The open lists of the window's combo boxes: an item whose text (or
-// picture) the list cuts, shortened with "…" or not. Each list is opened and
-// closed again; nothing is chosen.
+// picture) the list cuts, shortened with "…" or not, and a list that runs
+// beyond the screen's edge (the library's combo box's list too). Each list
+// is opened and closed again; nothing is chosen.
 QStringList abgeschnitteneListen(QWidget *fenster);
 // The items the open list of the combo box cuts, the list opened by the
 // caller; fenster names where the box sits.
@@ -86,6 +87,11 @@ QStringList fokusAusserhalbDerFelder(QWidget *fenster);
 
 // A finding when the window is larger than the available area of its screen.
 QStringList zuGross(QWidget *fenster);
+
+// The window and the popups and lists it has open, where one runs beyond
+// the available area of the screen: the user never sees that part. Each
+// finding names the outermost widgets the edge cuts or hides.
+QStringList ueberDenRand(QWidget *fenster);
 
 // The size, the cut texts, cells and lists, the grey content and the
 // mnemonics, shared and pressed.

@@ -1,5 +1,6 @@
 #include "tests/support/fensterpruefung.h"
 #include "utils/tzstil.h"
+#include "widgets/tzcombobox.h"
 #include "utils/tzwidgetutils.h"
 
 #include <QAction>
@@ -21,6 +22,7 @@
 #include <QStyleFactory>
 #include <QTableView>
 #include <QHeaderView>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QTabBar>
 #include <QtTest>
@@ -99,6 +101,17 @@ QWidget *label(QWidget *fenster, const QString &text, const QRect &ort, bool umb
     l->setWordWrap(umbrechen);
     l->setGeometry(ort);
     return l;
+}
+
+// No finding when fund is empty, else exactly one that contains it.
+void erwarteFund(const QStringList &funde, const QString &fund)
+{
+    if (fund.isEmpty()) {
+        QVERIFY2(funde.isEmpty(), qPrintable(funde.join(QLatin1Char('\n'))));
+        return;
+    }
+    QCOMPARE(funde.size(), 1);
+    QVERIFY2(funde.first().contains(fund), qPrintable(funde.first()));
 }
 
 } // namespace
@@ -306,12 +319,7 @@ private slots:
         fenster.show();
         QVERIFY(QTest::qWaitForWindowExposed(&fenster));
         const QStringList funde = FensterPruefung::pruefe(&fenster);
-        if (fund.isEmpty()) {
-            QVERIFY2(funde.isEmpty(), qPrintable(funde.join(QLatin1Char('\n'))));
-            return;
-        }
-        QCOMPARE(funde.size(), 1);
-        QVERIFY2(funde.first().contains(fund), qPrintable(funde.first()));
+        erwarteFund(funde, fund);
     }
 
     // The keyboard's road through a small form: what Tab, Shift+Tab and the
@@ -670,6 +678,72 @@ private slots:
         fenster.show();
         QVERIFY(QTest::qWaitForWindowExposed(&fenster));
         QVERIFY(FensterPruefung::pruefe(&fenster).isEmpty());
+    }
+
+    // Controls of one key: a choice offered twice under one text (checkable,
+    // each its own choice) is a clash; the same action on each card is not.
+    void sharedKeys_data()
+    {
+        QTest::addColumn<bool>("waehlbar");
+        QTest::addColumn<QString>("fund"); // part of the one finding; empty: none
+        QTest::newRow("two choices of one text") << true
+                                                 << QStringLiteral("Alt+E is the key of QToolButton \"Bei diesem "
+                                                                   "Lieferanten bestellen\", QToolButton \"Bei "
+                                                                   "diesem Lieferanten bestellen\"");
+        QTest::newRow("the same action on each card") << false << QString();
+    }
+
+    void sharedKeys()
+    {
+        QFETCH(bool, waehlbar);
+        QFETCH(QString, fund);
+        QWidget fenster;
+        auto *layout = new QVBoxLayout(&fenster);
+        for (int i = 0; i < 2; ++i) {
+            auto *knopf = new QToolButton;
+            knopf->setText(QStringLiteral("B&ei diesem Lieferanten bestellen"));
+            knopf->setCheckable(waehlbar);
+            layout->addWidget(knopf);
+        }
+        fenster.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fenster));
+        const QStringList funde = FensterPruefung::doppelteKuerzel(&fenster);
+        erwarteFund(funde, fund);
+    }
+
+    // A window, a widget or an open list beyond the screen's edge is found;
+    // the library's long list near the bottom opens where the screen has
+    // room for it.
+    void beyondTheScreensEdge()
+    {
+        const QRect frei = QGuiApplication::primaryScreen()->availableGeometry();
+        QWidget fenster;
+        fenster.setObjectName(QStringLiteral("Fenster"));
+        fenster.setGeometry(frei.left() + 20, frei.bottom() - 80, 300, 60);
+        auto *liste = new TzComboBox(&fenster);
+        liste->setObjectName(QStringLiteral("Spalten"));
+        liste->setGeometry(5, 5, 200, 25);
+        for (int n = 1; n <= 40; ++n)
+            liste->addItem(QStringLiteral("Hilfsspalte %1").arg(n), n);
+        fenster.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fenster));
+        QVERIFY2(FensterPruefung::ueberDenRand(&fenster).isEmpty(),
+                 qPrintable(FensterPruefung::ueberDenRand(&fenster).join(QLatin1Char('\n'))));
+        const QStringList listen = FensterPruefung::abgeschnitteneListen(&fenster);
+        QVERIFY2(listen.isEmpty(), qPrintable(listen.join(QLatin1Char('\n'))));
+
+        // The window grown over the edge, with the button it holds there.
+        auto *knopf = new QPushButton(QStringLiteral("Weiter"), &fenster);
+        knopf->setObjectName(QStringLiteral("Knopf"));
+        knopf->setGeometry(5, 40, 100, 60);
+        knopf->show();
+        fenster.resize(300, 120);
+        QTRY_COMPARE(FensterPruefung::ueberDenRand(&fenster).size(), 1);
+        const QString fund = FensterPruefung::ueberDenRand(&fenster).first();
+        QVERIFY2(fund.contains(QStringLiteral("QWidget (Fenster): 300×120 px"))
+                     && fund.contains(QStringLiteral("runs beyond the screen"))
+                     && fund.contains(QStringLiteral("QPushButton \"Knopf\"")) && !fund.contains(QStringLiteral("Spalten")),
+                 qPrintable(fund));
     }
 
     void windowLargerThanScreen()

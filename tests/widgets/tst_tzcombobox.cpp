@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QWheelEvent>
+#include <QScreen>
 #include <QtTest>
 
 // Drives the keyed combo box as a user does: opens its popup, types into the
@@ -302,7 +303,16 @@ void TestTzComboBox::longListScrolls()
     combo.showPopup();
     TzTable *table = combo.getPopupTable();
     const int rahmen = table->height() - table->viewport()->height();
-    QCOMPARE(table->height() - rahmen, 30 * combo.getRowHeight());
+    // 30 rows at most, fewer where the screen has no room for them: the
+    // list never runs beyond its edge (the test's screen is 600 px high).
+    const QRect frei = combo.screen()->availableGeometry();
+    QWidget *liste = table->window();
+    QVERIFY2(frei.contains(QRect(liste->mapToGlobal(QPoint(0, 0)), liste->size())),
+             qPrintable(QStringLiteral("%1 px high at %2").arg(liste->height()).arg(liste->mapToGlobal(QPoint(0, 0)).y())));
+    QCOMPARE((table->height() - rahmen) % combo.getRowHeight(), 0);
+    QVERIFY(table->height() - rahmen <= 30 * combo.getRowHeight());
+    if (frei.height() >= 30 * combo.getRowHeight() + 200)
+        QCOMPARE(table->height() - rahmen, 30 * combo.getRowHeight());
     QVERIFY(table->verticalScrollBar()->maximum() > 0);
     // The current row is scrolled into view.
     QCOMPARE(table->currentRow(), 39);

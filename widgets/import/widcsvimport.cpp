@@ -22,6 +22,8 @@
 #include <QMenu>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 WidCSVImport::WidCSVImport(QWidget *parent)
     : QWidget(parent)
@@ -322,7 +324,14 @@ void WidCSVImport::adjustSpaltenBreiten(TzTable *table)
     for (int col = 0; col < table->columnCount(); ++col) {
         table->adjustColumn(col, 0);
         if (TzComboBox *combo = getSpaltenCombo(table, col)) {
-            const int breite = Tz::getTextWidth(table->font(), combo->currentText()) + 30;
+            // The box's frame and arrow as its style draws them, so that the
+            // chosen attribute reads whole; the cell's grid line beside it.
+            QStyleOptionComboBox option;
+            option.initFrom(combo);
+            option.currentText = combo->currentText();
+            const QSize inhalt(Tz::getTextWidth(combo->font(), option.currentText), combo->fontMetrics().height());
+            const int kasten = combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, inhalt, combo).width();
+            const int breite = qMax(Tz::getTextWidth(table->font(), combo->currentText()) + 30, kasten + 1);
             if (table->columnWidth(col) < breite)
                 table->setColumnWidth(col, breite);
         }
