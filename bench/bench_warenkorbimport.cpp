@@ -46,8 +46,9 @@
 //   no stop longer than 100 ms, no copy at once longer than 100 ms.
 // - memory as by hand: the client program itself, as scripts/run --demo
 //   starts it (its main window on the X server, its web views), driven
-//   through the X server's keyboard and mouse: five stored baskets of 1,000
-//   restored at the log-in, the largest size imported from a CSV file into
+//   through the X server's keyboard and mouse, against a demo server of its
+//   own (no large order of another road among its documents): five stored
+//   baskets of 1,000 restored at the log-in, the largest size imported from a CSV file into
 //   a new basket beside them, then sent, its order shown, and another
 //   document chosen while the five stay open; its resident memory after
 //   each stage, its web views' processes apart. Needs xvfb-run and xdotool.
@@ -1946,6 +1947,28 @@ QString lastMittel()
 }
 
 // The busy processes and the demo server ended.
+// A demo server as a process of this program, its database in the folder
+// ordner: its port, 0 when it did not start.
+int starteServer(QProcess &server, const QString &ordner)
+{
+    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+    umgebung.insert(QStringLiteral("TMPDIR"), ordner);
+    server.setProcessEnvironment(umgebung);
+    server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    server.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--server")});
+    if (!server.waitForReadyRead(60000)) {
+        std::fprintf(stderr, "the demo server did not start\n");
+        return 0;
+    }
+    BenchZahlen::Leser portZeile(server.readLine(), "the demo server");
+    const int port = portZeile.ganz(0, "port");
+    if (portZeile.ok() && portZeile.name() == "port" && port > 0)
+        return port;
+    server.kill();
+    server.waitForFinished();
+    return 0;
+}
+
 void beendeProzesse(std::vector<std::unique_ptr<QProcess>> &last, QProcess &server)
 {
     for (const std::unique_ptr<QProcess> &prozess : last) {
@@ -2025,19 +2048,9 @@ int main(int argc, char **argv)
         groessen = {1000, 5000, 20000};
 
     QProcess server;
-    server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    server.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--server")});
-    if (!server.waitForReadyRead(60000)) {
-        std::fprintf(stderr, "the demo server did not start\n");
+    const int port = starteServer(server, qEnvironmentVariable("TMPDIR"));
+    if (port <= 0)
         return 1;
-    }
-    BenchZahlen::Leser portZeile(server.readLine(), "the demo server");
-    const int port = portZeile.ganz(0, "port");
-    if (!portZeile.ok() || portZeile.name() != "port" || port <= 0) {
-        server.kill();
-        server.waitForFinished();
-        return 1;
-    }
 
     // Other work on the machine.
     std::vector<std::unique_ptr<QProcess>> last;
@@ -2222,8 +2235,19 @@ int main(int argc, char **argv)
                          && BenchZahlen::imZiel(serverSpitze, ZielServerMB);
     }
     bool handSpeicherImZiel = true;
-    if (!nurHand && !nurFenster)
-        gut = speicherWieVonHand(groesste, port, fensterUmgebung, handSpeicherImZiel) && gut;
+    if (!nurHand && !nurFenster) {
+        // On a server of its own: the documents "Wartezustand" lists are the
+        // demo's and the order this road sends, so the other document it
+        // chooses is a small one, not the large order the road above sent
+        // (which, shown, rightly holds its lines).
+        const QString ordner = qEnvironmentVariable("TMPDIR") + QStringLiteral("/von-hand");
+        QProcess eigener;
+        const int eigenerPort = QDir().mkpath(ordner) ? starteServer(eigener, ordner) : 0;
+        gut = eigenerPort > 0 && speicherWieVonHand(groesste, eigenerPort, fensterUmgebung, handSpeicherImZiel) && gut;
+        eigener.terminate();
+        if (!eigener.waitForFinished(10000))
+            eigener.kill();
+    }
     if (belastet > 0)
         std::printf("load average (1 min) at the end: %s\n", qPrintable(lastMittel()));
     beendeProzesse(last, server);
