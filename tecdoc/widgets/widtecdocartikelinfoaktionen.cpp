@@ -85,8 +85,8 @@ private:
 // An action's search (substitutes, successor, part list, the dialog of
 // fitting vehicles) is one search however many requests it takes: once the
 // user stopped waiting for one of them, the others are not asked for
-// (TecDocConnector::Suchlauf), and the action says that the search was stopped instead of reading the
-// missing answer as "there are none".
+// (TecDocConnector::Suchlauf), and the action says that the search was
+// stopped instead of reading the missing answer as "there are none".
 void sageSucheAbgebrochen(const TecDocConnector *connector, const QString &was)
 {
     InfoBox::showInformation(was + QLatin1Char(' ') + TecDocConnector::getNichtGewartetText(connector));
