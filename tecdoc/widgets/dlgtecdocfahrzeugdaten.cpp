@@ -44,12 +44,25 @@ DlgTecDocFahrzeugDaten::DlgTecDocFahrzeugDaten(int tecdocArtikelID,
     tab->setColumnName(SpalteMotorcodes, tr("Motorcodes"));
     tab->setColumnName(SpalteHinweise, tr("Hinweise"));
 
+    // The vehicles and the hints of each are one search: once the user
+    // stopped waiting for one of its answers, nothing further is asked for,
+    // and the list stays empty for the caller to say why.
     QList<TecDocFahrzeug> fahrzeuge;
+    QStringList hinweise;
     QPointer<TecDocConnector> verbindung(connector);
-    if (verbindung) {
-        bool ok = false;
-        fahrzeuge = verbindung->getFahrzeuge(ok, fahrzeugIds);
+    {
+        const TecDocConnector::Suchlauf suchlauf(verbindung);
+        if (verbindung) {
+            bool ok = false;
+            fahrzeuge = verbindung->getFahrzeuge(ok, fahrzeugIds);
+        }
+        // The connector may go away while the criteria are awaited.
+        for (int row = 0; row < fahrzeuge.size() && verbindung && !suchlauf.isVerlassen(); ++row)
+            hinweise << getHinweise(verbindung, tecdocArtikelID, fahrzeuge.at(row).getFahrzeugID());
+        m_abgebrochen = suchlauf.isVerlassen();
     }
+    if (m_abgebrochen)
+        fahrzeuge.clear();
     tab->setRowCount(fahrzeuge.size());
     for (int row = 0; row < fahrzeuge.size(); ++row) {
         const TecDocFahrzeug &f = fahrzeuge.at(row);
@@ -64,9 +77,8 @@ DlgTecDocFahrzeugDaten::DlgTecDocFahrzeugDaten(int tecdocArtikelID,
         tab->setString(row, SpalteBaujahr, f.getBaujahre());
         tab->setString(row, SpalteKBA, Tz::joinStringList(f.getKbaNummern(), true));
         tab->setString(row, SpalteMotorcodes, Tz::joinStringList(f.getMotorCodes(), true));
-        // The connector may go away while the criteria are awaited.
-        if (verbindung)
-            tab->setString(row, SpalteHinweise, getHinweise(verbindung, tecdocArtikelID, f.getFahrzeugID()));
+        if (row < hinweise.size())
+            tab->setString(row, SpalteHinweise, hinweise.at(row));
     }
     if (!fahrzeuge.isEmpty()) {
         const TecDocFahrzeug &erstes = fahrzeuge.first();

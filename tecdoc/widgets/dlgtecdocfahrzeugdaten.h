@@ -17,7 +17,8 @@ class DlgTecDocFahrzeugDaten;
 // The vehicles one article fits, one row each with its data and the hints
 // that apply to the article on that vehicle. From a row's context menu the
 // user takes the vehicle into the catalogue. Everything is loaded when the
-// dialog is built; the caller runs it once and destroys it.
+// dialog is built; the caller runs it once and destroys it, unless the user
+// stopped waiting for the load (isAbgebrochen): then it holds nothing.
 class DlgTecDocFahrzeugDaten : public QDialog
 {
     Q_OBJECT
@@ -26,6 +27,10 @@ public:
     DlgTecDocFahrzeugDaten(int tecdocArtikelID, const QList<TecDocFahrzeug::FahrzeugID> &fahrzeugIds,
                            TecDocConnector *connector, QWidget *parent = nullptr);
     ~DlgTecDocFahrzeugDaten() override;
+
+    // The user left a wait of the load: the list is empty for want of an
+    // answer, not because the article fits no vehicle.
+    bool isAbgebrochen() const { return m_abgebrochen; }
 
 signals:
     void wantFahrzeug(TecDocFahrzeug::FahrzeugID fzid);
@@ -54,4 +59,5 @@ private:
     std::unique_ptr<Ui::DlgTecDocFahrzeugDaten> ui;
     // Where the window geometry is kept; the store outlives the connector.
     TzSettings *m_store = nullptr;
+    bool m_abgebrochen = false;
 };

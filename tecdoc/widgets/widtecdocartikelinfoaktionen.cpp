@@ -82,11 +82,11 @@ private:
     bool m_aktiv = true;
 };
 
-// An action button's search (substitutes, successor, part list) is one
-// search however many requests it takes: once the user stopped waiting for
-// one of them, the others are not asked for (TecDocConnector::Suchlauf), and
-// the action says that the search was stopped instead of reading the
-// missing answer as "there are none".
+// An action's search (substitutes, successor, part list, the dialog of
+// fitting vehicles) is one search however many requests it takes: once the
+// user stopped waiting for one of them, the others are not asked for
+// (TecDocConnector::Suchlauf), and the action says that the search was
+// stopped instead of reading the missing answer as "there are none".
 void sageSucheAbgebrochen(const TecDocConnector *connector, const QString &was)
 {
     InfoBox::showInformation(was + QLatin1Char(' ') + TecDocConnector::getNichtGewartetText(connector));
@@ -325,9 +325,14 @@ void WidTecDocArtikelInfo::slotShowFahrzeuge(QSet<TecDocFahrzeug::FahrzeugID> fa
         return;
     Beschaeftigt busy;
     const QList<TecDocFahrzeug::FahrzeugID> ids(fahrzeugids.cbegin(), fahrzeugids.cend());
-    DlgTecDocFahrzeugDaten dialog(m_artikel->getLegacyArtikelId(), ids, m_connector, this);
+    const QPointer<TecDocConnector> verbindung = m_connector;
+    DlgTecDocFahrzeugDaten dialog(m_artikel->getLegacyArtikelId(), ids, verbindung, this);
     connect(&dialog, &DlgTecDocFahrzeugDaten::wantFahrzeug, this, &WidTecDocArtikelInfo::wantFahrzeug);
     busy.beenden();
+    if (dialog.isAbgebrochen()) {
+        sageSucheAbgebrochen(verbindung, tr("Die Suche nach den passenden Fahrzeugen wurde abgebrochen."));
+        return;
+    }
     dialog.exec();
 }
 

@@ -746,6 +746,12 @@ void TestWidTecDocArtikelInfoAktionen::nichtMehrGewartet_data()
     QTest::newRow("page \"Passende Fahrzeuge\"")
         << "fahrzeugtab" << "getLinkageTargets" << "linkageTargetIds" << ""
         << "Die Suche wurde abgebrochen." << true;
+    QTest::newRow("dialog \"Fahrzeugdaten\", its vehicles")
+        << "fahrzeugdaten" << "getLinkageTargets" << "linkageTargetIds" << ""
+        << "Die Suche nach den passenden Fahrzeugen wurde abgebrochen." << false;
+    QTest::newRow("dialog \"Fahrzeugdaten\", the hints of a vehicle")
+        << "fahrzeughinweise" << "getArticles" << "linkageTargetId" << ""
+        << "Die Suche nach den passenden Fahrzeugen wurde abgebrochen." << false;
 }
 
 // Every catalogue road that waits for the service, left with "Nicht mehr
@@ -829,6 +835,10 @@ void TestWidTecDocArtikelInfoAktionen::nichtMehrGewartet()
         QTest::mouseClick(karte->findChild<QToolButton *>(QStringLiteral("But_austauschartikel")), Qt::LeftButton);
     } else if (weg == QLatin1String("stueckliste")) {
         QTest::mouseClick(karte->findChild<QToolButton *>(QStringLiteral("But_stueckliste")), Qt::LeftButton);
+    } else if (weg == QLatin1String("fahrzeugdaten") || weg == QLatin1String("fahrzeughinweise")) {
+        // Two vehicles: each would ask for its own hints.
+        karte->slotShowFahrzeuge({ TecDocFahrzeug::FahrzeugID(TecDocFahrzeug::PKW, 5001),
+                                   TecDocFahrzeug::FahrzeugID(TecDocFahrzeug::PKW, 5003) });
     } else if (weg == QLatin1String("hersteller")) {
         finder = new WidTecDocFahrzeugAuswahl(m_fenster.get());
         m_fenster->show();
@@ -876,14 +886,16 @@ void TestWidTecDocArtikelInfoAktionen::nichtMehrGewartet()
     QVERIFY2(fenster.klassen.isEmpty(), qPrintable(fenster.klassen.join(QLatin1Char(','))));
     // Nothing of the road was asked for after it was left: no engine code
     // after the key number, no further part.
-    // The makers come before the first maker's models.
-    QCOMPARE(m_katalog.server.anzahlAufrufe(operation), weg == QLatin1String("hersteller") ? 2 : 1);
+    // The makers come before the first maker's models, the article without
+    // a vehicle before its hints on the first vehicle.
+    QCOMPARE(m_katalog.server.anzahlAufrufe(operation),
+             weg == QLatin1String("hersteller") || weg == QLatin1String("fahrzeughinweise") ? 2 : 1);
     if (weg == QLatin1String("typ"))
         QCOMPARE(finder->findChild<QComboBox *>(QStringLiteral("Combo_fahrzeugtyp"))->currentIndex(), 1);
     if (weg != QLatin1String("code:CZCA") && weg != QLatin1String("hersteller") && weg != QLatin1String("baugruppen")
         && weg != QLatin1String("typ"))
         QCOMPARE(m_katalog.server.anzahlAufrufe(QStringLiteral("getLinkageTargets")),
-                 operation == QLatin1String("getLinkageTargets") ? 1 : 0);
+                 operation == QLatin1String("getLinkageTargets") || weg == QLatin1String("fahrzeughinweise") ? 1 : 0);
     if (karte)
         QVERIFY(!karte->isAktionAktiv());
     if (weg == QLatin1String("hersteller")) {
