@@ -158,6 +158,10 @@ void TzTableItemDelegate::destroyEditor(QWidget *editor, const QModelIndex &) co
     // event loop. Every released editor goes, so none pile up in the view.
     if (m_openEditor == editor)
         m_openEditor = nullptr;
+    if (editor == m_schreibenderEditor) {
+        m_schreibenderGeschlossen = true;
+        return;
+    }
     editor->deleteLater();
 }
 
@@ -199,6 +203,22 @@ void TzTableItemDelegate::setEditorData(QWidget *editor, const QModelIndex &inde
 }
 
 void TzTableItemDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    QWidget *const vorher = m_schreibenderEditor;
+    const bool vorherGeschlossen = m_schreibenderGeschlossen;
+    m_schreibenderEditor = editor;
+    m_schreibenderGeschlossen = false;
+    schreibeInsModell(editor, model, index);
+    const bool geschlossen = m_schreibenderGeschlossen;
+    m_schreibenderEditor = vorher;
+    m_schreibenderGeschlossen = vorherGeschlossen;
+    // Posted from here, the deletion waits until control is back in the
+    // event loop the commit came from.
+    if (geschlossen)
+        editor->deleteLater();
+}
+
+void TzTableItemDelegate::schreibeInsModell(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
     TzItem *item = itemAt(index);
     if (!item)

@@ -59,6 +59,7 @@ private slots:
     void typingContinuesText();
     void oneCharacterCellKeepsItsText();
     void returnMovesToTargetCell();
+    void editorClosedWhileItsValueIsChecked();
     void dateAndTimeEditors();
     void dateBounds_data();
     void dateBounds();
@@ -271,6 +272,40 @@ void TestTzTableItemDelegate::returnMovesToTargetCell()
     QCOMPARE(m_table->currentRow(), 2);
     QCOMPARE(m_table->currentColumn(), int(SpMenge));
     QVERIFY(m_table->hasFocus());
+}
+
+// The check of a committed value may run an event loop (a message, a wait
+// for the server). The clerk typed Enter and then clicked elsewhere: the
+// focus change commits the editor, and in that loop the commit of Enter
+// closes it. The editor stays alive until the commit is over, the value
+// is taken once, and the editor goes afterwards.
+void TestTzTableItemDelegate::editorClosedWhileItsValueIsChecked()
+{
+    auto *anderes = new QLineEdit(m_fenster);
+    anderes->setGeometry(0, 0, 100, 20);
+    anderes->show();
+    anderes->raise();
+    int pruefungen = 0;
+    connect(m_table, &TzTable::contentChanged, m_table, [&pruefungen]() {
+        ++pruefungen;
+        // The answer comes after two turns of the loop.
+        QEventLoop schleife;
+        QTimer::singleShot(0, &schleife, [&schleife]() { QTimer::singleShot(0, &schleife, &QEventLoop::quit); });
+        schleife.exec();
+    });
+    m_table->setCurrentCell(1, SpMenge);
+    QTest::keyClicks(m_table, QStringLiteral("1"));
+    QPointer<QWidget> editor = offenerEditor(m_table);
+    QVERIFY(qobject_cast<QLineEdit *>(editor));
+    QTest::keyClicks(editor, QStringLiteral("7"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::mouseClick(anderes, Qt::LeftButton);
+    QVERIFY(anderes->hasFocus());
+    QCOMPARE(m_table->getItem(1, SpMenge)->getText(), QStringLiteral("17"));
+    QCOMPARE(pruefungen, 1);
+    QVERIFY(!delegateOf(m_table)->getOpenEditor());
+    QTRY_VERIFY(editor.isNull());
+    QCOMPARE(pruefungen, 1);
 }
 
 void TestTzTableItemDelegate::dateAndTimeEditors()
