@@ -1759,11 +1759,12 @@ void TestWidKordoArtikelAnfrage::quantityTypedBeforeTheHandBack_data()
     QTest::addColumn<QString>("meldung");
     QTest::addColumn<double>("menge");
     QTest::addColumn<QStringList>("gefragt");
-    QTest::newRow("a quantity mistyped")
-        << "1,2," << false
-        << QStringLiteral("\"1,2,\" ist keine gültige Menge. Erlaubt ist eine Zahl mit höchstens einem "
-                          "Dezimaltrennzeichen (,), auf Wunsch gefolgt von einer Einheit.")
-        << 2.0 << QStringList{"1:OF 100:1"};
+    const QString keineMenge =
+        QStringLiteral("\"1,2,\" ist keine gültige Menge. Erlaubt ist eine Zahl mit höchstens einem "
+                       "Dezimaltrennzeichen (,), auf Wunsch gefolgt von einer Einheit.");
+    QTest::newRow("a quantity mistyped") << "1,2," << false << keineMenge << 2.0 << QStringList{"1:OF 100:1"};
+    QTest::newRow("a quantity mistyped, then a click")
+        << "1,2," << true << keineMenge << 2.0 << QStringList{"1:OF 100:1"};
     // OF 100 has 5 in stock: 7 asks the server for the article again, and
     // the cell closes while the program waits for the answer.
     QTest::newRow("a quantity above the stock")

@@ -99,6 +99,8 @@ private:
     // server) in which the view closes the editor; it is deleted only once
     // setModelData is over, as the view still uses it after.
     mutable QWidget *m_schreibenderEditor = nullptr;
+    // The editor whose Enter was typed, its commit still to come.
+    QPointer<QWidget> m_enterOffen;
     mutable bool m_schreibenderGeschlossen = false;
     bool m_hideCurrentCellSelection = true;
     // What sets a cell's size apart from another's in a Messlauf.
