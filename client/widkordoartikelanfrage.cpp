@@ -26,8 +26,10 @@
 #include "widgets/tzbusystatus.h"
 #include "widgets/tzcompleter.h"
 #include "widgets/tzvorauseingabe.h"
+#include "widgets/views/tztableitemdelegate.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -729,8 +731,17 @@ void WidKordoArtikelAnfrage::zurueckZurNummer(int row, int column)
     ui->Tab_artikel->setTargetCell(row, column, true);
     ui->Lineed_artikelnummer->setFocus(Qt::OtherFocusReason);
     // A quantity editor that is closing hands the focus back to the table
-    // afterwards; the number field takes it once that is over.
-    QTimer::singleShot(0, ui->Lineed_artikelnummer, [feld = ui->Lineed_artikelnummer]() {
+    // afterwards; the number field takes it once that is over. Unless the
+    // clerk went on meanwhile (keys typed ahead or a click opened a cell
+    // again, or took the keyboard elsewhere in the window): taking the
+    // focus from an open editor would close it, dropping a text its check
+    // has yet to see, and commit what it holds from inside the focus change.
+    QTimer::singleShot(0, ui->Lineed_artikelnummer, [tabelle = ui->Tab_artikel, feld = ui->Lineed_artikelnummer]() {
+        const QWidget *fokus = QApplication::focusWidget();
+        const bool weiter = fokus && fokus->window() == feld->window() && fokus != feld && fokus != tabelle;
+        const auto *delegate = qobject_cast<const TzTableItemDelegate *>(tabelle->itemDelegate());
+        if ((delegate && delegate->getOpenEditor()) || weiter)
+            return;
         feld->setFocus(Qt::OtherFocusReason);
         feld->selectAll();
     });

@@ -228,6 +228,8 @@ private slots:
     void typedTextThatIsNoQuantity();
     void quantityTexts_data();
     void quantityTexts();
+    void quantityTypedBeforeTheHandBack_data();
+    void quantityTypedBeforeTheHandBack();
     void clearedBasketHidesHeaderAndBranchStock();
     void contextMenuEntries_data();
     void contextMenuEntries();
@@ -263,6 +265,9 @@ private:
     // The shown text of a cell.
     QString text(int row, int column) const { return tabelle()->getItem(row, column)->getText(); }
     QStringList artikelnummern() const;
+    // The message shown (none when empty) and the quantity of line 0 in the
+    // cell and in the basket.
+    void pruefeMengeNachMeldung(const Boxen &boxen, const QString &meldung, double menge);
     // The rows OF 100, BS 2 and BS 1 (the two discs taken as substitutes).
     void fuelleFilterUndScheiben();
     // Puts a mark into every row's description, which a row filled again
@@ -1754,6 +1759,76 @@ void TestWidKordoArtikelAnfrage::typedTextThatIsNoQuantity()
     QTest::keyClicks(editor, eingabe.mid(1));
     QTest::keyClick(editor, Qt::Key_Return);
     QTRY_VERIFY(!TabellenTest::delegateOf(tabelle())->getOpenEditor());
+    pruefeMengeNachMeldung(boxen, meldung, menge);
+}
+
+void TestWidKordoArtikelAnfrage::quantityTypedBeforeTheHandBack_data()
+{
+    QTest::addColumn<QString>("eingabe");
+    // After Enter the clerk clicks into the number field before the cell
+    // took its text.
+    QTest::addColumn<bool>("klick");
+    QTest::addColumn<QString>("meldung");
+    QTest::addColumn<double>("menge");
+    QTest::addColumn<QStringList>("gefragt");
+    const QString keineMenge =
+        QStringLiteral("\"1,2,\" ist keine gültige Menge. Erlaubt ist eine Zahl mit höchstens einem "
+                       "Dezimaltrennzeichen (,), auf Wunsch gefolgt von einer Einheit.");
+    QTest::newRow("a quantity mistyped") << "1,2," << false << keineMenge << 2.0 << QStringList{"1:OF 100:1"};
+    QTest::newRow("a quantity mistyped, then a click")
+        << "1,2," << true << keineMenge << 2.0 << QStringList{"1:OF 100:1"};
+    // OF 100 has 5 in stock: 7 asks the server for the article again, and
+    // the cell closes while the program waits for the answer.
+    QTest::newRow("a quantity above the stock")
+        << "7" << false << QString() << 7.0 << QStringList{"1:OF 100:1", "2:11:7"};
+    QTest::newRow("a quantity above the stock, then a click")
+        << "7" << true << QString() << 7.0 << QStringList{"1:OF 100:1", "2:11:7"};
+}
+
+// A quantity typed with Enter hands the keyboard back to the number field
+// once the cell has closed. The clerk is quicker and opens the cell again
+// (keys typed ahead, a click) before that: the cell keeps what he types, and
+// his Enter takes it as for any quantity; nothing is dropped unseen.
+void TestWidKordoArtikelAnfrage::quantityTypedBeforeTheHandBack()
+{
+    QFETCH(QString, eingabe);
+    QFETCH(bool, klick);
+    QFETCH(QString, meldung);
+    QFETCH(double, menge);
+    QFETCH(QStringList, gefragt);
+
+    zeige();
+    suche(QStringLiteral("OF 100"));
+    Boxen boxen;
+    QTRY_VERIFY(tabelle()->hasFocus());
+    TzTableItemDelegate *delegate = TabellenTest::delegateOf(tabelle());
+    QTest::keyClicks(tabelle(), QStringLiteral("2"));
+    QWidget *editor = delegate->getOpenEditor();
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_Return);
+    // Only the commit of Enter runs; the hand-back it queues waits.
+    QCoreApplication::sendPostedEvents(delegate, QEvent::MetaCall);
+    QCOMPARE(m_tab->getWarenkorb().getPosition(0)->getMenge(), Menge(2.0));
+    QVERIFY(nummernfeld()->hasFocus());
+    // Before it comes, the clerk is back in the quantity cell and types.
+    const QRect zelle = tabelle()->visualRect(tabelle()->getModel()->index(0, W::SpalteMenge));
+    QTest::mouseClick(tabelle()->viewport(), Qt::LeftButton, {}, zelle.center());
+    QVERIFY(tabelle()->hasFocus());
+    QTest::keyClicks(tabelle(), eingabe.left(1));
+    editor = delegate->getOpenEditor();
+    QVERIFY(qobject_cast<QLineEdit *>(editor));
+    QTest::keyClicks(editor, eingabe.mid(1));
+    QTest::keyClick(editor, Qt::Key_Return);
+    if (klick)
+        QTest::mouseClick(nummernfeld(), Qt::LeftButton);
+    // The hand-back comes, then the commit of this Enter.
+    QTRY_VERIFY(!delegate->getOpenEditor());
+    QCOMPARE(anfragen(m_server), gefragt);
+    pruefeMengeNachMeldung(boxen, meldung, menge);
+}
+
+void TestWidKordoArtikelAnfrage::pruefeMengeNachMeldung(const Boxen &boxen, const QString &meldung, double menge)
+{
     if (meldung.isEmpty()) {
         QCOMPARE(boxen.gezeigt.size(), 0);
     } else {

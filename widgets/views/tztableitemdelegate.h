@@ -86,12 +86,22 @@ private:
     QSize gemesseneGroesse(const QStyleOptionViewItem &option, const QModelIndex &index) const;
     bool isMehrzeiligCurrent() const;
     QWidget *createOwnEditor(QWidget *parent, const QModelIndex &index, TzItem *item) const;
+    // What setModelData does, without guarding the editor.
+    void schreibeInsModell(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const;
     QTextDocument *textDocument() const;
 
     TzTable *m_table;
     QPointer<QWidget> m_editorWidget;
     mutable std::unique_ptr<QTextDocument> m_textDocument;
     mutable QPointer<QWidget> m_openEditor;
+    // The editor whose value setModelData hands to the model now. The check
+    // of that value may run an event loop (a message, a wait for the
+    // server) in which the view closes the editor; it is deleted only once
+    // setModelData is over, as the view still uses it after.
+    mutable QWidget *m_schreibenderEditor = nullptr;
+    // The editor whose Enter was typed, its commit still to come.
+    QPointer<QWidget> m_enterOffen;
+    mutable bool m_schreibenderGeschlossen = false;
     bool m_hideCurrentCellSelection = true;
     // What sets a cell's size apart from another's in a Messlauf.
     struct Zellenart {

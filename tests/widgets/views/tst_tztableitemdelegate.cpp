@@ -59,6 +59,9 @@ private slots:
     void typingContinuesText();
     void oneCharacterCellKeepsItsText();
     void returnMovesToTargetCell();
+    void editorClosedWhileItsValueIsChecked();
+    void clickAfterEnterCommitsOnce_data();
+    void clickAfterEnterCommitsOnce();
     void dateAndTimeEditors();
     void dateBounds_data();
     void dateBounds();
@@ -271,6 +274,66 @@ void TestTzTableItemDelegate::returnMovesToTargetCell()
     QCOMPARE(m_table->currentRow(), 2);
     QCOMPARE(m_table->currentColumn(), int(SpMenge));
     QVERIFY(m_table->hasFocus());
+}
+
+// The check of a committed value may run an event loop (a message, a wait
+// for the server), in which a key typed meanwhile moves the table on and so
+// closes the editor. The editor stays alive until the commit is over, the
+// value is taken once, and the editor goes afterwards.
+void TestTzTableItemDelegate::editorClosedWhileItsValueIsChecked()
+{
+    int pruefungen = 0;
+    connect(m_table, &TzTable::contentChanged, m_table, [this, &pruefungen]() {
+        ++pruefungen;
+        QEventLoop schleife;
+        QTimer::singleShot(0, m_table, [this, &schleife]() {
+            QTest::keyClick(m_table, Qt::Key_Up);
+            QTimer::singleShot(0, &schleife, &QEventLoop::quit);
+        });
+        schleife.exec();
+    });
+    m_table->setCurrentCell(1, SpMenge);
+    QTest::keyClicks(m_table, QStringLiteral("1"));
+    QPointer<QWidget> editor = offenerEditor(m_table);
+    QVERIFY(qobject_cast<QLineEdit *>(editor));
+    QTest::keyClicks(editor, QStringLiteral("7"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(editor.isNull());
+    QCOMPARE(m_table->getItem(1, SpMenge)->getText(), QStringLiteral("17"));
+    QCOMPARE(pruefungen, 1);
+    QVERIFY(!delegateOf(m_table)->getOpenEditor());
+}
+
+// Enter, then at once a click elsewhere, before the commit of Enter came:
+// the typed text goes to the check once, also one the editor's validator
+// does not take as it stands (the check answers it with its message), and
+// the keyboard stays where the click put it.
+void TestTzTableItemDelegate::clickAfterEnterCommitsOnce_data()
+{
+    QTest::addColumn<QString>("tasten");
+    QTest::newRow("a quantity") << QStringLiteral("17");
+    QTest::newRow("a quantity mistyped") << QStringLiteral("1,2,");
+}
+
+void TestTzTableItemDelegate::clickAfterEnterCommitsOnce()
+{
+    QFETCH(QString, tasten);
+    auto *anderes = new QLineEdit(m_fenster);
+    anderes->setGeometry(0, 0, 100, 20);
+    anderes->show();
+    anderes->raise();
+    QSignalSpy changed(m_table, &TzTable::contentChanged);
+    m_table->setCurrentCell(1, SpMenge);
+    QTest::keyClicks(m_table, tasten.left(1));
+    QPointer<QWidget> editor = offenerEditor(m_table);
+    QVERIFY(qobject_cast<QLineEdit *>(editor));
+    QTest::keyClicks(editor, tasten.mid(1));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::mouseClick(anderes, Qt::LeftButton);
+    QTRY_VERIFY(editor.isNull());
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.first().at(2).toString(), tasten);
+    QVERIFY(anderes->hasFocus());
 }
 
 void TestTzTableItemDelegate::dateAndTimeEditors()
