@@ -507,10 +507,12 @@ private slots:
             "Es wurden noch keine Katalogsysteme eingerichtet. Dies kann in den Verhaltens-Einstellungen "
             "vorgenommen werden.");
         QTest::newRow("outside basket") << "action_import_extern" << QString() << keineKataloge << QString();
-        QTest::newRow("outside basket on pending documents") << "action_import_extern" << "tab_wartezustand" << QString()
-                                                    << QString();
+        // From another tab the import goes into the basket tab, which
+        // becomes current.
+        QTest::newRow("outside basket on pending documents") << "action_import_extern" << "tab_wartezustand"
+                                                             << keineKataloge << QString();
         QTest::newRow("CSV") << "action_import_csv" << QString() << QString() << "DlgCSVImport";
-        QTest::newRow("CSV on returns") << "action_import_csv" << "tab_rueckgaben" << QString() << QString();
+        QTest::newRow("CSV on returns") << "action_import_csv" << "tab_rueckgaben" << QString() << "DlgCSVImport";
     }
 
     void importe()
@@ -540,6 +542,7 @@ private slots:
         wache.stop();
         QCOMPARE(boxen.texte(), box.isEmpty() ? QStringList() : QStringList{ box });
         QCOMPARE(dialoge, dialog.isEmpty() ? QStringList() : QStringList{ dialog });
+        QCOMPARE(unten(fenster)->currentWidget(), static_cast<QWidget *>(fenster.getWarenkorbReiter().value(0)));
     }
 
     // "In Warenkorb kopieren" of the pending documents: the chosen basket tab
