@@ -928,14 +928,14 @@ void TestTzSettingsGeheimnisseSchluesselbund::demoKeepsThePasswordItCannotRead()
     QVERIFY(ordner.isValid());
     const QString datei = ordner.filePath(QStringLiteral("config/Vellgrund/PelmoraKordo.conf"));
     const QString referenz = QStringLiteral("SCHLUESSELBUND:") + ProfilEintrag;
-    // The demo's profile as an earlier run left it, with another password.
+    // The demo's profile as an earlier run left it, with another password and
+    // no server yet.
     QVERIFY(TzGeheimnisSpeicher::schreibe(ProfilEintrag, QStringLiteral("alt-demo")));
     {
         QSettings client(datei, QSettings::IniFormat);
         client.setValue(QStringLiteral("Profile"), QStringLiteral("Demo"));
         client.setValue(QStringLiteral("Profiles/Demo/Kundennummer"), 4711);
         client.setValue(QStringLiteral("Profiles/Demo/Passwort"), referenz);
-        client.setValue(QStringLiteral("Profiles/Demo/Server"), QStringLiteral("127.0.0.1:1"));
     }
     if (zustand == QLatin1String("locked"))
         QVERIFY(TestSchluesselbund::sperre());
@@ -976,7 +976,8 @@ void TestTzSettingsGeheimnisseSchluesselbund::demoKeepsThePasswordItCannotRead()
     QSettings client(datei, QSettings::IniFormat);
     QCOMPARE(client.value(QStringLiteral("Profiles/Demo/Passwort")).toString(), referenz);
     QCOMPARE(client.value(QStringLiteral("Profiles/Demo/Kundennummer")).toInt(), 4711);
-    QVERIFY(client.value(QStringLiteral("Profiles/Demo/Server")).toString() != QStringLiteral("127.0.0.1:1"));
+    // The profile was written all the same: it names the demo server.
+    QVERIFY(client.value(QStringLiteral("Profiles/Demo/Server")).toString().startsWith(QStringLiteral("127.0.0.1:")));
     QCOMPARE(imSpeicher(ProfilEintrag), erwartet);
 }
 
