@@ -70,19 +70,6 @@ QList<QList<int>> gutschriftsIds(const QList<TestPelmoraServer::Empfang> &empfan
     return anfragen;
 }
 
-// Types a one-key quantity into a cell as the user does: the key opens the
-// editor, Enter takes it.
-void tippeInZelle(TzTable *tab, int row, int col, const QString &taste)
-{
-    tab->setFocus();
-    tab->setCurrentCell(row, col);
-    QTest::keyClicks(tab, taste);
-    QWidget *editor = TabellenTest::delegateOf(tab)->getOpenEditor();
-    QVERIFY(editor);
-    QTest::keyClick(editor, Qt::Key_Return);
-    QTRY_VERIFY(!TabellenTest::delegateOf(tab)->getOpenEditor());
-}
-
 } // namespace
 
 class TestWidKordoRueckgaben : public QObject
@@ -914,7 +901,7 @@ void TestWidKordoRueckgaben::partOfALineReturnedLeavesTheRest()
     m_tab->addPosition(zeile(502, QStringLiteral("OC 90"), QStringLiteral("2")));
     Boxen boxen;
     const auto spieler = imDialog<DlgKordoGutschrift>([](DlgKordoGutschrift *dlg) {
-        tippeInZelle(kind<TzTable>(dlg, "Tab_artikel"), 0, DlgKordoGutschrift::SpMenge, QStringLiteral("1"));
+        TabellenTest::tippeInZelle(kind<TzTable>(dlg, "Tab_artikel"), 0, DlgKordoGutschrift::SpMenge, QStringLiteral("1"));
         QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
     });
     drueckeTaste(m_tab, Qt::Key_F12);
@@ -946,7 +933,7 @@ void TestWidKordoRueckgaben::onlyLinesMarkedForReturnArePending()
 
     // The quantity set in the list.
     T *tab = tabelle();
-    tippeInZelle(tab, 0, T::SpRueckgabemenge, QStringLiteral("2"));
+    TabellenTest::tippeInZelle(tab, 0, T::SpRueckgabemenge, QStringLiteral("2"));
     QCOMPARE(m_tab->getAnzahlVorgemerkt(), 1);
 
     // Handed over from a document.
