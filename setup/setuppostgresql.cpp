@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -16,6 +17,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -24,6 +26,7 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <grp.h>
@@ -682,18 +685,65 @@ bool SetupPostgreSQL::starte()
     return false;
 }
 
+QList<qint64> SetupPostgreSQL::getServerProzesse() const
+{
+    // The server's programs work in the database folder from their start
+    // on ("pg_ctl" is started there, the server changes into its data
+    // folder), wherever their program files lie; "pg_ctl" starts the server
+    // through a shell, whose command names the data folder.
+    QList<qint64> prozesse;
+    for (const qint64 pid : SetupPlattform::findeProzesseIn(m_ordner, true)) {
+        const QString name = QFileInfo(SetupPlattform::getProgrammDatei(pid)).fileName();
+        QFile befehl(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (name == QLatin1String("postgres") || name == QLatin1String("pg_ctl")
+            || (befehl.open(QIODevice::ReadOnly)
+                && befehl.readAll().contains("-D \"" + QFile::encodeName(getDatenOrdner()) + '"')))
+            prozesse << pid;
+    }
+    return prozesse;
+}
+
 bool SetupPostgreSQL::stoppe()
 {
     m_fehler.clear();
-    if (!isLaufend())
-        return true;
     const int sekunden = qMax(1, zeitLimit / 2000);
-    if (fuehreAus(QStringLiteral("pg_ctl"), {QStringLiteral("stop"), QStringLiteral("-D"), getDatenOrdner(),
-                                             QStringLiteral("-m"), QStringLiteral("fast"), QStringLiteral("-w"),
-                                             QStringLiteral("-t"), QString::number(sekunden)})
-        && !isLaufend())
-        return true;
-    m_fehler = tr("Der Datenbankserver konnte nicht gestoppt werden.") + QLatin1Char('\n') + m_fehler;
+    if (isLaufend()
+        && (!fuehreAus(QStringLiteral("pg_ctl"), {QStringLiteral("stop"), QStringLiteral("-D"), getDatenOrdner(),
+                                                  QStringLiteral("-m"), QStringLiteral("fast"), QStringLiteral("-w"),
+                                                  QStringLiteral("-t"), QString::number(sekunden)})
+            || isLaufend())) {
+        m_fehler = tr("Der Datenbankserver konnte nicht gestoppt werden.") + QLatin1Char('\n') + m_fehler;
+        return false;
+    }
+    // A server still coming up (its "pg_ctl" or the run that started it
+    // killed) has no "postmaster.pid" yet, or one it has not finished: it is
+    // told to shut down fast as soon as it is seen, and waited for, so that
+    // nothing of it works in the folder once the folder is moved or deleted.
+    QElapsedTimer uhr;
+    uhr.start();
+    QSet<qint64> gebeten;
+    for (;;) {
+        const QList<qint64> prozesse = getServerProzesse();
+        if (prozesse.isEmpty())
+            return true;
+        if (uhr.elapsed() >= zeitLimit)
+            break;
+        for (const qint64 pid : prozesse) {
+            if (!gebeten.contains(pid)
+                && QFileInfo(SetupPlattform::getProgrammDatei(pid)).fileName() == QLatin1String("postgres")) {
+                ::kill(static_cast<pid_t>(pid), SIGINT);
+                gebeten << pid;
+            }
+        }
+        QThread::msleep(20);
+    }
+    QStringList nummern;
+    for (const qint64 pid : getServerProzesse())
+        nummern << QString::number(pid);
+    m_fehler = tr("Der Datenbankserver konnte nicht gestoppt werden.") + QLatin1Char('\n')
+        + tr("Diese Prozesse arbeiten nach %1 Sekunden noch im Ordner %2: %3")
+              .arg((zeitLimit + 999) / 1000)
+              .arg(QDir::toNativeSeparators(m_ordner), nummern.join(QStringLiteral(", ")));
     return false;
 }
 

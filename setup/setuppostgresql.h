@@ -96,7 +96,9 @@ public:
     // words (its port taken by another program, the file-size limit), with
     // what the programs wrote as detail.
     bool starte();
-    // Stops a running server and waits for its end; true when none runs.
+    // Stops a running server and waits for its end, also one that is still
+    // coming up (its programs work in the folder, "postmaster.pid" not yet
+    // written); true when none runs.
     bool stoppe();
 
     // Registers this folder's server as the service, in place of any other.
@@ -129,6 +131,9 @@ private:
     bool fuehreAus(const QString &programm, const QStringList &argumente, QString *ausgabe = nullptr,
                    const QString &eingabe = QString());
     bool uebergebeAnKonto(const QString &pfad);
+    // The processes of this cluster's server and of its "pg_ctl", started
+    // or still starting: those that work in the database folder.
+    QList<qint64> getServerProzesse() const;
     QString getMarkerDatei() const;
     QString leseMarker(const QString &ordner) const;
     enum Stand { Begonnen, Eingerichtet, Vollstaendig };

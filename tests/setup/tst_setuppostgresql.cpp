@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTcpServer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -38,6 +39,7 @@ private slots:
 
     void clusterLebenslauf();
     void portBelegt();
+    void stoppeServerImAnlauf();
     void fehlendesProgramm();
     void initdbScheitert();
     void fremderOrdner_data();
@@ -341,6 +343,30 @@ void TestSetupPostgreSQL::portBelegt()
     // The server's own reason from its log.
     QVERIFY2(fehler.contains(QStringLiteral("127.0.0.1")) && fehler.contains(QString::number(server.getPort())),
              qPrintable(fehler));
+}
+
+// A server still coming up when a killed run left it (no "postmaster.pid"
+// yet) is stopped too, before its folder may be moved: here a stand-in
+// program by the server's name that works in the data folder and ends on
+// the fast shutdown's signal.
+void TestSetupPostgreSQL::stoppeServerImAnlauf()
+{
+    const QString ordner = m_ordner->filePath(QStringLiteral("anlauf/PostgreSQL"));
+    QVERIFY(QDir().mkpath(ordner + QStringLiteral("/bin")));
+    QVERIFY(QDir().mkpath(ordner + QStringLiteral("/data")));
+    QVERIFY(QFile::copy(QStringLiteral("/bin/sleep"), ordner + QStringLiteral("/bin/postgres")));
+    SetupPostgreSQL server(ordner);
+    QVERIFY(server.stoppe());
+    QProcess anlauf;
+    anlauf.setWorkingDirectory(server.getDatenOrdner());
+    anlauf.start(ordner + QStringLiteral("/bin/postgres"), {QStringLiteral("600")});
+    QVERIFY(anlauf.waitForStarted());
+    QVERIFY(!server.isLaufend());
+    QVERIFY2(server.stoppe(), qPrintable(server.getFehler()));
+    // Ended by the signal, not left running beside a folder that moves.
+    QVERIFY(anlauf.state() == QProcess::NotRunning || anlauf.waitForFinished(10000));
+    QCOMPARE(anlauf.exitStatus(), QProcess::CrashExit);
+    QVERIFY(QDir(m_ordner->filePath(QStringLiteral("anlauf"))).removeRecursively());
 }
 
 void TestSetupPostgreSQL::fehlendesProgramm()
