@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QHash>
 #include <QDir>
 #include <QInputDialog>
 #include <QLabel>
@@ -97,6 +98,8 @@ DlgKordoEinstellungen::DlgKordoEinstellungen(QWidget *parent)
 
     KordoSettings *settings = KordoSettings::instance();
     m_profile = settings->getProfile();
+    for (const PelmoraClientSettings::Profil &profil : qAsConst(m_profile))
+        m_gespeicherteNamen << profil.name;
     m_schluesselbundFehler = TzGeheimnisSpeicher::getLetzterFehler();
     QString auswahl = settings->getAktuellesProfilName();
     if (auswahl.isEmpty())
@@ -255,6 +258,7 @@ void DlgKordoEinstellungen::addProfil(const QString &name)
     PelmoraClientSettings::Profil profil;
     profil.name = neuerName;
     m_profile << profil;
+    m_gespeicherteNamen << QString();
     ui->ListWidget->addItem(neuerName);
     ui->ListWidget->setCurrentRow(ui->ListWidget->count() - 1);
     ui->Lineed_profilname->selectAll();
@@ -272,6 +276,7 @@ void DlgKordoEinstellungen::slotLoeschen()
     if (row < 0 || row >= m_profile.size())
         return;
     m_profile.removeAt(row);
+    m_gespeicherteNamen.removeAt(row);
     const bool blockiert = ui->ListWidget->blockSignals(true);
     delete ui->ListWidget->takeItem(row);
     slotRefreshProfil();
@@ -347,12 +352,20 @@ void DlgKordoEinstellungen::accept()
 
     settings->removeAlleProfile(m_profile);
     QStringList namen;
+    // A renamed profile keeps what was stored in its name: its baskets and
+    // the records of its sends.
+    QHash<QString, QString> umbenannt;
     for (int i = 0; i < m_profile.size(); ++i) {
         settings->setProfil(m_profile.at(i));
         if (i == auswahl)
             settings->setAktuellesProfil(m_profile.at(i).name);
         namen << m_profile.at(i).name;
+        const QString gespeichert = m_gespeicherteNamen.value(i);
+        if (!gespeichert.isEmpty() && gespeichert != m_profile.at(i).name)
+            umbenannt.insert(gespeichert, m_profile.at(i).name);
     }
+    settings->benenneProfileUm(umbenannt);
+    m_gespeicherteNamen = namen;
     // Without any profile no session may go on in the name of a deleted one.
     if (m_profile.isEmpty())
         settings->setAktuellesProfil(QString());

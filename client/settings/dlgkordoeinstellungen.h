@@ -70,6 +70,9 @@ private:
 
     std::unique_ptr<Ui::DlgKordoEinstellungen> ui;
     QList<PelmoraClientSettings::Profil> m_profile;
+    // The name each profile of the list was stored under when the dialog
+    // opened; empty for a profile added here.
+    QStringList m_gespeicherteNamen;
     // Why passwords in the keyring cannot be read now, as found on opening.
     QString m_schluesselbundFehler;
     std::function<bool()> m_speicherFreigabe;

@@ -1,6 +1,7 @@
 #include "protocol/client/kordosettings.h"
 
 #include "protocol/client/dbkordobonus.h"
+#include "protocol/client/kordoversandvermerk.h"
 #include "utils/tzcodecs.h"
 #include "utils/tzicons.h"
 #include "utils/tznumbers.h"
@@ -1045,6 +1046,37 @@ void KordoSettings::removeWarenkorb(const QString &name)
     store()->remove(VersandGruppe + QLatin1Char('/') + name);
     entferneName(ReihenfolgeSchluessel, name);
     entferneName(AusSicherungSchluessel, name);
+}
+
+void KordoSettings::benenneProfileUm(const QHash<QString, QString> &neueNamen)
+{
+    if (neueNamen.isEmpty())
+        return;
+    TzSettings *settings = store();
+    for (const QString &gruppe : { BesitzerGruppe, SicherungGruppe }) {
+        settings->beginGroup(gruppe);
+        const QStringList schluessel = settings->childKeys();
+        settings->endGroup();
+        for (const QString &name : schluessel) {
+            const QString key = gruppe + QLatin1Char('/') + name;
+            // An owner of its own, or the owner within a basket of the copy.
+            const bool kopie = gruppe == SicherungGruppe;
+            QJsonObject objekt = kopie ? leseWarenkorbObjekt(key)
+                                       : QJsonDocument::fromJson(settings->getString(key).toUtf8()).object();
+            QJsonObject besitzer = kopie ? objekt.value(QStringLiteral("besitzer")).toObject() : objekt;
+            const QString profil = besitzer.value(QStringLiteral("profil")).toString();
+            if (profil.isEmpty() || !neueNamen.contains(profil))
+                continue;
+            besitzer.insert(QStringLiteral("profil"), neueNamen.value(profil));
+            if (kopie)
+                objekt.insert(QStringLiteral("besitzer"), besitzer);
+            else
+                objekt = besitzer;
+            settings->setString(key, QString::fromUtf8(QJsonDocument(objekt).toJson(QJsonDocument::Compact)));
+        }
+    }
+    settings->sync();
+    KordoVersandVermerk::benenneProfileUm(neueNamen);
 }
 
 int KordoSettings::getWarenkorbEintraegeAnzahl() const

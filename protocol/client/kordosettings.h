@@ -186,6 +186,10 @@ public:
                                                 const std::function<bool(const QString &)> &vergeben);
     void removeWarenkorb(const QString &name);
     int getWarenkorbEintraegeAnzahl() const;
+    // Profiles renamed (old name to new name, all at once, so names may be
+    // swapped): the stored baskets, the crash copy and the send records of
+    // a profile stay its own under the new name.
+    void benenneProfileUm(const QHash<QString, QString> &neueNamen);
 
     // The send records (KordoVersandVermerk ids) of sends of a stored
     // basket whose outcome is unknown; removeWarenkorb removes them with it.

@@ -104,6 +104,19 @@ QString eigeneSchluessel(const QString &profil, int kunde)
            + QString::fromLatin1(profil.toUtf8().toHex());
 }
 
+// The profile and customer of a key of the documents known as own; false
+// for a key of another form.
+bool leseEigeneSchluessel(const QString &schluessel, QString *profil, int *kunde)
+{
+    const int trenner = schluessel.indexOf(QLatin1Char('_'));
+    bool ok = false;
+    *kunde = schluessel.left(trenner).toInt(&ok);
+    if (trenner < 1 || !ok)
+        return false;
+    *profil = QString::fromUtf8(QByteArray::fromHex(schluessel.mid(trenner + 1).toLatin1()));
+    return true;
+}
+
 bool gleicheAbsender(const KordoVersandVermerk &a, const KordoVersandVermerk &b)
 {
     return a.getProfil() == b.getProfil() && a.getKunde() == b.getKunde();
@@ -449,6 +462,62 @@ void KordoVersandVermerk::addVorhandenen(int id)
     if (!get(m_id).isGueltig())
         return;
     schreibe(true);
+}
+
+void KordoVersandVermerk::benenneProfileUm(const QHash<QString, QString> &neueNamen)
+{
+    if (neueNamen.isEmpty())
+        return;
+    TzSettings *store = vermerkStore();
+    store->beginGroup(VermerkGruppe);
+    const QStringList ids = store->childKeys();
+    store->endGroup();
+    for (const QString &id : ids) {
+        KordoVersandVermerk vermerk = get(id);
+        if (!vermerk.isGueltig())
+            continue;
+        const bool absender = neueNamen.contains(vermerk.m_profil);
+        const bool ziel = vermerk.m_zielKunde > 0 && neueNamen.contains(vermerk.m_zielProfil);
+        if (!absender && !ziel)
+            continue;
+        if (absender)
+            vermerk.m_profil = neueNamen.value(vermerk.m_profil);
+        if (ziel)
+            vermerk.m_zielProfil = neueNamen.value(vermerk.m_zielProfil);
+        vermerk.schreibe(false);
+    }
+
+    // Every list that moves is read before any is written: two profiles may
+    // have swapped their names.
+    store->beginGroup(EigeneGruppe);
+    const QStringList schluessel = store->childKeys();
+    store->endGroup();
+    QList<QPair<QString, QJsonArray>> umzuege;
+    for (const QString &alt : schluessel) {
+        QString profil;
+        int kunde = 0;
+        if (!leseEigeneSchluessel(alt, &profil, &kunde) || !neueNamen.contains(profil))
+            continue;
+        const QString key = EigeneGruppe + QLatin1Char('/') + alt;
+        umzuege.append({ eigeneSchluessel(neueNamen.value(profil), kunde),
+                         QJsonDocument::fromJson(store->getString(key).toUtf8()).array() });
+        store->remove(key);
+    }
+    for (const auto &umzug : qAsConst(umzuege)) {
+        // What a profile of the new name had known as its own stays so.
+        QJsonArray liste = QJsonDocument::fromJson(store->getString(umzug.first).toUtf8()).array();
+        for (const QJsonValue &id : umzug.second) {
+            if (!liste.contains(id))
+                liste.append(id);
+        }
+        while (liste.size() > EigeneHoechstens)
+            liste.removeFirst();
+        store->setString(umzug.first, QString::fromUtf8(QJsonDocument(liste).toJson(QJsonDocument::Compact)));
+    }
+    store->sync();
+    Tz::logInfo(QStringLiteral("Versandvermerke umbenannter Profile übernommen"),
+                QStringList(neueNamen.keys()).join(QStringLiteral(", ")),
+                QStringList(neueNamen.values()).join(QStringLiteral(", ")));
 }
 
 QSet<int> KordoVersandVermerk::getEigene(const QString &profil, int kunde)

@@ -225,6 +225,11 @@ public:
     static void merkeEigene(const QString &profil, int kunde, const QList<int> &ids);
     static constexpr int EigeneHoechstens = 2000;
 
+    // Profiles renamed (old name to new name, all at once, so names may be
+    // swapped): the records and the documents known as own move with them,
+    // so that their sends are still checked and decided at the log-in.
+    static void benenneProfileUm(const QHash<QString, QString> &neueNamen);
+
     // "Auftrag aus dem Warenkorb "Lager" (3 Positionen), gesendet am
     // 12.03.2025 um 10:14 Uhr": what the user reads of the record.
     QString getBeschreibung() const;

@@ -1,5 +1,6 @@
 #include "client/settings/dlgkordoeinstellungen.h"
 #include "protocol/client/kordosettings.h"
+#include "protocol/client/kordoversandvermerk.h"
 #include "tests/client/settings/einstellungentesthilfe.h"
 #include "tests/support/widgeteingabe.h"
 #include "utils/tzcodecs.h"
@@ -103,6 +104,7 @@ private slots:
     void storedProfilesAndSelection();
     void newProfileNames();
     void renameAndChoose();
+    void renamedProfilesKeepWhatIsTheirs();
     void deleteAllStoresNothing();
     void checksOnAccept_data();
     void checksOnAccept();
@@ -299,6 +301,75 @@ void TestDlgKordoEinstellungen::renameAndChoose()
                                          "Zentrale|1|pa|zentrale.example:9229|-|" + Fingerprint}));
     QCOMPARE(KordoSettings::instance()->getAktuellesProfilName(), QStringLiteral("Zentrale"));
     QCOMPARE(KordoSettings::instance()->getGespeichertesProfil(), QStringLiteral("Zentrale"));
+}
+
+// Baskets, the crash copy, send records and the orders known as the
+// client's own are stored in a profile's name: a renamed profile keeps
+// them, two profiles that swap their names swap them, and a profile of a
+// name nobody renamed keeps its own.
+void TestDlgKordoEinstellungen::renamedProfilesKeepWhatIsTheirs()
+{
+    using Besitzer = KordoSettings::WarenkorbBesitzer;
+    KordoSettings *settings = KordoSettings::instance();
+    TzSettings *store = KordoSettings::getTzSettings();
+    for (const char *gruppe : {"Warenkorb", "WarenkorbBesitzer", "WarenkorbSicherung", "Versandvermerk", "EigeneBelege"})
+        store->remove(QLatin1String(gruppe));
+    speichere({profil("A", 1, "pa", "a.example"), profil("B", 2, "pb", "b.example"),
+               profil("C", 3, "pc", "c.example")},
+              "A");
+    const QList<KordoSettings::Warenkorbeintrag> zeilen{ {QVariant(4711), Menge(2)} };
+    const Besitzer a{QStringLiteral("A"), 1};
+    const Besitzer b{QStringLiteral("B"), 2};
+    const Besitzer c{QStringLiteral("C"), 3};
+    QVERIFY(settings->setWarenkorb(QStringLiteral("Lager"), zeilen, nullptr, &a));
+    QVERIFY(settings->setWarenkorb(QStringLiteral("Filiale"), zeilen, nullptr, &b));
+    QVERIFY(settings->setWarenkorb(QStringLiteral("Werkstatt"), zeilen, nullptr, &c));
+    settings->setWarenkorbSicherung({ {QStringLiteral("Offen"), zeilen} }, &a);
+    KordoVersandVermerk vermerk = KordoVersandVermerk::erstelle(KordoVersandVermerk::Auftrag, QStringLiteral("Lager"));
+    vermerk.addZeile(4711, QStringLiteral("OC90"), Menge(2));
+    vermerk.beginne(true);
+    vermerk.setUnbekannt(QStringLiteral("Zeitüberschreitung"));
+    KordoVersandVermerk::merkeEigene(QStringLiteral("A"), 1, {7, 8});
+    KordoVersandVermerk::merkeEigene(QStringLiteral("B"), 2, {9});
+    KordoVersandVermerk::merkeEigene(QStringLiteral("C"), 3, {10});
+
+    DlgKordoEinstellungen d;
+    zeige(d);
+    auto *liste = kind<QListWidget>(d, "ListWidget");
+    liste->setCurrentRow(0);
+    ersetze(kind<QLineEdit>(d, "Lineed_profilname"), QStringLiteral("B"));
+    liste->setCurrentRow(1);
+    ersetze(kind<QLineEdit>(d, "Lineed_profilname"), QStringLiteral("A"));
+    liste->setCurrentRow(0);
+    klicke(d, "But_ok");
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+
+    auto besitzer = [settings](const QString &korb) {
+        const Besitzer gelesen = settings->getWarenkorbBesitzer(korb);
+        return gelesen.profil + QLatin1Char('/') + QString::number(gelesen.kunde);
+    };
+    QCOMPARE(besitzer(QStringLiteral("Lager")), QStringLiteral("B/1"));
+    QCOMPARE(besitzer(QStringLiteral("Filiale")), QStringLiteral("A/2"));
+    QCOMPARE(besitzer(QStringLiteral("Werkstatt")), QStringLiteral("C/3"));
+    QCOMPARE(settings->getWarenkorb(QStringLiteral("Lager")), zeilen);
+    // The copy a crash leaves comes back as the renamed profile's basket.
+    const QStringList genommen = settings->uebernimmWarenkorbSicherung();
+    QCOMPARE(genommen, QStringList{QStringLiteral("Offen")});
+    QCOMPARE(besitzer(QStringLiteral("Offen")), QStringLiteral("B/1"));
+    QCOMPARE(settings->getWarenkorb(QStringLiteral("Offen")), zeilen);
+
+    const KordoVersandVermerk gelesen = KordoVersandVermerk::get(vermerk.getId());
+    QCOMPARE(gelesen.getProfil(), QStringLiteral("B"));
+    QCOMPARE(gelesen.getKunde(), 1);
+    QVERIFY(gelesen.isUnbekannt());
+    QVERIFY(gelesen.gehoertZu(settings->getAktuellesProfil()));
+    QCOMPARE(KordoVersandVermerk::getEigene(QStringLiteral("B"), 1), (QSet<int>{7, 8}));
+    QCOMPARE(KordoVersandVermerk::getEigene(QStringLiteral("A"), 2), QSet<int>{9});
+    QCOMPARE(KordoVersandVermerk::getEigene(QStringLiteral("C"), 3), QSet<int>{10});
+    QVERIFY(KordoVersandVermerk::getEigene(QStringLiteral("A"), 1).isEmpty());
+    QVERIFY(KordoVersandVermerk::getEigene(QStringLiteral("B"), 2).isEmpty());
+    for (const char *gruppe : {"Warenkorb", "WarenkorbBesitzer", "WarenkorbSicherung", "Versandvermerk", "EigeneBelege"})
+        store->remove(QLatin1String(gruppe));
 }
 
 void TestDlgKordoEinstellungen::deleteAllStoresNothing()
