@@ -132,7 +132,7 @@ void TestWidKordoRueckgabenXTasten::scannedBurstEachItsOwnReturnLine()
     QStringList gesucht;
     for (const TestPelmoraServer::Empfang &e : m_server.empfangen())
         gesucht << e.inhalt.documentElement().attribute(QStringLiteral("suchmuster")).toUpper();
-    QCOMPARE(gesucht, nummern);
+    QCOMPARE(gesucht.join(QLatin1Char('|')), nummern.join(QLatin1Char('|')));
     QStringList gelistet;
     QStringList mengen;
     QStringList erwartet;
@@ -141,7 +141,7 @@ void TestWidKordoRueckgabenXTasten::scannedBurstEachItsOwnReturnLine()
         mengen << tabelle()->getPosition(row)->getGutschriftsmenge().toString(QStringLiteral(","));
         erwartet << QString::number(2 + row - zeilen);
     }
-    QCOMPARE(gelistet, nummern);
+    QCOMPARE(gelistet.join(QLatin1Char('|')), nummern.join(QLatin1Char('|')));
     QCOMPARE(mengen, erwartet);
     QCOMPARE(boxen.texte(), QStringList());
     QVERIFY(zurRuhe);
