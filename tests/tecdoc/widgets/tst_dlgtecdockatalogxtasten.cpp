@@ -128,11 +128,11 @@ void TestDlgTecDocKatalogXTasten::scannedBurstEachItsOwnSearch_data()
 // A scanner's burst, each number with its Enter and the next at once, typed
 // through the X server into the number field. The numbers find one article
 // each, or the first finds 200: the next numbers come while its list is
-// built, card by card, and into the window showing it. Each number is
-// searched once, in order, none doubled, lost or run into the next; the
-// list shows the last number's article, the field the last number,
-// selected for the next scan, the recent numbers each number once, and no
-// message comes.
+// built, card by card, and into the window showing it; one finds nothing.
+// Each number is searched once, in order, none doubled, lost or run into
+// the next; the list shows the last number's article, the field the last
+// number, selected for the next scan, the recent numbers each number found
+// once, and no message comes.
 void TestDlgTecDocKatalogXTasten::scannedBurstEachItsOwnSearch()
 {
     QFETCH(int, verzoegerung);
@@ -152,6 +152,9 @@ void TestDlgTecDocKatalogXTasten::scannedBurstEachItsOwnSearch()
     const auto ruhig = [&](int gesucht) {
         return dlg->getBusyZaehler() == 0 && !vorauseingabe->isOffen() && suchen().size() >= gesucht;
     };
+    // A number the catalogue does not know stays in the field until the
+    // next one replaces it.
+    m_treffer.insert(QStringLiteral("4711XX"), 0);
     if (artikel > 0) {
         m_treffer.insert(nummern.first(), artikel);
         // The compact cards, the quicker to build.
@@ -179,7 +182,9 @@ void TestDlgTecDocKatalogXTasten::scannedBurstEachItsOwnSearch()
     QStringList zuletzt;
     for (const QString &gesucht : m_settings->getSuchnummern())
         zuletzt.prepend(gesucht.toUpper());
-    QCOMPARE(zuletzt, nummern);
+    QStringList gefunden = nummern;
+    gefunden.removeAll(QStringLiteral("4711XX"));
+    QCOMPARE(zuletzt, gefunden);
     QCOMPARE(m_lauf.benutzer->meldungen, QStringList());
 }
 
