@@ -13,7 +13,6 @@
 #include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QDoubleValidator>
-#include <QFocusEvent>
 #include <QHeaderView>
 #include <QIntValidator>
 #include <QKeyEvent>
@@ -159,11 +158,7 @@ void TzTableItemDelegate::destroyEditor(QWidget *editor, const QModelIndex &) co
     // event loop. Every released editor goes, so none pile up in the view.
     if (m_openEditor == editor)
         m_openEditor = nullptr;
-    if (editor == m_schreibenderEditor) {
-        m_schreibenderGeschlossen = true;
-        return;
-    }
-    editor->deleteLater();
+    m_wache.gibFrei(editor);
 }
 
 void TzTableItemDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
@@ -205,18 +200,7 @@ void TzTableItemDelegate::setEditorData(QWidget *editor, const QModelIndex &inde
 
 void TzTableItemDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
-    QWidget *const vorher = m_schreibenderEditor;
-    const bool vorherGeschlossen = m_schreibenderGeschlossen;
-    m_schreibenderEditor = editor;
-    m_schreibenderGeschlossen = false;
-    schreibeInsModell(editor, model, index);
-    const bool geschlossen = m_schreibenderGeschlossen;
-    m_schreibenderEditor = vorher;
-    m_schreibenderGeschlossen = vorherGeschlossen;
-    // Posted from here, the deletion waits until control is back in the
-    // event loop the commit came from.
-    if (geschlossen)
-        editor->deleteLater();
+    m_wache.schreibe(editor, [&]() { schreibeInsModell(editor, model, index); });
 }
 
 void TzTableItemDelegate::schreibeInsModell(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
@@ -309,26 +293,14 @@ bool TzTableItemDelegate::eventFilter(QObject *object, QEvent *event)
                 m_table->setRowHeight(m_table->currentRow(), fontHeight * qMax(lines + 1, 4) + 10);
                 return false;
             }
-            m_enterOffen = editor;
-            TzZellenEditor::commitLater(this, editor, [this](QWidget *e) {
-                if (m_enterOffen != e)
-                    return;
-                m_enterOffen = nullptr;
-                commitDataAndCloseEditor(e);
-            });
+            m_wache.enter(this, editor, [this](QWidget *e) { commitDataAndCloseEditor(e); });
             return true;
         }
         if (keyEvent->key() == Qt::Key_Escape && isMehrzeiligCurrent())
             m_table->resizeRowToContents(m_table->currentRow());
-    } else if (event->type() == QEvent::FocusOut && editor == m_enterOffen
-               && static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason
-               && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason
-               && !editor->isAncestorOf(QApplication::focusWidget())) {
+    } else if (m_wache.isFokusWegNachEnter(editor, event)) {
         // Enter was typed, and the keyboard went elsewhere (a click) before
-        // its commit came: the text goes to the check as with Enter. Left to
-        // the focus change, a text the validator does not take as it stands
-        // would be dropped unseen.
-        m_enterOffen = nullptr;
+        // its commit came: the text goes to the check as with Enter.
         emit commitData(editor);
         emit closeEditor(editor, QAbstractItemDelegate::NoHint);
         return false;

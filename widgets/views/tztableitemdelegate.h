@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/views/tzzelleneditor.h"
+
 #include <QHash>
 #include <QItemDelegate>
 #include <QPointer>
@@ -94,14 +96,8 @@ private:
     QPointer<QWidget> m_editorWidget;
     mutable std::unique_ptr<QTextDocument> m_textDocument;
     mutable QPointer<QWidget> m_openEditor;
-    // The editor whose value setModelData hands to the model now. The check
-    // of that value may run an event loop (a message, a wait for the
-    // server) in which the view closes the editor; it is deleted only once
-    // setModelData is over, as the view still uses it after.
-    mutable QWidget *m_schreibenderEditor = nullptr;
-    // The editor whose Enter was typed, its commit still to come.
-    QPointer<QWidget> m_enterOffen;
-    mutable bool m_schreibenderGeschlossen = false;
+    // Editors kept alive while their values are checked, and Enter's commit.
+    mutable TzZellenEditor::Wache m_wache;
     bool m_hideCurrentCellSelection = true;
     // What sets a cell's size apart from another's in a Messlauf.
     struct Zellenart {

@@ -51,6 +51,19 @@ void TzTreeItemDelegate::setEditorData(QWidget *editor, const QModelIndex &index
 
 void TzTreeItemDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
+    m_wache.schreibe(editor, [&]() { schreibeInsModell(editor, model, index); });
+}
+
+void TzTreeItemDelegate::destroyEditor(QWidget *editor, const QModelIndex &) const
+{
+    // The editor may be inside its own event handling (the Return key); it
+    // goes once control is back in the event loop, or after the commit that
+    // holds it.
+    m_wache.gibFrei(editor);
+}
+
+void TzTreeItemDelegate::schreibeInsModell(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
     auto *zeit = qobject_cast<QTimeEdit *>(editor);
     if (zeit && m_model->getColumnType(index.column()) == TzItem::TypZeit) {
         // What the user typed counts even when the editor has not taken it yet.
@@ -88,9 +101,16 @@ bool TzTreeItemDelegate::eventFilter(QObject *object, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         const int taste = static_cast<QKeyEvent *>(event)->key();
         if (taste == Qt::Key_Return || taste == Qt::Key_Enter) {
-            TzZellenEditor::commitLater(this, editor, [this](QWidget *e) { commitDataAndCloseEditor(e); });
+            m_wache.enter(this, editor, [this](QWidget *e) { commitDataAndCloseEditor(e); });
             return true;
         }
+    } else if (m_wache.isFokusWegNachEnter(editor, event)) {
+        // Enter was typed, and the keyboard went elsewhere (a click) before
+        // its commit came: the text goes to the check as with Enter, and the
+        // keyboard stays where it went.
+        emit commitData(editor);
+        emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+        return false;
     } else if (event->type() == QEvent::Show) {
         const QModelIndex current = m_view->currentIndex();
         const bool drin = current.isValid() && current.column() < m_view->columnCount();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/views/tzzelleneditor.h"
+
 #include <QItemDelegate>
 
 class TzTreeModel;
@@ -27,6 +29,7 @@ public:
                           const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+    void destroyEditor(QWidget *editor, const QModelIndex &index) const override;
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
                               const QModelIndex &index) const override;
 
@@ -42,6 +45,11 @@ protected slots:
     void slotSpinBoxValueChanged(int value);
 
 private:
+    // What setModelData does, without guarding the editor.
+    void schreibeInsModell(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const;
+
     TzTreeModel *m_model;
     TzTreeView *m_view;
+    // Editors kept alive while their values are checked, and Enter's commit.
+    mutable TzZellenEditor::Wache m_wache;
 };

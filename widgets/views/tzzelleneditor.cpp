@@ -7,9 +7,11 @@
 #include "widgets/views/tzitem.h"
 #include "widgets/views/tzvalidator.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QDoubleValidator>
+#include <QFocusEvent>
 #include <QIntValidator>
 #include <QLineEdit>
 #include <QPointer>
@@ -156,6 +158,54 @@ void commitLater(QObject *kontext, QWidget *editor, const std::function<void(QWi
                 commit(guarded);
         },
         Qt::QueuedConnection);
+}
+
+void Wache::schreibe(QWidget *editor, const std::function<void()> &schreiben)
+{
+    QWidget *const vorher = m_schreibend;
+    const bool vorherFreigegeben = m_freigegeben;
+    m_schreibend = editor;
+    m_freigegeben = false;
+    schreiben();
+    const bool freigegeben = m_freigegeben;
+    m_schreibend = vorher;
+    m_freigegeben = vorherFreigegeben;
+    // Posted from here, the deletion waits until control is back in the
+    // event loop the commit came from.
+    if (freigegeben)
+        editor->deleteLater();
+}
+
+void Wache::gibFrei(QWidget *editor)
+{
+    if (editor == m_schreibend) {
+        m_freigegeben = true;
+        return;
+    }
+    editor->deleteLater();
+}
+
+void Wache::enter(QObject *kontext, QWidget *editor, const std::function<void(QWidget *)> &commit)
+{
+    m_enterOffen = editor;
+    commitLater(kontext, editor, [this, commit](QWidget *e) {
+        if (m_enterOffen != e)
+            return;
+        m_enterOffen = nullptr;
+        commit(e);
+    });
+}
+
+bool Wache::isFokusWegNachEnter(QWidget *editor, const QEvent *event)
+{
+    if (event->type() != QEvent::FocusOut || !editor || editor != m_enterOffen)
+        return false;
+    const Qt::FocusReason grund = static_cast<const QFocusEvent *>(event)->reason();
+    if (grund == Qt::ActiveWindowFocusReason || grund == Qt::PopupFocusReason
+        || editor->isAncestorOf(QApplication::focusWidget()))
+        return false;
+    m_enterOffen = nullptr;
+    return true;
 }
 
 } // namespace TzZellenEditor

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 
+class QEvent;
 class QObject;
 class QWidget;
 class TzItem;
@@ -12,7 +15,8 @@ class TzItem;
 // the editor that a cell's type code asks for, the editor colours of a cell
 // with its own background, the number text an editor receives, the rule that
 // typing into a text cell goes on after its text, and the queued commit of
-// Return. The two delegates differ only in the options below.
+// Return, and the guard of an editor while its value is committed. The two
+// delegates differ only in the options below.
 namespace TzZellenEditor {
 
 struct Optionen
@@ -50,5 +54,43 @@ void weiterTippen(QWidget *editor, const TzItem *item);
 // Calls commit(editor) once control is back in the event loop, unless the
 // editor is gone by then.
 void commitLater(QObject *kontext, QWidget *editor, const std::function<void(QWidget *)> &commit);
+
+// A delegate's watch over its editors while their values are committed.
+//
+// The check of a committed value may run an event loop (a message, a wait
+// for the server) in which the view closes the editor (a key typed
+// meanwhile moves the view on); the view still uses the editor after the
+// commit, so it is deleted only once the commit is over.
+//
+// Enter commits once control is back in the event loop; a click elsewhere
+// before that takes the keyboard from the editor, and the text goes to the
+// check then, once, as with Enter: left to the view's focus change, a text
+// the validator does not take as it stands would be dropped unseen.
+class Wache
+{
+public:
+    // The delegate's setModelData: writes the editor's value (schreiben)
+    // with the editor kept alive; an editor released meanwhile goes after.
+    void schreibe(QWidget *editor, const std::function<void()> &schreiben);
+    // The delegate's destroyEditor: the editor goes once control is back in
+    // the event loop, or after the commit that holds it.
+    void gibFrei(QWidget *editor);
+
+    // Enter in the editor: commit(editor) comes once control is back in the
+    // event loop, unless the text went to the check meanwhile.
+    void enter(QObject *kontext, QWidget *editor, const std::function<void(QWidget *)> &commit);
+    // An event of the editor: whether it is the keyboard going elsewhere
+    // while Enter's commit is still to come (not to another window or a
+    // popup). The delegate then commits the editor and closes it at once.
+    bool isFokusWegNachEnter(QWidget *editor, const QEvent *event);
+
+private:
+    // The editor whose value is being written, and whether the view
+    // released it meanwhile.
+    QWidget *m_schreibend = nullptr;
+    bool m_freigegeben = false;
+    // The editor whose Enter was typed, its commit still to come.
+    QPointer<QWidget> m_enterOffen;
+};
 
 } // namespace TzZellenEditor

@@ -190,17 +190,7 @@ void TestDlgTecDocKatalog::initTestCase()
 void TestDlgTecDocKatalog::init()
 {
     m_lauf.beginne();
-    m_lauf.katalog.store->remove(TecDocSettings::getSettingsKey());
-    m_lauf.katalog.store->remove(QStringLiteral("DlgTecDocKatalog"));
-    m_settings->setJson(QJsonDocument());
-    m_settings->setModus(1);
-    m_settings->setBilder(0);
-    m_settings->setBilder360(0);
-    m_settings->setBaugruppenVorgaben(QMap<int, QList<int>>(), QMap<int, int>());
-    m_server->setAntwort(QStringLiteral("getVersion"),
-                         TestTecDocServer::json(QJsonObject{ { "status", 200 }, { "supplierDataVersion", "0724" } }));
-    m_server->setAntwort(QStringLiteral("getBrands"),
-                         TestTecDocServer::json(BaugruppenTestHilfe::einspeiser()));
+    BaugruppenTestHilfe::katalogFensterGrundstand(m_lauf.katalog.store, m_settings, *m_server);
     setArtikelAntworten();
 }
 

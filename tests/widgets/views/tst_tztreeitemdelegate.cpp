@@ -11,9 +11,11 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QSignalSpy>
 #include <QTimeEdit>
+#include <QTimer>
 #include <QtTest>
 
 class TestTzTreeItemDelegate : public QObject
@@ -30,6 +32,9 @@ private slots:
     void returnCommits_data();
     void returnCommits();
     void escapeDiscards();
+    void editorClosedWhileItsValueIsChecked();
+    void clickAfterEnterCommitsOnce_data();
+    void clickAfterEnterCommitsOnce();
     void dateColumnWidens_data();
     void dateColumnWidens();
     void checkBoxes();
@@ -338,6 +343,79 @@ void TestTzTreeItemDelegate::escapeDiscards()
     QTest::keyClick(zeile, Qt::Key_Escape);
     QTRY_VERIFY(!a.view.indexWidget(record->getModelIndex()));
     QCOMPARE(record->getItem(0)->getText(), QStringLiteral("alt"));
+}
+
+// The check of a committed value may run an event loop (a message, a wait
+// for the server), in which a key typed meanwhile moves the tree on and so
+// closes the editor. The editor stays alive until the commit is over, the
+// value is taken once, and the editor goes afterwards.
+void TestTzTreeItemDelegate::editorClosedWhileItsValueIsChecked()
+{
+    Ansicht a({TzItem::TypString, TzItem::TypMenge});
+    TzTreeRecord *oben = a.view.addRecord();
+    TzTreeRecord *record = oben->addChild();
+    record->getItem(1)->setEditable(true);
+    QVERIFY(a.zeigen());
+    a.view.setCurrentRecord(record);
+    a.view.setCurrentIndex(record->getModelIndex(1));
+    int pruefungen = 0;
+    connect(&a.view, &TzTreeView::contentChanged, &a.view, [&a, &pruefungen]() {
+        ++pruefungen;
+        QEventLoop schleife;
+        QTimer::singleShot(0, &a.view, [&a, &schleife]() {
+            QTest::keyClick(&a.view, Qt::Key_Up);
+            QTimer::singleShot(0, &schleife, &QEventLoop::quit);
+        });
+        schleife.exec();
+    });
+    QTest::keyClick(&a.view, Qt::Key_1);
+    QPointer<QLineEdit> editor = a.editor<QLineEdit>();
+    QVERIFY(editor);
+    QTest::keyClicks(editor, QStringLiteral("7"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(editor.isNull());
+    QCOMPARE(record->getItem(1)->getText(), QStringLiteral("17"));
+    QCOMPARE(pruefungen, 1);
+    QVERIFY(!a.view.indexWidget(record->getModelIndex(1)));
+}
+
+// Enter, then at once a click elsewhere, before the commit of Enter came:
+// the typed text goes to the check once, also one the editor's validator
+// does not take as it stands (the check answers it with its message), and
+// the keyboard stays where the click put it.
+void TestTzTreeItemDelegate::clickAfterEnterCommitsOnce_data()
+{
+    QTest::addColumn<QString>("tasten");
+    QTest::newRow("a quantity") << QStringLiteral("17");
+    QTest::newRow("a quantity mistyped") << QStringLiteral("1,2,");
+}
+
+void TestTzTreeItemDelegate::clickAfterEnterCommitsOnce()
+{
+    QFETCH(QString, tasten);
+    Ansicht a({TzItem::TypString, TzItem::TypMenge});
+    TzTreeRecord *oben = a.view.addRecord();
+    TzTreeRecord *record = oben->addChild();
+    oben->addChild();
+    record->getItem(1)->setEditable(true);
+    auto *anderes = new QLineEdit(&a.view);
+    anderes->setGeometry(0, 0, 100, 20);
+    QVERIFY(a.zeigen());
+    anderes->show();
+    anderes->raise();
+    a.view.setCurrentRecord(record);
+    a.view.setCurrentIndex(record->getModelIndex(1));
+    QSignalSpy inhalt(&a.view, &TzTreeView::contentChanged);
+    QTest::keyClicks(&a.view, tasten.left(1));
+    QPointer<QLineEdit> editor = a.editor<QLineEdit>();
+    QVERIFY(editor);
+    QTest::keyClicks(editor, tasten.mid(1));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::mouseClick(anderes, Qt::LeftButton);
+    QTRY_VERIFY(editor.isNull());
+    QCOMPARE(inhalt.count(), 1);
+    QCOMPARE(inhalt.first().at(1).toString(), tasten);
+    QVERIFY(anderes->hasFocus());
 }
 
 void TestTzTreeItemDelegate::dateColumnWidens_data()

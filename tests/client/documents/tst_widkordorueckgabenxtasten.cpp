@@ -1,0 +1,153 @@
+#include "client/basket/kordopositionstable.h"
+#include "client/documents/widkordorueckgaben.h"
+#include "tests/client/documents/reitertesthilfe.h"
+#include "tests/client/positionstesthilfe.h"
+#include "tests/support/scannerstoss.h"
+#include "tests/support/xtastatur.h"
+#include "widgets/tzvorauseingabe.h"
+
+#include <QLineEdit>
+#include <QtTest>
+
+using namespace ReiterTest;
+using Antwort = TestPelmoraServer::Antwort;
+using T = KordoPositionsTable;
+
+// The search field of "Rückgaben" as a clerk's barcode scanner types into
+// it: keys typed through the X server, which reach the program while it
+// still searches the number before.
+class TestWidKordoRueckgabenXTasten : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void scannedBurstEachItsOwnReturnLine_data();
+    void scannedBurstEachItsOwnReturnLine();
+
+private:
+    // The tab is shown and has the X input focus in its search field.
+    bool zeigeMitFokus();
+    T *tabelle() const { return kind<T>(m_tab, "Tab_positionen"); }
+    QLineEdit *suchfeld() const { return kind<QLineEdit>(m_tab, "Lineed_artikelnummer"); }
+
+    TestPelmoraServer m_server;
+    WidKordoRueckgaben *m_tab = nullptr;
+};
+
+void TestWidKordoRueckgabenXTasten::initTestCase()
+{
+    if (!XTastatur::verfuegbar())
+        QFAIL("no X server with XTest: this test types through the X server");
+    initProgramm();
+    QVERIFY(m_server.start());
+}
+
+void TestWidKordoRueckgabenXTasten::init()
+{
+    QVERIFY(WarenkorbTest::setProfilFuer(m_server));
+    PositionsTest::standardEinstellungen();
+    setConfig();
+    m_server.clearAntworten();
+    m_server.clearEmpfangen();
+    m_tab = new WidKordoRueckgaben;
+}
+
+void TestWidKordoRueckgabenXTasten::cleanup()
+{
+    m_server.clearAntworten();
+    delete m_tab;
+    m_tab = nullptr;
+}
+
+bool TestWidKordoRueckgabenXTasten::zeigeMitFokus()
+{
+    m_tab->resize(1000, 500);
+    m_tab->show();
+    m_tab->activateWindow();
+    if (!QTest::qWaitForWindowActive(m_tab))
+        return false;
+    suchfeld()->setFocus(Qt::OtherFocusReason);
+    return QTest::qWaitFor([this]() { return suchfeld()->hasFocus(); });
+}
+
+void TestWidKordoRueckgabenXTasten::scannedBurstEachItsOwnReturnLine_data()
+{
+    QTest::addColumn<int>("verzoegerung");
+    QTest::addColumn<bool>("ausgelastet");
+    QTest::addColumn<int>("zeilen");
+    QTest::newRow("1 ms, idle, empty list") << 1 << false << 0;
+    QTest::newRow("5 ms, idle, empty list") << 5 << false << 0;
+    QTest::newRow("1 ms, busy, empty list") << 1 << true << 0;
+    QTest::newRow("5 ms, busy, empty list") << 5 << true << 0;
+    QTest::newRow("1 ms, idle, 200 lines") << 1 << false << 200;
+    QTest::newRow("5 ms, busy, 200 lines") << 5 << true << 200;
+}
+
+// A scanner's burst, each number with its Enter and the next at once, typed
+// through the X server; each number has one delivered line open for return.
+// Each number is searched once, in order, and becomes its own return line
+// with its open quantity as the return quantity: no key doubled, none lost,
+// no two numbers run together, no quantity changed, no message.
+void TestWidKordoRueckgabenXTasten::scannedBurstEachItsOwnReturnLine()
+{
+    QFETCH(int, verzoegerung);
+    QFETCH(bool, ausgelastet);
+    QFETCH(int, zeilen);
+    const QStringList nummern{"W712/75", "C30005", "OC92",     "C30007",  "LA101",
+                              "OS-64210", "SD-310", "FE-100", "CT1000K1", "0986479R59"};
+    for (int i = 0; i < zeilen; ++i)
+        m_tab->addPosition(zeile(2000 + i, QStringLiteral("LAGER-%1").arg(1000 + i), QStringLiteral("3")));
+    // The keyboard of the test types capitals as their key without Shift:
+    // the letters arrive small, and the server takes either.
+    m_server.setAntwortHandler([&nummern](const TestPelmoraServer::Empfang &e) {
+        const QString nummer = e.inhalt.documentElement().attribute(QStringLiteral("suchmuster")).toUpper();
+        const int index = nummern.indexOf(nummer);
+        if (index < 0)
+            return Antwort::mitInhalt(listeXml({}));
+        return Antwort::mitInhalt(listeXml({zeileXml(600 + index, nummer, QString::number(2 + index))}));
+    });
+    Boxen boxen;
+    QVERIFY(zeigeMitFokus());
+    auto *vorauseingabe = m_tab->findChild<TzVorauseingabe *>();
+    QVERIFY(vorauseingabe);
+    RechnerLast last(ausgelastet);
+    XTastatur tastatur;
+    // Between two numbers the scanner pauses for 0, 30 or 250 ms, so that the
+    // next number comes at every moment of the search before: while it waits
+    // for the server, as it ends, once the new line is shown.
+    tastatur.tippe(nummern.join(QLatin1Char('\r')) + QLatin1Char('\r'), verzoegerung, {0, 30, 250});
+    QTRY_VERIFY_WITH_TIMEOUT(tastatur.isFertig(), 10000);
+    // What the server sent is read: every key has reached the program.
+    QGuiApplication::sync();
+    const auto ruhig = [&]() {
+        return !vorauseingabe->isOffen() && m_server.empfangen().size() >= nummern.size()
+            && tabelle()->rowCount() >= zeilen + nummern.size();
+    };
+    // The lists say more than a timeout: compared first.
+    const bool zurRuhe = QTest::qWaitFor(ruhig, 10000);
+    QStringList gesucht;
+    for (const TestPelmoraServer::Empfang &e : m_server.empfangen())
+        gesucht << e.inhalt.documentElement().attribute(QStringLiteral("suchmuster")).toUpper();
+    QCOMPARE(gesucht.join(QLatin1Char('|')), nummern.join(QLatin1Char('|')));
+    QStringList gelistet;
+    QStringList mengen;
+    QStringList erwartet;
+    for (int row = zeilen; row < tabelle()->rowCount(); ++row) {
+        gelistet << tabelle()->getPosition(row)->getArtikelnummer();
+        mengen << tabelle()->getPosition(row)->getGutschriftsmenge().toString(QStringLiteral(","));
+        erwartet << QString::number(2 + row - zeilen);
+    }
+    QCOMPARE(gelistet.join(QLatin1Char('|')), nummern.join(QLatin1Char('|')));
+    QCOMPARE(mengen, erwartet);
+    QCOMPARE(boxen.texte(), QStringList());
+    QVERIFY(zurRuhe);
+    QCOMPARE(suchfeld()->text().toUpper(), nummern.last());
+    QCOMPARE(suchfeld()->selectedText().toUpper(), nummern.last());
+}
+
+QTEST_MAIN(TestWidKordoRueckgabenXTasten)
+#include "tst_widkordorueckgabenxtasten.moc"

@@ -1,0 +1,192 @@
+#include "tecdoc/widgets/dlgtecdockatalog.h"
+
+#include "tecdoc/widgets/widtecdocartikelinfo.h"
+#include "tecdoc/widgets/widtecdocartikelliste.h"
+#include "tests/support/scannerstoss.h"
+#include "tests/support/xtastatur.h"
+#include "tests/tecdoc/widgets/artikellistetesthilfe.h"
+#include "tests/tecdoc/widgets/baugruppentesthilfe.h"
+#include "tests/tecdoc/widgets/fahrzeugtesthilfe.h"
+#include "utils/tzsettings.h"
+#include "widgets/tzvorauseingabe.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// The article numbers the window's list shows, top to bottom.
+QStringList gezeigteNummern(const WidTecDocArtikelListe *liste)
+{
+    QStringList nummern;
+    if (!liste)
+        return nummern;
+    for (const WidTecDocArtikelInfo *eintrag : liste->getEintraege())
+        nummern << eintrag->getArtikel()->getArtikelNummer();
+    return nummern;
+}
+
+} // namespace
+
+// The number search of the parts catalogue as a clerk's barcode scanner
+// types into it: keys typed through the X server, which reach the program
+// while it still searches the number before and builds its list.
+class TestDlgTecDocKatalogXTasten : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void scannedBurstEachItsOwnSearch_data();
+    void scannedBurstEachItsOwnSearch();
+
+private:
+    // The search patterns of the number searches received, in turn (a
+    // search of many articles reads them page by page).
+    QStringList suchen() const;
+
+    FahrzeugTestHilfe::Testlauf m_lauf;
+    TestTecDocServer *m_server = nullptr;
+    TecDocSettings *m_settings = nullptr;
+    // How many articles the server finds for a number (one, unless named).
+    QHash<QString, int> m_treffer;
+};
+
+void TestDlgTecDocKatalogXTasten::initTestCase()
+{
+    if (!XTastatur::verfuegbar())
+        QFAIL("no X server with XTest: this test types through the X server");
+    QVERIFY2(m_lauf.start(), "catalogue test server did not start");
+    m_server = &m_lauf.katalog.server;
+    m_settings = TecDocSettings::instance(m_lauf.katalog.store, TecDocSettings::Anfordern);
+    QVERIFY(m_settings);
+}
+
+void TestDlgTecDocKatalogXTasten::init()
+{
+    m_lauf.beginne();
+    BaugruppenTestHilfe::katalogFensterGrundstand(m_lauf.katalog.store, m_settings, *m_server);
+    m_treffer.clear();
+    // Each number finds articles of that number, cycling through the
+    // fixture's records. The keyboard of the test types capitals as their
+    // key without Shift: the letters arrive small, and the catalogue takes
+    // either.
+    const QJsonArray vorlagen = ArtikelListeTestHilfe::fixtureArtikel();
+    m_server->setBeantworter(QStringLiteral("getArticles"), [this, vorlagen](const QJsonObject &p) {
+        if (p.contains(QStringLiteral("assemblyGroupFacetOptions")))
+            return TestTecDocServer::json(BaugruppenTestHilfe::baum());
+        const QString nummer = p.value(QStringLiteral("searchQuery")).toString().toUpper();
+        QJsonArray artikel;
+        for (int i = 0; i < m_treffer.value(nummer, 1); ++i) {
+            QJsonObject json = vorlagen.at(i % vorlagen.size()).toObject();
+            json.insert(QStringLiteral("articleNumber"), nummer);
+            json.insert(QStringLiteral("dataSupplierId"), 10);
+            artikel.append(json);
+        }
+        return TestTecDocServer::seite(p, QStringLiteral("totalMatchingArticles"), QStringLiteral("articles"), artikel);
+    });
+}
+
+void TestDlgTecDocKatalogXTasten::cleanup()
+{
+    const QString rest = m_lauf.beende();
+    QVERIFY2(rest.isEmpty(), qPrintable(rest));
+}
+
+QStringList TestDlgTecDocKatalogXTasten::suchen() const
+{
+    QStringList liste;
+    for (const TestTecDocServer::Aufruf &aufruf : m_server->aufrufe(QStringLiteral("getArticles"))) {
+        if (!aufruf.parameter.contains(QStringLiteral("assemblyGroupFacetOptions"))
+            && aufruf.parameter.value(QStringLiteral("page")).toInt() <= 1)
+            liste << aufruf.parameter.value(QStringLiteral("searchQuery")).toString().toUpper();
+    }
+    return liste;
+}
+
+void TestDlgTecDocKatalogXTasten::scannedBurstEachItsOwnSearch_data()
+{
+    QTest::addColumn<int>("verzoegerung");
+    QTest::addColumn<bool>("ausgelastet");
+    QTest::addColumn<int>("artikel");
+    QTest::newRow("1 ms, idle, empty list") << 1 << false << 0;
+    QTest::newRow("5 ms, idle, empty list") << 5 << false << 0;
+    QTest::newRow("1 ms, busy, empty list") << 1 << true << 0;
+    QTest::newRow("5 ms, busy, empty list") << 5 << true << 0;
+    // Each card of a list takes its time to build (a list of 200 some
+    // seconds, the more on a loaded machine): one such row keeps the test's
+    // time in bounds.
+    QTest::newRow("1 ms, idle, 200 articles") << 1 << false << 200;
+}
+
+// A scanner's burst, each number with its Enter and the next at once, typed
+// through the X server into the number field. The numbers find one article
+// each, or the first finds 200: the next numbers come while its list is
+// built, card by card, and into the window showing it; one finds nothing.
+// Each number is searched once, in order, none doubled, lost or run into
+// the next; the list shows the last number's article, the field the last
+// number, selected for the next scan, the recent numbers each number found
+// once, and no message comes.
+void TestDlgTecDocKatalogXTasten::scannedBurstEachItsOwnSearch()
+{
+    QFETCH(int, verzoegerung);
+    QFETCH(bool, ausgelastet);
+    QFETCH(int, artikel);
+    const QStringList nummern{ "0986479098", "4711XX", "0 986 478 546", "W712/75", "OS-64210", "CT1000K1" };
+    auto *c = new TecDocConnector(TecDocZugangsdaten{ QStringLiteral("4711"), QStringLiteral("k") },
+                                  m_lauf.katalog.store);
+    auto dlg = std::make_unique<DlgTecDocKatalog>(c, nullptr, false);
+    dlg->setEinspeiserIDs({ 10, 30 });
+    dlg->show();
+    auto *nummer = dlg->findChild<QComboBox *>(QStringLiteral("Combo_artikelnummer"));
+    QVERIFY(nummer);
+    QLineEdit *feld = nummer->lineEdit();
+    auto *vorauseingabe = dlg->findChild<TzVorauseingabe *>();
+    QVERIFY(vorauseingabe);
+    const auto ruhig = [&](int gesucht) {
+        return dlg->getBusyZaehler() == 0 && !vorauseingabe->isOffen() && suchen().size() >= gesucht;
+    };
+    // A number the catalogue does not know stays in the field until the
+    // next one replaces it.
+    m_treffer.insert(QStringLiteral("4711XX"), 0);
+    if (artikel > 0) {
+        m_treffer.insert(nummern.first(), artikel);
+        // The compact cards, the quicker to build.
+        m_settings->setMinAnsicht(true);
+    }
+    QVERIFY(FahrzeugTestHilfe::aktivieren(dlg.get()));
+    feld->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(feld->hasFocus());
+    RechnerLast last(ausgelastet);
+    XTastatur tastatur;
+    // Between two numbers the scanner pauses for 0, 30 or 250 ms, so that the
+    // next number comes at every moment of the search before: while it waits
+    // for the server, while the list is built, once it is shown.
+    tastatur.tippe(nummern.join(QLatin1Char('\r')) + QLatin1Char('\r'), verzoegerung, { 0, 30, 250 });
+    QTRY_VERIFY_WITH_TIMEOUT(tastatur.isFertig(), 10000);
+    // What the server sent is read: every key has reached the program.
+    QGuiApplication::sync();
+    // The searches say more than a timeout: compared first.
+    const bool zurRuhe = QTest::qWaitFor([&]() { return ruhig(nummern.size()); }, 20000);
+    QCOMPARE(suchen().join(QLatin1Char('|')), nummern.join(QLatin1Char('|')));
+    QVERIFY(zurRuhe);
+    QCOMPARE(gezeigteNummern(dlg->getArtikelListe()), QStringList{ nummern.last() });
+    QCOMPARE(feld->text().toUpper(), nummern.last());
+    QCOMPARE(feld->selectedText().toUpper(), nummern.last());
+    QStringList zuletzt;
+    for (const QString &gesucht : m_settings->getSuchnummern())
+        zuletzt.prepend(gesucht.toUpper());
+    QStringList gefunden = nummern;
+    gefunden.removeAll(QStringLiteral("4711XX"));
+    QCOMPARE(zuletzt, gefunden);
+    QCOMPARE(m_lauf.benutzer->meldungen, QStringList());
+}
+
+QTEST_MAIN(TestDlgTecDocKatalogXTasten)
+#include "tst_dlgtecdockatalogxtasten.moc"
