@@ -302,10 +302,21 @@ private:
     // (vergissGestopptenDienst, only its own). A note that a run left when it
     // was cut off makes the next start start that server again, as long as
     // the same program is registered and its folder holds no unfinished
-    // database of that run.
+    // database of that run. Otherwise the user reads which server stays
+    // stopped, why, and what to do: without administrator rights the note
+    // waits for a run with them; a note about a server that is no longer the
+    // registered one, or whose folder no longer holds its database, goes
+    // after the box, and nothing of either database is touched.
     bool merkeGestopptenDienst(const QString &programm);
     void vergissGestopptenDienst();
     void starteGestopptenDienstWieder();
+    // Why the stopped server of the database in gestoppt was not started
+    // again, where its data are, and what the user can do: another program
+    // registered (registriert, empty for none), or the folder holding an
+    // unfinished database of the run lauf (halbeDatenbank) or none of the
+    // assistant's.
+    QString getNichtGestartetText(const QString &gestoppt, const QString &lauf, const QString &registriert,
+                                  bool andererDienst, bool halbeDatenbank);
     // The folders that stay beside the database folder ziel, each with what
     // it holds, as the user reads them; and the paragraph that names them.
     QStringList getDatenbankReste(const QDir &ziel);

@@ -579,10 +579,25 @@ void Setup::starteGestopptenDienstWieder()
     if (pid != QCoreApplication::applicationPid() && pid > 0 && SetupPlattform::isProzessAktiv(pid))
         return;
     const QString programm = setupSettings->getString(gestopptProgramm, QString());
+    // The folder of the database whose server the cut-off run stopped.
+    const QString gestoppt = SetupPostgreSQL::getOrdnerZuProgramm(programm);
+    const QString gestopptNativ = QDir::toNativeSeparators(gestoppt.isEmpty() ? programm : gestoppt);
+    const QString abgebrochen = tr("Ein früherer Lauf des Setups wurde abgebrochen, nachdem er den Datenbankserver "
+                                   "der Datenbank in %1 gestoppt hatte.")
+                                    .arg(gestopptNativ);
+    const auto sage = [this, &abgebrochen](const QString &folge) {
+        const QString text = abgebrochen + QLatin1Char(' ') + folge;
+        datenbankHinweise << text;
+        zeigeWarnung(text);
+    };
     // Only an administrator starts a service: the note waits for one.
     if (!SetupPlattform::instance()->isAdministrator()) {
         Tz::logWarning(QStringLiteral("Der Datenbankserver, den ein abgebrochener Lauf gestoppt hat, bleibt gestoppt"),
                        QDir::toNativeSeparators(programm), QStringLiteral("keine Administratorrechte"));
+        if (gestoppt.isEmpty() || !SetupPostgreSQL(gestoppt).isLaufend())
+            sage(tr("Das Setup hat ihn nicht wieder gestartet, weil es ohne Administratorrechte läuft; die Datenbank "
+                    "bleibt so lange unerreichbar. Starten Sie das Setup erneut mit Administratorrechten: Dann startet "
+                    "es den Datenbankserver wieder."));
         return;
     }
     const QString dienstName = SetupPostgreSQL::getDienstName();
@@ -590,36 +605,78 @@ void Setup::starteGestopptenDienstWieder()
     const SetupPostgreSQL server(ordner);
     // The server registered now is the one that was stopped, and its folder
     // is no database that the cut-off run began and never completed (one
-    // whose put-back failed): anything else is not started on its behalf.
-    QString grund;
-    if (!SetupDienst(dienstName).isInstalled()
-        || QDir::toNativeSeparators(SetupDienst(dienstName).serviceFilePath()) != QDir::toNativeSeparators(programm))
-        grund = QStringLiteral("ein anderer Dienst ist registriert");
-    else if (!server.isEigenerCluster() || (server.getLauf() == lauf && !server.isVollstaendig()))
-        grund = QStringLiteral("die Datenbank im Ordner ist nicht die gestoppte");
-    if (!grund.isEmpty()) {
+    // whose put-back failed): anything else is not started on its behalf,
+    // and nothing of it is deleted.
+    const SetupDienst dienst(dienstName);
+    const QString registriert = dienst.isInstalled() ? dienst.serviceFilePath() : QString();
+    const bool andererDienst = QDir::toNativeSeparators(registriert) != QDir::toNativeSeparators(programm);
+    const bool halbeDatenbank = server.getLauf() == lauf && !server.isVollstaendig();
+    if (andererDienst || !server.isEigenerCluster() || halbeDatenbank) {
         Tz::logWarning(QStringLiteral("Der Datenbankserver, den ein abgebrochener Lauf gestoppt hat, wird nicht gestartet"),
-                       QDir::toNativeSeparators(programm), grund);
+                       QDir::toNativeSeparators(programm),
+                       andererDienst ? QStringLiteral("registriert ist: ") + QDir::toNativeSeparators(registriert)
+                                     : QStringLiteral("die Datenbank im Ordner ist nicht die gestoppte"));
+        sage(getNichtGestartetText(gestoppt, lauf, registriert, andererDienst, halbeDatenbank));
     } else if (!server.isLaufend()) {
         const QString fehler = starteDatenbankDienst();
         Tz::logWarning(QStringLiteral("Der Datenbankserver, den ein abgebrochener Lauf gestoppt hat, wird gestartet"),
                        QDir::toNativeSeparators(ordner), fehler.isEmpty() ? QStringLiteral("läuft") : fehler);
-        const QString abgebrochen = tr("Ein früherer Lauf des Setups wurde abgebrochen, nachdem er den Datenbankserver "
-                                       "der Datenbank in %1 gestoppt hatte.")
-                                        .arg(QDir::toNativeSeparators(ordner));
         if (fehler.isEmpty()) {
-            const QString text = abgebrochen + QLatin1Char(' ')
-                + tr("Das Setup hat ihn wieder gestartet; die Datenbank ist wieder erreichbar.");
-            datenbankHinweise << text;
-            zeigeWarnung(text);
+            sage(tr("Das Setup hat ihn wieder gestartet; die Datenbank ist wieder erreichbar."));
         } else {
-            const QString text = abgebrochen + QLatin1Char(' ')
-                + tr("Das Setup konnte ihn nicht wieder starten:") + QLatin1Char('\n') + fehler;
+            const QString text = abgebrochen + QLatin1Char(' ') + tr("Das Setup konnte ihn nicht wieder starten:")
+                + QLatin1Char('\n') + fehler;
             datenbankHinweise << text;
             zeigeFehler(text);
         }
     }
     loescheGestopptVermerk(*setupSettings);
+}
+
+QString Setup::getNichtGestartetText(const QString &gestoppt, const QString &lauf, const QString &registriert,
+                                     bool andererDienst, bool halbeDatenbank)
+{
+    const QString gestopptNativ = QDir::toNativeSeparators(gestoppt);
+    if (andererDienst) {
+        const QString jetzt = SetupPostgreSQL::getOrdnerZuProgramm(registriert);
+        QString text = registriert.isEmpty()
+            ? tr("Das Setup hat ihn nicht wieder gestartet, weil jetzt kein Datenbankserver als Dienst registriert "
+                 "ist; es startet nur den registrierten.")
+            : tr("Das Setup hat ihn nicht wieder gestartet, weil jetzt ein anderer Datenbankserver als Dienst "
+                 "registriert ist: der in %1. Es startet nur den registrierten.")
+                  .arg(QDir::toNativeSeparators(jetzt.isEmpty() ? registriert : jetzt));
+        text += QLatin1Char(' ');
+        if (!gestoppt.isEmpty() && SetupPostgreSQL(gestoppt).isEigenerCluster())
+            text += tr("Die Daten der gestoppten Datenbank liegen unverändert in %1; das Setup hat nichts davon "
+                       "gelöscht.")
+                        .arg(gestopptNativ);
+        else
+            text += tr("Das Setup hat im Ordner %1 nichts gelöscht.").arg(gestopptNativ);
+        return text + QLatin1Char(' ')
+            + tr("Wenn Sie weiter mit dieser Datenbank arbeiten wollen, muss ihr Server wieder als Dienst registriert "
+                 "werden; wenden Sie sich dafür an Ihren Systembetreuer.");
+    }
+    QString text = halbeDatenbank
+        ? tr("Das Setup hat ihn nicht wieder gestartet, weil im Ordner %1 jetzt nicht mehr diese Datenbank liegt, "
+             "sondern eine unvollständige, die der abgebrochene Lauf angelegt hat.")
+              .arg(gestopptNativ)
+        : tr("Das Setup hat ihn nicht wieder gestartet, weil im Ordner %1 keine vom Setup eingerichtete Datenbank "
+             "mehr liegt.")
+              .arg(gestopptNativ);
+    QStringList beiseite;
+    for (const DatenbankBeiseite &ordner : gestoppt.isEmpty() ? QList<DatenbankBeiseite>() : findeBeiseite(QDir(gestoppt))) {
+        if (ordner.bekannt && ordner.stand == QLatin1String("ganz") && ordner.lauf == lauf)
+            beiseite << QDir::toNativeSeparators(ordner.pfad);
+    }
+    text += QLatin1Char(' ');
+    if (!beiseite.isEmpty())
+        text += tr("Die gestoppte Datenbank liegt unverändert in %1; das Setup hat nichts davon gelöscht und legt "
+                   "sie bei seinem nächsten Start an ihren Platz zurück.")
+                    .arg(beiseite.join(QStringLiteral(", ")));
+    else
+        text += tr("Das Setup hat nichts gelöscht; wo die Daten der gestoppten Datenbank jetzt liegen, kann es nicht "
+                   "feststellen.");
+    return text;
 }
 
 bool Setup::nimmUnterbrochenenErsatzZurueck(const QDir &ziel)

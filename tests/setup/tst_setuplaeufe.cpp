@@ -92,6 +92,8 @@ private slots:
     void laufOhneSackgasse();
     void zweiteInstallation();
     void datenbankOhneAdministrator();
+    void gestoppterServerBleibt_data();
+    void gestoppterServerBleibt();
     void laufenderClient();
     void einstellungenOhneRechte_data();
     void einstellungenOhneRechte();
@@ -1315,6 +1317,84 @@ void TestSetupLaeufe::datenbankOhneAdministrator()
     QVERIFY(setupEinstellung(QStringLiteral("PostgreSQLDirectory")).isEmpty());
     const QString text = finishText(setup->getInstallPage());
     QVERIFY2(text.contains(QStringLiteral("Nicht installiert werden konnte: PostgreSQL")), qPrintable(text));
+}
+
+// A note that a cut-off run stopped the database server, at a start that
+// may not start it: without administrator rights, or when the server is no
+// longer the registered one or its folder no longer holds a database of the
+// assistant's. The user reads which server stays stopped, why and what to do,
+// in a box and on the last page; the note waits only for an administrator,
+// and nothing of the folder goes.
+void TestSetupLaeufe::gestoppterServerBleibt_data()
+{
+    QTest::addColumn<bool>("administrator");
+    QTest::addColumn<bool>("registriert");
+    QTest::addColumn<QString>("folge");
+    QTest::addColumn<bool>("vermerkBleibt");
+
+    QTest::newRow("without administrator rights")
+        << false << true
+        << QStringLiteral("Das Setup hat ihn nicht wieder gestartet, weil es ohne Administratorrechte läuft; die "
+                          "Datenbank bleibt so lange unerreichbar. Starten Sie das Setup erneut mit "
+                          "Administratorrechten: Dann startet es den Datenbankserver wieder.")
+        << true;
+    QTest::newRow("no server registered")
+        << true << false
+        << QStringLiteral("Das Setup hat ihn nicht wieder gestartet, weil jetzt kein Datenbankserver als Dienst "
+                          "registriert ist; es startet nur den registrierten. Das Setup hat im Ordner %1 nichts "
+                          "gelöscht. Wenn Sie weiter mit dieser Datenbank arbeiten wollen, muss ihr Server wieder als "
+                          "Dienst registriert werden; wenden Sie sich dafür an Ihren Systembetreuer.")
+        << false;
+    QTest::newRow("no database of the assistant's in its folder")
+        << true << true
+        << QStringLiteral("Das Setup hat ihn nicht wieder gestartet, weil im Ordner %1 keine vom Setup eingerichtete "
+                          "Datenbank mehr liegt. Das Setup hat nichts gelöscht; wo die Daten der gestoppten Datenbank "
+                          "jetzt liegen, kann es nicht feststellen.")
+        << false;
+}
+
+void TestSetupLaeufe::gestoppterServerBleibt()
+{
+    QFETCH(bool, administrator);
+    QFETCH(bool, registriert);
+    QFETCH(QString, folge);
+    QFETCH(bool, vermerkBleibt);
+
+    const QString datenbank = pfad(QStringLiteral("ziel/PostgreSQL"));
+    const QString programm = QDir::toNativeSeparators(datenbank + QStringLiteral("/bin/pg_ctl"));
+    lege({QStringLiteral("ziel/PostgreSQL/bin/pg_ctl"), QStringLiteral("ziel/PostgreSQL/data/daten.txt"),
+          QStringLiteral("quelle/PelmoraKordo/bin/pelmorakordo")});
+    if (registriert)
+        QVERIFY(SetupDienst::install(QStringLiteral("PostgreSQL"), programm, QString(), QString()));
+    // As a run killed after the stop leaves it: the process is gone.
+    {
+        const std::unique_ptr<TzSettings> settings = TzSettings::create(TzSettings::Setup, QSettings::SystemScope);
+        settings->setString(QStringLiteral("PostgreSQLGestoppt/Lauf"), QStringLiteral("4194305-0"));
+        settings->setString(QStringLiteral("PostgreSQLGestoppt/Programm"), programm);
+        settings->sync();
+    }
+    const QMap<QString, QByteArray> vorher = abbild(datenbank);
+    (*m_plattform)->administrator = administrator;
+    const QString box = QStringLiteral("Ein früherer Lauf des Setups wurde abgebrochen, nachdem er den Datenbankserver "
+                                       "der Datenbank in %1 gestoppt hatte. ")
+                            .arg(QDir::toNativeSeparators(datenbank))
+        + QString(folge).replace(QStringLiteral("%1"), QDir::toNativeSeparators(datenbank));
+
+    std::unique_ptr<Setup> setup = starteInstallation();
+    QVERIFY(setup);
+    QCOMPARE(m_boxen, QStringList{box});
+    waehleZiel(*setup, Setup::PelmoraKordoEulaPageId, pfad(QStringLiteral("opt/PelmoraKordo")));
+    setup->getPelmoraKordoDirectoryPage()->findChild<QCheckBox *>(QStringLiteral("Check_exec_application"))->setChecked(false);
+    weiter(*setup);
+    const QString text = finishText(setup->getInstallPage());
+    QVERIFY2(text.startsWith(QStringLiteral("Pelmora kordo wurde erfolgreich installiert")), qPrintable(text));
+    QVERIFY2(text.endsWith(QStringLiteral("\n\n") + box), qPrintable(text));
+    setup.reset();
+
+    QCOMPARE(setupEinstellung(QStringLiteral("PostgreSQLGestoppt/Lauf")),
+             vermerkBleibt ? QStringLiteral("4194305-0") : QString());
+    QCOMPARE(abbild(datenbank), vorher);
+    QCOMPARE(SetupDienst(QStringLiteral("PostgreSQL")).isInstalled(), registriert);
 }
 
 void TestSetupLaeufe::installiereKesvanApp()

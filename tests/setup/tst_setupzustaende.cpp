@@ -30,7 +30,8 @@ private slots:
     void init()
     {
         bereiteVor(!qEnvironmentVariableIsSet("KORDO_TEST_KETTE_SCHRITT")
-                   && !qEnvironmentVariableIsSet("KORDO_TEST_DEINSTALLATION_ABBRUCH"));
+                   && !qEnvironmentVariableIsSet("KORDO_TEST_DEINSTALLATION_ABBRUCH")
+                   && !qEnvironmentVariableIsSet("KORDO_TEST_ANDERES_ZIEL_PORT"));
     }
     void cleanup() { raeumeAuf(); }
     void cleanupTestCase() { beende(); }
@@ -45,6 +46,7 @@ private slots:
     void ersatzKetten();
     void deinstalliereDatenbankGesperrt();
     void deinstallationAbgebrochen();
+    void anderesZielAbgebrochen();
 
 private:
     // The folders beside the database folder ziel/PostgreSQL, each with what
@@ -1306,6 +1308,113 @@ void TestSetupZustaende::deinstallationAbgebrochen()
     QCOMPARE(zaehle(ziel), erwartet);
     QCOMPARE(laufendeServer(), 1);
     SetupDienst(QStringLiteral("PostgreSQL")).stop();
+}
+
+// An install into another folder than the registered database's, killed
+// (SIGKILL, a process of its own) once it has stopped the user's server and
+// registered the new one: the next start does not start the new server in
+// the stopped one's place, and tells which database stays stopped, that its
+// data are unchanged, which server is registered now and what the user can
+// do; in a box and on the last page. Nothing of either folder is deleted.
+void TestSetupZustaende::anderesZielAbgebrochen()
+{
+    const QString ziel = pfad(QStringLiteral("ziel/PostgreSQL"));
+    const QString anders = pfad(QStringLiteral("anders/PostgreSQL"));
+    if (qEnvironmentVariableIsSet("KORDO_TEST_ANDERES_ZIEL_PORT")) {
+        QDir(pfad(QStringLiteral("quelle"))).removeRecursively();
+        baueDatenbankPaket(qEnvironmentVariableIntValue("KORDO_TEST_ANDERES_ZIEL_PORT"));
+        std::unique_ptr<Setup> setup = starteInstallation();
+        QVERIFY(setup);
+        QTimer wache;
+        // Once the new server is registered and runs, while its database is set up.
+        QObject::connect(&wache, &QTimer::timeout, [&] {
+            const QLabel *label = setup->getInstallPage()->findChild<QLabel *>(QStringLiteral("Lblv_task"));
+            if (setup->currentId() == Setup::InstallPageId
+                && label->text().startsWith(QStringLiteral("Die Datenbank wird konfiguriert"))
+                && SetupPostgreSQL::getRegistrierterOrdner() == anders)
+                ::kill(::getpid(), SIGKILL);
+        });
+        wache.start(1);
+        WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(
+            setup.get(), [](DlgCodeEingabe *dialog) { tippe(dialog, QStringLiteral("JA")); });
+        waehleZiel(*setup, Setup::PostgreSQLEulaPageId, anders);
+        weiter(*setup);
+        QFAIL("the run went past the configuration without being killed");
+    }
+
+    // Programs of the killed run that outlive it come to this process.
+    QCOMPARE(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    const auto stoppeBeide = [&] {
+        for (const QString &ordner : {ziel, anders})
+            SetupPostgreSQL(ordner).stoppe();
+        warteAufWaisen();
+    };
+    struct AmEnde {
+        std::function<void()> tue;
+        ~AmEnde() { tue(); }
+    } amEnde{stoppeBeide};
+    legeAlteDatenbank(ziel);
+    if (QTest::currentTestFailed())
+        return;
+    m_cluster << ziel << anders;
+    const QString erwartet = zaehle(ziel);
+    QCOMPARE(erwartet, QStringLiteral("public: pruefung; pruefung: alt; Kesvan: -"));
+    const int neuerPort = PostgreSQLTestHilfe::getFreierPort();
+    QVERIFY(neuerPort != 0);
+    QProcess kind;
+    starteFallAlsKind(kind, QStringLiteral("anderesZielAbgebrochen"),
+                      {{QStringLiteral("KORDO_TEST_ANDERES_ZIEL_PORT"), QString::number(neuerPort)}});
+    QVERIFY(kind.waitForFinished(300000));
+    const QByteArray ausgabe = kind.readAll();
+    QVERIFY2(kind.exitStatus() == QProcess::CrashExit, ausgabe.constData());
+    warteAufWaisen();
+    // The user's server down, the new one registered, the stop noted.
+    QVERIFY(!SetupPostgreSQL(ziel).isLaufend());
+    QCOMPARE(SetupPostgreSQL::getRegistrierterOrdner(), anders);
+    QVERIFY(!setupEinstellung(QStringLiteral("PostgreSQLGestoppt/Lauf")).isEmpty());
+    const QMap<QString, QByteArray> alt = md5Abbild(ziel);
+    const QStringList neben{QStringLiteral("PostgreSQL")};
+    const QString nativ = QDir::toNativeSeparators(ziel);
+    const QString box =
+        QStringLiteral("Ein früherer Lauf des Setups wurde abgebrochen, nachdem er den Datenbankserver der Datenbank in "
+                       "%1 gestoppt hatte. Das Setup hat ihn nicht wieder gestartet, weil jetzt ein anderer "
+                       "Datenbankserver als Dienst registriert ist: der in %2. Es startet nur den registrierten. Die "
+                       "Daten der gestoppten Datenbank liegen unverändert in %1; das Setup hat nichts davon gelöscht. "
+                       "Wenn Sie weiter mit dieser Datenbank arbeiten wollen, muss ihr Server wieder als Dienst "
+                       "registriert werden; wenden Sie sich dafür an Ihren Systembetreuer.")
+            .arg(nativ, QDir::toNativeSeparators(anders));
+
+    // The next start, walked to the end: the user keeps the folder of the
+    // cut-off install as it is.
+    naechsterVersuch();
+    std::unique_ptr<Setup> setup = starteInstallation();
+    QVERIFY(setup);
+    QCOMPARE(m_boxen, QStringList{box});
+    WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(setup.get(),
+                                                     [](DlgCodeEingabe *dialog) { tippe(dialog, QStringLiteral("JA")); });
+    waehleZiel(*setup, Setup::PostgreSQLEulaPageId, anders);
+    WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(setup.get(), [](DlgCodeEingabe *dialog) {
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("But_abbrechen")), Qt::LeftButton);
+    });
+    weiter(*setup);
+    // The page of a run that did not install everything is rich text.
+    const QString text = finishText(setup->getInstallPage());
+    QVERIFY2(text.endsWith(QStringLiteral("<br><br>") + box.toHtmlEscaped()), qPrintable(text));
+    setup.reset();
+    // The note is gone, the stopped database untouched and still stopped,
+    // and nothing beside either folder was deleted.
+    QCOMPARE(setupEinstellung(QStringLiteral("PostgreSQLGestoppt/Lauf")), QString());
+    QVERIFY(!SetupPostgreSQL(ziel).isLaufend());
+    QCOMPARE(md5Abbild(ziel), alt);
+    QVERIFY(SetupPostgreSQL(ziel).isVollstaendig());
+    QCOMPARE(QDir(pfad(QStringLiteral("ziel"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), neben);
+    QCOMPARE(QDir(pfad(QStringLiteral("anders"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), neben);
+    QVERIFY(SetupPostgreSQL(anders).isMarkerVon(anders));
+    QCOMPARE(SetupPostgreSQL::getRegistrierterOrdner(), anders);
+    // Every table and row the user had, with the server started by hand.
+    QVERIFY(SetupPostgreSQL(anders).stoppe());
+    QVERIFY(SetupPostgreSQL(ziel).starte());
+    QCOMPARE(zaehle(ziel), erwartet);
 }
 
 QTEST_MAIN(TestSetupZustaende)
