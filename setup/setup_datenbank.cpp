@@ -670,8 +670,8 @@ QString Setup::getNichtGestartetText(const QString &gestoppt, const QString &lau
     }
     text += QLatin1Char(' ');
     if (!beiseite.isEmpty())
-        text += tr("Die gestoppte Datenbank liegt unverändert in %1; das Setup hat nichts davon gelöscht und legt "
-                   "sie bei seinem nächsten Start an ihren Platz zurück.")
+        text += tr("Die gestoppte Datenbank liegt unverändert in %1; das Setup hat nichts davon gelöscht. Sobald es "
+                   "sie bei einem späteren Start an ihren Platz zurücklegen kann, startet es ihren Server wieder.")
                     .arg(beiseite.join(QStringLiteral(", ")));
     else
         text += tr("Das Setup hat nichts gelöscht; wo die Daten der gestoppten Datenbank jetzt liegen, kann es nicht "
@@ -739,17 +739,37 @@ bool Setup::nimmUnterbrochenenErsatzZurueck(const QDir &ziel)
         // The new database of the run that set it aside was never complete
         // (cut off while it was copied, set up, registered, started or
         // configured): it goes, its server first, and the old database comes back.
+        // A server that does not stop keeps its folder where it is: nothing
+        // moves or goes while a program works in it.
         const QString dienstName = SetupPostgreSQL::getDienstName();
         QString nichtGeloescht;
         QString rest;
         bool zurueck = false;
+        bool gestoppt = true;
         imHintergrund([&] {
             if (SetupPostgreSQL::getRegistrierterOrdner() == zielPfad)
                 SetupDienst(dienstName).stop();
-            if (neu.isMarkerVon(zielPfad))
-                neu.stoppe();
-            zurueck = legeDatenbankZurueck(zielPfad, alt, rest, &nichtGeloescht);
+            gestoppt = !neu.isMarkerVon(zielPfad) || neu.stoppe();
+            if (gestoppt)
+                zurueck = legeDatenbankZurueck(zielPfad, alt, rest, &nichtGeloescht);
         });
+        if (!gestoppt) {
+            Tz::logWarning(QStringLiteral("Die Datenbank eines abgebrochenen Laufs bleibt beiseite, weil der Server der "
+                                          "unvollständigen nicht stoppt"),
+                           QDir::toNativeSeparators(alt), neu.getFehler());
+            const QString text =
+                tr("Ein früherer Lauf des Setups wurde abgebrochen, während er die Datenbank in %1 ersetzte. Die "
+                   "bisherige Datenbank liegt unverändert in %2. Das Setup hat sie nicht an ihren Platz "
+                   "zurückgelegt, weil sich der Datenbankserver der unvollständigen neuen Datenbank in %1 nicht "
+                   "stoppen ließ; einen Ordner, in dem noch ein Programm arbeitet, verschiebt es nicht. Beenden Sie "
+                   "diesen Server (was das Setup dazu fand, steht unten) und starten Sie das Setup danach erneut: Dann "
+                   "legt es die bisherige Datenbank zurück.")
+                    .arg(zielNativ, QDir::toNativeSeparators(alt))
+                + QStringLiteral("\n\n") + neu.getFehler();
+            datenbankHinweise << text;
+            zeigeFehler(text);
+            continue;
+        }
         Tz::logWarning(QStringLiteral("Die Datenbank eines abgebrochenen Laufs wird zurückgelegt"),
                        QDir::toNativeSeparators(alt), zurueck ? QStringLiteral("zurückgelegt") : nichtGeloescht);
         if (zurueck) {

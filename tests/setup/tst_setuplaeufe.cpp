@@ -94,6 +94,7 @@ private slots:
     void datenbankOhneAdministrator();
     void gestoppterServerBleibt_data();
     void gestoppterServerBleibt();
+    void halbeDatenbankStopptNicht();
     void laufenderClient();
     void einstellungenOhneRechte_data();
     void einstellungenOhneRechte();
@@ -1395,6 +1396,75 @@ void TestSetupLaeufe::gestoppterServerBleibt()
              vermerkBleibt ? QStringLiteral("4194305-0") : QString());
     QCOMPARE(abbild(datenbank), vorher);
     QCOMPARE(SetupDienst(QStringLiteral("PostgreSQL")).isInstalled(), registriert);
+}
+
+// At the start, a replacement cut off before the new database was complete
+// is taken back, its server stopped first. A server that does not stop in
+// time (here a program of the database's that keeps working in its folder)
+// keeps both folders where they are: the user reads where the old database
+// lies, why it was not put back and what to do; nothing moved or went.
+void TestSetupLaeufe::halbeDatenbankStopptNicht()
+{
+    const QString ziel = pfad(QStringLiteral("ziel/PostgreSQL"));
+    const QString alt = pfad(QStringLiteral("ziel/.PostgreSQL.bisher-4194305-0"));
+    const QString lauf = QStringLiteral("4194305-0");
+    lege({QStringLiteral("ziel/PostgreSQL/bin/"), QStringLiteral("ziel/PostgreSQL/data/neu.txt"),
+          QStringLiteral("ziel/.PostgreSQL.bisher-4194305-0/data/alt.txt")});
+    SetupPostgreSQL neu(ziel);
+    QVERIFY(neu.markiereBegonnen(lauf));
+    {
+        QFile vermerk(alt + QStringLiteral("/setup-beiseite.marker"));
+        QVERIFY(vermerk.open(QIODevice::WriteOnly));
+        vermerk.write(QStringLiteral("data=%1\nstand=ganz\ninhalt=bisher\nlauf=%2\n").arg(neu.getDatenOrdner(), lauf).toUtf8());
+        const std::unique_ptr<TzSettings> settings = TzSettings::create(TzSettings::Setup, QSettings::SystemScope);
+        settings->setString(QStringLiteral("PostgreSQLDirectory"), QDir::toNativeSeparators(ziel));
+        settings->sync();
+    }
+    // The server's "pg_ctl", still at work in the folder.
+    QVERIFY(QFile::copy(QStringLiteral("/bin/sleep"), ziel + QStringLiteral("/bin/pg_ctl")));
+    QProcess server;
+    server.setWorkingDirectory(ziel);
+    server.start(ziel + QStringLiteral("/bin/pg_ctl"), {QStringLiteral("300")});
+    QVERIFY(server.waitForStarted());
+    struct Ende {
+        QProcess &prozess;
+        ~Ende()
+        {
+            prozess.kill();
+            prozess.waitForFinished();
+            SetupPostgreSQL::setZeitLimit(120000);
+        }
+    } ende{server};
+    SetupPostgreSQL::setZeitLimit(200);
+    const QMap<QString, QByteArray> vorher = abbild(ziel);
+    const QMap<QString, QByteArray> vorherAlt = abbild(alt);
+
+    std::unique_ptr<Setup> setup = starteInstallation();
+    QVERIFY(setup);
+    // Then, as for every whole database left beside, the folder named.
+    QVERIFY2(m_boxen.size() == 2, qPrintable(m_boxen.join(QStringLiteral("\n--\n"))));
+    const QString zielNativ = QDir::toNativeSeparators(ziel);
+    QVERIFY2(m_boxen.first().startsWith(
+                 QStringLiteral("Ein früherer Lauf des Setups wurde abgebrochen, während er die Datenbank in %1 "
+                                "ersetzte. Die bisherige Datenbank liegt unverändert in %2. Das Setup hat sie nicht an "
+                                "ihren Platz zurückgelegt, weil sich der Datenbankserver der unvollständigen neuen "
+                                "Datenbank in %1 nicht stoppen ließ; einen Ordner, in dem noch ein Programm arbeitet, "
+                                "verschiebt es nicht. Beenden Sie diesen Server (was das Setup dazu fand, steht unten) "
+                                "und starten Sie das Setup danach erneut: Dann legt es die bisherige Datenbank "
+                                "zurück.\n\nDer Datenbankserver konnte nicht gestoppt werden.\n")
+                     .arg(zielNativ, QDir::toNativeSeparators(alt))),
+             qPrintable(m_boxen.first()));
+    QVERIFY2(m_boxen.first().endsWith(QStringLiteral("%1: %2").arg(zielNativ).arg(server.processId())),
+             qPrintable(m_boxen.first()));
+    QVERIFY2(m_boxen.last().startsWith(QStringLiteral("Neben der Datenbank in %1 liegen Ordner, die das Setup nicht "
+                                                      "gelöscht hat: %2 (eine vollständige Datenbank")
+                                           .arg(zielNativ, QDir::toNativeSeparators(alt))),
+             qPrintable(m_boxen.last()));
+    setup.reset();
+    QCOMPARE(server.state(), QProcess::Running);
+    QCOMPARE(abbild(ziel), vorher);
+    QCOMPARE(abbild(alt), vorherAlt);
+    QVERIFY(SetupPostgreSQL(ziel).isUnvollstaendig());
 }
 
 void TestSetupLaeufe::installiereKesvanApp()
