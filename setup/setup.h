@@ -279,9 +279,11 @@ private:
     // Stops the new database that this run made where none was before and
     // removes it; the sentence that tells the user so.
     QString entferneNeueDatenbank(const InstallResult &result, SetupPostgreSQL &server);
-    // Puts the old database back in place of the new one that this run made,
-    // registers its server again and starts it.
-    void stelleDatenbankWiederHer(InstallResult &result, SetupPostgreSQL &server, const QString &grund);
+    // Puts the old database back in place of the new one that this run made
+    // and registers its server again. False when the new server does not
+    // stop: both folders stay where they are (the next start puts the old
+    // one back), and the user reads why and what to do.
+    bool stelleDatenbankWiederHer(InstallResult &result, SetupPostgreSQL &server, const QString &grund);
     // Starts the registered database server through its service; empty when
     // it runs, else why not.
     QString starteDatenbankDienst();

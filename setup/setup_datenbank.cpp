@@ -212,6 +212,26 @@ bool legeDatenbankZurueck(const QString &ziel, const QString &beiseite, QString 
     return true;
 }
 
+// Stops the server of a database that is to move or go: through the
+// service when it is the registered one, then (auchOhneDienst) whatever of
+// it still works in its folder. False, with the reason, when it does not
+// stop within the time limit: its folder then stays where it is.
+bool stoppeVorDemVerschieben(SetupPostgreSQL &server, bool auchOhneDienst, QString &fehler)
+{
+    fehler.clear();
+    if (SetupPostgreSQL::getRegistrierterOrdner() == server.getDatenbankOrdner()) {
+        SetupDienst dienst(SetupPostgreSQL::getDienstName());
+        dienst.stop();
+        fehler = dienst.getFehler();
+        if (!fehler.isEmpty())
+            return false;
+    }
+    if (!auchOhneDienst || server.stoppe())
+        return true;
+    fehler = server.getFehler();
+    return false;
+}
+
 } // namespace
 
 bool Setup::confirmPostgreSQL(const QString &notice)
@@ -260,6 +280,8 @@ void Setup::installPostgreSQL(InstallResult &result)
     bool eingerichtet = false;
     // After a failure: the database that was in the folder is still there.
     bool erhalten = false;
+    // Whether the registered server is started at the end.
+    bool starten = true;
     // After a failed try the user may pick another folder; the block then
     // runs again there, with every check of a first try.
     for (bool erneut = false, nochmal = true; nochmal && !eingerichtet; erneut = true) {
@@ -433,8 +455,10 @@ void Setup::installPostgreSQL(InstallResult &result)
         Tz::logError(QStringLiteral("Die Datenbank konnte nicht installiert werden"), nativ(ziel), grund);
         if (!result.datenbankBeiseite.isEmpty()) {
             // The old database takes its place again; what this run made goes.
-            stelleDatenbankWiederHer(result, server, grund);
-            erhalten = true;
+            // A new server that does not stop keeps both where they are, and
+            // nothing is started.
+            erhalten = stelleDatenbankWiederHer(result, server, grund);
+            starten = erhalten;
         } else if (ziel.exists() && !SetupLauf::isLeer(ziel)) {
             nochmal = bieteAufraeumenAn(ziel, warDa, angelegt, grund);
         } else {
@@ -448,7 +472,8 @@ void Setup::installPostgreSQL(InstallResult &result)
             result.erhalten << produktDatenbank;
     }
     result.datenbank = eingerichtet;
-    startRegisteredPostgreSQL(result, server);
+    if (starten)
+        startRegisteredPostgreSQL(result, server);
     if (result.datenbank) {
         // Recorded only for a database that runs: the uninstall removes what this key names.
         setupSettings->setString(QStringLiteral("PostgreSQLDirectory"), nativ(ziel));
@@ -741,22 +766,20 @@ bool Setup::nimmUnterbrochenenErsatzZurueck(const QDir &ziel)
         // configured): it goes, its server first, and the old database comes back.
         // A server that does not stop keeps its folder where it is: nothing
         // moves or goes while a program works in it.
-        const QString dienstName = SetupPostgreSQL::getDienstName();
         QString nichtGeloescht;
         QString rest;
+        QString stoppFehler;
         bool zurueck = false;
         bool gestoppt = true;
         imHintergrund([&] {
-            if (SetupPostgreSQL::getRegistrierterOrdner() == zielPfad)
-                SetupDienst(dienstName).stop();
-            gestoppt = !neu.isMarkerVon(zielPfad) || neu.stoppe();
+            gestoppt = stoppeVorDemVerschieben(neu, neu.isMarkerVon(zielPfad), stoppFehler);
             if (gestoppt)
                 zurueck = legeDatenbankZurueck(zielPfad, alt, rest, &nichtGeloescht);
         });
         if (!gestoppt) {
             Tz::logWarning(QStringLiteral("Die Datenbank eines abgebrochenen Laufs bleibt beiseite, weil der Server der "
                                           "unvollständigen nicht stoppt"),
-                           QDir::toNativeSeparators(alt), neu.getFehler());
+                           QDir::toNativeSeparators(alt), stoppFehler);
             const QString text =
                 tr("Ein früherer Lauf des Setups wurde abgebrochen, während er die Datenbank in %1 ersetzte. Die "
                    "bisherige Datenbank liegt unverändert in %2. Das Setup hat sie nicht an ihren Platz "
@@ -765,7 +788,7 @@ bool Setup::nimmUnterbrochenenErsatzZurueck(const QDir &ziel)
                    "diesen Server (was das Setup dazu fand, steht unten) und starten Sie das Setup danach erneut: Dann "
                    "legt es die bisherige Datenbank zurück.")
                     .arg(zielNativ, QDir::toNativeSeparators(alt))
-                + QStringLiteral("\n\n") + neu.getFehler();
+                + QStringLiteral("\n\n") + stoppFehler;
             datenbankHinweise << text;
             zeigeFehler(text);
             continue;
@@ -915,8 +938,8 @@ void Setup::verwerfeNeueDatenbank(InstallResult &result, SetupPostgreSQL &server
         result.fehlgeschlagen << produktDatenbank;
     const bool starten = SetupPlattform::instance()->isAdministrator();
     if (!result.datenbankBeiseite.isEmpty()) {
-        stelleDatenbankWiederHer(result, server, grund);
-        const QString fehler = starten ? starteDatenbankDienst() : QString();
+        const bool zurueck = stelleDatenbankWiederHer(result, server, grund);
+        const QString fehler = starten && zurueck ? starteDatenbankDienst() : QString();
         if (!fehler.isEmpty())
             zeigeFehler(fehler);
         return;
@@ -954,7 +977,7 @@ QString Setup::entferneNeueDatenbank(const InstallResult &result, SetupPostgreSQ
         .arg(nativ(ziel), QDir::toNativeSeparators(nichtGeloescht));
 }
 
-void Setup::stelleDatenbankWiederHer(InstallResult &result, SetupPostgreSQL &server, const QString &grund)
+bool Setup::stelleDatenbankWiederHer(InstallResult &result, SetupPostgreSQL &server, const QString &grund)
 {
     installPage->setTask(tr("Die bisherige Datenbank wird wiederhergestellt"));
     const QString dienstName = SetupPostgreSQL::getDienstName();
@@ -962,13 +985,14 @@ void Setup::stelleDatenbankWiederHer(InstallResult &result, SetupPostgreSQL &ser
     const QString beiseite = std::exchange(result.datenbankBeiseite, QString());
     QString nichtGeloescht;
     QString rest;
+    QString stoppFehler;
     bool zurueck = false;
+    bool gestoppt = false;
     imHintergrund([&] {
         // The new server stops first (it runs after a failed configuration).
-        if (SetupPostgreSQL::getRegistrierterOrdner() == ziel)
-            SetupDienst(dienstName).stop();
-        server.stoppe();
-        zurueck = legeDatenbankZurueck(ziel, beiseite, rest, &nichtGeloescht);
+        gestoppt = stoppeVorDemVerschieben(server, true, stoppFehler);
+        if (gestoppt)
+            zurueck = legeDatenbankZurueck(ziel, beiseite, rest, &nichtGeloescht);
     });
     // The service is registered as it was before the run.
     const QString vorher = result.vorherigesDatenbankProgramm;
@@ -979,9 +1003,21 @@ void Setup::stelleDatenbankWiederHer(InstallResult &result, SetupPostgreSQL &ser
         SetupDienst::install(dienstName, vorher, QString(), QString());
     }
     Tz::logWarning(QStringLiteral("Die bisherige Datenbank wird wiederhergestellt"), QDir::toNativeSeparators(ziel),
-                   zurueck ? QStringLiteral("zurückgelegt") : QStringLiteral("nicht zurückgelegt: ") + nichtGeloescht);
+                   zurueck        ? QStringLiteral("zurückgelegt")
+                       : gestoppt ? QStringLiteral("nicht zurückgelegt: ") + nichtGeloescht
+                                  : QStringLiteral("nicht zurückgelegt, der neue Server stoppt nicht: ") + stoppFehler);
     QString text = grund + QStringLiteral("\n\n");
-    if (zurueck) {
+    if (!gestoppt) {
+        // Both stay where they are; the next start puts the old one back
+        // once the new server has ended.
+        text += tr("Die bisherige Datenbank liegt unverändert in %1. Das Setup hat sie nicht an ihren Platz %2 "
+                   "zurückgelegt, weil sich der Datenbankserver der neuen Datenbank in %2 nicht stoppen ließ; einen "
+                   "Ordner, in dem noch ein Programm arbeitet, verschiebt es nicht. Beenden Sie diesen Server (was das "
+                   "Setup dazu fand, steht unten) und starten Sie das Setup danach erneut: Dann legt es die bisherige "
+                   "Datenbank zurück.")
+                    .arg(QDir::toNativeSeparators(beiseite), QDir::toNativeSeparators(ziel))
+            + QStringLiteral("\n\n") + stoppFehler;
+    } else if (zurueck) {
         text += tr("Die bisherige Datenbank in %1 ist unverändert erhalten.").arg(QDir::toNativeSeparators(ziel));
         if (!result.erhalten.contains(produktDatenbank))
             result.erhalten << produktDatenbank;
@@ -996,6 +1032,7 @@ void Setup::stelleDatenbankWiederHer(InstallResult &result, SetupPostgreSQL &ser
                  "von Hand gelöscht werden.")
                   .arg(QDir::toNativeSeparators(rest), QDir::toNativeSeparators(nichtGeloescht));
     zeigeFehler(text);
+    return gestoppt;
 }
 
 void Setup::schliesseDatenbankErsatzAb(InstallResult &result)

@@ -47,6 +47,7 @@ private slots:
     void deinstalliereDatenbankGesperrt();
     void deinstallationAbgebrochen();
     void anderesZielAbgebrochen();
+    void neuerServerStopptNicht();
 
 private:
     // The folders beside the database folder ziel/PostgreSQL, each with what
@@ -75,6 +76,22 @@ private:
     // The walk to the install page with the replacement of the database in
     // ziel confirmed by the typed phrase.
     void ersetzeDatenbank(Setup &setup, const QString &ziel);
+    // Whether the install page shows, with a task that begins with text.
+    static bool zeigtAufgabe(Setup &setup, const QString &text)
+    {
+        const QLabel *label = setup.getInstallPage()->findChild<QLabel *>(QStringLiteral("Lblv_task"));
+        return setup.currentId() == Setup::InstallPageId && label->text().startsWith(text);
+    }
+    // The old database in ziel (legeAlteDatenbank), its server stopped when
+    // the test ends; false when that failed.
+    bool legeAlteDatenbankAn(const QString &ziel)
+    {
+        legeAlteDatenbank(ziel);
+        if (QTest::currentTestFailed())
+            return false;
+        m_cluster << ziel;
+        return true;
+    }
 };
 
 void TestSetupZustaende::ersetzeDatenbank(Setup &setup, const QString &ziel)
@@ -668,10 +685,8 @@ void TestSetupZustaende::ersatzAbgebrochen()
         QFAIL("the run went past the step without being killed");
     }
 
-    legeAlteDatenbank(ziel);
-    if (QTest::currentTestFailed())
+    if (!legeAlteDatenbankAn(ziel))
         return;
-    m_cluster << ziel;
     const QMap<QString, QByteArray> alt = md5Abbild(ziel);
     const int neuerPort = PostgreSQLTestHilfe::getFreierPort();
     QVERIFY(neuerPort != 0);
@@ -881,10 +896,7 @@ void TestSetupZustaende::ersatzKetten()
             weiter(*setup);
             QFAIL("the confirmation did not come");
         }
-        const auto aufgabe = [&setup](const QString &text) {
-            const QLabel *label = setup->getInstallPage()->findChild<QLabel *>(QStringLiteral("Lblv_task"));
-            return setup->currentId() == Setup::InstallPageId && label->text().startsWith(text);
-        };
+        const auto aufgabe = [&setup](const QString &text) { return zeigtAufgabe(*setup, text); };
         QTimer wache;
         // The database block begins with the stop: a text the page kept from
         // the start of the assistant is no step of the run.
@@ -939,10 +951,8 @@ void TestSetupZustaende::ersatzKetten()
         std::function<void()> tue;
         ~AmEnde() { tue(); }
     } amEnde{stoppeAlle};
-    legeAlteDatenbank(ziel);
-    if (QTest::currentTestFailed())
+    if (!legeAlteDatenbankAn(ziel))
         return;
-    m_cluster << ziel;
     if (fruehereVersion) {
         // What an earlier version left: a whole database beside, with the
         // cluster marker of the folder alone.
@@ -1220,10 +1230,8 @@ int TestSetupZustaende::laufendeServer() const
 void TestSetupZustaende::deinstalliereDatenbankGesperrt()
 {
     const QString ziel = pfad(QStringLiteral("ziel/PostgreSQL"));
-    legeAlteDatenbank(ziel);
-    if (QTest::currentTestFailed())
+    if (!legeAlteDatenbankAn(ziel))
         return;
-    m_cluster << ziel;
     QVERIFY(SetupDienst(QStringLiteral("PostgreSQL")).start());
     lege({QStringLiteral("ziel/PostgreSQL/zzz-gesperrt/sperre"), QStringLiteral("kesvan/Kesvan/bin/kesvan")});
     if (!sperre(ziel + QStringLiteral("/zzz-gesperrt/sperre")))
@@ -1273,10 +1281,8 @@ void TestSetupZustaende::deinstallationAbgebrochen()
 
     // Programs of the killed run that outlive it come to this process.
     QCOMPARE(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
-    legeAlteDatenbank(ziel);
-    if (QTest::currentTestFailed())
+    if (!legeAlteDatenbankAn(ziel))
         return;
-    m_cluster << ziel;
     lege({QStringLiteral("kesvan/Kesvan/bin/kesvan")});
     const QString erwartet = zaehle(ziel);
     QCOMPARE(erwartet, QStringLiteral("public: pruefung; pruefung: alt; Kesvan: -"));
@@ -1328,9 +1334,7 @@ void TestSetupZustaende::anderesZielAbgebrochen()
         QTimer wache;
         // Once the new server is registered and runs, while its database is set up.
         QObject::connect(&wache, &QTimer::timeout, [&] {
-            const QLabel *label = setup->getInstallPage()->findChild<QLabel *>(QStringLiteral("Lblv_task"));
-            if (setup->currentId() == Setup::InstallPageId
-                && label->text().startsWith(QStringLiteral("Die Datenbank wird konfiguriert"))
+            if (zeigtAufgabe(*setup, QStringLiteral("Die Datenbank wird konfiguriert"))
                 && SetupPostgreSQL::getRegistrierterOrdner() == anders)
                 ::kill(::getpid(), SIGKILL);
         });
@@ -1415,6 +1419,101 @@ void TestSetupZustaende::anderesZielAbgebrochen()
     QVERIFY(SetupPostgreSQL(anders).stoppe());
     QVERIFY(SetupPostgreSQL(ziel).starte());
     QCOMPARE(zaehle(ziel), erwartet);
+}
+
+// A replacement whose new database fails while a program of its server
+// keeps working in the folder (it does not stop within the time limit):
+// nothing moves, the old database waits whole beside it, and the user reads
+// where it lies and what to do. Once that program has ended, the next start
+// puts the old database back, and it runs with everything the user had.
+void TestSetupZustaende::neuerServerStopptNicht()
+{
+    const QString ziel = pfad(QStringLiteral("ziel/PostgreSQL"));
+    if (!legeAlteDatenbankAn(ziel))
+        return;
+    QDir(pfad(QStringLiteral("quelle"))).removeRecursively();
+    baueDatenbankPaket(PostgreSQLTestHilfe::getFreierPort());
+    // In place of "initdb": a process of the server's that outlives it in the
+    // folder (its command names the data folder), and a failure.
+    const QString initdb = pfad(QStringLiteral("quelle/PostgreSQL/bin/initdb"));
+    QVERIFY(QFile::remove(initdb));
+    QVERIFY(ausfuehrbar(initdb, QByteArrayLiteral("#!/bin/sh\nsh -c 'sleep 300; :' \"x -D \\\"$(pwd)/data\\\"\" "
+                                                  "</dev/null >/dev/null 2>&1 &\nexit 1\n")));
+    struct Ende {
+        QString ordner;
+        ~Ende()
+        {
+            SetupPostgreSQL::setZeitLimit(120000);
+            for (const qint64 pid : SetupPlattform::findeProzesseIn(ordner, true))
+                ::kill(pid_t(pid), SIGKILL);
+        }
+    } ende{ziel};
+    // The wait for that process is cut short once the run has begun it.
+    std::unique_ptr<Setup> setup = starteInstallation();
+    QVERIFY(setup);
+    QTimer wache;
+    QObject::connect(&wache, &QTimer::timeout, [&] {
+        if (zeigtAufgabe(*setup, QStringLiteral("Die bisherige Datenbank wird wiederhergestellt")))
+            SetupPostgreSQL::setZeitLimit(300);
+    });
+    wache.start(1);
+    ersetzeDatenbank(*setup, ziel);
+    wache.stop();
+    SetupPostgreSQL::setZeitLimit(120000);
+    // The user reads why the old database is not back, and where it lies.
+    const QString nativ = QDir::toNativeSeparators(ziel);
+    QVERIFY2(m_boxen.size() == 1, qPrintable(m_boxen.join(QStringLiteral("\n--\n"))));
+    QVERIFY2(m_boxen.first().startsWith(QStringLiteral("Die PostgreSQL-Datenbank konnte nicht eingerichtet werden.\n")),
+             qPrintable(m_boxen.first()));
+    QVERIFY2(m_boxen.first().contains(QStringLiteral(" zurückgelegt, weil sich der Datenbankserver der neuen Datenbank "
+                                                     "in %1 nicht stoppen ließ")
+                                          .arg(nativ)),
+             qPrintable(m_boxen.first()));
+    const QStringList daneben = beiseiteListe();
+    QCOMPARE(daneben.size(), 1);
+    const QString alt = pfad(QStringLiteral("ziel/") + daneben.first().section(QLatin1Char(':'), 0, 0));
+    const QString hinweis =
+        QStringLiteral("\n\nDie bisherige Datenbank liegt unverändert in %1. Das Setup hat sie nicht an ihren Platz %2 "
+                       "zurückgelegt, weil sich der Datenbankserver der neuen Datenbank in %2 nicht stoppen ließ; einen "
+                       "Ordner, in dem noch ein Programm arbeitet, verschiebt es nicht. Beenden Sie diesen Server (was "
+                       "das Setup dazu fand, steht unten) und starten Sie das Setup danach erneut: Dann legt es die "
+                       "bisherige Datenbank zurück.\n\nDer Datenbankserver konnte nicht gestoppt werden.\nDiese "
+                       "Prozesse arbeiten nach 1 Sekunden noch im Ordner %2: ")
+            .arg(QDir::toNativeSeparators(alt), nativ);
+    QVERIFY2(m_boxen.first().contains(hinweis), qPrintable(m_boxen.first()));
+    // Nothing moved: the old database beside, whole, and the new one in
+    // place with the program still at work in it.
+    QCOMPARE(daneben.first().section(QLatin1Char(':'), 1), QStringLiteral(" bisher ganz"));
+    QList<qint64> stur;
+    for (const qint64 pid : SetupPlattform::findeProzesseIn(ziel, true)) {
+        QFile befehl(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (befehl.open(QIODevice::ReadOnly) && befehl.readAll().contains("x -D \""))
+            stur << pid;
+    }
+    QCOMPARE(stur.size(), 1);
+    QVERIFY2(m_boxen.first().endsWith(hinweis + QString::number(stur.first())), qPrintable(m_boxen.first()));
+    QVERIFY(QFileInfo::exists(alt + QStringLiteral("/data/PG_VERSION")));
+    QVERIFY(SetupPostgreSQL(ziel).isUnvollstaendig());
+    const QString text = finishText(setup->getInstallPage());
+    QVERIFY2(text.contains(QStringLiteral("Nicht installiert werden konnte: PostgreSQL")), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("unverändert erhalten und kann weiter verwendet werden")), qPrintable(text));
+    setup.reset();
+
+    // The user ends that program (and what it started) and starts the assistant again.
+    for (const qint64 pid : SetupPlattform::findeProzesseIn(ziel, true))
+        ::kill(pid_t(pid), SIGKILL);
+    QTRY_VERIFY(SetupPlattform::findeProzesseIn(ziel, true).isEmpty());
+    m_boxen.clear();
+    setup = starteInstallation();
+    QVERIFY(setup);
+    QCOMPARE(m_boxen, QStringList{QStringLiteral("Ein früherer Lauf des Setups wurde abgebrochen, während er die "
+                                                 "Datenbank in %1 ersetzte. Die bisherige Datenbank, die er bis zum "
+                                                 "Ende aufbewahrt hatte, liegt wieder an ihrem Platz; sie ist "
+                                                 "unverändert.")
+                                      .arg(nativ)});
+    setup.reset();
+    pruefeAlteDatenbank(ziel);
+    SetupDienst(QStringLiteral("PostgreSQL")).stop();
 }
 
 QTEST_MAIN(TestSetupZustaende)
