@@ -1402,7 +1402,8 @@ void TestSetupLaeufe::gestoppterServerBleibt()
 // is taken back, its server stopped first. A server that does not stop in
 // time (here a program of the database's that keeps working in its folder)
 // keeps both folders where they are: the user reads where the old database
-// lies, why it was not put back and what to do; nothing moved or went.
+// lies, why it was not put back and what to do; nothing moved or went. The
+// server that the cut-off run stopped is not started in its place either.
 void TestSetupLaeufe::halbeDatenbankStopptNicht()
 {
     const QString ziel = pfad(QStringLiteral("ziel/PostgreSQL"));
@@ -1416,12 +1417,17 @@ void TestSetupLaeufe::halbeDatenbankStopptNicht()
         QFile vermerk(alt + QStringLiteral("/setup-beiseite.marker"));
         QVERIFY(vermerk.open(QIODevice::WriteOnly));
         vermerk.write(QStringLiteral("data=%1\nstand=ganz\ninhalt=bisher\nlauf=%2\n").arg(neu.getDatenOrdner(), lauf).toUtf8());
+        // The cut-off run had stopped the registered server of the folder.
         const std::unique_ptr<TzSettings> settings = TzSettings::create(TzSettings::Setup, QSettings::SystemScope);
         settings->setString(QStringLiteral("PostgreSQLDirectory"), QDir::toNativeSeparators(ziel));
+        settings->setString(QStringLiteral("PostgreSQLGestoppt/Lauf"), lauf);
+        settings->setString(QStringLiteral("PostgreSQLGestoppt/Programm"),
+                            QDir::toNativeSeparators(neu.getProgramm(QStringLiteral("pg_ctl"))));
         settings->sync();
     }
     // The server's "pg_ctl", still at work in the folder.
     QVERIFY(QFile::copy(QStringLiteral("/bin/sleep"), ziel + QStringLiteral("/bin/pg_ctl")));
+    QVERIFY(SetupDienst::install(QStringLiteral("PostgreSQL"), neu.getProgramm(QStringLiteral("pg_ctl")), QString(), QString()));
     QProcess server;
     server.setWorkingDirectory(ziel);
     server.start(ziel + QStringLiteral("/bin/pg_ctl"), {QStringLiteral("300")});
@@ -1441,8 +1447,9 @@ void TestSetupLaeufe::halbeDatenbankStopptNicht()
 
     std::unique_ptr<Setup> setup = starteInstallation();
     QVERIFY(setup);
-    // Then, as for every whole database left beside, the folder named.
-    QVERIFY2(m_boxen.size() == 2, qPrintable(m_boxen.join(QStringLiteral("\n--\n"))));
+    // Then, as for every whole database left beside, the folder named, and
+    // the stopped server.
+    QVERIFY2(m_boxen.size() == 3, qPrintable(m_boxen.join(QStringLiteral("\n--\n"))));
     const QString zielNativ = QDir::toNativeSeparators(ziel);
     QVERIFY2(m_boxen.first().startsWith(
                  QStringLiteral("Ein früherer Lauf des Setups wurde abgebrochen, während er die Datenbank in %1 "
@@ -1456,11 +1463,21 @@ void TestSetupLaeufe::halbeDatenbankStopptNicht()
              qPrintable(m_boxen.first()));
     QVERIFY2(m_boxen.first().endsWith(QStringLiteral("%1: %2").arg(zielNativ).arg(server.processId())),
              qPrintable(m_boxen.first()));
-    QVERIFY2(m_boxen.last().startsWith(QStringLiteral("Neben der Datenbank in %1 liegen Ordner, die das Setup nicht "
-                                                      "gelöscht hat: %2 (eine vollständige Datenbank")
-                                           .arg(zielNativ, QDir::toNativeSeparators(alt))),
-             qPrintable(m_boxen.last()));
+    QVERIFY2(m_boxen.at(1).startsWith(QStringLiteral("Neben der Datenbank in %1 liegen Ordner, die das Setup nicht "
+                                                     "gelöscht hat: %2 (eine vollständige Datenbank")
+                                          .arg(zielNativ, QDir::toNativeSeparators(alt))),
+             qPrintable(m_boxen.at(1)));
+    QCOMPARE(m_boxen.at(2),
+             QStringLiteral("Ein früherer Lauf des Setups wurde abgebrochen, nachdem er den Datenbankserver der "
+                            "Datenbank in %1 gestoppt hatte. Das Setup hat ihn nicht wieder gestartet, weil im Ordner %1 "
+                            "jetzt nicht mehr diese Datenbank liegt, sondern eine unvollständige, die der abgebrochene "
+                            "Lauf angelegt hat. Die gestoppte Datenbank liegt unverändert in %2; das Setup hat nichts "
+                            "davon gelöscht. Sobald es sie bei einem späteren Start an ihren Platz zurücklegen kann, "
+                            "startet es ihren Server wieder.")
+                 .arg(zielNativ, QDir::toNativeSeparators(alt)));
     setup.reset();
+    QCOMPARE(setupEinstellung(QStringLiteral("PostgreSQLGestoppt/Lauf")), QString());
+    QCOMPARE(SetupPostgreSQL::getRegistrierterOrdner(), ziel);
     QCOMPARE(server.state(), QProcess::Running);
     QCOMPARE(abbild(ziel), vorher);
     QCOMPARE(abbild(alt), vorherAlt);
