@@ -277,7 +277,8 @@ private:
     // registered again. The user reads grund and what became of the old one.
     void verwerfeNeueDatenbank(InstallResult &result, SetupPostgreSQL &server, const QString &grund);
     // Stops the new database that this run made where none was before and
-    // removes it; the sentence that tells the user so.
+    // removes it (not while its server still works in the folder); the
+    // sentence that tells the user so.
     QString entferneNeueDatenbank(const InstallResult &result, SetupPostgreSQL &server);
     // Puts the old database back in place of the new one that this run made
     // and registers its server again. False when the new server does not

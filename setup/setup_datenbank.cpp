@@ -963,11 +963,23 @@ QString Setup::entferneNeueDatenbank(const InstallResult &result, SetupPostgreSQ
     const QDir ziel(server.getDatenbankOrdner());
     installPage->setTask(tr("Die neue Datenbank wird wieder entfernt"));
     bool ok = false;
+    bool gestoppt = false;
     QString nichtGeloescht;
     imHintergrund([&] {
-        server.stoppe();
-        ok = entferneAngelegtes(ziel, result.datenbankWarDa, result.datenbankAngelegt, &nichtGeloescht);
+        gestoppt = server.stoppe();
+        if (gestoppt)
+            ok = entferneAngelegtes(ziel, result.datenbankWarDa, result.datenbankAngelegt, &nichtGeloescht);
     });
+    if (!gestoppt) {
+        // Nothing is deleted under a server that still works in its folder.
+        Tz::logWarning(QStringLiteral("Die neue Datenbank bleibt, weil ihr Server nicht stoppt"), nativ(ziel),
+                       server.getFehler());
+        return tr("Was das Setup dafür in %1 angelegt hatte, wurde nicht entfernt, weil sich der Datenbankserver dort "
+                  "nicht stoppen ließ; einen Ordner, in dem noch ein Programm arbeitet, löscht es nicht. Beenden Sie "
+                  "diesen Server (was das Setup dazu fand, steht unten) und löschen Sie den Ordner danach von Hand.")
+                   .arg(nativ(ziel))
+            + QStringLiteral("\n\n") + server.getFehler();
+    }
     Tz::logInfo(QStringLiteral("Die neue Datenbank wurde wieder entfernt"), nativ(ziel),
                 ok ? QStringLiteral("vollständig") : nichtGeloescht);
     if (ok)

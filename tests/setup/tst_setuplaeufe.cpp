@@ -107,6 +107,7 @@ private slots:
     void deinstalliereAppNurSich();
     void datenbankLebenslauf();
     void datenbankPortBelegt();
+    void datenbankServerStopptNicht();
     void datenbankFremdesVerzeichnis();
     void datenbankOhneInitdb();
     void datenbankAnderesVerzeichnis();
@@ -1864,6 +1865,48 @@ void TestSetupLaeufe::datenbankPortBelegt()
     QVERIFY(setup->button(QWizard::FinishButton)->isEnabled());
     QVERIFY(!setup->isEndeGeplant());
     QVERIFY(setup->isVisible());
+}
+
+// A new database whose server does not start, and a program of that server
+// that keeps working in its folder past the time limit: the folder is not
+// deleted under it. The user reads why, what the stop found and what to do;
+// nothing stays registered for it.
+void TestSetupLaeufe::datenbankServerStopptNicht()
+{
+    baueDatenbankPaket(PostgreSQLTestHilfe::getFreierPort());
+    // In place of "pg_ctl": a start that fails and leaves a process of the
+    // server's behind in the folder (its command names the data folder).
+    const QString pgCtl = pfad(QStringLiteral("quelle/PostgreSQL/bin/pg_ctl"));
+    QVERIFY(QFile::remove(pgCtl));
+    QVERIFY(ausfuehrbar(pgCtl, "#!/bin/sh\n[ \"$1\" = start ] && " + sturerServerBefehl("$3") + "\nexit 1\n"));
+    const QString ziel = pfad(QStringLiteral("ziel/PostgreSQL"));
+    std::unique_ptr<Setup> setup = starteInstallation();
+    QVERIFY(setup);
+    // The wait for that process is cut short once the removal has begun it.
+    KurzesZeitLimit kurz(*setup, QStringLiteral("Die neue Datenbank wird wieder entfernt"), ziel);
+    installiereDatenbank(*setup, ziel);
+    kurz.ende();
+
+    const QString nativ = QDir::toNativeSeparators(ziel);
+    QVERIFY2(m_boxen.size() == 1, qPrintable(m_boxen.join(QStringLiteral("\n--\n"))));
+    QVERIFY2(m_boxen.first().startsWith(QStringLiteral("Der Datenbankserver konnte nicht gestartet werden.")),
+             qPrintable(m_boxen.first()));
+    const QString hinweis =
+        QStringLiteral("\n\nWas das Setup dafür in %1 angelegt hatte, wurde nicht entfernt, weil sich der "
+                       "Datenbankserver dort nicht stoppen ließ; einen Ordner, in dem noch ein Programm arbeitet, "
+                       "löscht es nicht. Beenden Sie diesen Server (was das Setup dazu fand, steht unten) und löschen "
+                       "Sie den Ordner danach von Hand.\n\nDer Datenbankserver konnte nicht gestoppt werden.\nDiese "
+                       "Prozesse arbeiten nach 1 Sekunden noch im Ordner %1: ")
+            .arg(nativ);
+    QVERIFY2(m_boxen.first().contains(hinweis), qPrintable(m_boxen.first()));
+    const QList<qint64> stur = sturerServer(ziel);
+    QCOMPARE(stur.size(), 1);
+    QVERIFY2(m_boxen.first().endsWith(hinweis + QString::number(stur.first())), qPrintable(m_boxen.first()));
+    QVERIFY(QFileInfo::exists(ziel + QStringLiteral("/data/PG_VERSION")));
+    QVERIFY(!SetupDienst(QStringLiteral("PostgreSQL")).isInstalled());
+    QVERIFY(setupEinstellung(QStringLiteral("PostgreSQLDirectory")).isEmpty());
+    const QString text = finishText(setup->getInstallPage());
+    QVERIFY2(text.contains(QStringLiteral("Nicht installiert werden konnte: PostgreSQL")), qPrintable(text));
 }
 
 void TestSetupLaeufe::datenbankFremdesVerzeichnis()

@@ -76,12 +76,6 @@ private:
     // The walk to the install page with the replacement of the database in
     // ziel confirmed by the typed phrase.
     void ersetzeDatenbank(Setup &setup, const QString &ziel);
-    // Whether the install page shows, with a task that begins with text.
-    static bool zeigtAufgabe(Setup &setup, const QString &text)
-    {
-        const QLabel *label = setup.getInstallPage()->findChild<QLabel *>(QStringLiteral("Lblv_task"));
-        return setup.currentId() == Setup::InstallPageId && label->text().startsWith(text);
-    }
     // The old database in ziel (legeAlteDatenbank), its server stopped when
     // the test ends; false when that failed.
     bool legeAlteDatenbankAn(const QString &ziel)
@@ -1437,29 +1431,13 @@ void TestSetupZustaende::neuerServerStopptNicht()
     // folder (its command names the data folder), and a failure.
     const QString initdb = pfad(QStringLiteral("quelle/PostgreSQL/bin/initdb"));
     QVERIFY(QFile::remove(initdb));
-    QVERIFY(ausfuehrbar(initdb, QByteArrayLiteral("#!/bin/sh\nsh -c 'sleep 300; :' \"x -D \\\"$(pwd)/data\\\"\" "
-                                                  "</dev/null >/dev/null 2>&1 &\nexit 1\n")));
-    struct Ende {
-        QString ordner;
-        ~Ende()
-        {
-            SetupPostgreSQL::setZeitLimit(120000);
-            for (const qint64 pid : SetupPlattform::findeProzesseIn(ordner, true))
-                ::kill(pid_t(pid), SIGKILL);
-        }
-    } ende{ziel};
-    // The wait for that process is cut short once the run has begun it.
+    QVERIFY(ausfuehrbar(initdb, "#!/bin/sh\n" + sturerServerBefehl("$(pwd)/data") + "\nexit 1\n"));
     std::unique_ptr<Setup> setup = starteInstallation();
     QVERIFY(setup);
-    QTimer wache;
-    QObject::connect(&wache, &QTimer::timeout, [&] {
-        if (zeigtAufgabe(*setup, QStringLiteral("Die bisherige Datenbank wird wiederhergestellt")))
-            SetupPostgreSQL::setZeitLimit(300);
-    });
-    wache.start(1);
+    // The wait for that process is cut short once the run has begun it.
+    KurzesZeitLimit kurz(*setup, QStringLiteral("Die bisherige Datenbank wird wiederhergestellt"), ziel);
     ersetzeDatenbank(*setup, ziel);
-    wache.stop();
-    SetupPostgreSQL::setZeitLimit(120000);
+    kurz.ende();
     // The user reads why the old database is not back, and where it lies.
     const QString nativ = QDir::toNativeSeparators(ziel);
     QVERIFY2(m_boxen.size() == 1, qPrintable(m_boxen.join(QStringLiteral("\n--\n"))));
@@ -1484,12 +1462,7 @@ void TestSetupZustaende::neuerServerStopptNicht()
     // Nothing moved: the old database beside, whole, and the new one in
     // place with the program still at work in it.
     QCOMPARE(daneben.first().section(QLatin1Char(':'), 1), QStringLiteral(" bisher ganz"));
-    QList<qint64> stur;
-    for (const qint64 pid : SetupPlattform::findeProzesseIn(ziel, true)) {
-        QFile befehl(QStringLiteral("/proc/%1/cmdline").arg(pid));
-        if (befehl.open(QIODevice::ReadOnly) && befehl.readAll().contains("x -D \""))
-            stur << pid;
-    }
+    const QList<qint64> stur = sturerServer(ziel);
     QCOMPARE(stur.size(), 1);
     QVERIFY2(m_boxen.first().endsWith(hinweis + QString::number(stur.first())), qPrintable(m_boxen.first()));
     QVERIFY(QFileInfo::exists(alt + QStringLiteral("/data/PG_VERSION")));
