@@ -277,11 +277,14 @@ private:
     // registered again. The user reads grund and what became of the old one.
     void verwerfeNeueDatenbank(InstallResult &result, SetupPostgreSQL &server, const QString &grund);
     // Stops the new database that this run made where none was before and
-    // removes it; the sentence that tells the user so.
+    // removes it (not while its server still works in the folder); the
+    // sentence that tells the user so.
     QString entferneNeueDatenbank(const InstallResult &result, SetupPostgreSQL &server);
-    // Puts the old database back in place of the new one that this run made,
-    // registers its server again and starts it.
-    void stelleDatenbankWiederHer(InstallResult &result, SetupPostgreSQL &server, const QString &grund);
+    // Puts the old database back in place of the new one that this run made
+    // and registers its server again. False when the new server does not
+    // stop: both folders stay where they are (the next start puts the old
+    // one back), and the user reads why and what to do.
+    bool stelleDatenbankWiederHer(InstallResult &result, SetupPostgreSQL &server, const QString &grund);
     // Starts the registered database server through its service; empty when
     // it runs, else why not.
     QString starteDatenbankDienst();
@@ -302,10 +305,21 @@ private:
     // (vergissGestopptenDienst, only its own). A note that a run left when it
     // was cut off makes the next start start that server again, as long as
     // the same program is registered and its folder holds no unfinished
-    // database of that run.
+    // database of that run. Otherwise the user reads which server stays
+    // stopped, why, and what to do: without administrator rights the note
+    // waits for a run with them; a note about a server that is no longer the
+    // registered one, or whose folder no longer holds its database, goes
+    // after the box, and nothing of either database is touched.
     bool merkeGestopptenDienst(const QString &programm);
     void vergissGestopptenDienst();
     void starteGestopptenDienstWieder();
+    // Why the stopped server of the database in gestoppt was not started
+    // again, where its data are, and what the user can do: another program
+    // registered (registriert, empty for none), or the folder holding an
+    // unfinished database of the run lauf (halbeDatenbank) or none of the
+    // assistant's.
+    QString getNichtGestartetText(const QString &gestoppt, const QString &lauf, const QString &registriert,
+                                  bool andererDienst, bool halbeDatenbank);
     // The folders that stay beside the database folder ziel, each with what
     // it holds, as the user reads them; and the paragraph that names them.
     QStringList getDatenbankReste(const QDir &ziel);

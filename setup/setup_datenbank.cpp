@@ -212,6 +212,26 @@ bool legeDatenbankZurueck(const QString &ziel, const QString &beiseite, QString 
     return true;
 }
 
+// Stops the server of a database that is to move or go: through the
+// service when it is the registered one, then (auchOhneDienst) whatever of
+// it still works in its folder. False, with the reason, when it does not
+// stop within the time limit: its folder then stays where it is.
+bool stoppeVorDemVerschieben(SetupPostgreSQL &server, bool auchOhneDienst, QString &fehler)
+{
+    fehler.clear();
+    if (SetupPostgreSQL::getRegistrierterOrdner() == server.getDatenbankOrdner()) {
+        SetupDienst dienst(SetupPostgreSQL::getDienstName());
+        dienst.stop();
+        fehler = dienst.getFehler();
+        if (!fehler.isEmpty())
+            return false;
+    }
+    if (!auchOhneDienst || server.stoppe())
+        return true;
+    fehler = server.getFehler();
+    return false;
+}
+
 } // namespace
 
 bool Setup::confirmPostgreSQL(const QString &notice)
@@ -260,6 +280,8 @@ void Setup::installPostgreSQL(InstallResult &result)
     bool eingerichtet = false;
     // After a failure: the database that was in the folder is still there.
     bool erhalten = false;
+    // Whether the registered server is started at the end.
+    bool starten = true;
     // After a failed try the user may pick another folder; the block then
     // runs again there, with every check of a first try.
     for (bool erneut = false, nochmal = true; nochmal && !eingerichtet; erneut = true) {
@@ -433,8 +455,10 @@ void Setup::installPostgreSQL(InstallResult &result)
         Tz::logError(QStringLiteral("Die Datenbank konnte nicht installiert werden"), nativ(ziel), grund);
         if (!result.datenbankBeiseite.isEmpty()) {
             // The old database takes its place again; what this run made goes.
-            stelleDatenbankWiederHer(result, server, grund);
-            erhalten = true;
+            // A new server that does not stop keeps both where they are, and
+            // nothing is started.
+            erhalten = stelleDatenbankWiederHer(result, server, grund);
+            starten = erhalten;
         } else if (ziel.exists() && !SetupLauf::isLeer(ziel)) {
             nochmal = bieteAufraeumenAn(ziel, warDa, angelegt, grund);
         } else {
@@ -448,7 +472,8 @@ void Setup::installPostgreSQL(InstallResult &result)
             result.erhalten << produktDatenbank;
     }
     result.datenbank = eingerichtet;
-    startRegisteredPostgreSQL(result, server);
+    if (starten)
+        startRegisteredPostgreSQL(result, server);
     if (result.datenbank) {
         // Recorded only for a database that runs: the uninstall removes what this key names.
         setupSettings->setString(QStringLiteral("PostgreSQLDirectory"), nativ(ziel));
@@ -579,10 +604,25 @@ void Setup::starteGestopptenDienstWieder()
     if (pid != QCoreApplication::applicationPid() && pid > 0 && SetupPlattform::isProzessAktiv(pid))
         return;
     const QString programm = setupSettings->getString(gestopptProgramm, QString());
+    // The folder of the database whose server the cut-off run stopped.
+    const QString gestoppt = SetupPostgreSQL::getOrdnerZuProgramm(programm);
+    const QString gestopptNativ = QDir::toNativeSeparators(gestoppt.isEmpty() ? programm : gestoppt);
+    const QString abgebrochen = tr("Ein früherer Lauf des Setups wurde abgebrochen, nachdem er den Datenbankserver "
+                                   "der Datenbank in %1 gestoppt hatte.")
+                                    .arg(gestopptNativ);
+    const auto sage = [this, &abgebrochen](const QString &folge) {
+        const QString text = abgebrochen + QLatin1Char(' ') + folge;
+        datenbankHinweise << text;
+        zeigeWarnung(text);
+    };
     // Only an administrator starts a service: the note waits for one.
     if (!SetupPlattform::instance()->isAdministrator()) {
         Tz::logWarning(QStringLiteral("Der Datenbankserver, den ein abgebrochener Lauf gestoppt hat, bleibt gestoppt"),
                        QDir::toNativeSeparators(programm), QStringLiteral("keine Administratorrechte"));
+        if (gestoppt.isEmpty() || !SetupPostgreSQL(gestoppt).isLaufend())
+            sage(tr("Das Setup hat ihn nicht wieder gestartet, weil es ohne Administratorrechte läuft; die Datenbank "
+                    "bleibt so lange unerreichbar. Starten Sie das Setup erneut mit Administratorrechten: Dann startet "
+                    "es den Datenbankserver wieder."));
         return;
     }
     const QString dienstName = SetupPostgreSQL::getDienstName();
@@ -590,36 +630,78 @@ void Setup::starteGestopptenDienstWieder()
     const SetupPostgreSQL server(ordner);
     // The server registered now is the one that was stopped, and its folder
     // is no database that the cut-off run began and never completed (one
-    // whose put-back failed): anything else is not started on its behalf.
-    QString grund;
-    if (!SetupDienst(dienstName).isInstalled()
-        || QDir::toNativeSeparators(SetupDienst(dienstName).serviceFilePath()) != QDir::toNativeSeparators(programm))
-        grund = QStringLiteral("ein anderer Dienst ist registriert");
-    else if (!server.isEigenerCluster() || (server.getLauf() == lauf && !server.isVollstaendig()))
-        grund = QStringLiteral("die Datenbank im Ordner ist nicht die gestoppte");
-    if (!grund.isEmpty()) {
+    // whose put-back failed): anything else is not started on its behalf,
+    // and nothing of it is deleted.
+    const SetupDienst dienst(dienstName);
+    const QString registriert = dienst.isInstalled() ? dienst.serviceFilePath() : QString();
+    const bool andererDienst = QDir::toNativeSeparators(registriert) != QDir::toNativeSeparators(programm);
+    const bool halbeDatenbank = server.getLauf() == lauf && !server.isVollstaendig();
+    if (andererDienst || !server.isEigenerCluster() || halbeDatenbank) {
         Tz::logWarning(QStringLiteral("Der Datenbankserver, den ein abgebrochener Lauf gestoppt hat, wird nicht gestartet"),
-                       QDir::toNativeSeparators(programm), grund);
+                       QDir::toNativeSeparators(programm),
+                       andererDienst ? QStringLiteral("registriert ist: ") + QDir::toNativeSeparators(registriert)
+                                     : QStringLiteral("die Datenbank im Ordner ist nicht die gestoppte"));
+        sage(getNichtGestartetText(gestoppt, lauf, registriert, andererDienst, halbeDatenbank));
     } else if (!server.isLaufend()) {
         const QString fehler = starteDatenbankDienst();
         Tz::logWarning(QStringLiteral("Der Datenbankserver, den ein abgebrochener Lauf gestoppt hat, wird gestartet"),
                        QDir::toNativeSeparators(ordner), fehler.isEmpty() ? QStringLiteral("läuft") : fehler);
-        const QString abgebrochen = tr("Ein früherer Lauf des Setups wurde abgebrochen, nachdem er den Datenbankserver "
-                                       "der Datenbank in %1 gestoppt hatte.")
-                                        .arg(QDir::toNativeSeparators(ordner));
         if (fehler.isEmpty()) {
-            const QString text = abgebrochen + QLatin1Char(' ')
-                + tr("Das Setup hat ihn wieder gestartet; die Datenbank ist wieder erreichbar.");
-            datenbankHinweise << text;
-            zeigeWarnung(text);
+            sage(tr("Das Setup hat ihn wieder gestartet; die Datenbank ist wieder erreichbar."));
         } else {
-            const QString text = abgebrochen + QLatin1Char(' ')
-                + tr("Das Setup konnte ihn nicht wieder starten:") + QLatin1Char('\n') + fehler;
+            const QString text = abgebrochen + QLatin1Char(' ') + tr("Das Setup konnte ihn nicht wieder starten:")
+                + QLatin1Char('\n') + fehler;
             datenbankHinweise << text;
             zeigeFehler(text);
         }
     }
     loescheGestopptVermerk(*setupSettings);
+}
+
+QString Setup::getNichtGestartetText(const QString &gestoppt, const QString &lauf, const QString &registriert,
+                                     bool andererDienst, bool halbeDatenbank)
+{
+    const QString gestopptNativ = QDir::toNativeSeparators(gestoppt);
+    if (andererDienst) {
+        const QString jetzt = SetupPostgreSQL::getOrdnerZuProgramm(registriert);
+        QString text = registriert.isEmpty()
+            ? tr("Das Setup hat ihn nicht wieder gestartet, weil jetzt kein Datenbankserver als Dienst registriert "
+                 "ist; es startet nur den registrierten.")
+            : tr("Das Setup hat ihn nicht wieder gestartet, weil jetzt ein anderer Datenbankserver als Dienst "
+                 "registriert ist: der in %1. Es startet nur den registrierten.")
+                  .arg(QDir::toNativeSeparators(jetzt.isEmpty() ? registriert : jetzt));
+        text += QLatin1Char(' ');
+        if (!gestoppt.isEmpty() && SetupPostgreSQL(gestoppt).isEigenerCluster())
+            text += tr("Die Daten der gestoppten Datenbank liegen unverändert in %1; das Setup hat nichts davon "
+                       "gelöscht.")
+                        .arg(gestopptNativ);
+        else
+            text += tr("Das Setup hat im Ordner %1 nichts gelöscht.").arg(gestopptNativ);
+        return text + QLatin1Char(' ')
+            + tr("Wenn Sie weiter mit dieser Datenbank arbeiten wollen, muss ihr Server wieder als Dienst registriert "
+                 "werden; wenden Sie sich dafür an Ihren Systembetreuer.");
+    }
+    QString text = halbeDatenbank
+        ? tr("Das Setup hat ihn nicht wieder gestartet, weil im Ordner %1 jetzt nicht mehr diese Datenbank liegt, "
+             "sondern eine unvollständige, die der abgebrochene Lauf angelegt hat.")
+              .arg(gestopptNativ)
+        : tr("Das Setup hat ihn nicht wieder gestartet, weil im Ordner %1 keine vom Setup eingerichtete Datenbank "
+             "mehr liegt.")
+              .arg(gestopptNativ);
+    QStringList beiseite;
+    for (const DatenbankBeiseite &ordner : gestoppt.isEmpty() ? QList<DatenbankBeiseite>() : findeBeiseite(QDir(gestoppt))) {
+        if (ordner.bekannt && ordner.stand == QLatin1String("ganz") && ordner.lauf == lauf)
+            beiseite << QDir::toNativeSeparators(ordner.pfad);
+    }
+    text += QLatin1Char(' ');
+    if (!beiseite.isEmpty())
+        text += tr("Die gestoppte Datenbank liegt unverändert in %1; das Setup hat nichts davon gelöscht. Sobald es "
+                   "sie bei einem späteren Start an ihren Platz zurücklegen kann, startet es ihren Server wieder.")
+                    .arg(beiseite.join(QStringLiteral(", ")));
+    else
+        text += tr("Das Setup hat nichts gelöscht; wo die Daten der gestoppten Datenbank jetzt liegen, kann es nicht "
+                   "feststellen.");
+    return text;
 }
 
 bool Setup::nimmUnterbrochenenErsatzZurueck(const QDir &ziel)
@@ -682,17 +764,35 @@ bool Setup::nimmUnterbrochenenErsatzZurueck(const QDir &ziel)
         // The new database of the run that set it aside was never complete
         // (cut off while it was copied, set up, registered, started or
         // configured): it goes, its server first, and the old database comes back.
-        const QString dienstName = SetupPostgreSQL::getDienstName();
+        // A server that does not stop keeps its folder where it is: nothing
+        // moves or goes while a program works in it.
         QString nichtGeloescht;
         QString rest;
+        QString stoppFehler;
         bool zurueck = false;
+        bool gestoppt = true;
         imHintergrund([&] {
-            if (SetupPostgreSQL::getRegistrierterOrdner() == zielPfad)
-                SetupDienst(dienstName).stop();
-            if (neu.isMarkerVon(zielPfad))
-                neu.stoppe();
-            zurueck = legeDatenbankZurueck(zielPfad, alt, rest, &nichtGeloescht);
+            gestoppt = stoppeVorDemVerschieben(neu, neu.isMarkerVon(zielPfad), stoppFehler);
+            if (gestoppt)
+                zurueck = legeDatenbankZurueck(zielPfad, alt, rest, &nichtGeloescht);
         });
+        if (!gestoppt) {
+            Tz::logWarning(QStringLiteral("Die Datenbank eines abgebrochenen Laufs bleibt beiseite, weil der Server der "
+                                          "unvollständigen nicht stoppt"),
+                           QDir::toNativeSeparators(alt), stoppFehler);
+            const QString text =
+                tr("Ein früherer Lauf des Setups wurde abgebrochen, während er die Datenbank in %1 ersetzte. Die "
+                   "bisherige Datenbank liegt unverändert in %2. Das Setup hat sie nicht an ihren Platz "
+                   "zurückgelegt, weil sich der Datenbankserver der unvollständigen neuen Datenbank in %1 nicht "
+                   "stoppen ließ; einen Ordner, in dem noch ein Programm arbeitet, verschiebt es nicht. Beenden Sie "
+                   "diesen Server (was das Setup dazu fand, steht unten) und starten Sie das Setup danach erneut: Dann "
+                   "legt es die bisherige Datenbank zurück.")
+                    .arg(zielNativ, QDir::toNativeSeparators(alt))
+                + QStringLiteral("\n\n") + stoppFehler;
+            datenbankHinweise << text;
+            zeigeFehler(text);
+            continue;
+        }
         Tz::logWarning(QStringLiteral("Die Datenbank eines abgebrochenen Laufs wird zurückgelegt"),
                        QDir::toNativeSeparators(alt), zurueck ? QStringLiteral("zurückgelegt") : nichtGeloescht);
         if (zurueck) {
@@ -838,8 +938,8 @@ void Setup::verwerfeNeueDatenbank(InstallResult &result, SetupPostgreSQL &server
         result.fehlgeschlagen << produktDatenbank;
     const bool starten = SetupPlattform::instance()->isAdministrator();
     if (!result.datenbankBeiseite.isEmpty()) {
-        stelleDatenbankWiederHer(result, server, grund);
-        const QString fehler = starten ? starteDatenbankDienst() : QString();
+        const bool zurueck = stelleDatenbankWiederHer(result, server, grund);
+        const QString fehler = starten && zurueck ? starteDatenbankDienst() : QString();
         if (!fehler.isEmpty())
             zeigeFehler(fehler);
         return;
@@ -863,11 +963,23 @@ QString Setup::entferneNeueDatenbank(const InstallResult &result, SetupPostgreSQ
     const QDir ziel(server.getDatenbankOrdner());
     installPage->setTask(tr("Die neue Datenbank wird wieder entfernt"));
     bool ok = false;
+    bool gestoppt = false;
     QString nichtGeloescht;
     imHintergrund([&] {
-        server.stoppe();
-        ok = entferneAngelegtes(ziel, result.datenbankWarDa, result.datenbankAngelegt, &nichtGeloescht);
+        gestoppt = server.stoppe();
+        if (gestoppt)
+            ok = entferneAngelegtes(ziel, result.datenbankWarDa, result.datenbankAngelegt, &nichtGeloescht);
     });
+    if (!gestoppt) {
+        // Nothing is deleted under a server that still works in its folder.
+        Tz::logWarning(QStringLiteral("Die neue Datenbank bleibt, weil ihr Server nicht stoppt"), nativ(ziel),
+                       server.getFehler());
+        return tr("Was das Setup dafür in %1 angelegt hatte, wurde nicht entfernt, weil sich der Datenbankserver dort "
+                  "nicht stoppen ließ; einen Ordner, in dem noch ein Programm arbeitet, löscht es nicht. Beenden Sie "
+                  "diesen Server (was das Setup dazu fand, steht unten) und löschen Sie den Ordner danach von Hand.")
+                   .arg(nativ(ziel))
+            + QStringLiteral("\n\n") + server.getFehler();
+    }
     Tz::logInfo(QStringLiteral("Die neue Datenbank wurde wieder entfernt"), nativ(ziel),
                 ok ? QStringLiteral("vollständig") : nichtGeloescht);
     if (ok)
@@ -877,7 +989,7 @@ QString Setup::entferneNeueDatenbank(const InstallResult &result, SetupPostgreSQ
         .arg(nativ(ziel), QDir::toNativeSeparators(nichtGeloescht));
 }
 
-void Setup::stelleDatenbankWiederHer(InstallResult &result, SetupPostgreSQL &server, const QString &grund)
+bool Setup::stelleDatenbankWiederHer(InstallResult &result, SetupPostgreSQL &server, const QString &grund)
 {
     installPage->setTask(tr("Die bisherige Datenbank wird wiederhergestellt"));
     const QString dienstName = SetupPostgreSQL::getDienstName();
@@ -885,13 +997,14 @@ void Setup::stelleDatenbankWiederHer(InstallResult &result, SetupPostgreSQL &ser
     const QString beiseite = std::exchange(result.datenbankBeiseite, QString());
     QString nichtGeloescht;
     QString rest;
+    QString stoppFehler;
     bool zurueck = false;
+    bool gestoppt = false;
     imHintergrund([&] {
         // The new server stops first (it runs after a failed configuration).
-        if (SetupPostgreSQL::getRegistrierterOrdner() == ziel)
-            SetupDienst(dienstName).stop();
-        server.stoppe();
-        zurueck = legeDatenbankZurueck(ziel, beiseite, rest, &nichtGeloescht);
+        gestoppt = stoppeVorDemVerschieben(server, true, stoppFehler);
+        if (gestoppt)
+            zurueck = legeDatenbankZurueck(ziel, beiseite, rest, &nichtGeloescht);
     });
     // The service is registered as it was before the run.
     const QString vorher = result.vorherigesDatenbankProgramm;
@@ -902,9 +1015,21 @@ void Setup::stelleDatenbankWiederHer(InstallResult &result, SetupPostgreSQL &ser
         SetupDienst::install(dienstName, vorher, QString(), QString());
     }
     Tz::logWarning(QStringLiteral("Die bisherige Datenbank wird wiederhergestellt"), QDir::toNativeSeparators(ziel),
-                   zurueck ? QStringLiteral("zurückgelegt") : QStringLiteral("nicht zurückgelegt: ") + nichtGeloescht);
+                   zurueck        ? QStringLiteral("zurückgelegt")
+                       : gestoppt ? QStringLiteral("nicht zurückgelegt: ") + nichtGeloescht
+                                  : QStringLiteral("nicht zurückgelegt, der neue Server stoppt nicht: ") + stoppFehler);
     QString text = grund + QStringLiteral("\n\n");
-    if (zurueck) {
+    if (!gestoppt) {
+        // Both stay where they are; the next start puts the old one back
+        // once the new server has ended.
+        text += tr("Die bisherige Datenbank liegt unverändert in %1. Das Setup hat sie nicht an ihren Platz %2 "
+                   "zurückgelegt, weil sich der Datenbankserver der neuen Datenbank in %2 nicht stoppen ließ; einen "
+                   "Ordner, in dem noch ein Programm arbeitet, verschiebt es nicht. Beenden Sie diesen Server (was das "
+                   "Setup dazu fand, steht unten) und starten Sie das Setup danach erneut: Dann legt es die bisherige "
+                   "Datenbank zurück.")
+                    .arg(QDir::toNativeSeparators(beiseite), QDir::toNativeSeparators(ziel))
+            + QStringLiteral("\n\n") + stoppFehler;
+    } else if (zurueck) {
         text += tr("Die bisherige Datenbank in %1 ist unverändert erhalten.").arg(QDir::toNativeSeparators(ziel));
         if (!result.erhalten.contains(produktDatenbank))
             result.erhalten << produktDatenbank;
@@ -919,6 +1044,7 @@ void Setup::stelleDatenbankWiederHer(InstallResult &result, SetupPostgreSQL &ser
                  "von Hand gelöscht werden.")
                   .arg(QDir::toNativeSeparators(rest), QDir::toNativeSeparators(nichtGeloescht));
     zeigeFehler(text);
+    return gestoppt;
 }
 
 void Setup::schliesseDatenbankErsatzAb(InstallResult &result)

@@ -39,6 +39,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 namespace {
@@ -56,7 +57,9 @@ const QString serverLog = QStringLiteral("server.log");
 const QString verbindungsName = QStringLiteral("setuppostgresql");
 const QString adresse = QStringLiteral("127.0.0.1");
 
-int zeitLimit = 120000;
+// Read by the programs' calls in the assistant's worker thread; a test may
+// shorten it while such a call waits.
+std::atomic<int> zeitLimit{120000};
 bool ohneSync = false;
 
 QString tr(const char *text)

@@ -41,6 +41,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -80,6 +81,68 @@ inline bool ausfuehrbar(const QString &datei, const QByteArray &inhalt)
     f.close();
     return f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther);
 }
+
+// Whether the install page shows, with a task that begins with text.
+inline bool zeigtAufgabe(Setup &setup, const QString &text)
+{
+    const QLabel *label = setup.getInstallPage()->findChild<QLabel *>(QStringLiteral("Lblv_task"));
+    return setup.currentId() == Setup::InstallPageId && label->text().startsWith(text);
+}
+
+// A shell line that leaves a process of the database server behind in the
+// working folder, one that does not end when asked to: its command names
+// the data folder daten (a shell word), as the server's own processes do.
+inline QByteArray sturerServerBefehl(const QByteArray &daten)
+{
+    return "sh -c 'sleep 300; :' \"x -D \\\"" + daten + "\\\"\" </dev/null >/dev/null 2>&1 &";
+}
+
+// The processes that such a line left in the database folder.
+inline QList<qint64> sturerServer(const QString &ordner)
+{
+    QList<qint64> prozesse;
+    for (const qint64 pid : SetupPlattform::findeProzesseIn(ordner, true)) {
+        QFile befehl(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (befehl.open(QIODevice::ReadOnly) && befehl.readAll().contains("x -D \""))
+            prozesse << pid;
+    }
+    return prozesse;
+}
+
+// While a run works: the time limit of the server's programs is cut short
+// as soon as the install page shows the task (a wait that has begun ends
+// early), until ende. When it goes, every process in the database folder
+// ends too.
+class KurzesZeitLimit
+{
+public:
+    KurzesZeitLimit(Setup &setup, const QString &aufgabe, const QString &ordner)
+        : m_ordner(ordner)
+    {
+        QObject::connect(&m_wache, &QTimer::timeout, [&setup, aufgabe] {
+            if (zeigtAufgabe(setup, aufgabe))
+                SetupPostgreSQL::setZeitLimit(300);
+        });
+        m_wache.start(1);
+    }
+    ~KurzesZeitLimit()
+    {
+        ende();
+        for (const qint64 pid : SetupPlattform::findeProzesseIn(m_ordner, true))
+            ::kill(pid_t(pid), SIGKILL);
+    }
+    KurzesZeitLimit(const KurzesZeitLimit &) = delete;
+    KurzesZeitLimit &operator=(const KurzesZeitLimit &) = delete;
+    void ende()
+    {
+        m_wache.stop();
+        SetupPostgreSQL::setZeitLimit(120000);
+    }
+
+private:
+    QTimer m_wache;
+    QString m_ordner;
+};
 
 } // namespace SetupLaufHilfe
 

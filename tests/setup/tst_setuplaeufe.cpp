@@ -92,6 +92,9 @@ private slots:
     void laufOhneSackgasse();
     void zweiteInstallation();
     void datenbankOhneAdministrator();
+    void gestoppterServerBleibt_data();
+    void gestoppterServerBleibt();
+    void halbeDatenbankStopptNicht();
     void laufenderClient();
     void einstellungenOhneRechte_data();
     void einstellungenOhneRechte();
@@ -104,6 +107,7 @@ private slots:
     void deinstalliereAppNurSich();
     void datenbankLebenslauf();
     void datenbankPortBelegt();
+    void datenbankServerStopptNicht();
     void datenbankFremdesVerzeichnis();
     void datenbankOhneInitdb();
     void datenbankAnderesVerzeichnis();
@@ -1317,6 +1321,170 @@ void TestSetupLaeufe::datenbankOhneAdministrator()
     QVERIFY2(text.contains(QStringLiteral("Nicht installiert werden konnte: PostgreSQL")), qPrintable(text));
 }
 
+// A note that a cut-off run stopped the database server, at a start that
+// may not start it: without administrator rights, or when the server is no
+// longer the registered one or its folder no longer holds a database of the
+// assistant's. The user reads which server stays stopped, why and what to do,
+// in a box and on the last page; the note waits only for an administrator,
+// and nothing of the folder goes.
+void TestSetupLaeufe::gestoppterServerBleibt_data()
+{
+    QTest::addColumn<bool>("administrator");
+    QTest::addColumn<bool>("registriert");
+    QTest::addColumn<QString>("folge");
+    QTest::addColumn<bool>("vermerkBleibt");
+
+    QTest::newRow("without administrator rights")
+        << false << true
+        << QStringLiteral("Das Setup hat ihn nicht wieder gestartet, weil es ohne Administratorrechte läuft; die "
+                          "Datenbank bleibt so lange unerreichbar. Starten Sie das Setup erneut mit "
+                          "Administratorrechten: Dann startet es den Datenbankserver wieder.")
+        << true;
+    QTest::newRow("no server registered")
+        << true << false
+        << QStringLiteral("Das Setup hat ihn nicht wieder gestartet, weil jetzt kein Datenbankserver als Dienst "
+                          "registriert ist; es startet nur den registrierten. Das Setup hat im Ordner %1 nichts "
+                          "gelöscht. Wenn Sie weiter mit dieser Datenbank arbeiten wollen, muss ihr Server wieder als "
+                          "Dienst registriert werden; wenden Sie sich dafür an Ihren Systembetreuer.")
+        << false;
+    QTest::newRow("no database of the assistant's in its folder")
+        << true << true
+        << QStringLiteral("Das Setup hat ihn nicht wieder gestartet, weil im Ordner %1 keine vom Setup eingerichtete "
+                          "Datenbank mehr liegt. Das Setup hat nichts gelöscht; wo die Daten der gestoppten Datenbank "
+                          "jetzt liegen, kann es nicht feststellen.")
+        << false;
+}
+
+void TestSetupLaeufe::gestoppterServerBleibt()
+{
+    QFETCH(bool, administrator);
+    QFETCH(bool, registriert);
+    QFETCH(QString, folge);
+    QFETCH(bool, vermerkBleibt);
+
+    const QString datenbank = pfad(QStringLiteral("ziel/PostgreSQL"));
+    const QString programm = QDir::toNativeSeparators(datenbank + QStringLiteral("/bin/pg_ctl"));
+    lege({QStringLiteral("ziel/PostgreSQL/bin/pg_ctl"), QStringLiteral("ziel/PostgreSQL/data/daten.txt"),
+          QStringLiteral("quelle/PelmoraKordo/bin/pelmorakordo")});
+    if (registriert)
+        QVERIFY(SetupDienst::install(QStringLiteral("PostgreSQL"), programm, QString(), QString()));
+    // As a run killed after the stop leaves it: the process is gone.
+    {
+        const std::unique_ptr<TzSettings> settings = TzSettings::create(TzSettings::Setup, QSettings::SystemScope);
+        settings->setString(QStringLiteral("PostgreSQLGestoppt/Lauf"), QStringLiteral("4194305-0"));
+        settings->setString(QStringLiteral("PostgreSQLGestoppt/Programm"), programm);
+        settings->sync();
+    }
+    const QMap<QString, QByteArray> vorher = abbild(datenbank);
+    (*m_plattform)->administrator = administrator;
+    const QString box = QStringLiteral("Ein früherer Lauf des Setups wurde abgebrochen, nachdem er den Datenbankserver "
+                                       "der Datenbank in %1 gestoppt hatte. ")
+                            .arg(QDir::toNativeSeparators(datenbank))
+        + QString(folge).replace(QStringLiteral("%1"), QDir::toNativeSeparators(datenbank));
+
+    std::unique_ptr<Setup> setup = starteInstallation();
+    QVERIFY(setup);
+    QCOMPARE(m_boxen, QStringList{box});
+    waehleZiel(*setup, Setup::PelmoraKordoEulaPageId, pfad(QStringLiteral("opt/PelmoraKordo")));
+    setup->getPelmoraKordoDirectoryPage()->findChild<QCheckBox *>(QStringLiteral("Check_exec_application"))->setChecked(false);
+    weiter(*setup);
+    const QString text = finishText(setup->getInstallPage());
+    QVERIFY2(text.startsWith(QStringLiteral("Pelmora kordo wurde erfolgreich installiert")), qPrintable(text));
+    QVERIFY2(text.endsWith(QStringLiteral("\n\n") + box), qPrintable(text));
+    setup.reset();
+
+    QCOMPARE(setupEinstellung(QStringLiteral("PostgreSQLGestoppt/Lauf")),
+             vermerkBleibt ? QStringLiteral("4194305-0") : QString());
+    QCOMPARE(abbild(datenbank), vorher);
+    QCOMPARE(SetupDienst(QStringLiteral("PostgreSQL")).isInstalled(), registriert);
+}
+
+// At the start, a replacement cut off before the new database was complete
+// is taken back, its server stopped first. A server that does not stop in
+// time (here a program of the database's that keeps working in its folder)
+// keeps both folders where they are: the user reads where the old database
+// lies, why it was not put back and what to do; nothing moved or went. The
+// server that the cut-off run stopped is not started in its place either.
+void TestSetupLaeufe::halbeDatenbankStopptNicht()
+{
+    const QString ziel = pfad(QStringLiteral("ziel/PostgreSQL"));
+    const QString alt = pfad(QStringLiteral("ziel/.PostgreSQL.bisher-4194305-0"));
+    const QString lauf = QStringLiteral("4194305-0");
+    lege({QStringLiteral("ziel/PostgreSQL/bin/"), QStringLiteral("ziel/PostgreSQL/data/neu.txt"),
+          QStringLiteral("ziel/.PostgreSQL.bisher-4194305-0/data/alt.txt")});
+    SetupPostgreSQL neu(ziel);
+    QVERIFY(neu.markiereBegonnen(lauf));
+    {
+        QFile vermerk(alt + QStringLiteral("/setup-beiseite.marker"));
+        QVERIFY(vermerk.open(QIODevice::WriteOnly));
+        vermerk.write(QStringLiteral("data=%1\nstand=ganz\ninhalt=bisher\nlauf=%2\n").arg(neu.getDatenOrdner(), lauf).toUtf8());
+        // The cut-off run had stopped the registered server of the folder.
+        const std::unique_ptr<TzSettings> settings = TzSettings::create(TzSettings::Setup, QSettings::SystemScope);
+        settings->setString(QStringLiteral("PostgreSQLDirectory"), QDir::toNativeSeparators(ziel));
+        settings->setString(QStringLiteral("PostgreSQLGestoppt/Lauf"), lauf);
+        settings->setString(QStringLiteral("PostgreSQLGestoppt/Programm"),
+                            QDir::toNativeSeparators(neu.getProgramm(QStringLiteral("pg_ctl"))));
+        settings->sync();
+    }
+    // The server's "pg_ctl", still at work in the folder.
+    QVERIFY(QFile::copy(QStringLiteral("/bin/sleep"), ziel + QStringLiteral("/bin/pg_ctl")));
+    QVERIFY(SetupDienst::install(QStringLiteral("PostgreSQL"), neu.getProgramm(QStringLiteral("pg_ctl")), QString(), QString()));
+    QProcess server;
+    server.setWorkingDirectory(ziel);
+    server.start(ziel + QStringLiteral("/bin/pg_ctl"), {QStringLiteral("300")});
+    QVERIFY(server.waitForStarted());
+    struct Ende {
+        QProcess &prozess;
+        ~Ende()
+        {
+            prozess.kill();
+            prozess.waitForFinished();
+            SetupPostgreSQL::setZeitLimit(120000);
+        }
+    } ende{server};
+    SetupPostgreSQL::setZeitLimit(200);
+    const QMap<QString, QByteArray> vorher = abbild(ziel);
+    const QMap<QString, QByteArray> vorherAlt = abbild(alt);
+
+    std::unique_ptr<Setup> setup = starteInstallation();
+    QVERIFY(setup);
+    // Then, as for every whole database left beside, the folder named, and
+    // the stopped server.
+    QVERIFY2(m_boxen.size() == 3, qPrintable(m_boxen.join(QStringLiteral("\n--\n"))));
+    const QString zielNativ = QDir::toNativeSeparators(ziel);
+    QVERIFY2(m_boxen.first().startsWith(
+                 QStringLiteral("Ein früherer Lauf des Setups wurde abgebrochen, während er die Datenbank in %1 "
+                                "ersetzte. Die bisherige Datenbank liegt unverändert in %2. Das Setup hat sie nicht an "
+                                "ihren Platz zurückgelegt, weil sich der Datenbankserver der unvollständigen neuen "
+                                "Datenbank in %1 nicht stoppen ließ; einen Ordner, in dem noch ein Programm arbeitet, "
+                                "verschiebt es nicht. Beenden Sie diesen Server (was das Setup dazu fand, steht unten) "
+                                "und starten Sie das Setup danach erneut: Dann legt es die bisherige Datenbank "
+                                "zurück.\n\nDer Datenbankserver konnte nicht gestoppt werden.\n")
+                     .arg(zielNativ, QDir::toNativeSeparators(alt))),
+             qPrintable(m_boxen.first()));
+    QVERIFY2(m_boxen.first().endsWith(QStringLiteral("%1: %2").arg(zielNativ).arg(server.processId())),
+             qPrintable(m_boxen.first()));
+    QVERIFY2(m_boxen.at(1).startsWith(QStringLiteral("Neben der Datenbank in %1 liegen Ordner, die das Setup nicht "
+                                                     "gelöscht hat: %2 (eine vollständige Datenbank")
+                                          .arg(zielNativ, QDir::toNativeSeparators(alt))),
+             qPrintable(m_boxen.at(1)));
+    QCOMPARE(m_boxen.at(2),
+             QStringLiteral("Ein früherer Lauf des Setups wurde abgebrochen, nachdem er den Datenbankserver der "
+                            "Datenbank in %1 gestoppt hatte. Das Setup hat ihn nicht wieder gestartet, weil im Ordner %1 "
+                            "jetzt nicht mehr diese Datenbank liegt, sondern eine unvollständige, die der abgebrochene "
+                            "Lauf angelegt hat. Die gestoppte Datenbank liegt unverändert in %2; das Setup hat nichts "
+                            "davon gelöscht. Sobald es sie bei einem späteren Start an ihren Platz zurücklegen kann, "
+                            "startet es ihren Server wieder.")
+                 .arg(zielNativ, QDir::toNativeSeparators(alt)));
+    setup.reset();
+    QCOMPARE(setupEinstellung(QStringLiteral("PostgreSQLGestoppt/Lauf")), QString());
+    QCOMPARE(SetupPostgreSQL::getRegistrierterOrdner(), ziel);
+    QCOMPARE(server.state(), QProcess::Running);
+    QCOMPARE(abbild(ziel), vorher);
+    QCOMPARE(abbild(alt), vorherAlt);
+    QVERIFY(SetupPostgreSQL(ziel).isUnvollstaendig());
+}
+
 void TestSetupLaeufe::installiereKesvanApp()
 {
     lege({QStringLiteral("quelle/KesvanApp/bin/kesvanapp"), QStringLiteral("quelle/KesvanApp/lies.txt"),
@@ -1697,6 +1865,48 @@ void TestSetupLaeufe::datenbankPortBelegt()
     QVERIFY(setup->button(QWizard::FinishButton)->isEnabled());
     QVERIFY(!setup->isEndeGeplant());
     QVERIFY(setup->isVisible());
+}
+
+// A new database whose server does not start, and a program of that server
+// that keeps working in its folder past the time limit: the folder is not
+// deleted under it. The user reads why, what the stop found and what to do;
+// nothing stays registered for it.
+void TestSetupLaeufe::datenbankServerStopptNicht()
+{
+    baueDatenbankPaket(PostgreSQLTestHilfe::getFreierPort());
+    // In place of "pg_ctl": a start that fails and leaves a process of the
+    // server's behind in the folder (its command names the data folder).
+    const QString pgCtl = pfad(QStringLiteral("quelle/PostgreSQL/bin/pg_ctl"));
+    QVERIFY(QFile::remove(pgCtl));
+    QVERIFY(ausfuehrbar(pgCtl, "#!/bin/sh\n[ \"$1\" = start ] && " + sturerServerBefehl("$3") + "\nexit 1\n"));
+    const QString ziel = pfad(QStringLiteral("ziel/PostgreSQL"));
+    std::unique_ptr<Setup> setup = starteInstallation();
+    QVERIFY(setup);
+    // The wait for that process is cut short once the removal has begun it.
+    KurzesZeitLimit kurz(*setup, QStringLiteral("Die neue Datenbank wird wieder entfernt"), ziel);
+    installiereDatenbank(*setup, ziel);
+    kurz.ende();
+
+    const QString nativ = QDir::toNativeSeparators(ziel);
+    QVERIFY2(m_boxen.size() == 1, qPrintable(m_boxen.join(QStringLiteral("\n--\n"))));
+    QVERIFY2(m_boxen.first().startsWith(QStringLiteral("Der Datenbankserver konnte nicht gestartet werden.")),
+             qPrintable(m_boxen.first()));
+    const QString hinweis =
+        QStringLiteral("\n\nWas das Setup dafür in %1 angelegt hatte, wurde nicht entfernt, weil sich der "
+                       "Datenbankserver dort nicht stoppen ließ; einen Ordner, in dem noch ein Programm arbeitet, "
+                       "löscht es nicht. Beenden Sie diesen Server (was das Setup dazu fand, steht unten) und löschen "
+                       "Sie den Ordner danach von Hand.\n\nDer Datenbankserver konnte nicht gestoppt werden.\nDiese "
+                       "Prozesse arbeiten nach 1 Sekunden noch im Ordner %1: ")
+            .arg(nativ);
+    QVERIFY2(m_boxen.first().contains(hinweis), qPrintable(m_boxen.first()));
+    const QList<qint64> stur = sturerServer(ziel);
+    QCOMPARE(stur.size(), 1);
+    QVERIFY2(m_boxen.first().endsWith(hinweis + QString::number(stur.first())), qPrintable(m_boxen.first()));
+    QVERIFY(QFileInfo::exists(ziel + QStringLiteral("/data/PG_VERSION")));
+    QVERIFY(!SetupDienst(QStringLiteral("PostgreSQL")).isInstalled());
+    QVERIFY(setupEinstellung(QStringLiteral("PostgreSQLDirectory")).isEmpty());
+    const QString text = finishText(setup->getInstallPage());
+    QVERIFY2(text.contains(QStringLiteral("Nicht installiert werden konnte: PostgreSQL")), qPrintable(text));
 }
 
 void TestSetupLaeufe::datenbankFremdesVerzeichnis()

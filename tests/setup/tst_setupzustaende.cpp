@@ -30,7 +30,8 @@ private slots:
     void init()
     {
         bereiteVor(!qEnvironmentVariableIsSet("KORDO_TEST_KETTE_SCHRITT")
-                   && !qEnvironmentVariableIsSet("KORDO_TEST_DEINSTALLATION_ABBRUCH"));
+                   && !qEnvironmentVariableIsSet("KORDO_TEST_DEINSTALLATION_ABBRUCH")
+                   && !qEnvironmentVariableIsSet("KORDO_TEST_ANDERES_ZIEL_PORT"));
     }
     void cleanup() { raeumeAuf(); }
     void cleanupTestCase() { beende(); }
@@ -45,6 +46,8 @@ private slots:
     void ersatzKetten();
     void deinstalliereDatenbankGesperrt();
     void deinstallationAbgebrochen();
+    void anderesZielAbgebrochen();
+    void neuerServerStopptNicht();
 
 private:
     // The folders beside the database folder ziel/PostgreSQL, each with what
@@ -73,6 +76,16 @@ private:
     // The walk to the install page with the replacement of the database in
     // ziel confirmed by the typed phrase.
     void ersetzeDatenbank(Setup &setup, const QString &ziel);
+    // The old database in ziel (legeAlteDatenbank), its server stopped when
+    // the test ends; false when that failed.
+    bool legeAlteDatenbankAn(const QString &ziel)
+    {
+        legeAlteDatenbank(ziel);
+        if (QTest::currentTestFailed())
+            return false;
+        m_cluster << ziel;
+        return true;
+    }
 };
 
 void TestSetupZustaende::ersetzeDatenbank(Setup &setup, const QString &ziel)
@@ -666,10 +679,8 @@ void TestSetupZustaende::ersatzAbgebrochen()
         QFAIL("the run went past the step without being killed");
     }
 
-    legeAlteDatenbank(ziel);
-    if (QTest::currentTestFailed())
+    if (!legeAlteDatenbankAn(ziel))
         return;
-    m_cluster << ziel;
     const QMap<QString, QByteArray> alt = md5Abbild(ziel);
     const int neuerPort = PostgreSQLTestHilfe::getFreierPort();
     QVERIFY(neuerPort != 0);
@@ -879,10 +890,7 @@ void TestSetupZustaende::ersatzKetten()
             weiter(*setup);
             QFAIL("the confirmation did not come");
         }
-        const auto aufgabe = [&setup](const QString &text) {
-            const QLabel *label = setup->getInstallPage()->findChild<QLabel *>(QStringLiteral("Lblv_task"));
-            return setup->currentId() == Setup::InstallPageId && label->text().startsWith(text);
-        };
+        const auto aufgabe = [&setup](const QString &text) { return zeigtAufgabe(*setup, text); };
         QTimer wache;
         // The database block begins with the stop: a text the page kept from
         // the start of the assistant is no step of the run.
@@ -937,10 +945,8 @@ void TestSetupZustaende::ersatzKetten()
         std::function<void()> tue;
         ~AmEnde() { tue(); }
     } amEnde{stoppeAlle};
-    legeAlteDatenbank(ziel);
-    if (QTest::currentTestFailed())
+    if (!legeAlteDatenbankAn(ziel))
         return;
-    m_cluster << ziel;
     if (fruehereVersion) {
         // What an earlier version left: a whole database beside, with the
         // cluster marker of the folder alone.
@@ -1218,10 +1224,8 @@ int TestSetupZustaende::laufendeServer() const
 void TestSetupZustaende::deinstalliereDatenbankGesperrt()
 {
     const QString ziel = pfad(QStringLiteral("ziel/PostgreSQL"));
-    legeAlteDatenbank(ziel);
-    if (QTest::currentTestFailed())
+    if (!legeAlteDatenbankAn(ziel))
         return;
-    m_cluster << ziel;
     QVERIFY(SetupDienst(QStringLiteral("PostgreSQL")).start());
     lege({QStringLiteral("ziel/PostgreSQL/zzz-gesperrt/sperre"), QStringLiteral("kesvan/Kesvan/bin/kesvan")});
     if (!sperre(ziel + QStringLiteral("/zzz-gesperrt/sperre")))
@@ -1271,10 +1275,8 @@ void TestSetupZustaende::deinstallationAbgebrochen()
 
     // Programs of the killed run that outlive it come to this process.
     QCOMPARE(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
-    legeAlteDatenbank(ziel);
-    if (QTest::currentTestFailed())
+    if (!legeAlteDatenbankAn(ziel))
         return;
-    m_cluster << ziel;
     lege({QStringLiteral("kesvan/Kesvan/bin/kesvan")});
     const QString erwartet = zaehle(ziel);
     QCOMPARE(erwartet, QStringLiteral("public: pruefung; pruefung: alt; Kesvan: -"));
@@ -1305,6 +1307,185 @@ void TestSetupZustaende::deinstallationAbgebrochen()
     QCOMPARE(setupEinstellung(QStringLiteral("PostgreSQLGestoppt/Lauf")), QString());
     QCOMPARE(zaehle(ziel), erwartet);
     QCOMPARE(laufendeServer(), 1);
+    SetupDienst(QStringLiteral("PostgreSQL")).stop();
+}
+
+// An install into another folder than the registered database's, killed
+// (SIGKILL, a process of its own) once it has stopped the user's server and
+// registered the new one: the next start does not start the new server in
+// the stopped one's place, and tells which database stays stopped, that its
+// data are unchanged, which server is registered now and what the user can
+// do; in a box and on the last page. Nothing of either folder is deleted.
+void TestSetupZustaende::anderesZielAbgebrochen()
+{
+    const QString ziel = pfad(QStringLiteral("ziel/PostgreSQL"));
+    const QString anders = pfad(QStringLiteral("anders/PostgreSQL"));
+    if (qEnvironmentVariableIsSet("KORDO_TEST_ANDERES_ZIEL_PORT")) {
+        QDir(pfad(QStringLiteral("quelle"))).removeRecursively();
+        baueDatenbankPaket(qEnvironmentVariableIntValue("KORDO_TEST_ANDERES_ZIEL_PORT"));
+        std::unique_ptr<Setup> setup = starteInstallation();
+        QVERIFY(setup);
+        QTimer wache;
+        // Once the new server is registered and runs, while its database is set up.
+        QObject::connect(&wache, &QTimer::timeout, [&] {
+            if (zeigtAufgabe(*setup, QStringLiteral("Die Datenbank wird konfiguriert"))
+                && SetupPostgreSQL::getRegistrierterOrdner() == anders)
+                ::kill(::getpid(), SIGKILL);
+        });
+        wache.start(1);
+        WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(
+            setup.get(), [](DlgCodeEingabe *dialog) { tippe(dialog, QStringLiteral("JA")); });
+        waehleZiel(*setup, Setup::PostgreSQLEulaPageId, anders);
+        weiter(*setup);
+        QFAIL("the run went past the configuration without being killed");
+    }
+
+    // Programs of the killed run that outlive it come to this process.
+    QCOMPARE(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    const auto stoppeBeide = [&] {
+        for (const QString &ordner : {ziel, anders})
+            SetupPostgreSQL(ordner).stoppe();
+        warteAufWaisen();
+    };
+    struct AmEnde {
+        std::function<void()> tue;
+        ~AmEnde() { tue(); }
+    } amEnde{stoppeBeide};
+    legeAlteDatenbank(ziel);
+    if (QTest::currentTestFailed())
+        return;
+    m_cluster << ziel << anders;
+    const QString erwartet = zaehle(ziel);
+    QCOMPARE(erwartet, QStringLiteral("public: pruefung; pruefung: alt; Kesvan: -"));
+    const int neuerPort = PostgreSQLTestHilfe::getFreierPort();
+    QVERIFY(neuerPort != 0);
+    QProcess kind;
+    starteFallAlsKind(kind, QStringLiteral("anderesZielAbgebrochen"),
+                      {{QStringLiteral("KORDO_TEST_ANDERES_ZIEL_PORT"), QString::number(neuerPort)}});
+    QVERIFY(kind.waitForFinished(300000));
+    const QByteArray ausgabe = kind.readAll();
+    QVERIFY2(kind.exitStatus() == QProcess::CrashExit, ausgabe.constData());
+    warteAufWaisen();
+    // The user's server down, the new one registered, the stop noted.
+    QVERIFY(!SetupPostgreSQL(ziel).isLaufend());
+    QCOMPARE(SetupPostgreSQL::getRegistrierterOrdner(), anders);
+    QVERIFY(!setupEinstellung(QStringLiteral("PostgreSQLGestoppt/Lauf")).isEmpty());
+    const QMap<QString, QByteArray> alt = md5Abbild(ziel);
+    const QStringList neben{QStringLiteral("PostgreSQL")};
+    const QString nativ = QDir::toNativeSeparators(ziel);
+    const QString box =
+        QStringLiteral("Ein früherer Lauf des Setups wurde abgebrochen, nachdem er den Datenbankserver der Datenbank in "
+                       "%1 gestoppt hatte. Das Setup hat ihn nicht wieder gestartet, weil jetzt ein anderer "
+                       "Datenbankserver als Dienst registriert ist: der in %2. Es startet nur den registrierten. Die "
+                       "Daten der gestoppten Datenbank liegen unverändert in %1; das Setup hat nichts davon gelöscht. "
+                       "Wenn Sie weiter mit dieser Datenbank arbeiten wollen, muss ihr Server wieder als Dienst "
+                       "registriert werden; wenden Sie sich dafür an Ihren Systembetreuer.")
+            .arg(nativ, QDir::toNativeSeparators(anders));
+
+    // The next start, walked to the end: the user keeps the folder of the
+    // cut-off install as it is.
+    naechsterVersuch();
+    std::unique_ptr<Setup> setup = starteInstallation();
+    QVERIFY(setup);
+    QCOMPARE(m_boxen, QStringList{box});
+    WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(setup.get(),
+                                                     [](DlgCodeEingabe *dialog) { tippe(dialog, QStringLiteral("JA")); });
+    waehleZiel(*setup, Setup::PostgreSQLEulaPageId, anders);
+    WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(setup.get(), [](DlgCodeEingabe *dialog) {
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("But_abbrechen")), Qt::LeftButton);
+    });
+    weiter(*setup);
+    // The page of a run that did not install everything is rich text.
+    const QString text = finishText(setup->getInstallPage());
+    QVERIFY2(text.endsWith(QStringLiteral("<br><br>") + box.toHtmlEscaped()), qPrintable(text));
+    setup.reset();
+    // The note is gone, the stopped database untouched and still stopped,
+    // and nothing beside either folder was deleted.
+    QCOMPARE(setupEinstellung(QStringLiteral("PostgreSQLGestoppt/Lauf")), QString());
+    QVERIFY(!SetupPostgreSQL(ziel).isLaufend());
+    QCOMPARE(md5Abbild(ziel), alt);
+    QVERIFY(SetupPostgreSQL(ziel).isVollstaendig());
+    QCOMPARE(QDir(pfad(QStringLiteral("ziel"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), neben);
+    QCOMPARE(QDir(pfad(QStringLiteral("anders"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), neben);
+    QVERIFY(SetupPostgreSQL(anders).isMarkerVon(anders));
+    QCOMPARE(SetupPostgreSQL::getRegistrierterOrdner(), anders);
+    // Every table and row the user had, with the server started by hand.
+    QVERIFY(SetupPostgreSQL(anders).stoppe());
+    QVERIFY(SetupPostgreSQL(ziel).starte());
+    QCOMPARE(zaehle(ziel), erwartet);
+}
+
+// A replacement whose new database fails while a program of its server
+// keeps working in the folder (it does not stop within the time limit):
+// nothing moves, the old database waits whole beside it, and the user reads
+// where it lies and what to do. Once that program has ended, the next start
+// puts the old database back, and it runs with everything the user had.
+void TestSetupZustaende::neuerServerStopptNicht()
+{
+    const QString ziel = pfad(QStringLiteral("ziel/PostgreSQL"));
+    if (!legeAlteDatenbankAn(ziel))
+        return;
+    QDir(pfad(QStringLiteral("quelle"))).removeRecursively();
+    baueDatenbankPaket(PostgreSQLTestHilfe::getFreierPort());
+    // In place of "initdb": a process of the server's that outlives it in the
+    // folder (its command names the data folder), and a failure.
+    const QString initdb = pfad(QStringLiteral("quelle/PostgreSQL/bin/initdb"));
+    QVERIFY(QFile::remove(initdb));
+    QVERIFY(ausfuehrbar(initdb, "#!/bin/sh\n" + sturerServerBefehl("$(pwd)/data") + "\nexit 1\n"));
+    std::unique_ptr<Setup> setup = starteInstallation();
+    QVERIFY(setup);
+    // The wait for that process is cut short once the run has begun it.
+    KurzesZeitLimit kurz(*setup, QStringLiteral("Die bisherige Datenbank wird wiederhergestellt"), ziel);
+    ersetzeDatenbank(*setup, ziel);
+    kurz.ende();
+    // The user reads why the old database is not back, and where it lies.
+    const QString nativ = QDir::toNativeSeparators(ziel);
+    QVERIFY2(m_boxen.size() == 1, qPrintable(m_boxen.join(QStringLiteral("\n--\n"))));
+    QVERIFY2(m_boxen.first().startsWith(QStringLiteral("Die PostgreSQL-Datenbank konnte nicht eingerichtet werden.\n")),
+             qPrintable(m_boxen.first()));
+    QVERIFY2(m_boxen.first().contains(QStringLiteral(" zurückgelegt, weil sich der Datenbankserver der neuen Datenbank "
+                                                     "in %1 nicht stoppen ließ")
+                                          .arg(nativ)),
+             qPrintable(m_boxen.first()));
+    const QStringList daneben = beiseiteListe();
+    QCOMPARE(daneben.size(), 1);
+    const QString alt = pfad(QStringLiteral("ziel/") + daneben.first().section(QLatin1Char(':'), 0, 0));
+    const QString hinweis =
+        QStringLiteral("\n\nDie bisherige Datenbank liegt unverändert in %1. Das Setup hat sie nicht an ihren Platz %2 "
+                       "zurückgelegt, weil sich der Datenbankserver der neuen Datenbank in %2 nicht stoppen ließ; einen "
+                       "Ordner, in dem noch ein Programm arbeitet, verschiebt es nicht. Beenden Sie diesen Server (was "
+                       "das Setup dazu fand, steht unten) und starten Sie das Setup danach erneut: Dann legt es die "
+                       "bisherige Datenbank zurück.\n\nDer Datenbankserver konnte nicht gestoppt werden.\nDiese "
+                       "Prozesse arbeiten nach 1 Sekunden noch im Ordner %2: ")
+            .arg(QDir::toNativeSeparators(alt), nativ);
+    QVERIFY2(m_boxen.first().contains(hinweis), qPrintable(m_boxen.first()));
+    // Nothing moved: the old database beside, whole, and the new one in
+    // place with the program still at work in it.
+    QCOMPARE(daneben.first().section(QLatin1Char(':'), 1), QStringLiteral(" bisher ganz"));
+    const QList<qint64> stur = sturerServer(ziel);
+    QCOMPARE(stur.size(), 1);
+    QVERIFY2(m_boxen.first().endsWith(hinweis + QString::number(stur.first())), qPrintable(m_boxen.first()));
+    QVERIFY(QFileInfo::exists(alt + QStringLiteral("/data/PG_VERSION")));
+    QVERIFY(SetupPostgreSQL(ziel).isUnvollstaendig());
+    const QString text = finishText(setup->getInstallPage());
+    QVERIFY2(text.contains(QStringLiteral("Nicht installiert werden konnte: PostgreSQL")), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("unverändert erhalten und kann weiter verwendet werden")), qPrintable(text));
+    setup.reset();
+
+    // The user ends that program (and what it started) and starts the assistant again.
+    for (const qint64 pid : SetupPlattform::findeProzesseIn(ziel, true))
+        ::kill(pid_t(pid), SIGKILL);
+    QTRY_VERIFY(SetupPlattform::findeProzesseIn(ziel, true).isEmpty());
+    m_boxen.clear();
+    setup = starteInstallation();
+    QVERIFY(setup);
+    QCOMPARE(m_boxen, QStringList{QStringLiteral("Ein früherer Lauf des Setups wurde abgebrochen, während er die "
+                                                 "Datenbank in %1 ersetzte. Die bisherige Datenbank, die er bis zum "
+                                                 "Ende aufbewahrt hatte, liegt wieder an ihrem Platz; sie ist "
+                                                 "unverändert.")
+                                      .arg(nativ)});
+    setup.reset();
+    pruefeAlteDatenbank(ziel);
     SetupDienst(QStringLiteral("PostgreSQL")).stop();
 }
 
