@@ -34,8 +34,9 @@ public:
     // own, which can lag behind keys typed this fast). After each Return,
     // the pauses given come in turn before the next key (a scanner started
     // again for the next number, while the program still works on the one
-    // before).
-    void tippe(const QString &text, int verzoegerungMs, const QList<int> &pausenMs = {});
+    // before). The first key comes after vorherMs (a person who reads what
+    // the window shows before answering).
+    void tippe(const QString &text, int verzoegerungMs, const QList<int> &pausenMs = {}, int vorherMs = 0);
     // Whether every key given has reached the X server.
     bool isFertig();
 
@@ -49,6 +50,7 @@ private:
         QString text;
         int verzoegerung = 0;
         QList<int> pausen;
+        int vorher = 0;
     };
     std::deque<Auftrag> m_auftraege;
     bool m_tippt = false;
