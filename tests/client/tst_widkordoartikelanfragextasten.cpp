@@ -1,12 +1,15 @@
+#include "client/basket/dlgkordoartikelauswahl.h"
 #include "client/basket/kordotable.h"
 #include "client/widkordoartikelanfrage.h"
 #include "tests/client/anfragereitertesthilfe.h"
+#include "tests/client/documents/reitertesthilfe.h"
 #include "tests/support/scannerstoss.h"
 #include "tests/support/xtastatur.h"
 #include "widgets/tzvorauseingabe.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace AnfrageReiterTest;
@@ -28,6 +31,8 @@ private slots:
     void scannedBurstEachItsOwnLookUp();
     void numberTypedIntoTheQuantityCellIsLookedUp_data();
     void numberTypedIntoTheQuantityCellIsLookedUp();
+    void choiceTakesOnlyKeysPressedAfterIt_data();
+    void choiceTakesOnlyKeysPressedAfterIt();
 
 private:
     // The window is shown and has the X input focus in the number field.
@@ -202,6 +207,92 @@ void TestWidKordoArtikelAnfrageXTasten::numberTypedIntoTheQuantityCellIsLookedUp
     QTRY_VERIFY(tastatur.isFertig() && m_reiter->nummern() == erwartet && !m_reiter->tab->isBeschaeftigt()
                 && mengen(0) == mengenErwartet && m_boxen.size() == meldungen);
     QCOMPARE(suchen(), erwartet);
+}
+
+void TestWidKordoArtikelAnfrageXTasten::choiceTakesOnlyKeysPressedAfterIt_data()
+{
+    QTest::addColumn<int>("verzoegerung");
+    QTest::addColumn<bool>("ausgelastet");
+    QTest::addColumn<bool>("mitKlick");
+    QTest::newRow("1 ms, idle, Enter") << 1 << false << false;
+    QTest::newRow("5 ms, idle, click") << 5 << false << true;
+    QTest::newRow("1 ms, busy, click") << 1 << true << true;
+    QTest::newRow("5 ms, busy, Enter") << 5 << true << false;
+}
+
+// A scanned number that finds two articles asks which one: the numbers
+// scanned after it, while the question comes up, never answer it, neither
+// their letters nor their Enter. It waits for the clerk, who answers it
+// after reading it (a key pressed apart from the burst, or a click); the
+// chosen article becomes the line, and the numbers scanned meanwhile are
+// each looked up afterwards as their own line of quantity 1, in order.
+void TestWidKordoArtikelAnfrageXTasten::choiceTakesOnlyKeysPressedAfterIt()
+{
+    QFETCH(int, verzoegerung);
+    QFETCH(bool, ausgelastet);
+    QFETCH(bool, mitKlick);
+    const QStringList nummern{"OC90", "C30005", "OC92"};
+    m_server.mehrere.insert(QStringLiteral("OC90"), {QStringLiteral("OC90-S")});
+    m_reiter->w<QCheckBox>(QStringLiteral("Check_exakt"))->setChecked(true);
+    QVERIFY(zeigeMitFokus());
+    RechnerLast last(ausgelastet);
+    XTastatur tastatur;
+    QStringList gesuchtBeiFrage;
+    bool offenNachStoss = false;
+    int zeileNachStoss = -2;
+    int markiertNachStoss = -1;
+    auto spieler = ReiterTest::imDialog<DlgKordoArtikelAuswahl>([&](DlgKordoArtikelAuswahl *dlg) {
+        // Every key of the burst has reached the program.
+        QTRY_VERIFY_WITH_TIMEOUT(tastatur.isFertig(), 10000);
+        QGuiApplication::sync();
+        QCoreApplication::processEvents();
+        gesuchtBeiFrage = suchen();
+        offenNachStoss = dlg->isVisible();
+        auto *tab = ReiterTest::kind<TzTable>(dlg, "Tab");
+        zeileNachStoss = tab->currentRow();
+        markiertNachStoss = tab->getSelectedRows().size();
+        if (!offenNachStoss)
+            return;
+        int wahl = -1;
+        for (int row = 0; row < tab->rowCount(); ++row) {
+            if (tab->getString(row, DlgKordoArtikelAuswahl::SpalteArtikelnummer) == QLatin1String("OC90-S"))
+                wahl = row;
+        }
+        QVERIFY(wahl >= 0);
+        tab->selectSingleRow(wahl);
+        if (mitKlick) {
+            QTest::mouseClick(ReiterTest::kind<QPushButton>(dlg, "But_ok"), Qt::LeftButton);
+        } else {
+            // Typed after reading the question, apart from the burst.
+            tastatur.tippe(QStringLiteral("\r"), verzoegerung, {}, 300);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!dlg->isVisible(), 10000);
+    });
+    const QString stoss = nummern.join(QLatin1Char('\r')) + QLatin1Char('\r');
+    tastatur.tippe(stoss, verzoegerung);
+    auto *vorauseingabe = m_reiter->tab->findChild<TzVorauseingabe *>();
+    QVERIFY(vorauseingabe);
+    // At rest: every key typed, the question answered, the keys typed
+    // ahead given out and the lines there (or, where keys went astray, as
+    // many as there will be).
+    const bool ruhig = QTest::qWaitFor(
+        [&]() {
+            return tastatur.isFertig() && spieler->gespielt() && !m_reiter->tab->isBeschaeftigt()
+                && !vorauseingabe->isOffen() && m_reiter->nummern().size() >= nummern.size();
+        },
+        10000);
+    QVERIFY(spieler->gespielt());
+    QVERIFY(!spieler->offenGelassen());
+    // The question was up, untouched, with only the first number asked.
+    QVERIFY(offenNachStoss);
+    QCOMPARE(gesuchtBeiFrage, QStringList{"OC90"});
+    QCOMPARE(markiertNachStoss, 1);
+    QCOMPARE(suchen(), nummern);
+    QCOMPARE(m_reiter->nummern(), (QStringList{"OC90-S", "C30005", "OC92"}));
+    QCOMPARE(mengen(0), (QStringList{"1", "1", "1"}));
+    QCOMPARE(m_boxen.size(), 0);
+    QVERIFY(nummernfeld()->text().isEmpty());
+    QVERIFY(ruhig);
 }
 
 QTEST_MAIN(TestWidKordoArtikelAnfrageXTasten)
