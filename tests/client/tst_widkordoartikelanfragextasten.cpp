@@ -211,13 +211,7 @@ void TestWidKordoArtikelAnfrageXTasten::numberTypedIntoTheQuantityCellIsLookedUp
 
 void TestWidKordoArtikelAnfrageXTasten::choiceTakesOnlyKeysPressedAfterIt_data()
 {
-    QTest::addColumn<int>("verzoegerung");
-    QTest::addColumn<bool>("ausgelastet");
-    QTest::addColumn<bool>("mitKlick");
-    QTest::newRow("1 ms, idle, Enter") << 1 << false << false;
-    QTest::newRow("5 ms, idle, click") << 5 << false << true;
-    QTest::newRow("1 ms, busy, click") << 1 << true << true;
-    QTest::newRow("5 ms, busy, Enter") << 5 << true << false;
+    XTastatur::legeFragenZeilenAn();
 }
 
 // A scanned number that finds two articles asks which one: the numbers
@@ -243,9 +237,7 @@ void TestWidKordoArtikelAnfrageXTasten::choiceTakesOnlyKeysPressedAfterIt()
     int markiertNachStoss = -1;
     auto spieler = ReiterTest::imDialog<DlgKordoArtikelAuswahl>([&](DlgKordoArtikelAuswahl *dlg) {
         // Every key of the burst has reached the program.
-        QTRY_VERIFY_WITH_TIMEOUT(tastatur.isFertig(), 10000);
-        QGuiApplication::sync();
-        QCoreApplication::processEvents();
+        QVERIFY(tastatur.warteBisAngekommen());
         gesuchtBeiFrage = suchen();
         offenNachStoss = dlg->isVisible();
         auto *tab = ReiterTest::kind<TzTable>(dlg, "Tab");

@@ -1,6 +1,7 @@
 #include "tests/support/xtastatur.h"
 
 #include <QGuiApplication>
+#include <QTest>
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -67,6 +68,27 @@ bool XTastatur::isFertig()
 {
     std::lock_guard<std::mutex> sperre(m_sperre);
     return m_auftraege.empty() && !m_tippt;
+}
+
+bool XTastatur::warteBisAngekommen(int millisekunden)
+{
+    if (!QTest::qWaitFor([this]() { return isFertig(); }, millisekunden))
+        return false;
+    // A round trip: what the server sent before is read.
+    QGuiApplication::sync();
+    QCoreApplication::processEvents();
+    return true;
+}
+
+void XTastatur::legeFragenZeilenAn()
+{
+    QTest::addColumn<int>("verzoegerung");
+    QTest::addColumn<bool>("ausgelastet");
+    QTest::addColumn<bool>("mitKlick");
+    QTest::newRow("1 ms, idle, Enter") << 1 << false << false;
+    QTest::newRow("5 ms, idle, click") << 5 << false << true;
+    QTest::newRow("1 ms, busy, click") << 1 << true << true;
+    QTest::newRow("5 ms, busy, Enter") << 5 << true << false;
 }
 
 void XTastatur::laufe()

@@ -39,6 +39,15 @@ public:
     void tippe(const QString &text, int verzoegerungMs, const QList<int> &pausenMs = {}, int vorherMs = 0);
     // Whether every key given has reached the X server.
     bool isFertig();
+    // Waits until every key given has reached the X server and the program
+    // has read them; false when the keys did not get through in time.
+    bool warteBisAngekommen(int millisekunden = 10000);
+
+    // The columns and rows of a test of a question that comes up while a
+    // scanner types on: the key delay (1 and 5 ms), whether every core is
+    // busy, and whether the clerk answers with a click or with Enter pressed
+    // apart from the burst.
+    static void legeFragenZeilenAn();
 
 private:
     void laufe();

@@ -59,27 +59,6 @@ bool zeigeMitFokus(QWidget *tab, QLineEdit *feld)
     return QTest::qWaitFor([feld]() { return feld->hasFocus(); });
 }
 
-// Every key typed has reached the program.
-bool allesAngekommen(XTastatur &tastatur)
-{
-    if (!QTest::qWaitFor([&tastatur]() { return tastatur.isFertig(); }, 10000))
-        return false;
-    QGuiApplication::sync();
-    QCoreApplication::processEvents();
-    return true;
-}
-
-void legeStossSpaltenAn()
-{
-    QTest::addColumn<int>("verzoegerung");
-    QTest::addColumn<bool>("ausgelastet");
-    QTest::addColumn<bool>("mitKlick");
-    QTest::newRow("1 ms, idle, Enter") << 1 << false << false;
-    QTest::newRow("5 ms, idle, click") << 5 << false << true;
-    QTest::newRow("1 ms, busy, click") << 1 << true << true;
-    QTest::newRow("5 ms, busy, Enter") << 5 << true << false;
-}
-
 } // namespace
 
 // The number fields of "Rückgaben" and "Reklamationen" as a clerk's barcode
@@ -124,7 +103,7 @@ void TestBelegSuchenXTasten::init()
 
 void TestBelegSuchenXTasten::returnsInvoiceChoiceWaitsForTheClerk_data()
 {
-    legeStossSpaltenAn();
+    XTastatur::legeFragenZeilenAn();
 }
 
 // "0986479R58" was delivered with two invoices: the choice of the line asks
@@ -159,7 +138,7 @@ void TestBelegSuchenXTasten::returnsInvoiceChoiceWaitsForTheClerk()
     int zeileNachStoss = -2;
     QList<int> markiertNachStoss;
     auto spieler = imDialog<DlgKordoPositionsAuswahl>([&](DlgKordoPositionsAuswahl *dlg) {
-        QVERIFY(allesAngekommen(tastatur));
+        QVERIFY(tastatur.warteBisAngekommen());
         gesuchtBeiFrage = gesucht(m_server);
         offenNachStoss = dlg->isVisible();
         auto *auswahl = kind<T>(dlg, "Tab");
@@ -269,7 +248,7 @@ void TestBelegSuchenXTasten::complaintsOpenOneAfterTheOther()
             return;
         letzter = dlg;
         wache.stop();
-        if (allesAngekommen(tastatur)) {
+        if (tastatur.warteBisAngekommen()) {
             auto *menge = kind<QLineEdit>(dlg, "Lineed_menge");
             const QWidget *fokus = dlg->focusWidget();
             gesehen << QStringLiteral("%1|%2|%3|%4")
