@@ -203,7 +203,8 @@ void TestBelegSuchenXTasten::complaintsOpenOneAfterTheOther_data()
 // Four numbers scanned at once into "Reklamationen": each opens its own
 // complaint window, in the order scanned, the next one only once the clerk
 // has left the one before. Each shows what its line holds, untouched by the
-// numbers scanned after it, with the keyboard in its first field.
+// numbers scanned after it, with the keyboard in its first field; what the
+// clerk types there himself, after reading it, lands in that field.
 void TestBelegSuchenXTasten::complaintsOpenOneAfterTheOther()
 {
     QFETCH(int, verzoegerung);
@@ -239,6 +240,7 @@ void TestBelegSuchenXTasten::complaintsOpenOneAfterTheOther()
     // "Abbrechen".
     QStringList gesehen;
     QStringList gesuchtBeiAntrag;
+    QString getipptVomSachbearbeiter;
     QPointer<DlgKordoReklamationsAntrag> letzter;
     QTimer wache;
     wache.setInterval(5);
@@ -255,6 +257,11 @@ void TestBelegSuchenXTasten::complaintsOpenOneAfterTheOther()
                            .arg(kind<QLabel>(dlg, "Lblv_artikelnummer")->text(), menge->text(), menge->selectedText(),
                                 fokus ? fokus->objectName() : QString());
             gesuchtBeiAntrag << gesucht(m_server).join(QLatin1Char('/'));
+            // What the clerk types himself, after reading, is the window's.
+            if (gesehen.size() == 1) {
+                tastatur.tippe(QStringLiteral("1"), verzoegerung, {}, 300);
+                getipptVomSachbearbeiter = tastatur.warteBisAngekommen() ? menge->text() : QString();
+            }
         }
         QTest::mouseClick(kind<QPushButton>(dlg, "But_abbrechen"), Qt::LeftButton);
         wache.start();
@@ -275,6 +282,7 @@ void TestBelegSuchenXTasten::complaintsOpenOneAfterTheOther()
         15000);
     wache.stop();
     QCOMPARE(gesehen, unberuehrt);
+    QCOMPARE(getipptVomSachbearbeiter, QStringLiteral("1"));
     QStringList erwartet;
     for (int i = 1; i <= nummern.size(); ++i)
         erwartet << nummern.mid(0, i).join(QLatin1Char('/'));
