@@ -291,8 +291,11 @@ void TzVorauseingabe::gibWeiter()
         zeigeUndNimm();
     }
     m_gibtWeiter = false;
-    if (m_suchen == 0 && m_tasten.isEmpty())
+    if (m_suchen == 0 && m_tasten.isEmpty()) {
         m_offen = false;
+        m_frageKommt = false;
+        m_frageDa = false;
+    }
 }
 
 bool TzVorauseingabe::isMausEingabe(int typ)
