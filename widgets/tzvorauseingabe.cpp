@@ -42,6 +42,14 @@ qint32 xZeitNach(unsigned long zeit, unsigned long vorher)
     return static_cast<qint32>(static_cast<quint32>(zeit) - static_cast<quint32>(vorher));
 }
 
+// The X server's time of the key's press; 0 for a key that did not come
+// from the X server (made by the program itself, or by a test tool), which
+// carries no such time.
+unsigned long xZeitDer(const QKeyEvent &taste)
+{
+    return taste.nativeScanCode() != 0 ? taste.timestamp() : 0;
+}
+
 // The widget takes typed text (a text field, a spin box, an editable list).
 bool nimmtText(const QWidget *widget)
 {
@@ -200,7 +208,7 @@ bool TzVorauseingabe::isVorFrage(const QObject *objekt, const QKeyEvent &taste) 
 
 void TzVorauseingabe::merkeTastenZeit(unsigned long zeit, bool vorausgetippt)
 {
-    if (!m_xZeiten)
+    if (!m_xZeiten || zeit == 0)
         return;
     m_imStoss = vorausgetippt;
     m_stossZeit = zeit;
@@ -392,18 +400,18 @@ bool TzVorauseingabe::eventFilter(QObject *objekt, QEvent *event)
     // The keys the field takes as they come: a burst may go on into a
     // question of their look-up.
     if (objekt == m_feld && typ == QEvent::KeyPress && !m_nimmt && !m_offen)
-        merkeTastenZeit(taste->timestamp(), true);
-    if (!m_nimmt && m_offen && m_frageDa && isInFrage(objekt)) {
+        merkeTastenZeit(xZeitDer(*taste), true);
+    if (!m_nimmt && m_offen && m_frageDa && xZeitDer(*taste) != 0 && isInFrage(objekt)) {
         // A key the question's window gets: typed ahead, or the clerk's.
         if (!isVorFrage(objekt, *taste)) {
             if (typ == QEvent::KeyPress)
-                merkeTastenZeit(taste->timestamp(), false);
+                merkeTastenZeit(xZeitDer(*taste), false);
             return false;
         }
         if (typ == QEvent::ShortcutOverride)
             event->accept();
         else if (typ == QEvent::KeyPress)
-            behalte(taste->key(), taste->text(), taste->timestamp());
+            behalte(taste->key(), taste->text(), xZeitDer(*taste));
         return true;
     }
     if (!m_nimmt && !(m_offen && gehoertZumFeld(objekt)))
@@ -415,7 +423,7 @@ bool TzVorauseingabe::eventFilter(QObject *objekt, QEvent *event)
         event->accept();
     }
     if (typ == QEvent::KeyPress || (typ == QEvent::ShortcutOverride && isBlockiert(objekt)))
-        behalte(taste->key(), taste->text(), taste->timestamp());
+        behalte(taste->key(), taste->text(), xZeitDer(*taste));
     return true;
 }
 

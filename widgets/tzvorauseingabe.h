@@ -147,16 +147,19 @@ private:
     // A click or a turn of the wheel.
     static bool isMausEingabe(int typ);
     // On X11, while a question of the look-up is up: whether the key that
-    // reaches it was typed ahead (pressed before it showed, or at a
-    // scanner's pace after such a key), and so waits for the number field.
+    // reaches it from the X server was typed ahead (pressed before it
+    // showed, or at a scanner's pace after such a key), and so waits for the
+    // number field. A key made by the program or a test tool, which carries
+    // no server time, is the question's.
     bool isVorFrage(const QObject *objekt, const QKeyEvent &taste) const;
     // The widget stands in the window of a question (a modal dialog other
     // than the window of a wait for the server).
     static bool isInFrage(const QObject *objekt);
-    // Keeps the key as typed ahead.
+    // Keeps the key as typed ahead; zeit: the X server's time of its press
+    // (0 for a key without one).
     void behalte(int key, const QString &text, unsigned long zeit);
-    // The key of that time was typed ahead into the number field, or was
-    // the clerk's.
+    // The key of that X server time was typed ahead into the number field,
+    // or was the clerk's (nothing for a key without that time).
     void merkeTastenZeit(unsigned long zeit, bool vorausgetippt);
     // The widget stands in a window that a question (a modal dialog)
     // blocks.
