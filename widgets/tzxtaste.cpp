@@ -58,7 +58,8 @@ bool TzXTaste::lies(const QByteArray &typ, void *nachricht, TzXTaste *taste)
     }
     if (x->state & (ControlMask | Mod1Mask))
         return true;
-    const QString text = QString::fromLocal8Bit(puffer, laenge);
+    // Xlib gives the text of a key in Latin-1.
+    const QString text = QString::fromLatin1(puffer, laenge);
     if (!text.isEmpty() && text.at(0).isPrint())
         taste->text = text;
     return true;
