@@ -33,6 +33,7 @@ private slots:
     void numberTypedIntoTheQuantityCellIsLookedUp();
     void choiceTakesOnlyKeysPressedAfterIt_data();
     void choiceTakesOnlyKeysPressedAfterIt();
+    void letterTypedIntoTheChoiceWaitsForTheNumberField();
 
 private:
     // The window is shown and has the X input focus in the number field.
@@ -285,6 +286,46 @@ void TestWidKordoArtikelAnfrageXTasten::choiceTakesOnlyKeysPressedAfterIt()
     QCOMPARE(m_boxen.size(), 0);
     QVERIFY(nummernfeld()->text().isEmpty());
     QVERIFY(ruhig);
+}
+
+// A letter typed into the choice, even apart from any burst, is no answer
+// (the list takes no text): it waits with the keys typed ahead and goes to
+// the number field once the look-up is over; the list stays where it was,
+// and Enter pressed apart answers it.
+void TestWidKordoArtikelAnfrageXTasten::letterTypedIntoTheChoiceWaitsForTheNumberField()
+{
+    m_server.mehrere.insert(QStringLiteral("OC90"), {QStringLiteral("OC90-S")});
+    m_reiter->w<QCheckBox>(QStringLiteral("Check_exakt"))->setChecked(true);
+    QVERIFY(zeigeMitFokus());
+    XTastatur tastatur;
+    QString ersteZeile;
+    int zeileVorher = -2;
+    int zeileNachBuchstabe = -3;
+    bool offenNachBuchstabe = false;
+    auto spieler = ReiterTest::imDialog<DlgKordoArtikelAuswahl>([&](DlgKordoArtikelAuswahl *dlg) {
+        QVERIFY(tastatur.warteBisAngekommen());
+        auto *tab = ReiterTest::kind<TzTable>(dlg, "Tab");
+        zeileVorher = tab->currentRow();
+        ersteZeile = tab->getString(qMax(0, zeileVorher), DlgKordoArtikelAuswahl::SpalteArtikelnummer);
+        tastatur.tippe(QStringLiteral("o"), 1, {}, 300);
+        QVERIFY(tastatur.warteBisAngekommen());
+        offenNachBuchstabe = dlg->isVisible();
+        zeileNachBuchstabe = tab->currentRow();
+        tastatur.tippe(QStringLiteral("\r"), 1, {}, 300);
+        QTRY_VERIFY_WITH_TIMEOUT(!dlg->isVisible(), 10000);
+    });
+    tastatur.tippe(QStringLiteral("OC90\rC30005\r"), 1);
+    auto *vorauseingabe = m_reiter->tab->findChild<TzVorauseingabe *>();
+    QVERIFY(vorauseingabe);
+    QTRY_VERIFY_WITH_TIMEOUT(tastatur.isFertig() && spieler->gespielt() && !m_reiter->tab->isBeschaeftigt()
+                                 && !vorauseingabe->isOffen() && m_reiter->nummern().size() >= 2,
+                             10000);
+    QVERIFY(!spieler->offenGelassen());
+    QVERIFY(offenNachBuchstabe);
+    QCOMPARE(zeileNachBuchstabe, zeileVorher);
+    QCOMPARE(m_reiter->nummern(), (QStringList{ersteZeile, "C30005"}));
+    QCOMPARE(suchen(), (QStringList{"OC90", "C30005"}));
+    QCOMPARE(nummernfeld()->text().toUpper(), QStringLiteral("O"));
 }
 
 QTEST_MAIN(TestWidKordoArtikelAnfrageXTasten)
