@@ -1,17 +1,77 @@
 #include "widgets/tzvorauseingabe.h"
 
 #include "widgets/tzwartedialog.h"
+#include "widgets/tzxtaste.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QCompleter>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTextEdit>
+#include <QWindow>
+#include <qpa/qplatformnativeinterface.h>
+
+namespace {
+
+// The longest gap between two keys of a scanner's burst, on the X server's
+// clock (a scanner types a key every 1 to 5 ms; a person who answers a
+// question reads it first, which takes far longer).
+constexpr qint32 kScannerLuecke = 50;
+
+// The X server's time now, by a round trip to it.
+unsigned long xServerZeit()
+{
+    QPlatformNativeInterface *schnittstelle = QGuiApplication::platformNativeInterface();
+    QScreen *bildschirm = QGuiApplication::primaryScreen();
+    if (!schnittstelle || !bildschirm)
+        return 0;
+    return static_cast<unsigned long>(
+        reinterpret_cast<quintptr>(schnittstelle->nativeResourceForScreen("gettimestamp", bildschirm)));
+}
+
+// How much later the first time is than the second; the server's clock
+// counts milliseconds in 32 bits and wraps.
+qint32 xZeitNach(unsigned long zeit, unsigned long vorher)
+{
+    return static_cast<qint32>(static_cast<quint32>(zeit) - static_cast<quint32>(vorher));
+}
+
+// The X server's time of the key's press; 0 for a key that did not come
+// from the X server (made by the program itself, or by a test tool), which
+// carries no such time.
+unsigned long xZeitDer(const QKeyEvent &taste)
+{
+    return taste.nativeScanCode() != 0 ? taste.timestamp() : 0;
+}
+
+// The widget takes typed text (a text field, a spin box, an editable list).
+bool nimmtText(const QWidget *widget)
+{
+    if (const auto *feld = qobject_cast<const QLineEdit *>(widget))
+        return !feld->isReadOnly();
+    if (const auto *text = qobject_cast<const QTextEdit *>(widget))
+        return !text->isReadOnly();
+    if (const auto *text = qobject_cast<const QPlainTextEdit *>(widget))
+        return !text->isReadOnly();
+    if (const auto *box = qobject_cast<const QComboBox *>(widget))
+        return box->isEditable();
+    return qobject_cast<const QAbstractSpinBox *>(widget) != nullptr;
+}
+
+} // namespace
 
 TzVorauseingabe::TzVorauseingabe(QLineEdit *feld, QWidget *bereich, QObject *parent)
     : QObject(parent), m_feld(feld), m_bereich(bereich)
 {
+    m_xZeiten = QGuiApplication::platformName() == QLatin1String("xcb");
+    if (m_xZeiten)
+        qApp->installNativeEventFilter(this);
     // Keys typed ahead may reach any window: the field, the quantity cell,
     // or a question of the look-up that the window system gives them to.
     qApp->installEventFilter(this);
@@ -19,6 +79,8 @@ TzVorauseingabe::TzVorauseingabe(QLineEdit *feld, QWidget *bereich, QObject *par
 
 TzVorauseingabe::~TzVorauseingabe()
 {
+    if (m_xZeiten)
+        qApp->removeNativeEventFilter(this);
     qApp->removeEventFilter(this);
 }
 
@@ -108,13 +170,80 @@ void TzVorauseingabe::schliesseAb()
         QMetaObject::invokeMethod(this, &TzVorauseingabe::gibWeiter, Qt::QueuedConnection);
     } else {
         m_offen = false;
+        m_frageKommt = false;
+        m_frageDa = false;
     }
 }
 
 void TzVorauseingabe::merkeFrage()
 {
-    if (m_offen)
-        nimmGetipptes();
+    if (!m_offen)
+        return;
+    nimmGetipptes();
+    if (m_xZeiten) {
+        // Until its window shows, the question counts from now.
+        m_frageKommt = true;
+        m_frageDa = true;
+        m_frageZeit = xServerZeit();
+    }
+}
+
+bool TzVorauseingabe::isVorFrage(const QObject *objekt, const QKeyEvent &taste) const
+{
+    // Pressed before the question showed, or at a scanner's pace after a
+    // key typed ahead: a scanner's, typed ahead.
+    if (xZeitNach(taste.timestamp(), m_frageZeit) <= 0)
+        return true;
+    if (m_imStoss && xZeitNach(taste.timestamp(), m_stossZeit) <= kScannerLuecke)
+        return true;
+    // Text for a question that takes none (a list, a button) belongs to
+    // the next number.
+    const auto *widget = qobject_cast<const QWidget *>(objekt);
+    const QWidget *fokus = widget ? widget->window()->focusWidget() : nullptr;
+    const QString text = taste.text();
+    const bool zeichen = taste.key() != Qt::Key_Return && taste.key() != Qt::Key_Enter
+                         && taste.key() != Qt::Key_Backspace && text != QLatin1String(" ");
+    return zeichen && widget && !nimmtText(fokus ? fokus : widget);
+}
+
+void TzVorauseingabe::merkeTastenZeit(unsigned long zeit, bool vorausgetippt)
+{
+    if (!m_xZeiten || zeit == 0)
+        return;
+    m_imStoss = vorausgetippt;
+    m_stossZeit = zeit;
+}
+
+bool TzVorauseingabe::nativeEventFilter(const QByteArray &typ, void *nachricht, long *)
+{
+    if (!m_offen || !m_feld)
+        return false;
+    QWindow *frage = QGuiApplication::modalWindow();
+    if (!frage)
+        return false;
+    TzXTaste taste;
+    if (!TzXTaste::lies(typ, nachricht, &taste))
+        return false;
+    // Qt gives a key to the window that has the keyboard, or else to the
+    // one the server sent it to.
+    QWindow *ziel = QGuiApplication::focusWindow();
+    if (!ziel) {
+        for (QWindow *fenster : QGuiApplication::allWindows()) {
+            if (fenster->handle() && fenster->winId() == taste.fenster)
+                ziel = fenster;
+        }
+    }
+    const QWidget *feldFenster = m_feld->window();
+    if (!ziel || ziel == frage || ziel != feldFenster->windowHandle() || !isBlockiert(m_feld))
+        return false;
+    // The question has not got the keyboard yet: what reaches the blocked
+    // window was typed before it showed.
+    if (!taste.gedrueckt)
+        return true;
+    if (taste.key == 0 && taste.text.isEmpty())
+        return false;
+    behalte(taste.key, taste.text, taste.zeit);
+    return true;
 }
 
 void TzVorauseingabe::nimmGetipptes()
@@ -170,8 +299,11 @@ void TzVorauseingabe::gibWeiter()
         zeigeUndNimm();
     }
     m_gibtWeiter = false;
-    if (m_suchen == 0 && m_tasten.isEmpty())
+    if (m_suchen == 0 && m_tasten.isEmpty()) {
         m_offen = false;
+        m_frageKommt = false;
+        m_frageDa = false;
+    }
 }
 
 bool TzVorauseingabe::isMausEingabe(int typ)
@@ -238,6 +370,16 @@ bool TzVorauseingabe::gehoertZumFeld(const QObject *objekt) const
 bool TzVorauseingabe::eventFilter(QObject *objekt, QEvent *event)
 {
     const QEvent::Type typ = event->type();
+    if (typ == QEvent::Show && m_frageKommt) {
+        // The question's window shows: from now on, its keys are judged by
+        // their time against this moment.
+        const auto *fenster = qobject_cast<const QWidget *>(objekt);
+        if (fenster && fenster->isWindow() && fenster->isModal() && !qobject_cast<const TzWarteDialog *>(fenster)) {
+            m_frageKommt = false;
+            m_frageZeit = xServerZeit();
+        }
+        return false;
+    }
     if (typ != QEvent::KeyPress && typ != QEvent::KeyRelease && typ != QEvent::ShortcutOverride)
         return m_nimmt && isMausEingabe(typ);
     auto *taste = static_cast<QKeyEvent *>(event);
@@ -255,6 +397,23 @@ bool TzVorauseingabe::eventFilter(QObject *objekt, QEvent *event)
     }
     if (!isFeldTaste(*taste))
         return m_nimmt;
+    // The keys the field takes as they come: a burst may go on into a
+    // question of their look-up.
+    if (objekt == m_feld && typ == QEvent::KeyPress && !m_nimmt && !m_offen)
+        merkeTastenZeit(xZeitDer(*taste), true);
+    if (!m_nimmt && m_offen && m_frageDa && xZeitDer(*taste) != 0 && isInFrage(objekt)) {
+        // A key the question's window gets: typed ahead, or the clerk's.
+        if (!isVorFrage(objekt, *taste)) {
+            if (typ == QEvent::KeyPress)
+                merkeTastenZeit(xZeitDer(*taste), false);
+            return false;
+        }
+        if (typ == QEvent::ShortcutOverride)
+            event->accept();
+        else if (typ == QEvent::KeyPress)
+            behalte(taste->key(), taste->text(), xZeitDer(*taste));
+        return true;
+    }
     if (!m_nimmt && !(m_offen && gehoertZumFeld(objekt)))
         return false;
     if (typ == QEvent::ShortcutOverride) {
@@ -263,12 +422,24 @@ bool TzVorauseingabe::eventFilter(QObject *objekt, QEvent *event)
         // now.
         event->accept();
     }
-    if (typ == QEvent::KeyPress || (typ == QEvent::ShortcutOverride && isBlockiert(objekt))) {
-        m_tasten.append(Taste{taste->key(), taste->text()});
-        // Typed ahead while no look-up runs (the hand-over is due): the
-        // field takes it in its turn.
-        if (m_suchen == 0 && !m_gibtWeiter && !m_nimmt)
-            QMetaObject::invokeMethod(this, &TzVorauseingabe::gibWeiter, Qt::QueuedConnection);
-    }
+    if (typ == QEvent::KeyPress || (typ == QEvent::ShortcutOverride && isBlockiert(objekt)))
+        behalte(taste->key(), taste->text(), xZeitDer(*taste));
     return true;
+}
+
+void TzVorauseingabe::behalte(int key, const QString &text, unsigned long zeit)
+{
+    m_tasten.append(Taste{key, text});
+    merkeTastenZeit(zeit, true);
+    // Typed ahead while no look-up runs (the hand-over is due): the field
+    // takes it in its turn.
+    if (m_suchen == 0 && !m_gibtWeiter && !m_nimmt)
+        QMetaObject::invokeMethod(this, &TzVorauseingabe::gibWeiter, Qt::QueuedConnection);
+}
+
+bool TzVorauseingabe::isInFrage(const QObject *objekt)
+{
+    const auto *widget = qobject_cast<const QWidget *>(objekt);
+    const QWidget *frage = QApplication::activeModalWidget();
+    return widget && frage && !qobject_cast<const TzWarteDialog *>(frage) && widget->window() == frage->window();
 }

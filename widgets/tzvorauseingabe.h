@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractNativeEventFilter>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -33,10 +34,16 @@ class QWidget;
 // answer to what he sees. A question of the look-up is such a moment too
 // (merkeFrage): what was typed before it shows is taken in here first, so
 // it takes only the keys typed once it is there, and the numbers typed
-// before wait for its answer. The window of the look-up's wait for the
-// server takes none of the field's keys. Clicks made while the window was
-// busy are dropped at those moments, as a blocked window drops them.
-class TzVorauseingabe : public QObject
+// before wait for its answer. Where keys carry the X server's time of their
+// press (on X11), that time tells which keys of the question's window were
+// pressed before it showed: those, and the keys that follow them at a
+// scanner's pace, wait with the numbers typed before (a scanner's Enter
+// never answers the question); a key pressed apart is the clerk's answer,
+// save that text waits when the question's focus takes none (a list, a
+// button). The window of the look-up's wait for the server takes none of
+// the field's keys. Clicks made while the window was busy are dropped at
+// those moments, as a blocked window drops them.
+class TzVorauseingabe : public QObject, public QAbstractNativeEventFilter
 {
     Q_OBJECT
 
@@ -55,7 +62,8 @@ public:
 
     // A question of the look-up is about to come up: what was typed before
     // is taken in now, so that it takes only the keys typed once it shows
-    // (a window it blocks would drop the others).
+    // (a window it blocks would drop the others). On X11, the server's time
+    // at the moment it shows divides the keys of its window.
     void merkeFrage();
 
     // In a window whose look-up runs on the click of a search button, the
@@ -96,6 +104,11 @@ public:
     // what a loaded machine hands on only then.
     void setNachSucheHalt(std::function<void()> halt) { m_nachSucheHalt = std::move(halt); }
 
+    // On X11: the keys the server sends to the field's window while a
+    // question or the window of a wait blocks it, which Qt would drop (the
+    // question has not got the keyboard yet): typed ahead.
+    bool nativeEventFilter(const QByteArray &typ, void *nachricht, long *ergebnis) override;
+
 signals:
     // Enter of keys typed ahead reached the number field: the look-up of
     // what it holds starts (at once or, in a window that animates its
@@ -133,6 +146,21 @@ private:
     static bool isFeldTaste(const QKeyEvent &taste);
     // A click or a turn of the wheel.
     static bool isMausEingabe(int typ);
+    // On X11, while a question of the look-up is up: whether the key that
+    // reaches it from the X server was typed ahead (pressed before it
+    // showed, or at a scanner's pace after such a key), and so waits for the
+    // number field. A key made by the program or a test tool, which carries
+    // no server time, is the question's.
+    bool isVorFrage(const QObject *objekt, const QKeyEvent &taste) const;
+    // The widget stands in the window of a question (a modal dialog other
+    // than the window of a wait for the server).
+    static bool isInFrage(const QObject *objekt);
+    // Keeps the key as typed ahead; zeit: the X server's time of its press
+    // (0 for a key without one).
+    void behalte(int key, const QString &text, unsigned long zeit);
+    // The key of that X server time was typed ahead into the number field,
+    // or was the clerk's (nothing for a key without that time).
+    void merkeTastenZeit(unsigned long zeit, bool vorausgetippt);
     // The widget stands in a window that a question (a modal dialog)
     // blocks.
     static bool isBlockiert(const QObject *objekt);
@@ -166,5 +194,16 @@ private:
     bool m_neueNummer = false;
     // The key event the field has just been given, while it passes on.
     const QEvent *m_vomFeld = nullptr;
+    // The keys carry the X server's time of their press.
+    bool m_xZeiten = false;
+    // A question of the look-up is about to show, and the server's time at
+    // the moment it showed.
+    bool m_frageKommt = false;
+    bool m_frageDa = false;
+    unsigned long m_frageZeit = 0;
+    // The server's time of the last key typed ahead, while the keys that
+    // follow it at a scanner's pace are typed ahead too.
+    bool m_imStoss = false;
+    unsigned long m_stossZeit = 0;
     std::function<void()> m_nachSucheHalt;
 };

@@ -1,12 +1,15 @@
+#include "client/basket/dlgkordoartikelauswahl.h"
 #include "client/basket/kordotable.h"
 #include "client/widkordoartikelanfrage.h"
 #include "tests/client/anfragereitertesthilfe.h"
+#include "tests/client/documents/reitertesthilfe.h"
 #include "tests/support/scannerstoss.h"
 #include "tests/support/xtastatur.h"
 #include "widgets/tzvorauseingabe.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace AnfrageReiterTest;
@@ -28,6 +31,9 @@ private slots:
     void scannedBurstEachItsOwnLookUp();
     void numberTypedIntoTheQuantityCellIsLookedUp_data();
     void numberTypedIntoTheQuantityCellIsLookedUp();
+    void choiceTakesOnlyKeysPressedAfterIt_data();
+    void choiceTakesOnlyKeysPressedAfterIt();
+    void letterTypedIntoTheChoiceWaitsForTheNumberField();
 
 private:
     // The window is shown and has the X input focus in the number field.
@@ -202,6 +208,124 @@ void TestWidKordoArtikelAnfrageXTasten::numberTypedIntoTheQuantityCellIsLookedUp
     QTRY_VERIFY(tastatur.isFertig() && m_reiter->nummern() == erwartet && !m_reiter->tab->isBeschaeftigt()
                 && mengen(0) == mengenErwartet && m_boxen.size() == meldungen);
     QCOMPARE(suchen(), erwartet);
+}
+
+void TestWidKordoArtikelAnfrageXTasten::choiceTakesOnlyKeysPressedAfterIt_data()
+{
+    XTastatur::legeFragenZeilenAn();
+}
+
+// A scanned number that finds two articles asks which one: the numbers
+// scanned after it, while the question comes up, never answer it, neither
+// their letters nor their Enter. It waits for the clerk, who answers it
+// after reading it (a key pressed apart from the burst, or a click); the
+// chosen article becomes the line, and the numbers scanned meanwhile are
+// each looked up afterwards as their own line of quantity 1, in order.
+void TestWidKordoArtikelAnfrageXTasten::choiceTakesOnlyKeysPressedAfterIt()
+{
+    QFETCH(int, verzoegerung);
+    QFETCH(bool, ausgelastet);
+    QFETCH(bool, mitKlick);
+    const QStringList nummern{"OC90", "C30005", "OC92"};
+    m_server.mehrere.insert(QStringLiteral("OC90"), {QStringLiteral("OC90-S")});
+    m_reiter->w<QCheckBox>(QStringLiteral("Check_exakt"))->setChecked(true);
+    QVERIFY(zeigeMitFokus());
+    RechnerLast last(ausgelastet);
+    XTastatur tastatur;
+    QStringList gesuchtBeiFrage;
+    bool offenNachStoss = false;
+    int zeileNachStoss = -2;
+    int markiertNachStoss = -1;
+    auto spieler = ReiterTest::imDialog<DlgKordoArtikelAuswahl>([&](DlgKordoArtikelAuswahl *dlg) {
+        // Every key of the burst has reached the program.
+        QVERIFY(tastatur.warteBisAngekommen());
+        gesuchtBeiFrage = suchen();
+        offenNachStoss = dlg->isVisible();
+        auto *tab = ReiterTest::kind<TzTable>(dlg, "Tab");
+        zeileNachStoss = tab->currentRow();
+        markiertNachStoss = tab->getSelectedRows().size();
+        if (!offenNachStoss)
+            return;
+        int wahl = -1;
+        for (int row = 0; row < tab->rowCount(); ++row) {
+            if (tab->getString(row, DlgKordoArtikelAuswahl::SpalteArtikelnummer) == QLatin1String("OC90-S"))
+                wahl = row;
+        }
+        QVERIFY(wahl >= 0);
+        tab->selectSingleRow(wahl);
+        if (mitKlick) {
+            QTest::mouseClick(ReiterTest::kind<QPushButton>(dlg, "But_ok"), Qt::LeftButton);
+        } else {
+            // Typed after reading the question, apart from the burst.
+            tastatur.tippe(QStringLiteral("\r"), verzoegerung, {}, 300);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!dlg->isVisible(), 10000);
+    });
+    const QString stoss = nummern.join(QLatin1Char('\r')) + QLatin1Char('\r');
+    tastatur.tippe(stoss, verzoegerung);
+    auto *vorauseingabe = m_reiter->tab->findChild<TzVorauseingabe *>();
+    QVERIFY(vorauseingabe);
+    // At rest: every key typed, the question answered, the keys typed
+    // ahead given out and the lines there (or, where keys went astray, as
+    // many as there will be).
+    const bool ruhig = QTest::qWaitFor(
+        [&]() {
+            return tastatur.isFertig() && spieler->gespielt() && !m_reiter->tab->isBeschaeftigt()
+                && !vorauseingabe->isOffen() && m_reiter->nummern().size() >= nummern.size();
+        },
+        10000);
+    QVERIFY(spieler->gespielt());
+    QVERIFY(!spieler->offenGelassen());
+    // The question was up, untouched, with only the first number asked.
+    QVERIFY(offenNachStoss);
+    QCOMPARE(gesuchtBeiFrage, QStringList{"OC90"});
+    QCOMPARE(markiertNachStoss, 1);
+    QCOMPARE(suchen(), nummern);
+    QCOMPARE(m_reiter->nummern(), (QStringList{"OC90-S", "C30005", "OC92"}));
+    QCOMPARE(mengen(0), (QStringList{"1", "1", "1"}));
+    QCOMPARE(m_boxen.size(), 0);
+    QVERIFY(nummernfeld()->text().isEmpty());
+    QVERIFY(ruhig);
+}
+
+// A letter typed into the choice, even apart from any burst, is no answer
+// (the list takes no text): it waits with the keys typed ahead and goes to
+// the number field once the look-up is over; the list stays where it was,
+// and Enter pressed apart answers it.
+void TestWidKordoArtikelAnfrageXTasten::letterTypedIntoTheChoiceWaitsForTheNumberField()
+{
+    m_server.mehrere.insert(QStringLiteral("OC90"), {QStringLiteral("OC90-S")});
+    m_reiter->w<QCheckBox>(QStringLiteral("Check_exakt"))->setChecked(true);
+    QVERIFY(zeigeMitFokus());
+    XTastatur tastatur;
+    QString ersteZeile;
+    int zeileVorher = -2;
+    int zeileNachBuchstabe = -3;
+    bool offenNachBuchstabe = false;
+    auto spieler = ReiterTest::imDialog<DlgKordoArtikelAuswahl>([&](DlgKordoArtikelAuswahl *dlg) {
+        QVERIFY(tastatur.warteBisAngekommen());
+        auto *tab = ReiterTest::kind<TzTable>(dlg, "Tab");
+        zeileVorher = tab->currentRow();
+        ersteZeile = tab->getString(qMax(0, zeileVorher), DlgKordoArtikelAuswahl::SpalteArtikelnummer);
+        tastatur.tippe(QStringLiteral("o"), 1, {}, 300);
+        QVERIFY(tastatur.warteBisAngekommen());
+        offenNachBuchstabe = dlg->isVisible();
+        zeileNachBuchstabe = tab->currentRow();
+        tastatur.tippe(QStringLiteral("\r"), 1, {}, 300);
+        QTRY_VERIFY_WITH_TIMEOUT(!dlg->isVisible(), 10000);
+    });
+    tastatur.tippe(QStringLiteral("OC90\rC30005\r"), 1);
+    auto *vorauseingabe = m_reiter->tab->findChild<TzVorauseingabe *>();
+    QVERIFY(vorauseingabe);
+    QTRY_VERIFY_WITH_TIMEOUT(tastatur.isFertig() && spieler->gespielt() && !m_reiter->tab->isBeschaeftigt()
+                                 && !vorauseingabe->isOffen() && m_reiter->nummern().size() >= 2,
+                             10000);
+    QVERIFY(!spieler->offenGelassen());
+    QVERIFY(offenNachBuchstabe);
+    QCOMPARE(zeileNachBuchstabe, zeileVorher);
+    QCOMPARE(m_reiter->nummern(), (QStringList{ersteZeile, "C30005"}));
+    QCOMPARE(suchen(), (QStringList{"OC90", "C30005"}));
+    QCOMPARE(nummernfeld()->text().toUpper(), QStringLiteral("O"));
 }
 
 QTEST_MAIN(TestWidKordoArtikelAnfrageXTasten)

@@ -1,13 +1,12 @@
 #include "tests/support/xtastatur.h"
 
 #include <QGuiApplication>
+#include <QTest>
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-
-#include <chrono>
 
 namespace {
 
@@ -56,11 +55,11 @@ bool XTastatur::verfuegbar()
     return da;
 }
 
-void XTastatur::tippe(const QString &text, int verzoegerungMs, const QList<int> &pausenMs)
+void XTastatur::tippe(const QString &text, int verzoegerungMs, const QList<int> &pausenMs, int vorherMs)
 {
     {
         std::lock_guard<std::mutex> sperre(m_sperre);
-        m_auftraege.push_back(Auftrag{text, verzoegerungMs, pausenMs});
+        m_auftraege.push_back(Auftrag{text, verzoegerungMs, pausenMs, vorherMs});
     }
     m_wecker.notify_all();
 }
@@ -69,6 +68,27 @@ bool XTastatur::isFertig()
 {
     std::lock_guard<std::mutex> sperre(m_sperre);
     return m_auftraege.empty() && !m_tippt;
+}
+
+bool XTastatur::warteBisAngekommen(int millisekunden)
+{
+    if (!QTest::qWaitFor([this]() { return isFertig(); }, millisekunden))
+        return false;
+    // A round trip: what the server sent before is read.
+    QGuiApplication::sync();
+    QCoreApplication::processEvents();
+    return true;
+}
+
+void XTastatur::legeFragenZeilenAn()
+{
+    QTest::addColumn<int>("verzoegerung");
+    QTest::addColumn<bool>("ausgelastet");
+    QTest::addColumn<bool>("mitKlick");
+    QTest::newRow("1 ms, idle, Enter") << 1 << false << false;
+    QTest::newRow("5 ms, idle, click") << 5 << false << true;
+    QTest::newRow("1 ms, busy, click") << 1 << true << true;
+    QTest::newRow("5 ms, busy, Enter") << 5 << true << false;
 }
 
 void XTastatur::laufe()
@@ -87,7 +107,12 @@ void XTastatur::laufe()
             m_auftraege.pop_front();
             m_tippt = true;
         }
+        // The X server paces the keys: each press waits there for its delay
+        // after the one before, so that the gaps the program sees in the
+        // keys' times are the scanner's, however late this thread runs on a
+        // loaded machine.
         int zeile = 0;
+        unsigned long warte = static_cast<unsigned long>(auftrag.vorher);
         for (const QChar zeichen : auftrag.text) {
             KeyCode taste = 0;
             bool umschalt = false;
@@ -95,19 +120,23 @@ void XTastatur::laufe()
                 qWarning("XTastatur: no key for '%s'", qPrintable(QString(zeichen)));
                 continue;
             }
+            if (umschalt) {
+                XTestFakeKeyEvent(anzeige, umschalttaste, True, warte);
+                warte = 0;
+            }
+            XTestFakeKeyEvent(anzeige, taste, True, warte);
+            XTestFakeKeyEvent(anzeige, taste, False, 0);
             if (umschalt)
-                XTestFakeKeyEvent(anzeige, umschalttaste, True, CurrentTime);
-            XTestFakeKeyEvent(anzeige, taste, True, CurrentTime);
-            XTestFakeKeyEvent(anzeige, taste, False, CurrentTime);
-            if (umschalt)
-                XTestFakeKeyEvent(anzeige, umschalttaste, False, CurrentTime);
-            XSync(anzeige, False);
+                XTestFakeKeyEvent(anzeige, umschalttaste, False, 0);
+            XFlush(anzeige);
             // The scanner's pace: the next key comes that much later.
-            int pause = auftrag.verzoegerung;
+            warte = static_cast<unsigned long>(auftrag.verzoegerung);
             if (zeichen == QLatin1Char('\r') && !auftrag.pausen.isEmpty())
-                pause += auftrag.pausen.at(zeile++ % auftrag.pausen.size());
-            std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+                warte += static_cast<unsigned long>(auftrag.pausen.at(zeile++ % auftrag.pausen.size()));
         }
+        // Every key has been typed once the server has handled them all.
+        if (anzeige)
+            XSync(anzeige, False);
         std::lock_guard<std::mutex> sperre(m_sperre);
         m_tippt = false;
     }

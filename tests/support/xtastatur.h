@@ -34,10 +34,20 @@ public:
     // own, which can lag behind keys typed this fast). After each Return,
     // the pauses given come in turn before the next key (a scanner started
     // again for the next number, while the program still works on the one
-    // before).
-    void tippe(const QString &text, int verzoegerungMs, const QList<int> &pausenMs = {});
+    // before). The first key comes after vorherMs (a person who reads what
+    // the window shows before answering).
+    void tippe(const QString &text, int verzoegerungMs, const QList<int> &pausenMs = {}, int vorherMs = 0);
     // Whether every key given has reached the X server.
     bool isFertig();
+    // Waits until every key given has reached the X server and the program
+    // has read them; false when the keys did not get through in time.
+    bool warteBisAngekommen(int millisekunden = 10000);
+
+    // The columns and rows of a test of a question that comes up while a
+    // scanner types on: the key delay (1 and 5 ms), whether every core is
+    // busy, and whether the clerk answers with a click or with Enter pressed
+    // apart from the burst.
+    static void legeFragenZeilenAn();
 
 private:
     void laufe();
@@ -49,6 +59,7 @@ private:
         QString text;
         int verzoegerung = 0;
         QList<int> pausen;
+        int vorher = 0;
     };
     std::deque<Auftrag> m_auftraege;
     bool m_tippt = false;

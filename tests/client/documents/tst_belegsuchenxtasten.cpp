@@ -1,0 +1,299 @@
+#include "client/basket/kordopositionstable.h"
+#include "client/documents/dlgkordopositionsauswahl.h"
+#include "client/documents/dlgkordoreklamationsantrag.h"
+#include "client/documents/widkordoreklamationen.h"
+#include "client/documents/widkordorueckgaben.h"
+#include "tests/client/documents/reitertesthilfe.h"
+#include "tests/client/positionstesthilfe.h"
+#include "tests/support/scannerstoss.h"
+#include "tests/support/xtastatur.h"
+#include "widgets/tzvorauseingabe.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace ReiterTest;
+using Antwort = TestPelmoraServer::Antwort;
+using T = KordoPositionsTable;
+
+namespace {
+
+// Each number's delivered line (delivered in the past, so that a complaint's
+// dates check out), by its place in the burst.
+QString geliefert(int id, const QString &nummer, const QString &offen)
+{
+    return zeileXml(id, nummer, offen, QStringLiteral("lieferdatum=\"2026-01-05\""));
+}
+
+// The search pattern of a position query, in capitals: the keyboard of the
+// test types letters without Shift, and the server finds numbers whatever
+// their case.
+QString muster(const TestPelmoraServer::Empfang &e)
+{
+    return e.inhalt.documentElement().attribute(QStringLiteral("suchmuster")).toUpper();
+}
+
+// The search patterns of the position queries the server received.
+QStringList gesucht(const TestPelmoraServer &server)
+{
+    QStringList liste;
+    for (const TestPelmoraServer::Empfang &e : server.empfangen()) {
+        if (e.requestKey == QLatin1String("positionsanfrage"))
+            liste << muster(e);
+    }
+    return liste;
+}
+
+// Shows the tab as a window of its own with the X input focus in its
+// number field.
+bool zeigeMitFokus(QWidget *tab, QLineEdit *feld)
+{
+    tab->resize(800, 300);
+    tab->show();
+    tab->activateWindow();
+    if (!QTest::qWaitForWindowActive(tab))
+        return false;
+    feld->setFocus(Qt::OtherFocusReason);
+    return QTest::qWaitFor([feld]() { return feld->hasFocus(); });
+}
+
+} // namespace
+
+// The number fields of "Rückgaben" and "Reklamationen" as a clerk's barcode
+// scanner types into them: keys typed through the X server, which reach the
+// program while it works on the number before and while the questions of
+// the look-ups come up.
+class TestBelegSuchenXTasten : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void returnsInvoiceChoiceWaitsForTheClerk_data();
+    void returnsInvoiceChoiceWaitsForTheClerk();
+    void complaintsOpenOneAfterTheOther_data();
+    void complaintsOpenOneAfterTheOther();
+
+private:
+    TestPelmoraServer m_server;
+};
+
+void TestBelegSuchenXTasten::initTestCase()
+{
+    if (!XTastatur::verfuegbar())
+        QFAIL("no X server with XTest: this test types through the X server");
+    initProgramm();
+    QVERIFY(m_server.start());
+    QVERIFY(WarenkorbTest::setProfilFuer(m_server));
+}
+
+void TestBelegSuchenXTasten::init()
+{
+    QVERIFY(WarenkorbTest::setProfilFuer(m_server));
+    PositionsTest::standardEinstellungen();
+    setConfig();
+    KordoSettings::instance()->setLetzterDruckertyp(0);
+    m_server.clearAntworten();
+    m_server.clearEmpfangen();
+}
+
+void TestBelegSuchenXTasten::returnsInvoiceChoiceWaitsForTheClerk_data()
+{
+    XTastatur::legeFragenZeilenAn();
+}
+
+// "0986479R58" was delivered with two invoices: the choice of the line asks
+// which one. The numbers scanned after it, while it comes up, never answer
+// it; it waits, untouched, for the clerk, who answers after reading it (Enter
+// pressed apart from the burst, or a click). The chosen line is listed, and
+// the numbers scanned meanwhile are each looked up afterwards, in order.
+void TestBelegSuchenXTasten::returnsInvoiceChoiceWaitsForTheClerk()
+{
+    QFETCH(int, verzoegerung);
+    QFETCH(bool, ausgelastet);
+    QFETCH(bool, mitKlick);
+    const QStringList nummern{"0986479R58", "BT-84", "0986479R63"};
+    m_server.setAntwortHandler([&](const TestPelmoraServer::Empfang &e) {
+        const QString nummer = muster(e);
+        const int id = 600 + int(nummern.indexOf(nummer));
+        QStringList zeilen{geliefert(id, nummer, QStringLiteral("2"))};
+        if (nummer == nummern.first())
+            zeilen << geliefert(id + 100, nummer, QStringLiteral("1"));
+        return Antwort::mitInhalt(listeXml(zeilen));
+    });
+    auto tab = std::make_unique<WidKordoRueckgaben>();
+    auto *feld = kind<QLineEdit>(tab.get(), "Lineed_artikelnummer");
+    auto *vorauseingabe = tab->findChild<TzVorauseingabe *>();
+    QVERIFY(vorauseingabe);
+    QVERIFY(zeigeMitFokus(tab.get(), feld));
+    Boxen boxen;
+    RechnerLast last(ausgelastet);
+    XTastatur tastatur;
+    QStringList gesuchtBeiFrage;
+    bool offenNachStoss = false;
+    int zeileNachStoss = -2;
+    QList<int> markiertNachStoss;
+    auto spieler = imDialog<DlgKordoPositionsAuswahl>([&](DlgKordoPositionsAuswahl *dlg) {
+        QVERIFY(tastatur.warteBisAngekommen());
+        gesuchtBeiFrage = gesucht(m_server);
+        offenNachStoss = dlg->isVisible();
+        auto *auswahl = kind<T>(dlg, "Tab");
+        zeileNachStoss = auswahl->currentRow();
+        markiertNachStoss = auswahl->getSelectedRows();
+        if (!offenNachStoss)
+            return;
+        if (mitKlick) {
+            QTest::mouseClick(auswahl->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              zellMitte(auswahl, 1, T::SpArtikelnummer));
+            QTest::mouseClick(kind<QPushButton>(dlg, "But_ok"), Qt::LeftButton);
+        } else {
+            auswahl->selectRow(1);
+            // Typed after reading the question, apart from the burst.
+            tastatur.tippe(QStringLiteral("\r"), verzoegerung, {}, 300);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!dlg->isVisible(), 10000);
+    });
+    // The scanner goes on with the next numbers as the choice comes up:
+    // their keys straddle the moment it shows.
+    const BeimBauen<DlgKordoPositionsAuswahl> weiter([&]() {
+        tastatur.tippe(nummern.mid(1).join(QLatin1Char('\r')) + QLatin1Char('\r'), verzoegerung);
+    });
+    tastatur.tippe(nummern.first() + QLatin1Char('\r'), verzoegerung);
+    const auto gelistet = [&]() {
+        QList<int> ids;
+        auto *positionen = kind<T>(tab.get(), "Tab_positionen");
+        for (int row = 0; row < positionen->rowCount(); ++row)
+            ids << positionen->getPositionsID(row);
+        return ids;
+    };
+    const bool ruhig = QTest::qWaitFor(
+        [&]() {
+            return tastatur.isFertig() && spieler->gespielt() && !vorauseingabe->isOffen()
+                && gelistet().size() >= nummern.size();
+        },
+        10000);
+    QVERIFY(spieler->gespielt());
+    QVERIFY(!spieler->offenGelassen());
+    // The choice was up, untouched, with only the first number asked.
+    QVERIFY(offenNachStoss);
+    QCOMPARE(gesuchtBeiFrage, QStringList{nummern.first()});
+    QCOMPARE(zeileNachStoss, 0);
+    QCOMPARE(markiertNachStoss, QList<int>{0});
+    QCOMPARE(gesucht(m_server), nummern);
+    QCOMPARE(gelistet(), (QList<int>{700, 601, 602}));
+    QCOMPARE(boxen.texte(), QStringList());
+    QCOMPARE(feld->text().toUpper(), nummern.last());
+    QVERIFY(ruhig);
+}
+
+void TestBelegSuchenXTasten::complaintsOpenOneAfterTheOther_data()
+{
+    QTest::addColumn<int>("verzoegerung");
+    QTest::addColumn<bool>("ausgelastet");
+    QTest::newRow("1 ms, idle") << 1 << false;
+    QTest::newRow("5 ms, idle") << 5 << false;
+    QTest::newRow("1 ms, busy") << 1 << true;
+    QTest::newRow("5 ms, busy") << 5 << true;
+}
+
+// Four numbers scanned at once into "Reklamationen": each opens its own
+// complaint window, in the order scanned, the next one only once the clerk
+// has left the one before. Each shows what its line holds, untouched by the
+// numbers scanned after it, with the keyboard in its first field; what the
+// clerk types there himself, after reading it, lands in that field.
+void TestBelegSuchenXTasten::complaintsOpenOneAfterTheOther()
+{
+    QFETCH(int, verzoegerung);
+    QFETCH(bool, ausgelastet);
+    const QStringList nummern{"W713/75", "CT1014K1", "OC98", "SD-323"};
+    const auto zeileFuer = [&](const QString &nummer) {
+        return geliefert(600 + int(nummern.indexOf(nummer)), nummer, QStringLiteral("4"));
+    };
+    m_server.setAntwort(RequestReklamationsAnfrage, Antwort::mitInhalt(QStringLiteral("<reklamationsliste/>")));
+    m_server.setAntwortHandler([&](const TestPelmoraServer::Empfang &e) {
+        return Antwort::mitInhalt(listeXml({zeileFuer(muster(e))}));
+    });
+    // What each complaint window shows before any key reaches it.
+    QStringList unberuehrt;
+    for (const QString &nummer : nummern) {
+        DlgKordoReklamationsAntrag probe(zeilen({zeileFuer(nummer)}).first());
+        auto *menge = kind<QLineEdit>(&probe, "Lineed_menge");
+        unberuehrt << QStringLiteral("%1|%2|%3|Lineed_menge").arg(nummer, menge->text(), menge->selectedText());
+    }
+    auto tab = std::make_unique<WidKordoReklamationen>();
+    auto *feld = kind<QLineEdit>(tab.get(), "Lineed_artikelnummer");
+    auto *vorauseingabe = tab->findChild<TzVorauseingabe *>();
+    QVERIFY(vorauseingabe);
+    QVERIFY(zeigeMitFokus(tab.get(), feld));
+    Boxen boxen;
+    // Each drop of a complaint is confirmed.
+    for (int i = 0; i < nummern.size(); ++i)
+        boxen.antworten << 0;
+    RechnerLast last(ausgelastet);
+    XTastatur tastatur;
+    // The clerk reads each complaint window once every key has arrived,
+    // notes what it shows and where the keyboard is, and leaves it with
+    // "Abbrechen".
+    QStringList gesehen;
+    QStringList gesuchtBeiAntrag;
+    QString getipptVomSachbearbeiter;
+    QPointer<DlgKordoReklamationsAntrag> letzter;
+    QTimer wache;
+    wache.setInterval(5);
+    connect(&wache, &QTimer::timeout, this, [&]() {
+        auto *dlg = qobject_cast<DlgKordoReklamationsAntrag *>(QApplication::activeModalWidget());
+        if (!dlg || !dlg->isVisible() || dlg == letzter)
+            return;
+        letzter = dlg;
+        wache.stop();
+        if (tastatur.warteBisAngekommen()) {
+            auto *menge = kind<QLineEdit>(dlg, "Lineed_menge");
+            const QWidget *fokus = dlg->focusWidget();
+            gesehen << QStringLiteral("%1|%2|%3|%4")
+                           .arg(kind<QLabel>(dlg, "Lblv_artikelnummer")->text(), menge->text(), menge->selectedText(),
+                                fokus ? fokus->objectName() : QString());
+            gesuchtBeiAntrag << gesucht(m_server).join(QLatin1Char('/'));
+            // What the clerk types himself, after reading, is the window's.
+            if (gesehen.size() == 1) {
+                tastatur.tippe(QStringLiteral("1"), verzoegerung, {}, 300);
+                getipptVomSachbearbeiter = tastatur.warteBisAngekommen() ? menge->text() : QString();
+            }
+        }
+        QTest::mouseClick(kind<QPushButton>(dlg, "But_abbrechen"), Qt::LeftButton);
+        wache.start();
+    });
+    wache.start();
+    // The scanner goes on with the next numbers as the first complaint
+    // window comes up: their keys straddle the moment it shows.
+    bool weitergetippt = false;
+    const BeimBauen<DlgKordoReklamationsAntrag> weiter([&]() {
+        if (weitergetippt)
+            return;
+        weitergetippt = true;
+        tastatur.tippe(nummern.mid(1).join(QLatin1Char('\r')) + QLatin1Char('\r'), verzoegerung);
+    });
+    tastatur.tippe(nummern.first() + QLatin1Char('\r'), verzoegerung);
+    const bool ruhig = QTest::qWaitFor(
+        [&]() { return tastatur.isFertig() && gesehen.size() >= nummern.size() && !vorauseingabe->isOffen(); },
+        15000);
+    wache.stop();
+    QCOMPARE(gesehen, unberuehrt);
+    QCOMPARE(getipptVomSachbearbeiter, QStringLiteral("1"));
+    QStringList erwartet;
+    for (int i = 1; i <= nummern.size(); ++i)
+        erwartet << nummern.mid(0, i).join(QLatin1Char('/'));
+    QCOMPARE(gesuchtBeiAntrag, erwartet);
+    QCOMPARE(gesucht(m_server), nummern);
+    QCOMPARE(boxen.texte(),
+             QVector<QString>(nummern.size(), QStringLiteral("Soll der Reklamationsantrag wirklich verworfen werden?"))
+                 .toList());
+    QVERIFY(feld->text().isEmpty());
+    QVERIFY(ruhig);
+}
+
+QTEST_MAIN(TestBelegSuchenXTasten)
+#include "tst_belegsuchenxtasten.moc"

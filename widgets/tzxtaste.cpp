@@ -1,0 +1,66 @@
+#include "widgets/tzxtaste.h"
+
+#include <QGuiApplication>
+#include <qpa/qplatformnativeinterface.h>
+
+// Xlib's macros (KeyPress, None, Bool) clash with Qt's names: this file
+// builds on its own, not in a group with others.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <xcb/xcb.h>
+
+bool TzXTaste::lies(const QByteArray &typ, void *nachricht, TzXTaste *taste)
+{
+    if (typ != "xcb_generic_event_t" || !nachricht)
+        return false;
+    const auto *ereignis = static_cast<const xcb_generic_event_t *>(nachricht);
+    const int art = ereignis->response_type & ~0x80;
+    if (art != XCB_KEY_PRESS && art != XCB_KEY_RELEASE)
+        return false;
+    QPlatformNativeInterface *schnittstelle = QGuiApplication::platformNativeInterface();
+    auto *anzeige = schnittstelle ? static_cast<Display *>(schnittstelle->nativeResourceForIntegration("display"))
+                                  : nullptr;
+    if (!anzeige)
+        return false;
+    // Press and release share their layout.
+    const auto *x = reinterpret_cast<const xcb_key_press_event_t *>(ereignis);
+    XKeyEvent xTaste{};
+    xTaste.type = art == XCB_KEY_PRESS ? KeyPress : KeyRelease;
+    xTaste.display = anzeige;
+    xTaste.window = x->event;
+    xTaste.root = x->root;
+    xTaste.subwindow = x->child;
+    xTaste.time = x->time;
+    xTaste.state = x->state;
+    xTaste.keycode = x->detail;
+    xTaste.same_screen = x->same_screen;
+    char puffer[32] = {};
+    KeySym symbol = NoSymbol;
+    const int laenge = XLookupString(&xTaste, puffer, int(sizeof(puffer)), &symbol, nullptr);
+    taste->gedrueckt = art == XCB_KEY_PRESS;
+    taste->fenster = x->event;
+    taste->zeit = x->time;
+    taste->key = 0;
+    taste->text.clear();
+    switch (symbol) {
+    case XK_Return:
+        taste->key = Qt::Key_Return;
+        return true;
+    case XK_KP_Enter:
+        taste->key = Qt::Key_Enter;
+        return true;
+    case XK_BackSpace:
+        taste->key = Qt::Key_Backspace;
+        return true;
+    default:
+        break;
+    }
+    if (x->state & (ControlMask | Mod1Mask))
+        return true;
+    // Xlib gives the text of a key in Latin-1.
+    const QString text = QString::fromLatin1(puffer, laenge);
+    if (!text.isEmpty() && text.at(0).isPrint())
+        taste->text = text;
+    return true;
+}
