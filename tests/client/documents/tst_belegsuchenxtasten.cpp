@@ -8,6 +8,7 @@
 #include "tests/support/scannerstoss.h"
 #include "tests/support/xtastatur.h"
 #include "widgets/tzvorauseingabe.h"
+#include "widgets/views/tztable.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -194,10 +195,13 @@ void TestBelegSuchenXTasten::complaintsOpenOneAfterTheOther_data()
 {
     QTest::addColumn<int>("verzoegerung");
     QTest::addColumn<bool>("ausgelastet");
-    QTest::newRow("1 ms, idle") << 1 << false;
-    QTest::newRow("5 ms, idle") << 5 << false;
-    QTest::newRow("1 ms, busy") << 1 << true;
-    QTest::newRow("5 ms, busy") << 5 << true;
+    QTest::addColumn<int>("vorhanden");
+    QTest::newRow("1 ms, idle, empty list") << 1 << false << 0;
+    QTest::newRow("5 ms, idle, empty list") << 5 << false << 0;
+    QTest::newRow("1 ms, busy, empty list") << 1 << true << 0;
+    QTest::newRow("5 ms, busy, empty list") << 5 << true << 0;
+    QTest::newRow("1 ms, idle, 200 complaints") << 1 << false << 200;
+    QTest::newRow("5 ms, busy, 200 complaints") << 5 << true << 200;
 }
 
 // Four numbers scanned at once into "Reklamationen": each opens its own
@@ -209,11 +213,22 @@ void TestBelegSuchenXTasten::complaintsOpenOneAfterTheOther()
 {
     QFETCH(int, verzoegerung);
     QFETCH(bool, ausgelastet);
+    QFETCH(int, vorhanden);
     const QStringList nummern{"W713/75", "CT1014K1", "OC98", "SD-323"};
     const auto zeileFuer = [&](const QString &nummer) {
         return geliefert(600 + int(nummern.indexOf(nummer)), nummer, QStringLiteral("4"));
     };
-    m_server.setAntwort(RequestReklamationsAnfrage, Antwort::mitInhalt(QStringLiteral("<reklamationsliste/>")));
+    // The complaints made before, of other lines than those scanned.
+    QString liste;
+    for (int i = 0; i < vorhanden; ++i) {
+        liste += QStringLiteral(R"(<reklamation reklamationsid="%1" belegnummer="RE-%1" datum="2026-02-10" )"
+                                R"(artikelnummer="LAGER-%1" hersteller="Acme" beschreibung="Teil LAGER-%1" )"
+                                R"(positionsid="%2" menge="1"/>)")
+                     .arg(1000 + i)
+                     .arg(5000 + i);
+    }
+    m_server.setAntwort(RequestReklamationsAnfrage,
+                        Antwort::mitInhalt(QStringLiteral("<reklamationsliste>%1</reklamationsliste>").arg(liste)));
     m_server.setAntwortHandler([&](const TestPelmoraServer::Empfang &e) {
         return Antwort::mitInhalt(listeXml({zeileFuer(muster(e))}));
     });
@@ -228,6 +243,9 @@ void TestBelegSuchenXTasten::complaintsOpenOneAfterTheOther()
     auto *feld = kind<QLineEdit>(tab.get(), "Lineed_artikelnummer");
     auto *vorauseingabe = tab->findChild<TzVorauseingabe *>();
     QVERIFY(vorauseingabe);
+    // The list is loaded as the tab comes up.
+    tab->checkReload();
+    QCOMPARE(kind<TzTable>(tab.get(), "Tab_reklamationen")->rowCount(), vorhanden);
     QVERIFY(zeigeMitFokus(tab.get(), feld));
     Boxen boxen;
     // Each drop of a complaint is confirmed.
