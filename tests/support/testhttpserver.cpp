@@ -5,6 +5,7 @@
 #include <QHostAddress>
 #include <QSslSocket>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QThread>
 
 namespace {
@@ -339,6 +340,8 @@ void TestHttpServer::readFrom(QTcpSocket *socket)
         it->buffer.clear();
         return;
     }
+    if (it->delayed)
+        return;
     for (;;) {
         Request request;
         bool bad = false;
@@ -366,6 +369,19 @@ void TestHttpServer::readFrom(QTcpSocket *socket)
         }
         if (reply.mode == Reply::Close) {
             socket->abort();
+            return;
+        }
+        if (reply.delayMs > 0) {
+            it->delayed = true;
+            QTimer::singleShot(reply.delayMs, socket, [this, socket, request, reply]() {
+                auto wartend = m_connections.find(socket);
+                if (wartend == m_connections.end())
+                    return;
+                wartend->delayed = false;
+                answer(socket, request, reply);
+                if (socket->state() == QAbstractSocket::ConnectedState)
+                    readFrom(socket);
+            });
             return;
         }
         answer(socket, request, reply);

@@ -70,6 +70,9 @@ public:
         QList<Header> headers; // Content-Length is added unless given here
         QByteArray body;
         Mode mode = Answer;
+        // An answer goes out this many milliseconds after the request came
+        // (a slow server); later requests on the connection wait behind it.
+        int delayMs = 0;
 
         Reply &withHeader(const QByteArray &name, const QByteArray &value);
 
@@ -140,6 +143,8 @@ private:
     {
         QByteArray buffer;
         bool silent = false;
+        // A delayed answer is due: what comes meanwhile waits in the buffer.
+        bool delayed = false;
     };
 
     void readFrom(QTcpSocket *socket);

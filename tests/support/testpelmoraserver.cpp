@@ -327,5 +327,6 @@ TestHttpServer::Reply TestPelmoraServer::beantworte(const TestHttpServer::Reques
     }
     reply.withHeader("Content-Type", Tz::getContentType(Tz::ContentTypeTextXmlUtf8));
     reply.body = body;
+    reply.delayMs = antwort.verzoegerungMs;
     return reply;
 }

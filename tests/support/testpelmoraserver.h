@@ -66,6 +66,7 @@ public:
         QByteArray rohBody;    // not null: sent instead of a message
         bool stumm = false;    // never answer
         bool schliessen = false; // close the connection without answering (after reading the request)
+        int verzoegerungMs = 0;  // the answer goes out this late (a slow server)
         QList<TestHttpServer::Header> headers;
         // Root attributes set to these texts after the others ("version",
         // "kordoversion"); a null text removes the attribute.

@@ -1,5 +1,6 @@
 #include "tests/support/testhttpserver.h"
 
+#include <QElapsedTimer>
 #include <QTcpSocket>
 #include <QtTest>
 
@@ -19,6 +20,7 @@ private slots:
     void routesByHostAndQuery();
     void repliesAsScripted();
     void closeAndSilentModes();
+    void delayedAnswerKeepsTheOrder();
     void malformedRequestGets400();
 
 private:
@@ -187,6 +189,24 @@ void TestTestHttpServer::closeAndSilentModes()
     QCOMPARE(exchange("GET /still HTTP/1.1\r\n\r\nGET /zu HTTP/1.1\r\n\r\n", -1), QByteArray());
     QCOMPARE(m_server.requestCount(QStringLiteral("/still")), 1);
     QCOMPARE(m_server.requestCount(QStringLiteral("/zu")), 1);
+}
+
+// A slow server: the answer goes out after its delay, and a request that
+// follows on the same connection is answered after it, in order.
+void TestTestHttpServer::delayedAnswerKeepsTheOrder()
+{
+    Reply langsam = Reply::ok("langsam");
+    langsam.delayMs = 150;
+    m_server.setReply(QStringLiteral("/langsam"), langsam);
+    m_server.setReply(QStringLiteral("/schnell"), Reply::ok("schnell"));
+    QElapsedTimer uhr;
+    uhr.start();
+    const QByteArray answer =
+        exchange("GET /langsam HTTP/1.1\r\n\r\nGET /schnell HTTP/1.1\r\nConnection: close\r\n\r\n");
+    QVERIFY(uhr.elapsed() >= 150);
+    QCOMPARE(m_server.requestCount(), 2);
+    QVERIFY(answer.indexOf("langsam") >= 0);
+    QVERIFY(answer.indexOf("langsam") < answer.indexOf("schnell"));
 }
 
 void TestTestHttpServer::malformedRequestGets400()
