@@ -370,6 +370,15 @@ bool TzVorauseingabe::gehoertZumFeld(const QObject *objekt) const
 bool TzVorauseingabe::eventFilter(QObject *objekt, QEvent *event)
 {
     const QEvent::Type typ = event->type();
+    if (typ == QEvent::Show && m_offen && m_suchen > 0 && !m_nimmt) {
+        // The window of the look-up's wait is about to block the field's
+        // window: keys the window system has handed on already, which wait
+        // in Qt's queue for that window, would be dropped there. They are
+        // typed ahead, taken in now.
+        const auto *fenster = qobject_cast<const QWidget *>(objekt);
+        if (fenster && fenster->isWindow() && qobject_cast<const TzWarteDialog *>(fenster))
+            nimmGetipptes();
+    }
     if (typ == QEvent::Show && m_frageKommt) {
         // The question's window shows: from now on, its keys are judged by
         // their time against this moment.

@@ -41,7 +41,8 @@ class QWidget;
 // never answers the question); a key pressed apart is the clerk's answer,
 // save that text waits when the question's focus takes none (a list, a
 // button). The window of the look-up's wait for the server takes none of
-// the field's keys. Clicks made while the window was busy are dropped at
+// the field's keys; what was typed before it shows is taken in as it comes
+// up, since the window it blocks would drop it. Clicks made while the window was busy are dropped at
 // those moments, as a blocked window drops them.
 class TzVorauseingabe : public QObject, public QAbstractNativeEventFilter
 {

@@ -26,6 +26,7 @@ TzWarteDialog::TzWarteDialog(TzWarten &warten)
     : QDialog(nullptr)
     , ui(std::make_unique<Ui::TzWarteDialog>())
     , m_warten(warten)
+    , m_vorher(QApplication::activeWindow())
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -50,8 +51,18 @@ TzWarteDialog::TzWarteDialog(TzWarten &warten)
 
 TzWarteDialog::~TzWarteDialog()
 {
+    // Deleted while it shows: it is hidden only once this part of it is gone.
+    gibTastaturZurueck();
     if (m_pfeil)
         QApplication::restoreOverrideCursor();
+}
+
+void TzWarteDialog::gibTastaturZurueck()
+{
+    if (!isVisible() || QApplication::activeWindow() != this)
+        return;
+    if (m_vorher && m_vorher != this && m_vorher->isVisible())
+        m_vorher->activateWindow();
 }
 
 void TzWarteDialog::install()
@@ -93,6 +104,7 @@ void TzWarteDialog::showEvent(QShowEvent *event)
 
 void TzWarteDialog::hideEvent(QHideEvent *event)
 {
+    gibTastaturZurueck();
     if (m_pfeil) {
         QApplication::restoreOverrideCursor();
         m_pfeil = false;

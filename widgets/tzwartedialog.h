@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <QTimer>
 
 #include <memory>
@@ -15,7 +16,10 @@ class TzWarteDialog;
 // since when and up to which limit, and the button "Nicht mehr warten". It is
 // application-modal, so while it shows it is the only window that takes
 // input. Escape and closing the window stop the wait too. It belongs to the
-// wait, which deletes it when the wait ends; it never closes by itself.
+// wait, which deletes it when the wait ends; it never closes by itself. It
+// has no parent; when it goes, the window that was active as it came gets
+// the keyboard back, so that what the user types next reaches it also on a
+// desktop whose window manager gives it to no window.
 class TzWarteDialog : public QDialog
 {
     Q_OBJECT
@@ -43,8 +47,13 @@ private slots:
     void slotNichtMehrWarten();
 
 private:
+    // Gives the keyboard back to the window that was active as this one
+    // came, while this one has it.
+    void gibTastaturZurueck();
+
     std::unique_ptr<Ui::TzWarteDialog> ui;
     TzWarten &m_warten;
+    QPointer<QWidget> m_vorher;
     QTimer m_uhr;
     bool m_pfeil = false;
 };

@@ -5,7 +5,9 @@
 #include "tests/client/documents/reitertesthilfe.h"
 #include "tests/support/scannerstoss.h"
 #include "tests/support/xtastatur.h"
+#include "utils/tzwarten.h"
 #include "widgets/tzvorauseingabe.h"
+#include "widgets/tzwartedialog.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -34,6 +36,8 @@ private slots:
     void choiceTakesOnlyKeysPressedAfterIt_data();
     void choiceTakesOnlyKeysPressedAfterIt();
     void letterTypedIntoTheChoiceWaitsForTheNumberField();
+    void burstWhileTheWaitShows_data();
+    void burstWhileTheWaitShows();
 
 private:
     // The window is shown and has the X input focus in the number field.
@@ -326,6 +330,79 @@ void TestWidKordoArtikelAnfrageXTasten::letterTypedIntoTheChoiceWaitsForTheNumbe
     QCOMPARE(m_reiter->nummern(), (QStringList{ersteZeile, "C30005"}));
     QCOMPARE(suchen(), (QStringList{"OC90", "C30005"}));
     QCOMPARE(nummernfeld()->text().toUpper(), QStringLiteral("O"));
+}
+
+void TestWidKordoArtikelAnfrageXTasten::burstWhileTheWaitShows_data()
+{
+    QTest::addColumn<int>("verzoegerung");
+    QTest::addColumn<bool>("ausgelastet");
+    QTest::newRow("1 ms, idle") << 1 << false;
+    QTest::newRow("5 ms, idle") << 5 << false;
+    QTest::newRow("1 ms, busy") << 1 << true;
+    QTest::newRow("5 ms, busy") << 5 << true;
+}
+
+// A slow server: each look-up waits long enough for the window of the wait
+// to show. A scanner's burst typed meanwhile, its keys arriving before,
+// while and after that window shows and closes, still gives each number its
+// own look-up, in order, as its own line of quantity 1. Once the last wait
+// is over, the keyboard is back in the number field: a number the clerk
+// scans later is looked up too.
+void TestWidKordoArtikelAnfrageXTasten::burstWhileTheWaitShows()
+{
+    QFETCH(int, verzoegerung);
+    QFETCH(bool, ausgelastet);
+    const QStringList nummern{"W712/75", "C30005", "OC92", "C30007", "LA101"};
+    TzWarteDialog::install();
+    int fenster = 0;
+    const TzWarten::Anzeige anzeige = TzWarten::setAnzeige(nullptr);
+    TzWarten::setAnzeige([&](TzWarten &warten) {
+        ++fenster;
+        return anzeige(warten);
+    });
+    const int anzeigeVorher = TzWarten::setAnzeigeVerzoegerung(40);
+    const auto handler = m_server.weitere;
+    m_server.weitere = [handler](const TestPelmoraServer::Empfang &empfang) {
+        Antwort antwort = handler(empfang);
+        antwort.verzoegerungMs = 350;
+        return antwort;
+    };
+    const auto zurueck = qScopeGuard([&]() {
+        m_server.weitere = handler;
+        TzWarten::setAnzeigeVerzoegerung(anzeigeVorher);
+        TzWarten::setAnzeige(anzeige);
+    });
+    m_reiter->w<QCheckBox>(QStringLiteral("Check_exakt"))->setChecked(true);
+    QVERIFY(zeigeMitFokus());
+    auto *vorauseingabe = m_reiter->tab->findChild<TzVorauseingabe *>();
+    QVERIFY(vorauseingabe);
+    XTastatur tastatur;
+    const auto ruhig = [&](int anzahl) {
+        return tastatur.isFertig() && !m_reiter->tab->isBeschaeftigt() && !vorauseingabe->isOffen()
+            && TzWarten::getAktiveAnzahl() == 0 && m_reiter->nummern().size() >= anzahl;
+    };
+    {
+        RechnerLast last(ausgelastet);
+        // The numbers come at once, and 20 and 150 ms apart: while the
+        // program waits for the server before the window shows, while it
+        // shows, and as it closes.
+        tastatur.tippe(nummern.join(QLatin1Char('\r')) + QLatin1Char('\r'), verzoegerung, {0, 20, 150});
+        QTRY_VERIFY_WITH_TIMEOUT(tastatur.isFertig(), 10000);
+        QGuiApplication::sync();
+        QTRY_VERIFY_WITH_TIMEOUT(ruhig(nummern.size()), 15000);
+    }
+    QCOMPARE(suchen(), nummern);
+    QCOMPARE(m_reiter->nummern(), nummern);
+    QCOMPARE(mengen(0), QVector<QString>(nummern.size(), QStringLiteral("1")).toList());
+    QCOMPARE(m_boxen.size(), 0);
+    QVERIFY(fenster > 0);
+    // Scanned later, apart from the burst: the keyboard is the number
+    // field's again.
+    tastatur.tippe(QStringLiteral("FE-100\r"), verzoegerung, {}, 100);
+    QTRY_VERIFY_WITH_TIMEOUT(tastatur.isFertig() && ruhig(nummern.size() + 1), 10000);
+    QCOMPARE(m_reiter->nummern(), nummern + QStringList{"FE-100"});
+    QCOMPARE(mengen(0), QVector<QString>(nummern.size() + 1, QStringLiteral("1")).toList());
+    QVERIFY(nummernfeld()->text().isEmpty());
 }
 
 QTEST_MAIN(TestWidKordoArtikelAnfrageXTasten)
