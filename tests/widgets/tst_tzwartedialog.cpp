@@ -5,6 +5,7 @@
 #include "widgets/tzwartedialog.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QThread>
@@ -38,6 +39,7 @@ private slots:
     void beenden();
     void antwortVorDemFenster();
     void andereFensterGesperrt();
+    void tastaturZurueckNachDemWarten();
     void statusZeile();
     void arbeitsthreadOhneFenster();
     void arbeitsthreadEndetMitDemStopp();
@@ -217,6 +219,37 @@ void TestTzWarteDialog::andereFensterGesperrt()
     QCOMPARE(geklickt, 1);
     klickeAnderes();
     QCOMPARE(geklickt, 2);
+}
+
+// The window of the wait has the keyboard while it shows; when the wait is
+// over, the window that had it before gets it back, with the focus where it
+// was, also where no window manager hands it on (the window of the wait has
+// no parent).
+void TestTzWarteDialog::tastaturZurueckNachDemWarten()
+{
+    QWidget hauptfenster;
+    auto *feld = new QLineEdit(&hauptfenster);
+    hauptfenster.resize(200, 60);
+    hauptfenster.show();
+    hauptfenster.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&hauptfenster));
+    feld->setFocus(Qt::OtherFocusReason);
+    QVERIFY(feld->hasFocus());
+
+    TzWarten warten(QStringLiteral("Pelmora-Server 10.0.0.1"), 120000);
+    bool antwort = false;
+    QWidget *aktivImWarten = nullptr;
+    imNaechstenDialog<TzWarteDialog>(this, [&](TzWarteDialog *dialog) {
+        dialog->activateWindow();
+        QTRY_VERIFY(dialog->isActiveWindow());
+        aktivImWarten = QApplication::activeWindow();
+        antwort = true;
+    });
+    QCOMPARE(warten.warte([&] { return antwort; }), TzWarten::Ergebnis::Fertig);
+    QVERIFY(aktivImWarten != &hauptfenster);
+    QTRY_COMPARE(QApplication::activeWindow(), &hauptfenster);
+    QCOMPARE(QGuiApplication::focusWindow(), hauptfenster.windowHandle());
+    QVERIFY(feld->hasFocus());
 }
 
 // The status line names the wait while it runs; afterwards it says what the
