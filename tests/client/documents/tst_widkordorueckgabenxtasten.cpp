@@ -4,7 +4,9 @@
 #include "tests/client/positionstesthilfe.h"
 #include "tests/support/scannerstoss.h"
 #include "tests/support/xtastatur.h"
+#include "utils/tzwarten.h"
 #include "widgets/tzvorauseingabe.h"
+#include "widgets/tzwartedialog.h"
 
 #include <QLineEdit>
 #include <QtTest>
@@ -79,12 +81,16 @@ void TestWidKordoRueckgabenXTasten::scannedBurstEachItsOwnReturnLine_data()
     QTest::addColumn<int>("verzoegerung");
     QTest::addColumn<bool>("ausgelastet");
     QTest::addColumn<int>("zeilen");
-    QTest::newRow("1 ms, idle, empty list") << 1 << false << 0;
-    QTest::newRow("5 ms, idle, empty list") << 5 << false << 0;
-    QTest::newRow("1 ms, busy, empty list") << 1 << true << 0;
-    QTest::newRow("5 ms, busy, empty list") << 5 << true << 0;
-    QTest::newRow("1 ms, idle, 200 lines") << 1 << false << 200;
-    QTest::newRow("5 ms, busy, 200 lines") << 5 << true << 200;
+    QTest::addColumn<bool>("langsam");
+    QTest::newRow("1 ms, idle, empty list") << 1 << false << 0 << false;
+    QTest::newRow("5 ms, idle, empty list") << 5 << false << 0 << false;
+    QTest::newRow("1 ms, busy, empty list") << 1 << true << 0 << false;
+    QTest::newRow("5 ms, busy, empty list") << 5 << true << 0 << false;
+    QTest::newRow("1 ms, idle, 200 lines") << 1 << false << 200 << false;
+    QTest::newRow("5 ms, busy, 200 lines") << 5 << true << 200 << false;
+    // The server answers so late that the window of the wait shows.
+    QTest::newRow("1 ms, idle, slow server") << 1 << false << 0 << true;
+    QTest::newRow("5 ms, busy, slow server") << 5 << true << 0 << true;
 }
 
 // A scanner's burst, each number with its Enter and the next at once, typed
@@ -97,18 +103,24 @@ void TestWidKordoRueckgabenXTasten::scannedBurstEachItsOwnReturnLine()
     QFETCH(int, verzoegerung);
     QFETCH(bool, ausgelastet);
     QFETCH(int, zeilen);
+    QFETCH(bool, langsam);
     const QStringList nummern{"W712/75", "C30005", "OC92",     "C30007",  "LA101",
                               "OS-64210", "SD-310", "FE-100", "CT1000K1", "0986479R59"};
+    TzWarteDialog::install();
+    const int anzeigeVorher = TzWarten::setAnzeigeVerzoegerung(langsam ? 40 : TzWarten::getAnzeigeVerzoegerung());
+    const auto zurueck = qScopeGuard([anzeigeVorher]() { TzWarten::setAnzeigeVerzoegerung(anzeigeVorher); });
+    const int antwortVerzoegerung = langsam ? 250 : 0;
     for (int i = 0; i < zeilen; ++i)
         m_tab->addPosition(zeile(2000 + i, QStringLiteral("LAGER-%1").arg(1000 + i), QStringLiteral("3")));
     // The keyboard of the test types capitals as their key without Shift:
     // the letters arrive small, and the server takes either.
-    m_server.setAntwortHandler([&nummern](const TestPelmoraServer::Empfang &e) {
+    m_server.setAntwortHandler([&nummern, antwortVerzoegerung](const TestPelmoraServer::Empfang &e) {
         const QString nummer = e.inhalt.documentElement().attribute(QStringLiteral("suchmuster")).toUpper();
         const int index = nummern.indexOf(nummer);
-        if (index < 0)
-            return Antwort::mitInhalt(listeXml({}));
-        return Antwort::mitInhalt(listeXml({zeileXml(600 + index, nummer, QString::number(2 + index))}));
+        Antwort antwort = Antwort::mitInhalt(
+            listeXml(index < 0 ? QStringList() : QStringList{zeileXml(600 + index, nummer, QString::number(2 + index))}));
+        antwort.verzoegerungMs = antwortVerzoegerung;
+        return antwort;
     });
     Boxen boxen;
     QVERIFY(zeigeMitFokus());
@@ -128,7 +140,7 @@ void TestWidKordoRueckgabenXTasten::scannedBurstEachItsOwnReturnLine()
             && tabelle()->rowCount() >= zeilen + nummern.size();
     };
     // The lists say more than a timeout: compared first.
-    const bool zurRuhe = QTest::qWaitFor(ruhig, 10000);
+    const bool zurRuhe = QTest::qWaitFor(ruhig, 15000);
     QStringList gesucht;
     for (const TestPelmoraServer::Empfang &e : m_server.empfangen())
         gesucht << e.inhalt.documentElement().attribute(QStringLiteral("suchmuster")).toUpper();
