@@ -17,6 +17,8 @@
 #include <QWindow>
 #include <qpa/qplatformnativeinterface.h>
 
+#include <algorithm>
+
 namespace {
 
 // The longest gap between two keys of a scanner's burst, on the X server's
@@ -218,12 +220,20 @@ bool TzVorauseingabe::nativeEventFilter(const QByteArray &typ, void *nachricht, 
 {
     if (!m_offen || !m_feld)
         return false;
-    QWindow *frage = QGuiApplication::modalWindow();
-    if (!frage)
-        return false;
     TzXTaste taste;
     if (!TzXTaste::lies(typ, nachricht, &taste))
         return false;
+    QWindow *frage = QGuiApplication::modalWindow();
+    if (!frage) {
+        // A key the server sent to a window of the program that has gone
+        // since (the window of the wait, which had the keyboard as the
+        // answer came) reaches no window in Qt: it was typed ahead.
+        if (isFensterDa(taste.fenster))
+            return false;
+        if (taste.gedrueckt && (taste.key != 0 || !taste.text.isEmpty()))
+            behalte(taste.key, taste.text, taste.zeit);
+        return true;
+    }
     // Qt gives a key to the window that has the keyboard, or else to the
     // one the server sent it to.
     QWindow *ziel = QGuiApplication::focusWindow();
@@ -244,6 +254,13 @@ bool TzVorauseingabe::nativeEventFilter(const QByteArray &typ, void *nachricht, 
         return false;
     behalte(taste.key, taste.text, taste.zeit);
     return true;
+}
+
+bool TzVorauseingabe::isFensterDa(quintptr xFenster)
+{
+    const QWindowList fenster = QGuiApplication::allWindows();
+    return std::any_of(fenster.cbegin(), fenster.cend(),
+                       [xFenster](const QWindow *w) { return w->handle() && w->winId() == xFenster; });
 }
 
 void TzVorauseingabe::nimmGetipptes()
