@@ -228,7 +228,7 @@ bool TzVorauseingabe::nativeEventFilter(const QByteArray &typ, void *nachricht, 
         // A key the server sent to a window of the program that has gone
         // since (the window of the wait, which had the keyboard as the
         // answer came) reaches no window in Qt: it was typed ahead.
-        if (isFensterDa(taste.fenster))
+        if (getFenster(taste.fenster))
             return false;
         if (taste.gedrueckt && (taste.key != 0 || !taste.text.isEmpty()))
             behalte(taste.key, taste.text, taste.zeit);
@@ -237,12 +237,8 @@ bool TzVorauseingabe::nativeEventFilter(const QByteArray &typ, void *nachricht, 
     // Qt gives a key to the window that has the keyboard, or else to the
     // one the server sent it to.
     QWindow *ziel = QGuiApplication::focusWindow();
-    if (!ziel) {
-        for (QWindow *fenster : QGuiApplication::allWindows()) {
-            if (fenster->handle() && fenster->winId() == taste.fenster)
-                ziel = fenster;
-        }
-    }
+    if (!ziel)
+        ziel = getFenster(taste.fenster);
     const QWidget *feldFenster = m_feld->window();
     if (!ziel || ziel == frage || ziel != feldFenster->windowHandle() || !isBlockiert(m_feld))
         return false;
@@ -256,11 +252,13 @@ bool TzVorauseingabe::nativeEventFilter(const QByteArray &typ, void *nachricht, 
     return true;
 }
 
-bool TzVorauseingabe::isFensterDa(quintptr xFenster)
+QWindow *TzVorauseingabe::getFenster(quintptr xFenster)
 {
     const QWindowList fenster = QGuiApplication::allWindows();
-    return std::any_of(fenster.cbegin(), fenster.cend(),
-                       [xFenster](const QWindow *w) { return w->handle() && w->winId() == xFenster; });
+    const auto gefunden = std::find_if(fenster.cbegin(), fenster.cend(), [xFenster](const QWindow *w) {
+        return w->handle() && w->winId() == xFenster;
+    });
+    return gefunden == fenster.cend() ? nullptr : *gefunden;
 }
 
 void TzVorauseingabe::nimmGetipptes()

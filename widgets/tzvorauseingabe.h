@@ -13,6 +13,7 @@ class QEvent;
 class QKeyEvent;
 class QLineEdit;
 class QWidget;
+class QWindow;
 
 // What is typed ahead into a number field while its window still works on
 // the number typed before: a scanner types a number and Enter and the next
@@ -43,8 +44,8 @@ class QWidget;
 // button). The window of the look-up's wait for the server takes none of
 // the field's keys; what was typed before it shows is taken in as it comes
 // up, since the window it blocks would drop it, and what reaches it as it
-// goes, which no window would get. Clicks made while the window was busy are dropped at
-// those moments, as a blocked window drops them.
+// goes, which no window would get. Clicks made while the window was busy
+// are dropped at those moments, as a blocked window drops them.
 class TzVorauseingabe : public QObject, public QAbstractNativeEventFilter
 {
     Q_OBJECT
@@ -163,8 +164,8 @@ private:
     // The key of that X server time was typed ahead into the number field,
     // or was the clerk's (nothing for a key without that time).
     void merkeTastenZeit(unsigned long zeit, bool vorausgetippt);
-    // The X window is one of the program's windows that still exists.
-    static bool isFensterDa(quintptr xFenster);
+    // The program's window of that X window; null when it has gone.
+    static QWindow *getFenster(quintptr xFenster);
     // The widget stands in a window that a question (a modal dialog)
     // blocks.
     static bool isBlockiert(const QObject *objekt);
