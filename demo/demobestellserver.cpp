@@ -1260,8 +1260,10 @@ DemoBestellServer::Antwort DemoBestellServer::gutschrift(const Kunde &kunde, con
         beleg->setMitarbeiter(QStringLiteral("Pelmora"));
         beleg->setStatus(PelmoraBeleg::Aktiv);
         beleg->setBestellername(anfrage.getBestellername());
-        // The customer's own number of the return finds its documents again.
+        // The customer's own number of the return finds its documents again,
+        // as does his commission.
         beleg->setBestellnummer(anfrage.getBestellnummer());
+        beleg->setKommission(anfrage.getKommission());
         for (const Rueckgabe &r : rueckgaben) {
             const Preis einzel =
                 runde(mal(r.zeile.getPositionspreisNetto(), 1.0 / qMax(0.01, r.zeile.getMenge().toDouble())));

@@ -44,6 +44,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QToolButton>
@@ -66,6 +69,19 @@ enum Ausfall {
     Eingefroren = 2,  // the server is frozen: the clerk stops waiting, then it runs again and files it
     Beendet = 3       // the client is killed while it waits; the server files it meanwhile
 };
+
+// The header fields the clerk types into "Gutschrift senden", as the demo's
+// database then holds them with a credit note: order number, orderer,
+// commission and the remark of the return's order.
+const QString kGutschriftsFelder = QStringLiteral("RG-17|Max Muster|Lager Nord|Falsch bestellt|");
+
+void fuelleGutschrift(DlgKordoGutschrift *dlg)
+{
+    ersetze(kind<QLineEdit>(dlg, "Lineed_bestellnummer"), QStringLiteral("RG-17"));
+    ersetze(kind<QComboBox>(dlg, "Combo_besteller")->lineEdit(), QStringLiteral("Max Muster"));
+    ersetze(kind<QComboBox>(dlg, "Combo_kommission")->lineEdit(), QStringLiteral("Lager Nord"));
+    ersetze(kind<QComboBox>(dlg, "Combo_bemerkung")->lineEdit(), QStringLiteral("Falsch bestellt"));
+}
 
 // What the next process finds of the baskets and sends in the settings file.
 const QStringList kGruppen{ "Warenkorb", "WarenkorbSicherung", "WarenkorbBesitzer", "WarenkorbVersand",
@@ -187,9 +203,14 @@ private:
     // Logs in anew after the kill: the one box of the log-in names the send
     // cut off and what the server made of it.
     QString anmeldungNachKill(const QString &requestKey);
-    // A delivered line with two pieces or more open for credit, whose
-    // number finds only it.
-    PelmoraPosition findeZeile();
+    // A delivered line with two pieces (or mindestens) or more open for
+    // credit, whose number finds only it.
+    PelmoraPosition findeZeile(int mindestens = 2);
+    // The credit notes the demo filed today, as its database holds them,
+    // oldest first: per credit note order number, orderer, commission, the
+    // remark of its return's order and its lines, "RG-17|Max Muster|Lager
+    // Nord|Falsch bestellt|OC 98: 1 Stück". Each has its return's order.
+    QStringList gutschriftenInDerDemo();
     // Searches the line in a returns or complaints tab.
     static void suche(QWidget *tab, const PelmoraPosition &zeile);
     // Plays the clerk in a filled dialog that sends: "Senden" meets the
@@ -363,16 +384,69 @@ QString TestVersandRelais::anmeldungNachKill(const QString &requestKey)
     return boxen.texte().join(QStringLiteral("\n---\n"));
 }
 
-PelmoraPosition TestVersandRelais::findeZeile()
+PelmoraPosition TestVersandRelais::findeZeile(int mindestens)
 {
     PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo);
     for (const PelmoraPosition &zeile : request.getPositionsListe(QString()).getPositionen()) {
-        if (zeile.getOffeneGutschriftsmenge() < Menge(2.0) || !zeile.getOffeneGutschriftsmenge().isStueck())
+        if (zeile.getOffeneGutschriftsmenge() < Menge(double(mindestens))
+            || !zeile.getOffeneGutschriftsmenge().isStueck())
             continue;
         if (request.getPositionsListe(zeile.getArtikelnummer()).getPositionen().size() == 1)
             return zeile;
     }
     return PelmoraPosition();
+}
+
+QStringList TestVersandRelais::gutschriftenInDerDemo()
+{
+    QStringList gutschriften;
+    const QString name = QStringLiteral("gutschriftenInDerDemo");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(m_ordner.filePath(QStringLiteral("demo%1.db").arg(m_lauf)));
+        if (!db.open())
+            return { db.lastError().text() };
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("SELECT id, xml FROM beleg WHERE kunde = 4711 AND datum = ? ORDER BY id"));
+        q.addBindValue(kJetzt.date().toString(Qt::ISODate));
+        QHash<int, PelmoraBelegWrapper> belege;
+        QList<int> ids;
+        if (!q.exec())
+            return { q.lastError().text() };
+        while (q.next()) {
+            QDomDocument xml;
+            xml.setContent(QStringLiteral("<belegliste>") + q.value(1).toString() + QStringLiteral("</belegliste>"));
+            PelmoraBelegListe liste;
+            liste.fromXml(xml.documentElement(), 0, PelmoraContent::getProtokollVersion());
+            if (liste.getAnzahl() != 1)
+                return { QStringLiteral("unreadable document %1").arg(q.value(0).toInt()) };
+            belege.insert(q.value(0).toInt(), liste.getBelege().constFirst());
+            ids << q.value(0).toInt();
+        }
+        for (const int id : qAsConst(ids)) {
+            const PelmoraBelegWrapper gutschrift = belege.value(id);
+            if (!gutschrift->getBelegnummer().startsWith(QLatin1String("G-")))
+                continue;
+            // The demo numbers the return's order just before its credit note.
+            const PelmoraBelegWrapper rueckgabe = belege.value(id - 1);
+            if (rueckgabe.isNull() || !rueckgabe->getBelegnummer().startsWith(QLatin1String("RK-"))) {
+                gutschriften << gutschrift->getBelegnummer() + QStringLiteral(" without its return's order");
+                continue;
+            }
+            QStringList bemerkungen;
+            for (int i = 0; i < rueckgabe->getBemerkungAnzahl(); ++i)
+                bemerkungen << rueckgabe->getBemerkungText(i);
+            QStringList zeilen;
+            for (const PelmoraPosition &zeile : gutschrift->getPositionen(0))
+                zeilen << zeile.getArtikelnummer() + QStringLiteral(": ") + zeile.getMenge().toString(Menge::Name);
+            gutschriften << QStringList{ gutschrift->getBestellnummer(), gutschrift->getBestellername(),
+                                         gutschrift->getKommission(), bemerkungen.join(QLatin1Char(';')),
+                                         zeilen.join(QLatin1Char(';')) }
+                                .join(QLatin1Char('|'));
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return gutschriften;
 }
 
 void TestVersandRelais::suche(QWidget *tab, const PelmoraPosition &zeile)
@@ -658,7 +732,7 @@ void TestVersandRelais::gutschrift()
         bool offen = false;
         const auto versuch = imDialog<DlgKordoGutschrift>([&](DlgKordoGutschrift *dlg) {
             ersetze(kind<QLineEdit>(dlg, "Lineed_menge"), QStringLiteral("1"));
-            ersetze(kind<QComboBox>(dlg, "Combo_besteller")->lineEdit(), QStringLiteral("Max Muster"));
+            fuelleGutschrift(dlg);
             sendeMitAusfall(dlg, Ausfall(ausfall), pfad, key, &offen,
                             [&]() { menge = kind<QLineEdit>(dlg, "Lineed_menge")->text(); });
         });
@@ -688,9 +762,10 @@ void TestVersandRelais::gutschrift()
         QTRY_VERIFY(versuch->gespielt());
         QVERIFY2(boxen.texte().value(0).startsWith(bereits), qPrintable(boxen.texte().join('\n')));
     }
-    // Filed once, sent once.
+    // Filed once, sent once, with every field the clerk typed.
     QCOMPARE(gebucht(key), 1);
     QCOMPARE(m_relais->anzahl(pfad), 1);
+    QCOMPARE(gutschriftenInDerDemo(), QStringList{ kGutschriftsFelder + zeile.getArtikelnummer() + ": 1 Stück" });
 }
 
 void TestVersandRelais::reklamation_data()
