@@ -371,13 +371,8 @@ void DlgKordoGutschrift::sende(const PelmoraAuftragsAnfrage &anfrage)
             return;
         case Erfasst:
             KordoSendeAusgang::vergiss(KordoVersandVermerk::Gutschrift, getIds(sendbar));
-            m_bereitsErfasst = true;
             Tz::logInfo(QStringLiteral("Gutschrift war bereits erfasst"), gutgeschrieben.join(QStringLiteral("; ")));
-            hide();
-            InfoBox::showInformation(tr("Die Gutschrift ist beim Lieferanten bereits erfasst; die zuvor gesendeten "
-                                        "Mengen sind nicht mehr offen. Sie wurde nicht noch einmal gesendet und "
-                                        "steht unter \"Rechnungen\"."));
-            QDialog::accept();
+            nimmErfasste();
             return;
         case NichtErfasst:
             KordoSendeAusgang::vergiss(KordoVersandVermerk::Gutschrift, getIds(sendbar));
@@ -448,6 +443,52 @@ void DlgKordoGutschrift::sende(const PelmoraAuftragsAnfrage &anfrage)
     QDialog::accept();
 }
 
+void DlgKordoGutschrift::nimmErfasste()
+{
+    m_bereitsErfasst = true;
+    m_reste.clear();
+    const QHash<int, Menge> gefragt = getMengen();
+    QStringList gebucht;
+    QStringList offen;
+    for (const PelmoraPosition &position : getSendbarePositionen()) {
+        const int id = position.getId();
+        const QString artikel = tr("%1 von %2").arg(position.getArtikelnummer(), position.getHersteller()).simplified();
+        const Menge gutgeschrieben = m_gutgeschrieben.value(id);
+        // A record of an older client kept no open quantity: how much was
+        // credited is not known, and nothing is taken for a rest.
+        if (!gutgeschrieben.isPositive()) {
+            gebucht << tr("%1: nicht mehr offen").arg(artikel);
+            continue;
+        }
+        gebucht << tr("%1: %2").arg(artikel, gutgeschrieben.toString(Menge::Name));
+        const Menge jetzt = m_offenJetzt.value(id);
+        Menge rest = gefragt.value(id, gutgeschrieben) - gutgeschrieben;
+        if (rest > jetzt)
+            rest = jetzt;
+        if (!rest.isPositive())
+            continue;
+        PelmoraPosition bleibt = position;
+        bleibt.setOffeneGutschriftsmenge(jetzt);
+        bleibt.setGutschriftsmenge(rest);
+        m_reste << bleibt;
+        offen << tr("%1: %2").arg(artikel, rest.toString(Menge::Name));
+    }
+    const QString punkt = QStringLiteral("\n\u2022 ");
+    QString text = tr("Die Gutschrift ist beim Lieferanten bereits erfasst. Sie wurde nicht noch einmal gesendet und "
+                      "steht unter \"Rechnungen\". Gutgeschrieben wurden:")
+                   + punkt + gebucht.join(punkt);
+    if (!offen.isEmpty()) {
+        text += QStringLiteral("\n\n")
+                + tr("Noch nicht gutgeschrieben ist, was Sie jetzt zusätzlich angegeben haben:") + punkt + offen.join(punkt)
+                + QStringLiteral("\n\n")
+                + tr("Es bleibt in der Liste zur Rückgabe offen; senden Sie dafür bitte eine eigene Gutschrift.");
+        Tz::logInfo(QStringLiteral("Gutschrift: Rest bleibt offen"), offen.join(QStringLiteral("; ")));
+    }
+    hide();
+    InfoBox::showInformation(text);
+    QDialog::accept();
+}
+
 QList<PelmoraPosition> DlgKordoGutschrift::getSendbarePositionen() const
 {
     // As buildAnfrage takes them.
@@ -492,6 +533,8 @@ DlgKordoGutschrift::Pruefung DlgKordoGutschrift::pruefeErfasst(QStringList &gutg
     // dialog holds now may have been searched again since, with what the
     // server left open after it filed the credit note.
     QSet<int> erfasst;
+    m_gutgeschrieben.clear();
+    m_offenJetzt.clear();
     Tz::setBusyStatus(true);
     for (const KordoVersandVermerk &vermerk : KordoSendeAusgang::getUnbekannte(KordoVersandVermerk::Gutschrift, ids)) {
         const KordoVersandVermerk::Befund befund = vermerk.pruefe(request);
@@ -502,8 +545,15 @@ DlgKordoGutschrift::Pruefung DlgKordoGutschrift::pruefeErfasst(QStringList &gutg
         }
         gutgeschrieben << befund.texte;
         for (const int id : befund.positionsIds) {
-            if (ids.contains(id))
-                erfasst.insert(id);
+            if (!ids.contains(id))
+                continue;
+            erfasst.insert(id);
+            // Two sends of unknown outcome of one line: the older one's
+            // record counts both.
+            const Menge menge = befund.gutgeschrieben.value(id);
+            if (!m_gutgeschrieben.contains(id) || m_gutgeschrieben.value(id) < menge)
+                m_gutgeschrieben.insert(id, menge);
+            m_offenJetzt.insert(id, befund.offen.value(id));
         }
     }
     Tz::setBusyStatus(false);

@@ -78,9 +78,13 @@ public:
     // lines may have changed since they were listed.
     bool isAbgewiesen() const { return m_abgewiesen; }
     // Accepted without a send of its own: a look on the server found the
-    // credit note sent before already recorded. What the lines have open
-    // now is then known to the server only.
+    // credit note sent before already recorded.
     bool isBereitsErfasst() const { return m_bereitsErfasst; }
+    // After a credit note found recorded: the lines of which the clerk now
+    // asks more than the server credited then, with what the server has
+    // open now and the rest still to credit as their return quantity. They
+    // go back on their own credit note, never on the one found.
+    QList<PelmoraPosition> getReste() const { return m_reste; }
 
     Angaben getAngaben() const;
     // Fills the header fields and the printer choice as they were typed.
@@ -128,10 +132,19 @@ private:
     // record says how much was open then) was credited. gutgeschrieben
     // names those lines; grund says why the server could not be asked.
     Pruefung pruefeErfasst(QStringList &gutgeschrieben, QString &grund);
+    // The credit note sent before is recorded for every line: what the
+    // server credited is compared with what the clerk asks now, the rest of
+    // each line is kept (getReste), and the clerk reads both.
+    void nimmErfasste();
     static QList<int> getIds(const QList<PelmoraPosition> &zeilen);
 
     bool m_abgewiesen = false;
     bool m_bereitsErfasst = false;
+    // Of the last look on the server, per line credited (id): what was
+    // credited since the send of unknown outcome began, what is open now.
+    QHash<int, Menge> m_gutgeschrieben;
+    QHash<int, Menge> m_offenJetzt;
+    QList<PelmoraPosition> m_reste;
     std::unique_ptr<Ui::DlgKordoGutschrift> ui;
     QList<PelmoraPosition> positionen;
     // Counts sends in progress; the event loop runs while the server is asked.

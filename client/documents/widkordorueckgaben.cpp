@@ -250,9 +250,10 @@ void WidKordoRueckgaben::requestGutschrift(const QList<PelmoraPosition> &positio
         dialog.setAngaben(m_angaben);
     leiteStatusWeiter(&dialog);
     if (dialog.exec() == QDialog::Accepted) {
-        // Found recorded from an earlier send: what is left open is not
-        // known here, and the lines go; a search shows what is left.
-        nimmGutgeschriebene(positionen, dialog.isBereitsErfasst() ? QHash<int, Menge>() : dialog.getMengen());
+        if (dialog.isBereitsErfasst())
+            behalteReste(dialog, positionen);
+        else
+            nimmGutgeschriebene(positionen, dialog.getMengen());
         emit belegeChanged();
     } else {
         behalteAngaben(dialog, positionen);
@@ -306,6 +307,31 @@ void WidKordoRueckgaben::nimmGutgeschriebene(const QList<PelmoraPosition> &posit
         bleibt.setOffeneGutschriftsmenge(rest);
         tab->updatePosition(bleibt);
         m_vorgemerkt.remove(id);
+    }
+    tab->removePositionen(weg);
+    vergissNichtGelistete();
+}
+
+void WidKordoRueckgaben::behalteReste(const DlgKordoGutschrift &dialog, const QList<PelmoraPosition> &positionen)
+{
+    KordoPositionsTable *tab = ui->Tab_positionen;
+    QSet<int> bleiben;
+    for (const PelmoraPosition &rest : dialog.getReste()) {
+        if (!tab->updatePosition(rest))
+            continue;
+        bleiben.insert(rest.getId());
+        // Still to go back, on a credit note of its own with what was typed
+        // for it.
+        m_vorgemerkt.insert(rest.getId());
+        m_angabenIds.insert(rest.getId());
+        m_angaben = dialog.getAngaben();
+    }
+    QList<PelmoraPosition> weg;
+    for (const PelmoraPosition &position : positionen) {
+        if (bleiben.contains(position.getId()))
+            continue;
+        m_angabenIds.remove(position.getId());
+        weg << position;
     }
     tab->removePositionen(weg);
     vergissNichtGelistete();

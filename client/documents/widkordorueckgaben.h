@@ -75,6 +75,10 @@ private:
     // After a recorded credit note: a line of which only a part went back
     // stays with what is left open; the others leave the list.
     void nimmGutgeschriebene(const QList<PelmoraPosition> &positionen, const QHash<int, Menge> &gesendet);
+    // After a credit note found recorded from an earlier send: a line of
+    // which the clerk asked more than was credited stays with that rest to
+    // return; the others leave the list.
+    void behalteReste(const DlgKordoGutschrift &dialog, const QList<PelmoraPosition> &positionen);
     // Forgets the marks and the kept entries of lines no longer listed.
     void vergissNichtGelistete();
 

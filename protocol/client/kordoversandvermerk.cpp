@@ -967,6 +967,8 @@ KordoVersandVermerk::Befund KordoVersandVermerk::pruefe(PelmoraClientRequest &re
         if (!gutgeschrieben)
             continue;
         befund.positionsIds << zeile.positionsId;
+        befund.gutgeschrieben.insert(zeile.positionsId, vorher.isNull() ? vorher : vorher - jetzt);
+        befund.offen.insert(zeile.positionsId, jetzt);
         befund.texte << tr("%1 von %2: noch %3 offen statt %4")
                             .arg(zeile.artikelnummer, zeile.hersteller, jetzt.toString(Menge::Name),
                                  vorher.toString(Menge::Name));

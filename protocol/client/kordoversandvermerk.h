@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -304,6 +305,10 @@ public:
         QStringList texte;
         // The lines (ids) credited.
         QList<int> positionsIds;
+        // Of a credit note, per line credited (id): how much the server
+        // credited since the send began, and what it has open now.
+        QHash<int, Menge> gutgeschrieben;
+        QHash<int, Menge> offen;
         PelmoraReklamation reklamation;
         // One sentence for the user. HTML-free.
         QString getText(Art art) const;

@@ -169,6 +169,8 @@ private slots:
     void auftrag();
     void gutschrift_data();
     void gutschrift();
+    void gutschriftMitMehrMenge_data();
+    void gutschriftMitMehrMenge();
     void reklamation_data();
     void reklamation();
     void bemerkung_data();
@@ -766,6 +768,109 @@ void TestVersandRelais::gutschrift()
     QCOMPARE(gebucht(key), 1);
     QCOMPARE(m_relais->anzahl(pfad), 1);
     QCOMPARE(gutschriftenInDerDemo(), QStringList{ kGutschriftsFelder + zeile.getArtikelnummer() + ": 1 Stück" });
+}
+
+void TestVersandRelais::gutschriftMitMehrMenge_data()
+{
+    QTest::addColumn<int>("ausfall");
+    QTest::addColumn<int>("erste");
+    QTest::addColumn<int>("zweite");
+    for (const auto &mengen : { qMakePair(1, 2), qMakePair(2, 3) }) {
+        const QString weg = QStringLiteral("%1 raised to %2").arg(mengen.first).arg(mengen.second);
+        for (int ausfall = Verloren; ausfall < Beendet; ++ausfall) {
+            const QStringList namen{ QStringLiteral("answer lost"), QStringLiteral("answer lost, then refused"),
+                                     QStringLiteral("server frozen") };
+            QTest::newRow(qPrintable(weg + QStringLiteral(", ") + namen.at(ausfall)))
+                << ausfall << mengen.first << mengen.second;
+        }
+    }
+}
+
+// The credit note's answer is lost after the server filed it; the clerk
+// raises the quantity in the same dialog and sends again. The server's
+// credit note is not sent twice, and the clerk reads what it holds and
+// that the rest stays in "Rückgaben", where it goes on a credit note of its
+// own with the fields typed: together what the clerk asked, nothing twice.
+void TestVersandRelais::gutschriftMitMehrMenge()
+{
+    QFETCH(int, ausfall);
+    QFETCH(int, erste);
+    QFETCH(int, zweite);
+    const QString pfad = QStringLiteral("/createauftrag");
+    const QString key = QStringLiteral("createauftrag");
+    const PelmoraPosition zeile = findeZeile(zweite);
+    QVERIFY(zeile.hasId());
+    const Menge offen = zeile.getOffeneGutschriftsmenge();
+    const QString artikel = zeile.getArtikelnummer() + QStringLiteral(" von ") + zeile.getHersteller();
+    const auto stueck = [](int anzahl) { return Menge(double(anzahl)).toString(Menge::Name); };
+
+    WidKordoRueckgaben tab;
+    QVERIFY(zeigeAktiv(&tab, QSize(900, 300)));
+    suche(&tab, zeile);
+    auto *tabelle = kind<KordoPositionsTable>(&tab, "Tab_positionen");
+    QTRY_COMPARE(tabelle->rowCount(), 1);
+
+    Boxen boxen;
+    bool offenGeblieben = false;
+    const auto versuch = imDialog<DlgKordoGutschrift>([&](DlgKordoGutschrift *dlg) {
+        ersetze(kind<QLineEdit>(dlg, "Lineed_menge"), QString::number(erste));
+        fuelleGutschrift(dlg);
+        sendeMitAusfall(dlg, Ausfall(ausfall), pfad, key, &offenGeblieben, [&]() {
+            ersetze(kind<QLineEdit>(dlg, "Lineed_menge"), QString::number(zweite));
+        });
+    });
+    QTest::keyClick(tabelle, Qt::Key_F12);
+    QTRY_VERIFY(versuch->gespielt());
+    QVERIFY(!versuch->offenGelassen());
+    QVERIFY(offenGeblieben);
+    pruefeUnbekannt(boxen, QStringLiteral("Gutschrift nicht gesendet oder Ergebnis unbekannt"));
+    QCOMPARE(boxen.gezeigt.size(), 2);
+    const QString bericht = boxen.texte().last();
+    WidgetEingabe::bildVonBox(boxen.gezeigt.last(), QStringLiteral("relais_gutschrift_rest"));
+    const QString erwartet =
+        QStringLiteral("Die Gutschrift ist beim Lieferanten bereits erfasst. Sie wurde nicht noch einmal gesendet und "
+                       "steht unter \"Rechnungen\". Gutgeschrieben wurden:\n\u2022 %1: %2\n\n"
+                       "Noch nicht gutgeschrieben ist, was Sie jetzt zusätzlich angegeben haben:\n\u2022 %1: %3\n\n"
+                       "Es bleibt in der Liste zur Rückgabe offen; senden Sie dafür bitte eine eigene Gutschrift.")
+            .arg(artikel, stueck(erste), stueck(zweite - erste));
+    QCOMPARE(bericht, erwartet);
+    QCOMPARE(gebucht(key), 1);
+    // The rest stays listed for return, with what the server has open now.
+    QCOMPARE(tabelle->rowCount(), 1);
+    QCOMPARE(tabelle->getMenge(0, KordoPositionsTable::SpOffeneMenge).toString(Menge::Name),
+             (offen - Menge(double(erste))).toString(Menge::Name));
+    QCOMPARE(tabelle->getMenge(0, KordoPositionsTable::SpRueckgabemenge).toString(Menge::Name),
+             stueck(zweite - erste));
+
+    // Its own credit note, with the rest and the fields typed before.
+    QString restImDialog;
+    const auto rest = imDialog<DlgKordoGutschrift>([&](DlgKordoGutschrift *dlg) {
+        restImDialog = kind<QLineEdit>(dlg, "Lineed_menge")->text() + QLatin1Char('|')
+                       + kind<QComboBox>(dlg, "Combo_kommission")->currentText();
+        QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
+    });
+    QVERIFY(zeigeAktiv(&tab, tab.size()));
+    QTest::keyClick(tabelle, Qt::Key_F12);
+    QTRY_VERIFY(rest->gespielt());
+    QVERIFY(!rest->offenGelassen());
+    QCOMPARE(restImDialog, QString::number(zweite - erste) + QStringLiteral("|Lager Nord"));
+    QVERIFY2(boxen.texte().last().startsWith(QStringLiteral("Die Gutschrift wurde erfolgreich im Auftrag RK-")),
+             qPrintable(boxen.texte().last()));
+    QCOMPARE(gebucht(key), 2);
+    QCOMPARE(m_relais->anzahl(pfad), 2);
+    QCOMPARE(tabelle->rowCount(), offen > Menge(double(zweite)) ? 1 : 0);
+
+    // On the server: two credit notes with every field, together what the
+    // clerk asked for.
+    QCOMPARE(gutschriftenInDerDemo(),
+             (QStringList{ kGutschriftsFelder + zeile.getArtikelnummer() + ": " + stueck(erste),
+                           kGutschriftsFelder + zeile.getArtikelnummer() + ": " + stueck(zweite - erste) }));
+    PelmoraClientSettings::Profil direkt = KordoSettings::instance()->getAktuellesProfil();
+    direkt.server = m_server.serverText();
+    PelmoraClientRequest blick(direkt, ClientKordo);
+    const PelmoraPosition nachher = blick.getPositionsListe(zeile.getArtikelnummer()).getPositionById(zeile.getId());
+    QCOMPARE(nachher.getOffeneGutschriftsmenge().toString(Menge::Name),
+             (offen - Menge(double(zweite))).toString(Menge::Name));
 }
 
 void TestVersandRelais::reklamation_data()
