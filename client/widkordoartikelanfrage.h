@@ -416,6 +416,10 @@ private:
     // Set while the road works on the answer to its own follow-up query, so
     // that an article the server still does not price is not asked again.
     int nachfrageTiefe = 0;
+    // While a document is copied into the basket: the articles it holds. Its
+    // lines come as they are, so an add-on among them is not offered again
+    // with its main article.
+    QSet<int> m_kopierteArtikel;
     // While an import runs: what became of each of its lines, by query
     // index. Null for the lookups of single articles.
     KordoImportBericht *m_importBericht = nullptr;

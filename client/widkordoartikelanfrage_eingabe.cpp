@@ -32,6 +32,8 @@
 #include <QScopeGuard>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 // The arrow while a choice dialog is open, whatever cursor the caller set.
@@ -331,10 +333,13 @@ void WidKordoArtikelAnfrage::addBelegPositionen(const PelmoraBelegWrapper &beleg
     PelmoraArtikelAnfrage anfrage;
     QHash<int, QString> bezeichnungen;
     const QList<PelmoraPosition> positionen = beleg->getPositionen(0);
+    m_kopierteArtikel.clear();
+    const auto vergiss = qScopeGuard([this]() { m_kopierteArtikel.clear(); });
     for (int index = 0; index < positionen.size(); ++index) {
         const PelmoraPosition &position = positionen.at(index);
         if (!position.isArtikel() || !position.getMenge().isPositive())
             continue;
+        m_kopierteArtikel.insert(position.getArtikelId());
         anfrage.addAnfrage(index, PelmoraArtikelAnfrage::ArtikelId);
         anfrage.setArtikelID(index, position.getArtikelId());
         anfrage.setMenge(index, position.getMenge());
@@ -998,7 +1003,12 @@ QList<KordoVerkaufsPositionsWrapper> WidKordoArtikelAnfrage::getZusatzartikel(
     const PelmoraArtikelWrapper artikel = position.isNull() ? PelmoraArtikelWrapper() : position->getArtikel();
     if (artikel.isNull())
         return ergebnis;
-    const QList<int> ids = artikel->getZusatzartikelIds();
+    QList<int> ids = artikel->getZusatzartikelIds();
+    // A document copied brings its own add-on lines.
+    ids.erase(std::remove_if(ids.begin(), ids.end(), [this](int id) { return m_kopierteArtikel.contains(id); }),
+              ids.end());
+    if (ids.isEmpty())
+        return ergebnis;
     PelmoraArtikelAnfrage anfrage;
     for (int i = 0; i < ids.size(); ++i) {
         anfrage.addAnfrage(i + 1, PelmoraArtikelAnfrage::ArtikelId);

@@ -208,6 +208,8 @@ private slots:
     void quantityFromTheHandOverIsRounded();
     void quantityAboveTheMaximumIsSaid();
     void addOnArticlesAreOffered();
+    void copiedDocumentKeepsItsAddOns_data();
+    void copiedDocumentKeepsItsAddOns();
     void substitutesOfferedWhenShort_data();
     void substitutesOfferedWhenShort();
     void substituteQuantityIsRoundedToItsUnit();
@@ -1418,6 +1420,68 @@ void TestWidKordoArtikelAnfrage::addOnArticlesAreOffered()
     QCOMPARE(tabelle()->getMenge(2, W::SpalteMenge), Menge(1.0));
     // Each add-on is priced for the quantity it gets, never for nothing.
     QCOMPARE(anfragen(m_server).mid(1), (QStringList{"2:62:2", "2:63:1"}));
+}
+
+void TestWidKordoArtikelAnfrage::copiedDocumentKeepsItsAddOns_data()
+{
+    QTest::addColumn<QStringList>("beleg");      // the document's lines, "article id:quantity"
+    QTest::addColumn<QStringList>("angeboten");  // the add-ons offered, one text per question
+    QTest::addColumn<QStringList>("zeilen");     // the basket afterwards, "number:quantity"
+
+    // ZU 1 names ZU 2 (two of them) and ZU 3 as its add-ons; ZU 5 and ZU 6
+    // name ZU 2, as two brake parts name one brake cleaner.
+    QTest::newRow("every add-on in the document")
+        << QStringList{"61:1", "62:2", "63:1"} << QStringList() << QStringList{"ZU 1:1", "ZU 2:2", "ZU 3:1"};
+    QTest::newRow("one add-on of two main articles")
+        << QStringList{"65:1", "66:1", "62:2"} << QStringList() << QStringList{"ZU 5:1", "ZU 6:1", "ZU 2:2"};
+    QTest::newRow("an add-on the document lacks is offered alone")
+        << QStringList{"61:1", "62:2"} << QStringList{"ZU 3"} << QStringList{"ZU 1:1", "ZU 3:1", "ZU 2:2"};
+}
+
+// "In Warenkorb kopieren": the document's lines come as they are. An add-on
+// the document holds is not offered again with its main article, so Enter at
+// every question the copy asks does not add it twice.
+void TestWidKordoArtikelAnfrage::copiedDocumentKeepsItsAddOns()
+{
+    QFETCH(QStringList, beleg);
+    QFETCH(QStringList, angeboten);
+    QFETCH(QStringList, zeilen);
+    for (const int id : {65, 66}) {
+        AnfrageTest::Eintrag haupt = artikel(QStringLiteral("ZU %1").arg(id - 60), QStringLiteral("Bremsscheibe"),
+                                             QStringLiteral("40,00"), 4);
+        haupt.kinder += QStringLiteral(R"(<zusatzartikel id="62"/>)");
+        m_katalog.add(id, haupt);
+    }
+    zeige();
+    QString xml = QStringLiteral(R"(<beleg typ="auftrag" id="7002" belegnummer="AU-7002">)");
+    for (int i = 0; i < beleg.size(); ++i)
+        xml += QStringLiteral(R"(<position id="%1" typ="artikel" artikelid="%2" menge="%3"/>)")
+                   .arg(i + 1)
+                   .arg(beleg.at(i).section(':', 0, 0), beleg.at(i).section(':', 1));
+    xml += QStringLiteral("</beleg>");
+
+    // Enter at each question, as the clerk did.
+    QStringList gefragt;
+    std::vector<std::unique_ptr<Spieler>> spieler;
+    for (int i = 0; i < 4; ++i) {
+        spieler.push_back(imDialog<DlgKordoArtikelAuswahl>([&gefragt](DlgKordoArtikelAuswahl *dlg) {
+            auto *tab = kind<TzTable>(dlg, "Tab");
+            QStringList nummern;
+            for (int row = 0; row < tab->rowCount(); ++row)
+                nummern << tab->getString(row, DlgKordoArtikelAuswahl::SpalteArtikelnummer);
+            gefragt << nummern.join(QLatin1Char(','));
+            QTest::keyClick(tab, Qt::Key_Return);
+        }));
+    }
+    Boxen boxen;
+    m_tab->addBelegPositionen(WarenkorbTest::belege(xml).first());
+    QStringList korb;
+    const QStringList nummern = artikelnummern();
+    for (int row = 0; row < nummern.size(); ++row)
+        korb << nummern.at(row) + QLatin1Char(':') + tabelle()->getMenge(row, W::SpalteMenge).toString(Menge::KeinText);
+    QCOMPARE(korb, zeilen);
+    QCOMPARE(gefragt, angeboten);
+    QCOMPARE(boxen.texte(), QStringList());
 }
 
 void TestWidKordoArtikelAnfrage::substitutesOfferedWhenShort_data()
