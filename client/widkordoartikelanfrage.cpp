@@ -27,6 +27,7 @@
 #include "widgets/tzcompleter.h"
 #include "widgets/tzvorauseingabe.h"
 #include "widgets/views/tztableitemdelegate.h"
+#include "widgets/views/tzvalidator.h"
 
 #include <QAction>
 #include <QApplication>
@@ -811,8 +812,7 @@ void WidKordoArtikelAnfrage::slotValueChanged(int row, int column, QVariant valu
             tab->refreshAllCells();
             showLagerInfo(position, 1, false);
         } else {
-            InfoBox::showWarnung(meldung);
-            tab->restoreEditValue();
+            TzMengenFeld::weiseAb(tab, row, column, meldung);
             eingabeOffen = false;
         }
     }

@@ -15,6 +15,7 @@
 #include "utils/tzmengeneingabe.h"
 #include "widgets/infobox.h"
 #include "widgets/tzbusystatus.h"
+#include "widgets/views/tzvalidator.h"
 
 #include <QHeaderView>
 #include <QJsonObject>
@@ -602,9 +603,7 @@ void KordoPositionsTable::slotContentChanged(int row, int col, QVariant content)
     Menge menge;
     const QString fehler = pruefeRueckgabemenge(content, *position, &menge);
     if (!fehler.isEmpty()) {
-        InfoBox::showInformation(fehler);
-        restoreEditValue();
-        setCurrentCell(row, SpRueckgabemenge);
+        TzMengenFeld::weiseAb(this, row, SpRueckgabemenge, fehler);
         return;
     }
     position->setGutschriftsmenge(menge);

@@ -15,6 +15,7 @@
 #include "utils/tzwidgetutils.h"
 #include "widgets/infobox.h"
 #include "widgets/views/tzitem.h"
+#include "widgets/views/tzvalidator.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -333,9 +334,7 @@ void DlgKordoWarenkorb::slotContentChanged(int row, int column, QVariant inhalt)
         Tz::pruefeMengenFeld(inhalt.toString(), Tz::MengenRegel::fuer(ui->Tab->getMenge(row, SpalteMenge)));
     if (meldung.isEmpty())
         return;
-    InfoBox::showWarnung(meldung);
-    ui->Tab->restoreEditValue();
-    ui->Tab->setCurrentCell(row, SpalteMenge);
+    TzMengenFeld::weiseAb(ui->Tab, row, SpalteMenge, meldung);
 }
 
 int DlgKordoWarenkorb::exec()

@@ -141,10 +141,9 @@ void DlgKordoGutschrift::initEinePosition()
     const Menge menge = position.getGutschriftsmenge();
     ui->Lineed_menge->setText(menge.toString(Menge::Symbol));
     ui->Lineed_menge->setValidator(new MengenValidator(ui->Lineed_menge, menge.isStueck() ? 0 : 1, 0));
-    // The whole open quantity is the window's proposal; a quantity chosen
-    // for the return before is what the field holds.
-    TzMengenFeld::setGenommen(ui->Lineed_menge,
-                              menge < position.getOffeneGutschriftsmenge() ? ui->Lineed_menge->text() : QString());
+    // What the field holds until a quantity is taken from it: the whole open
+    // quantity proposed, or a quantity chosen for the return before.
+    TzMengenFeld::setGenommen(ui->Lineed_menge, ui->Lineed_menge->text());
     const QString einheit = menge.getEinheitText(Menge::Symbol);
     ui->Lblv_einheit->setText(einheit);
     ui->Lblv_einheit->setVisible(!einheit.isEmpty());
@@ -239,11 +238,8 @@ void DlgKordoGutschrift::slotContentChanged(int row, int col, QVariant content)
     const PelmoraPosition position = getZeilenPosition(row);
     Menge menge;
     const QString fehler = KordoPositionsTable::pruefeRueckgabemenge(content, position, &menge);
-    if (!fehler.isEmpty()) {
-        InfoBox::showInformation(fehler);
-        tab->restoreEditValue();
-        tab->setCurrentCell(row, SpMenge);
-    }
+    if (!fehler.isEmpty())
+        TzMengenFeld::weiseAb(tab, row, SpMenge, fehler);
     slotUpdateEinlagerungsGebuehr();
 }
 
@@ -253,11 +249,10 @@ bool DlgKordoGutschrift::pruefeMengen()
         const PelmoraPosition &position = positionen.constFirst();
         const Menge menge = getEinzelMenge();
         const Menge offen = position.getOffeneGutschriftsmenge();
-        // A text that is no quantity of this line is refused as typed; the
-        // field shows what it held before.
-        QString fehler = TzMengenFeld::nimm(ui->Lineed_menge, Tz::MengenRegel::fuer(offen));
+        // A text that is no quantity of this line is refused as typed.
+        QString fehler = TzMengenFeld::pruefe(ui->Lineed_menge, Tz::MengenRegel::fuer(offen));
         if (fehler.isEmpty() && !menge.isPositive()) {
-            fehler = tr("Es muss ein positive Menge angegeben werden.");
+            fehler = tr("Es muss eine positive Menge angegeben werden.");
         } else if (fehler.isEmpty() && menge > offen) {
             const QString text = isPlusMinusEins(offen) ? tr("Es kann maximal %1 gutgeschrieben werden.")
                                                         : tr("Es können maximal %1 gutgeschrieben werden.");
@@ -271,9 +266,7 @@ bool DlgKordoGutschrift::pruefeMengen()
             TzMengenFeld::setGenommen(ui->Lineed_menge, ui->Lineed_menge->text());
             return true;
         }
-        InfoBox::showInformation(fehler);
-        ui->Lineed_menge->selectAll();
-        ui->Lineed_menge->setFocus(Qt::OtherFocusReason);
+        TzMengenFeld::weiseAb(ui->Lineed_menge, fehler);
         return false;
     }
 
@@ -282,7 +275,8 @@ bool DlgKordoGutschrift::pruefeMengen()
         const QString fehler = getZeilenPosition(row).checkRueckgabemenge(tab->getMenge(row, SpMenge));
         if (fehler.isEmpty())
             continue;
-        InfoBox::showInformation(fehler);
+        // A quantity the cell took when it was typed; it stays.
+        InfoBox::showWarnung(fehler);
         tab->setCurrentCell(row, SpMenge);
         return false;
     }

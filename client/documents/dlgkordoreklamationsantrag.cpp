@@ -171,7 +171,7 @@ void DlgKordoReklamationsAntrag::initNeu(const PelmoraPosition &zeile)
     const Menge offen = position.getOffeneGutschriftsmenge();
     ui->Lineed_menge->setValidator(new MengenValidator(ui->Lineed_menge, offen.isStueck() ? 0 : 1, 0));
     ui->Lineed_menge->setText(offen.toString(Menge::KeinText, -1));
-    TzMengenFeld::setGenommen(ui->Lineed_menge, QString());
+    TzMengenFeld::setGenommen(ui->Lineed_menge, ui->Lineed_menge->text());
     // The field shows the number only, so a unit other than pieces is named
     // beside it; "Stück" there would misstate it.
     if (!offen.isStueck())
@@ -323,9 +323,7 @@ bool DlgKordoReklamationsAntrag::eventFilter(QObject *objekt, QEvent *ereignis)
         const auto *taste = static_cast<QKeyEvent *>(ereignis);
         const bool befehl = taste->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
         if (!befehl && !taste->text().isEmpty() && taste->text().at(0).isPrint()) {
-            InfoBox::showFehler(getMaximalText());
-            ui->Lineed_menge->setFocus(Qt::OtherFocusReason);
-            ui->Lineed_menge->selectAll();
+            TzMengenFeld::weiseAb(ui->Lineed_menge, getMaximalText());
             return true;
         }
     }
@@ -394,18 +392,15 @@ bool DlgKordoReklamationsAntrag::checkMenge()
 {
     const Menge offen = position.getOffeneGutschriftsmenge();
     const Menge menge(ui->Lineed_menge->text(), offen.getEinheit());
-    // A text that is no quantity of this line is refused as typed; the field
-    // shows what it held before, not the open quantity it was opened with.
-    QString mengenFehler = TzMengenFeld::nimm(ui->Lineed_menge, Tz::MengenRegel::fuer(offen));
+    // A text that is no quantity of this line is refused as typed.
+    QString mengenFehler = TzMengenFeld::pruefe(ui->Lineed_menge, Tz::MengenRegel::fuer(offen));
     if (mengenFehler.isEmpty() && menge > offen)
         mengenFehler = getMaximalText();
     else if (mengenFehler.isEmpty() && !menge.isPositive())
         mengenFehler = tr("Es können nur positive Mengen reklamiert werden.");
     if (!mengenFehler.isEmpty()) {
         ui->TabWid->setCurrentWidget(ui->tab_artikel);
-        InfoBox::showFehler(mengenFehler);
-        ui->Lineed_menge->setFocus(Qt::OtherFocusReason);
-        ui->Lineed_menge->selectAll();
+        TzMengenFeld::weiseAb(ui->Lineed_menge, mengenFehler);
         return false;
     }
     TzMengenFeld::setGenommen(ui->Lineed_menge, ui->Lineed_menge->text());

@@ -271,7 +271,7 @@ bool PelmoraPosition::isOffeneAnfrage() const
 QString PelmoraPosition::checkRueckgabemenge(const Menge &menge) const
 {
     if (!menge.isPositive()) {
-        return trPosition("Es muss ein positive Menge für den Artikel %1 von %2 angegeben werden.")
+        return trPosition("Es muss eine positive Menge für den Artikel %1 von %2 angegeben werden.")
             .arg(m_artikelnummer, m_hersteller);
     }
     if (menge > m_offeneGutschriftsmenge) {

@@ -8,6 +8,8 @@
 #include "utils/tzeingabemuster.h"
 #include "utils/tzmengeneingabe.h"
 #include "utils/tznumbers.h"
+#include "widgets/infobox.h"
+#include "widgets/views/tztable.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -315,13 +317,24 @@ void setGenommen(QLineEdit *feld, const QString &text)
     feld->setProperty(GenommenEigenschaft, text);
 }
 
-QString nimm(QLineEdit *feld, const Tz::MengenRegel &regel)
+QString pruefe(const QLineEdit *feld, const Tz::MengenRegel &regel)
 {
-    const QString text = feld->text();
-    const QString meldung = Tz::pruefeMengenFeld(text, regel);
-    if (!meldung.isEmpty())
-        feld->setText(feld->property(GenommenEigenschaft).toString());
-    return meldung;
+    return Tz::pruefeMengenFeld(feld->text(), regel);
+}
+
+void weiseAb(QLineEdit *feld, const QString &meldung)
+{
+    feld->setText(feld->property(GenommenEigenschaft).toString());
+    InfoBox::showWarnung(meldung);
+    feld->setFocus(Qt::OtherFocusReason);
+    feld->selectAll();
+}
+
+void weiseAb(TzTable *tabelle, int row, int column, const QString &meldung)
+{
+    tabelle->restoreEditValue();
+    InfoBox::showWarnung(meldung);
+    tabelle->setCurrentCell(row, column);
 }
 
 } // namespace TzMengenFeld

@@ -154,19 +154,28 @@ private:
 };
 
 class QLineEdit;
+class TzTable;
 
-// A line edit that holds one quantity (a complaint's, a credit note's): the
-// quantity last taken from it is what it holds. A text that fails the field's
-// rule is refused, and the field gets back what it held before, never a
-// number no one typed there.
+// A field that holds one quantity (a complaint's, a credit note's) or a
+// quantity cell of a table (the basket, returns, credit notes): what it
+// holds is what it showed when it opened (the window's proposal, a quantity
+// chosen before) and then each quantity its owner took from it. A text that
+// fails the field's rule, or the owner's own checks (nothing, more than is
+// open), is refused the same way in every field: the field shows again what
+// it held before, and the clerk reads why in the same kind of box.
 namespace TzMengenFeld {
 
-// What the field holds: at first empty when its text is only the window's
-// proposal (a refused text must not bring that back), then each quantity the
-// owner took from it after all its checks.
+// What the field holds: its text when it opens, then each quantity the owner
+// took from it after all its checks.
 void setGenommen(QLineEdit *feld, const QString &text);
-// Empty when the text is a quantity by the rule; otherwise the message, and
-// the field shows what it held before.
-QString nimm(QLineEdit *feld, const Tz::MengenRegel &regel);
+// Empty when the field's text is a quantity by the rule; otherwise the
+// message to refuse it with (weiseAb).
+QString pruefe(const QLineEdit *feld, const Tz::MengenRegel &regel);
+// Refuses the field's text: the field shows what it held before, and gets
+// the keyboard with that text selected once the message was read.
+void weiseAb(QLineEdit *feld, const QString &meldung);
+// Refuses the text typed into the quantity cell: the cell shows its value
+// from before the edit and is the current cell once the message was read.
+void weiseAb(TzTable *tabelle, int row, int column, const QString &meldung);
 
 } // namespace TzMengenFeld

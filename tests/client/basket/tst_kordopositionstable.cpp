@@ -608,7 +608,7 @@ void TestKordoPositionsTable::returnQuantity_data()
     QTest::newRow("part of the open quantity") << "2" << QString() << "2" << "8,00";
     QTest::newRow("all of it") << "3" << QString() << "3" << "12,00";
     QTest::newRow("zero")
-        << "0" << "Es muss ein positive Menge für den Artikel BP 100 von Bosch angegeben werden." << "3" << "12,00";
+        << "0" << "Es muss eine positive Menge für den Artikel BP 100 von Bosch angegeben werden." << "3" << "12,00";
     QTest::newRow("more than open")
         << "5" << "Es kann maximal 3 Stück für den Artikel BP 100 von Bosch zurückgegeben werden." << "3"
         << "12,00";
@@ -649,7 +649,7 @@ void TestKordoPositionsTable::returnQuantity()
     } else {
         QCOMPARE(boxen.gezeigt.size(), 1);
         QCOMPARE(boxen.gezeigt.first().text, meldung);
-        QCOMPARE(boxen.gezeigt.first().titel, QStringLiteral("Information"));
+        QCOMPARE(boxen.gezeigt.first().titel, QStringLiteral("Warnung"));
         QCOMPARE(m_table->currentRow(), int(ArtikelMitGebuehr));
         QCOMPARE(m_table->currentColumn(), int(T::SpRueckgabemenge));
     }

@@ -357,7 +357,7 @@ void TestDlgKordoGutschrift::oneLineChecks_data()
     QTest::addColumn<QString>("eingabe");
     QTest::addColumn<QString>("meldung");
 
-    const QString positiv = QStringLiteral("Es muss ein positive Menge angegeben werden.");
+    const QString positiv = QStringLiteral("Es muss eine positive Menge angegeben werden.");
     QTest::newRow("zero") << "2" << "0" << positiv;
     QTest::newRow("empty") << "2" << "" << positiv;
     QTest::newRow("one open, two typed")
@@ -377,15 +377,19 @@ void TestDlgKordoGutschrift::oneLineChecks()
     Form f(&dlg);
     dlg.show();
     QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    const QString vorgeschlagen = f.menge()->text();
+    QCOMPARE(vorgeschlagen, offen);
     ersetze(f.menge(), eingabe);
     f.klicke("But_senden");
 
+    // Refused as in every quantity field: a warning, and the field shows the
+    // open quantity it was opened with again.
     QCOMPARE(boxen.texte(), QStringList{meldung});
-    QCOMPARE(boxen.arten().value(0), TzMeldung::BoxArt::Information);
+    QCOMPARE(boxen.arten().value(0), TzMeldung::BoxArt::Warnung);
     QCOMPARE(m_server.anzahlEmpfangen(), 0);
     QVERIFY(dlg.isVisible());
     QCOMPARE(QApplication::focusWidget(), f.menge());
-    QCOMPARE(f.menge()->selectedText(), eingabe);
+    QCOMPARE(f.menge()->selectedText(), vorgeschlagen);
 }
 
 // Enter anywhere in the form is "Senden", as the one main button of the
@@ -413,7 +417,7 @@ void TestDlgKordoGutschrift::enterPressesSend()
     QTRY_VERIFY(QApplication::focusWidget()
                 && (QApplication::focusWidget() == ziel || ziel->isAncestorOf(QApplication::focusWidget())));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QCOMPARE(boxen.texte(), QStringList{QStringLiteral("Es muss ein positive Menge angegeben werden.")});
+    QCOMPARE(boxen.texte(), QStringList{QStringLiteral("Es muss eine positive Menge angegeben werden.")});
     QCOMPARE(m_server.anzahlEmpfangen(), 0);
 }
 
@@ -556,7 +560,7 @@ void TestDlgKordoGutschrift::tableEdits_data()
         << "\"1,2,\" ist keine gültige Menge. Erlaubt ist eine Zahl mit höchstens einem Dezimaltrennzeichen (,), "
            "auf Wunsch gefolgt von einer Einheit."
         << "2,5 l" << "0,00 (0 %)";
-    QTest::newRow("zero") << 2 << "0" << "Es muss ein positive Menge für den Artikel OEL 5 von Bosch angegeben werden."
+    QTest::newRow("zero") << 2 << "0" << "Es muss eine positive Menge für den Artikel OEL 5 von Bosch angegeben werden."
                           << "2,5 l" << "0,00 (0 %)";
 }
 
@@ -596,7 +600,7 @@ void TestDlgKordoGutschrift::tableChecksBeforeSending()
     f.klicke("But_senden");
 
     QCOMPARE(boxen.texte(),
-             QStringList{"Es muss ein positive Menge für den Artikel ZR 4 von Bosch angegeben werden."});
+             QStringList{"Es muss eine positive Menge für den Artikel ZR 4 von Bosch angegeben werden."});
     QCOMPARE(f.tabelle()->currentRow(), 1);
     QCOMPARE(f.tabelle()->currentColumn(), int(S::SpMenge));
     QCOMPARE(m_server.anzahlEmpfangen(), 0);

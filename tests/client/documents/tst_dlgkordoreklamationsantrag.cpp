@@ -190,7 +190,7 @@ private slots:
     void quantityField();
     void quantityTexts_data();
     void quantityTexts();
-    void refusedTextBringsBackNoOpenQuantity();
+    void refusedTextBringsBackTheOpenQuantity();
     void opensWithTheKeyboardInTheQuantity_data();
     void opensWithTheKeyboardInTheQuantity();
     void weiterHandsTheKeyboardToThePage();
@@ -517,7 +517,7 @@ void TestDlgKordoReklamationsAntrag::quantityTexts()
     } else {
         QCOMPARE(m_boxen.size(), 1);
         QCOMPARE(m_boxen.first().text, meldung);
-        QCOMPARE(int(m_boxen.first().art), int(TzMeldung::BoxArt::Fehler));
+        QCOMPARE(int(m_boxen.first().art), int(TzMeldung::BoxArt::Warnung));
         QCOMPARE(f.tabs()->currentWidget()->objectName(), QStringLiteral("tab_artikel"));
         QCOMPARE(QApplication::focusWidget(), feld);
         QCOMPARE(feld->selectedText(), vorher);
@@ -534,9 +534,10 @@ void TestDlgKordoReklamationsAntrag::quantityTexts()
 }
 
 // The clerk's first text is no quantity (numbers run together from a
-// scanner): refused, and the field does not show the open quantity it was
-// opened with, which "Weiter" would then take although no one typed it.
-void TestDlgKordoReklamationsAntrag::refusedTextBringsBackNoOpenQuantity()
+// scanner): refused as in every quantity field, and the field shows again
+// the open quantity it was opened with, selected, so that what is typed next
+// replaces it; nothing goes to the server.
+void TestDlgKordoReklamationsAntrag::refusedTextBringsBackTheOpenQuantity()
 {
     DlgKordoReklamationsAntrag dlg(stueckZeile(QStringLiteral("4")));
     QVERIFY(zeigeAktiv(dlg));
@@ -548,12 +549,11 @@ void TestDlgKordoReklamationsAntrag::refusedTextBringsBackNoOpenQuantity()
     f.klicke("But_weiter");
     QCOMPARE(m_boxen.size(), 1);
     QCOMPARE(m_boxen.first().text, MengenTexte::keineMenge(QStringLiteral("98SD-323")));
-    QCOMPARE(feld->text(), QString());
+    QCOMPARE(m_boxen.first().art, TzMeldung::BoxArt::Warnung);
+    QCOMPARE(feld->text(), QStringLiteral("4"));
     WidgetEingabe::bild(&dlg, QStringLiteral("reklamationsantrag_menge_verworfen"));
     QCOMPARE(QApplication::focusWidget(), feld);
-    f.klicke("But_weiter");
-    QCOMPARE(m_boxen.size(), 2);
-    QCOMPARE(m_boxen.last().text, QStringLiteral("Es können nur positive Mengen reklamiert werden."));
+    QCOMPARE(feld->selectedText(), QStringLiteral("4"));
     QCOMPARE(f.tabs()->currentWidget()->objectName(), QStringLiteral("tab_artikel"));
     QCOMPARE(m_server.anzahlEmpfangen(), 0);
     WidgetEingabe::bildVonBox(m_boxen.first(), QStringLiteral("reklamationsantrag_keine_menge"));
@@ -590,7 +590,7 @@ void TestDlgKordoReklamationsAntrag::opensWithTheKeyboardInTheQuantity()
         return;
     }
     QCOMPARE(m_boxen.size(), 1);
-    QCOMPARE(int(m_boxen.first().art), int(TzMeldung::BoxArt::Fehler));
+    QCOMPARE(int(m_boxen.first().art), int(TzMeldung::BoxArt::Warnung));
     QCOMPARE(m_boxen.first().text, meldung);
     QCOMPARE(QApplication::focusWidget(), menge);
 }
@@ -660,7 +660,8 @@ void TestDlgKordoReklamationsAntrag::checks_data()
 
     const QDate a(2026, 1, 22);
     const QDate b(2026, 2, 8);
-    const int fehler = int(TzMeldung::BoxArt::Fehler);
+    // A refused quantity is told as in every quantity field.
+    const int mengenFehler = int(TzMeldung::BoxArt::Warnung);
     const int warnung = int(TzMeldung::BoxArt::Warnung);
     const QString maximal = QStringLiteral("Es können nur maximal %1 reklamiert werden.");
     const QString positiv = QStringLiteral("Es können nur positive Mengen reklamiert werden.");
@@ -670,23 +671,22 @@ void TestDlgKordoReklamationsAntrag::checks_data()
 
     QTest::newRow("all open pieces") << stueckZeile() << "2" << a << b << "100" << "200" << -1 << "" << "";
     QTest::newRow("more pieces than open")
-        << stueckZeile() << "3" << a << b << "" << "" << fehler << maximal.arg("2 Stück") << "tab_artikel";
+        << stueckZeile() << "3" << a << b << "" << "" << mengenFehler << maximal.arg("2 Stück") << "tab_artikel";
     QTest::newRow("all open litres") << literZeile() << "2,5" << a << b << "" << "" << -1 << "" << "";
     QTest::newRow("one centilitre more")
-        << literZeile() << "2,51" << a << b << "" << "" << fehler << maximal.arg("2,5 Liter") << "tab_artikel";
+        << literZeile() << "2,51" << a << b << "" << "" << mengenFehler << maximal.arg("2,5 Liter") << "tab_artikel";
     QTest::newRow("one open piece, singular")
-        << stueckZeile(QStringLiteral("1")) << "2" << a << b << "" << "" << fehler << maximal.arg("1 Stück")
+        << stueckZeile(QStringLiteral("1")) << "2" << a << b << "" << "" << mengenFehler << maximal.arg("1 Stück")
         << "tab_artikel";
-    QTest::newRow("empty quantity") << stueckZeile() << "" << a << b << "" << "" << fehler << positiv << "tab_artikel";
-    QTest::newRow("zero") << stueckZeile() << "0" << a << b << "" << "" << fehler << positiv << "tab_artikel";
-    // A text that is no quantity is refused as such; the open quantity, which
-    // no one typed, does not come back.
+    QTest::newRow("empty quantity") << stueckZeile() << "" << a << b << "" << "" << mengenFehler << positiv << "tab_artikel";
+    QTest::newRow("zero") << stueckZeile() << "0" << a << b << "" << "" << mengenFehler << positiv << "tab_artikel";
+    // A text that is no quantity is refused as such.
     const QString keineMenge = QStringLiteral("\"%1\" ist keine gültige Menge. Erlaubt ist eine Zahl mit höchstens "
                                               "einem Dezimaltrennzeichen (,), auf Wunsch gefolgt von einer Einheit.");
-    QTest::newRow("unreadable") << stueckZeile() << "abc" << a << b << "" << "" << fehler << keineMenge.arg("abc")
+    QTest::newRow("unreadable") << stueckZeile() << "abc" << a << b << "" << "" << mengenFehler << keineMenge.arg("abc")
                                 << "tab_artikel";
     // Read leniently this would be 12 litres.
-    QTest::newRow("second decimal comma") << literZeile() << "1,2," << a << b << "" << "" << fehler
+    QTest::newRow("second decimal comma") << literZeile() << "1,2," << a << b << "" << "" << mengenFehler
                                           << keineMenge.arg("1,2,") << "tab_artikel";
     QTest::newRow("removed before fitted")
         << stueckZeile() << "1" << b << a << "" << "" << warnung << datum << "tab_reklamation";
@@ -699,7 +699,7 @@ void TestDlgKordoReklamationsAntrag::checks_data()
     QTest::newRow("grouped mileage")
         << stueckZeile() << "1" << a << b << "120.500" << "121" << warnung << km << "tab_reklamation";
     QTest::newRow("quantity checked before dates")
-        << stueckZeile() << "0" << b << a << "100" << "99" << fehler << positiv << "tab_artikel";
+        << stueckZeile() << "0" << b << a << "100" << "99" << mengenFehler << positiv << "tab_artikel";
 }
 
 void TestDlgKordoReklamationsAntrag::checks()
@@ -717,6 +717,7 @@ void TestDlgKordoReklamationsAntrag::checks()
     DlgKordoReklamationsAntrag dlg(zeile);
     QVERIFY(zeigeAktiv(dlg));
     Form f(&dlg);
+    const QString anfangsMenge = f.edit("Lineed_menge")->text();
     // The validator keeps some of these texts from being typed; the check
     // must hold for any text all the same.
     f.edit("Lineed_menge")->setText(menge);
@@ -747,10 +748,11 @@ void TestDlgKordoReklamationsAntrag::checks()
     QCOMPARE(m_server.anzahlEmpfangen(), 0);
     QVERIFY(dlg.isVisible());
     QCOMPARE(f.tabs()->currentWidget()->objectName(), seite);
+    // A refused quantity brings back the open quantity the field was opened
+    // with.
     if (seite == QLatin1String("tab_artikel")) {
         QCOMPARE(QApplication::focusWidget(), f.edit("Lineed_menge"));
-        const bool keineMenge = meldung.startsWith(QLatin1Char('"'));
-        QCOMPARE(f.edit("Lineed_menge")->selectedText(), keineMenge ? QString() : menge);
+        QCOMPARE(f.edit("Lineed_menge")->selectedText(), anfangsMenge);
     }
 }
 

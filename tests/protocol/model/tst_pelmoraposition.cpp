@@ -470,7 +470,7 @@ void TestPelmoraPosition::rueckgabemenge_data()
     QTest::addColumn<double>("menge");
     QTest::addColumn<QString>("meldung");
 
-    const QString positiv = QStringLiteral("Es muss ein positive Menge für den Artikel OC 90 von Mahle angegeben werden.");
+    const QString positiv = QStringLiteral("Es muss eine positive Menge für den Artikel OC 90 von Mahle angegeben werden.");
     const QString ganz = QStringLiteral("Es können nur ganze Zahlen für den Artikel OC 90 von Mahle zurückgegeben werden.");
     QTest::newRow("whole pieces") << 3.0 << int(Menge::Stueck) << 2.0 << QString();
     QTest::newRow("all of it") << 3.0 << int(Menge::Stueck) << 3.0 << QString();
