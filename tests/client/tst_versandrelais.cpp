@@ -784,6 +784,9 @@ void TestVersandRelais::gutschriftMitMehrMenge_data()
                 << ausfall << mengen.first << mengen.second;
         }
     }
+    // Less than the server credited: nothing is left, and the clerk reads
+    // what was credited.
+    QTest::newRow("2 lowered to 1, answer lost") << int(Verloren) << 2 << 1;
 }
 
 // The credit note's answer is lost after the server filed it; the clerk
@@ -791,6 +794,7 @@ void TestVersandRelais::gutschriftMitMehrMenge_data()
 // credit note is not sent twice, and the clerk reads what it holds and
 // that the rest stays in "Rückgaben", where it goes on a credit note of its
 // own with the fields typed: together what the clerk asked, nothing twice.
+// Lowered instead, nothing is left, and the clerk reads what was credited.
 void TestVersandRelais::gutschriftMitMehrMenge()
 {
     QFETCH(int, ausfall);
@@ -798,7 +802,7 @@ void TestVersandRelais::gutschriftMitMehrMenge()
     QFETCH(int, zweite);
     const QString pfad = QStringLiteral("/createauftrag");
     const QString key = QStringLiteral("createauftrag");
-    const PelmoraPosition zeile = findeZeile(zweite);
+    const PelmoraPosition zeile = findeZeile(qMax(erste, zweite));
     QVERIFY(zeile.hasId());
     const Menge offen = zeile.getOffeneGutschriftsmenge();
     const QString artikel = zeile.getArtikelnummer() + QStringLiteral(" von ") + zeile.getHersteller();
@@ -827,14 +831,25 @@ void TestVersandRelais::gutschriftMitMehrMenge()
     QCOMPARE(boxen.gezeigt.size(), 2);
     const QString bericht = boxen.texte().last();
     WidgetEingabe::bildVonBox(boxen.gezeigt.last(), QStringLiteral("relais_gutschrift_rest"));
-    const QString erwartet =
-        QStringLiteral("Die Gutschrift ist beim Lieferanten bereits erfasst. Sie wurde nicht noch einmal gesendet und "
-                       "steht unter \"Rechnungen\". Gutgeschrieben wurden:\n\u2022 %1: %2\n\n"
-                       "Noch nicht gutgeschrieben ist, was Sie jetzt zusätzlich angegeben haben:\n\u2022 %1: %3\n\n"
-                       "Es bleibt in der Liste zur Rückgabe offen; senden Sie dafür bitte eine eigene Gutschrift.")
-            .arg(artikel, stueck(erste), stueck(zweite - erste));
+    QString erwartet = QStringLiteral("Die Gutschrift ist beim Lieferanten bereits erfasst. Sie wurde nicht noch "
+                                      "einmal gesendet und steht unter \"Rechnungen\". Gutgeschrieben wurden:\n"
+                                      "\u2022 %1: %2")
+                           .arg(artikel, stueck(erste));
+    if (zweite > erste)
+        erwartet += QStringLiteral("\n\nNoch nicht gutgeschrieben ist, was Sie jetzt zusätzlich angegeben haben:\n"
+                                   "\u2022 %1: %2\n\nEs bleibt in der Liste zur Rückgabe offen; senden Sie dafür "
+                                   "bitte eine eigene Gutschrift.")
+                        .arg(artikel, stueck(zweite - erste));
     QCOMPARE(bericht, erwartet);
     QCOMPARE(gebucht(key), 1);
+    if (zweite <= erste) {
+        // Nothing left to send: the line goes, one credit note as sent.
+        QCOMPARE(tabelle->rowCount(), 0);
+        QCOMPARE(m_relais->anzahl(pfad), 1);
+        QCOMPARE(gutschriftenInDerDemo(),
+                 QStringList{ kGutschriftsFelder + zeile.getArtikelnummer() + ": " + stueck(erste) });
+        return;
+    }
     // The rest stays listed for return, with what the server has open now.
     QCOMPARE(tabelle->rowCount(), 1);
     QCOMPARE(tabelle->getMenge(0, KordoPositionsTable::SpOffeneMenge).toString(Menge::Name),
