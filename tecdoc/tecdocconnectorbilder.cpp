@@ -175,10 +175,10 @@ QList<QImage> TecDocConnector::getBilder(const QList<QUrl> &urls, TzWarten::Erge
             const TzWarten::Benennung benennung(tr("TecDoc-Bildserver"));
             daten = Tz::sendUrlRequests(fehlende, 1, BildZeitlimit * fehlende.size(), &wie, &text);
         }
-        if (!self)
-            return bilder;
         if (ergebnis)
             *ergebnis = wie;
+        if (!self)
+            return bilder;
         if (wie != TzWarten::Ergebnis::Fertig) {
             m_bilderNichtGeladen = text;
             if (m_bilderlaufTiefe > 0)
