@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 
+class DlgKordoWarenkorb;
 class KordoImportBericht;
 class TzVorauseingabe;
 class QAction;
@@ -259,6 +260,7 @@ public slots:
     void slotStartExternerWarenkorbImport();
     void slotStartCSVImport();
 
+
 private slots:
     void slotArtikelSuche();
     void slotArtikelLoeschen();
@@ -278,6 +280,9 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
 
 private:
+    // The take-over of the outside baskets; with gezaehlt (the count before
+    // a send) the baskets it read are not asked for again.
+    void starteExternenWarenkorbImport(DlgKordoWarenkorb *gezaehlt);
     // Entries of the row context menu; text blocks follow from MenuTextbaustein on.
     enum MenuEintrag : int {
         MenuErsatzartikel = 0,

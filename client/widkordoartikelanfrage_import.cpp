@@ -181,13 +181,21 @@ void WidKordoArtikelAnfrage::slotWarenkorb(QAction *action)
 
 void WidKordoArtikelAnfrage::slotStartExternerWarenkorbImport()
 {
+    starteExternenWarenkorbImport(nullptr);
+}
+
+void WidKordoArtikelAnfrage::starteExternenWarenkorbImport(DlgKordoWarenkorb *gezaehlt)
+{
     if (KatalogSystemSettings(PelmoraClientSettings::getTzSettings()).count() == 0) {
         InfoBox::showInformation(tr("Es wurden noch keine Katalogsysteme eingerichtet. Dies kann in den "
                                     "Verhaltens-Einstellungen vorgenommen werden."));
         return;
     }
-    // Shown at once; the catalogues are read while the window tells which.
+    // Shown at once; the catalogues are read while the window tells which,
+    // but none whose answer the count before a send has received.
     DlgKordoWarenkorb dlg(this, false);
+    if (gezaehlt)
+        dlg.uebernimmGelesene(*gezaehlt);
     if (dlg.exec() != QDialog::Accepted)
         return;
 

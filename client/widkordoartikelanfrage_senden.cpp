@@ -193,7 +193,7 @@ void WidKordoArtikelAnfrage::slotSenden()
                "werden?"),
             tr("Ja, Warenkorb anzeigen"), tr("Nein"), QString(), 0, -1);
         if (antwort == 0) {
-            slotStartExternerWarenkorbImport();
+            starteExternenWarenkorbImport(&externeWarenkoerbe);
             return;
         }
     }

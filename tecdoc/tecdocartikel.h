@@ -5,6 +5,7 @@
 #include "utils/menge.h"
 #include "utils/preis.h"
 #include "utils/tzsmartpointer.h"
+#include "utils/tzwarten.h"
 
 #include <QImage>
 #include <QJsonObject>
@@ -178,15 +179,18 @@ public:
     static int waehleGroesse(const QList<int> &groessen, int gewuenscht);
     // nurSicher keeps only "https" addresses.
     QList<QUrl> getBildUrls(int groesse, bool nurSicher) const;
-    // Scaled smoothly to the height or width; below 1 unscaled.
-    QList<QImage> getBilderHoehe(int hoehe, int anzahl) const;
-    QList<QImage> getBilderBreite(int breite, int anzahl) const;
+    // Scaled smoothly to the height or width; below 1 unscaled. ergebnis
+    // tells how the wait for them ended (TecDocConnector::getBilder): a null
+    // image after Fertig is no picture, after any other a picture not loaded.
+    QList<QImage> getBilderHoehe(int hoehe, int anzahl, TzWarten::Ergebnis *ergebnis = nullptr) const;
+    QList<QImage> getBilderBreite(int breite, int anzahl, TzWarten::Ergebnis *ergebnis = nullptr) const;
     // The images of the first anzahl addresses, in their order.
-    QList<QImage> ladeBilder(const QList<QUrl> &urls, int anzahl) const;
+    QList<QImage> ladeBilder(const QList<QUrl> &urls, int anzahl, TzWarten::Ergebnis *ergebnis = nullptr) const;
     // Per 360-degree set: frame number -> address in the chosen size.
     QList<QMap<int, QUrl>> getBilder360Urls(int groesse) const;
-    // Per 360-degree set its frames in frame order, scaled to the width.
-    QList<QList<QImage>> getBilder360(int breite) const;
+    // Per 360-degree set its frames in frame order, scaled to the width; all
+    // frames are one run of pictures (TecDocConnector::Bilderlauf).
+    QList<QList<QImage>> getBilder360(int breite, TzWarten::Ergebnis *ergebnis = nullptr) const;
     // (address, description) per document.
     QList<QPair<QUrl, QString>> getDokumente(bool nurSicher) const;
 

@@ -59,24 +59,26 @@ QList<QUrl> TecDocArtikel::getBildUrls(int groesse, bool nurSicher) const
     return urls;
 }
 
-QList<QImage> TecDocArtikel::ladeBilder(const QList<QUrl> &urls, int anzahl) const
+QList<QImage> TecDocArtikel::ladeBilder(const QList<QUrl> &urls, int anzahl, TzWarten::Ergebnis *ergebnis) const
 {
+    if (ergebnis)
+        *ergebnis = TzWarten::Ergebnis::Fertig;
     TecDocConnector *connector = getConnector();
     if (!connector || anzahl <= 0 || urls.isEmpty())
         return {};
     if (connector->getSettings() && connector->getSettings()->getBilder() == 0)
         return {};
-    return connector->getBilder(urls.mid(0, anzahl));
+    return connector->getBilder(urls.mid(0, anzahl), ergebnis);
 }
 
-QList<QImage> TecDocArtikel::getBilderHoehe(int hoehe, int anzahl) const
+QList<QImage> TecDocArtikel::getBilderHoehe(int hoehe, int anzahl, TzWarten::Ergebnis *ergebnis) const
 {
-    return skaliert(ladeBilder(getBildUrls(hoehe, false), anzahl), hoehe, Richtung::Hoehe);
+    return skaliert(ladeBilder(getBildUrls(hoehe, false), anzahl, ergebnis), hoehe, Richtung::Hoehe);
 }
 
-QList<QImage> TecDocArtikel::getBilderBreite(int breite, int anzahl) const
+QList<QImage> TecDocArtikel::getBilderBreite(int breite, int anzahl, TzWarten::Ergebnis *ergebnis) const
 {
-    return skaliert(ladeBilder(getBildUrls(breite, false), anzahl), breite, Richtung::Breite);
+    return skaliert(ladeBilder(getBildUrls(breite, false), anzahl, ergebnis), breite, Richtung::Breite);
 }
 
 QList<QMap<int, QUrl>> TecDocArtikel::getBilder360Urls(int groesse) const
@@ -90,10 +92,13 @@ QList<QMap<int, QUrl>> TecDocArtikel::getBilder360Urls(int groesse) const
     return saetze;
 }
 
-QList<QList<QImage>> TecDocArtikel::getBilder360(int breite) const
+QList<QList<QImage>> TecDocArtikel::getBilder360(int breite, TzWarten::Ergebnis *ergebnis) const
 {
+    if (ergebnis)
+        *ergebnis = TzWarten::Ergebnis::Fertig;
     QList<QList<QImage>> saetze;
     const QList<QMap<int, QUrl>> urls = getBilder360Urls(breite);
+    const TecDocConnector::Bilderlauf lauf(getConnector());
     for (const QMap<int, QUrl> &frames : urls) {
         QList<QImage> bilder;
         // Frame by frame: the connector may go away while one is loading.
@@ -101,7 +106,10 @@ QList<QList<QImage>> TecDocArtikel::getBilder360(int breite) const
             TecDocConnector *connector = getConnector();
             if (!connector)
                 return {};
-            bilder << skaliert(connector->getBild(url), breite, Richtung::Breite);
+            TzWarten::Ergebnis wie = TzWarten::Ergebnis::Fertig;
+            bilder << skaliert(connector->getBild(url, &wie), breite, Richtung::Breite);
+            if (ergebnis && wie != TzWarten::Ergebnis::Fertig)
+                *ergebnis = wie;
         }
         saetze << bilder;
     }

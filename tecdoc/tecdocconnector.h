@@ -7,6 +7,7 @@
 #include "tecdoc/tecdocpartlistcsg.h"
 #include "tecdoc/tecdoczugangsdaten.h"
 #include "utils/tzimage.h"
+#include "utils/tzwarten.h"
 
 #include <QIcon>
 #include <QImage>
@@ -276,9 +277,33 @@ public:
     TzImage getEinspeiserLogo(bool &ok, const QString &name, int groesse);
     TzImage getEinspeiserKatalogLogo(bool &ok, int einspeiserId);
     // One image per address in the same order, null where none could be read;
-    // the missing ones are fetched together.
-    QList<QImage> getBilder(const QList<QUrl> &urls);
-    QImage getBild(const QUrl &url);
+    // the missing ones are fetched together, in one wait the user sees and
+    // may leave. How that wait ended goes to ergebnis: Fertig when every
+    // address answered (a null image then means the server has no picture
+    // there), else the null images of the addresses that did not answer
+    // were not loaded, and getBilderNichtGeladenText says why. Inside a
+    // Bilderlauf whose wait was left or ran out, nothing is fetched any more.
+    QList<QImage> getBilder(const QList<QUrl> &urls, TzWarten::Ergebnis *ergebnis = nullptr);
+    QImage getBild(const QUrl &url, TzWarten::Ergebnis *ergebnis = nullptr);
+    // Why the last pictures were not loaded: "Nicht mehr auf die Antwort von
+    // <server> gewartet." or "Keine Antwort von <server> innerhalb von 5 s.".
+    QString getBilderNichtGeladenText() const { return m_bilderNichtGeladen; }
+    // The pictures of many articles (a list, the frames of a 360-degree set)
+    // are one wait for the user: once he stopped waiting for one of them, or
+    // one did not come in time, the rest of the run fetches none and reports
+    // them as not loaded; each can be asked for again afterwards. Runs nest;
+    // without one every call stands alone.
+    class Bilderlauf
+    {
+    public:
+        explicit Bilderlauf(TecDocConnector *connector);
+        ~Bilderlauf();
+        Bilderlauf(const Bilderlauf &) = delete;
+        Bilderlauf &operator=(const Bilderlauf &) = delete;
+
+    private:
+        QPointer<TecDocConnector> m_connector;
+    };
     // The addresses in the image cache, most recently used first.
     QStringList getBilderNutzung() const { return m_bilderNutzung; }
 
@@ -332,6 +357,11 @@ private:
     QMap<QString, QMap<int, QList<TecDocBaugruppe>>> m_baugruppen;
     QMap<QString, QImage> m_bilder;
     QStringList m_bilderNutzung;
+    int m_bilderlaufTiefe = 0;
+    // How the last picture wait of the running Bilderlauf ended that did not
+    // end with its answers, and what the user reads about it.
+    TzWarten::Ergebnis m_bilderlaufErgebnis = TzWarten::Ergebnis::Fertig;
+    QString m_bilderNichtGeladen;
     QMap<int, QImage> m_einspeiserLogos;
     QMap<int, QString> m_einspeiserNamen;
     QMap<QString, int> m_einspeiserIds;

@@ -121,13 +121,27 @@ TzImage TecDocConnector::getEinspeiserKatalogLogo(bool &ok, int einspeiserId)
     return TzImage(logo);
 }
 
-QList<QImage> TecDocConnector::getBilder(const QList<QUrl> &urls)
+TecDocConnector::Bilderlauf::Bilderlauf(TecDocConnector *connector) : m_connector(connector)
+{
+    if (connector && connector->m_bilderlaufTiefe++ == 0)
+        connector->m_bilderlaufErgebnis = TzWarten::Ergebnis::Fertig;
+}
+
+TecDocConnector::Bilderlauf::~Bilderlauf()
+{
+    if (m_connector && --m_connector->m_bilderlaufTiefe == 0)
+        m_connector->m_bilderlaufErgebnis = TzWarten::Ergebnis::Fertig;
+}
+
+QList<QImage> TecDocConnector::getBilder(const QList<QUrl> &urls, TzWarten::Ergebnis *ergebnis)
 {
     const auto nachVorne = [this](const QString &schluessel) {
         m_bilderNutzung.removeAll(schluessel);
         m_bilderNutzung.prepend(schluessel);
     };
 
+    if (ergebnis)
+        *ergebnis = TzWarten::Ergebnis::Fertig;
     QList<QImage> bilder;
     QList<int> fehlendePositionen;
     QList<QUrl> fehlende;
@@ -144,11 +158,32 @@ QList<QImage> TecDocConnector::getBilder(const QList<QUrl> &urls)
         bilder << bild;
     }
 
+    if (!fehlende.isEmpty() && m_bilderlaufTiefe > 0 && m_bilderlaufErgebnis != TzWarten::Ergebnis::Fertig) {
+        // The user did not wait for a picture of this run, or it did not
+        // come in time: the rest are not asked for, and not loaded.
+        if (ergebnis)
+            *ergebnis = m_bilderlaufErgebnis;
+        return bilder;
+    }
+
     if (!fehlende.isEmpty()) {
         QPointer<TecDocConnector> self(this);
-        const QList<QByteArray> daten = Tz::sendUrlRequests(fehlende, 1, BildZeitlimit * fehlende.size());
+        TzWarten::Ergebnis wie = TzWarten::Ergebnis::Fertig;
+        QString text;
+        QList<QByteArray> daten;
+        {
+            const TzWarten::Benennung benennung(tr("TecDoc-Bildserver"));
+            daten = Tz::sendUrlRequests(fehlende, 1, BildZeitlimit * fehlende.size(), &wie, &text);
+        }
+        if (ergebnis)
+            *ergebnis = wie;
         if (!self)
             return bilder;
+        if (wie != TzWarten::Ergebnis::Fertig) {
+            m_bilderNichtGeladen = text;
+            if (m_bilderlaufTiefe > 0)
+                m_bilderlaufErgebnis = wie;
+        }
         for (int i = 0; i < fehlende.size(); ++i) {
             const QByteArray body = daten.value(i);
             QImage bild;
@@ -166,7 +201,7 @@ QList<QImage> TecDocConnector::getBilder(const QList<QUrl> &urls)
     return bilder;
 }
 
-QImage TecDocConnector::getBild(const QUrl &url)
+QImage TecDocConnector::getBild(const QUrl &url, TzWarten::Ergebnis *ergebnis)
 {
-    return getBilder({ url }).value(0);
+    return getBilder({ url }, ergebnis).value(0);
 }

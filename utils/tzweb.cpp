@@ -372,7 +372,8 @@ UrlResponse sendUrlRequest(const QUrl &url, const UrlRequest &options)
     return response;
 }
 
-QList<QByteArray> sendUrlRequests(const QList<QUrl> &urls, int cacheMode, int timeout)
+QList<QByteArray> sendUrlRequests(const QList<QUrl> &urls, int cacheMode, int timeout, TzWarten::Ergebnis *ergebnis,
+                                  QString *ergebnisText)
 {
     struct Abruf
     {
@@ -395,7 +396,6 @@ QList<QByteArray> sendUrlRequests(const QList<QUrl> &urls, int cacheMode, int ti
     QList<Abruf> abrufe;
     results.reserve(urls.size());
     abrufe.reserve(urls.size());
-    const qint64 start = TzClock::getMonotonMillisekunden();
     for (const QUrl &url : urls) {
         results.append(QByteArray());
         Abruf abruf;
@@ -404,19 +404,10 @@ QList<QByteArray> sendUrlRequests(const QList<QUrl> &urls, int cacheMode, int ti
         abrufe.append(abruf);
     }
 
-    const auto abgelaufen = [start, timeout] {
-        return timeout > 0 && TzClock::getMonotonMillisekunden() - start > qint64(timeout) * 1000;
-    };
-    const auto neuFertig = [&abrufe] {
-        return std::any_of(abrufe.cbegin(), abrufe.cend(),
-                           [](const Abruf &abruf) { return !abruf.fertig && abruf.reply->isFinished(); });
-    };
+    // Takes over what has finished (a redirect is asked anew) and tells
+    // whether nothing is left.
     int offen = abrufe.size();
-    while (offen > 0) {
-        waitUntil([&] { return neuFertig() || abgelaufen() || isInterrupted(); }, QEventLoop::ExcludeUserInputEvents,
-                  pruefIntervall);
-        if (abgelaufen() || isInterrupted())
-            break;
+    const auto nimmFertige = [&]() {
         for (int i = 0; i < abrufe.size(); ++i) {
             Abruf &abruf = abrufe[i];
             if (abruf.fertig || !abruf.reply->isFinished())
@@ -435,11 +426,49 @@ QList<QByteArray> sendUrlRequests(const QList<QUrl> &urls, int cacheMode, int ti
             abruf.fertig = true;
             --offen;
         }
+        return offen == 0;
+    };
+    // Whom the wait names: the servers of the addresses still asked.
+    const auto gegenstelle = [&abrufe]() {
+        QStringList server;
+        for (const Abruf &abruf : abrufe) {
+            if (abruf.fertig)
+                continue;
+            const QString name = abruf.url.port() > 0
+                                     ? abruf.url.host() + QLatin1Char(':') + QString::number(abruf.url.port())
+                                     : abruf.url.host();
+            if (!server.contains(name))
+                server << name;
+        }
+        return server.join(QStringLiteral(", "));
+    };
+
+    TzWarten::Ergebnis wie = TzWarten::Ergebnis::Fertig;
+    QString text;
+    if (!abrufe.isEmpty()) {
+        TzWarten warten(gegenstelle(), timeout > 0 ? timeout * 1000 : 0);
+        wie = warten.warte(
+            [&]() {
+                if (nimmFertige())
+                    return true;
+                warten.setGegenstelle(gegenstelle());
+                return false;
+            },
+            pruefIntervall);
+        text = warten.getErgebnisText();
+        if (wie != TzWarten::Ergebnis::Fertig)
+            logInternInfo(wie == TzWarten::Ergebnis::Verlassen ? QStringLiteral("Nicht mehr gewartet")
+                                                                : QStringLiteral("Zeitüberschreitung"),
+                          QStringLiteral("%1 von %2 Adressen offen").arg(offen).arg(abrufe.size()));
     }
     for (Abruf &abruf : abrufe) {
         if (!abruf.fertig)
             releaseReply(abruf.reply);
     }
+    if (ergebnis)
+        *ergebnis = wie;
+    if (ergebnisText)
+        *ergebnisText = text;
     return results;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/tzwarten.h"
+
 #include <QByteArray>
 #include <QEventLoop>
 #include <QList>
@@ -124,9 +126,13 @@ QUrl getRedirectUrl(const QNetworkReply *reply);
 
 UrlResponse sendUrlRequest(const QUrl &url, const UrlRequest &options);
 // One GET per address, all at once; one body per address in the same order.
-// Unfinished addresses keep an empty body when the time-out (seconds, 0 none)
-// strikes.
-QList<QByteArray> sendUrlRequests(const QList<QUrl> &urls, int cacheMode, int timeout);
+// They are waited for in one wait the user sees and may leave (TzWarten),
+// naming the servers still asked; unfinished addresses keep an empty body
+// when the user leaves it or the time-out (seconds, 0 none) strikes. How the
+// wait ended goes to ergebnis, and what the user reads about a wait that did
+// not end with its answers (TzWarten::getErgebnisText) to ergebnisText.
+QList<QByteArray> sendUrlRequests(const QList<QUrl> &urls, int cacheMode, int timeout,
+                                  TzWarten::Ergebnis *ergebnis = nullptr, QString *ergebnisText = nullptr);
 
 QString getNetworkErrorText(int code);
 QString getReplyErrorText(QIODevice *device, int code);

@@ -321,6 +321,18 @@ void DlgKordoWarenkorb::zeigeMeldung()
     QLabel *label = ui->Lblv_meldung;
     label->setText(zeilen.join(QStringLiteral("<br>")));
     label->setVisible(!zeilen.isEmpty());
+    pruefeUebernehmen();
+}
+
+bool DlgKordoWarenkorb::isLesend() const
+{
+    return (!m_offen.isEmpty() && !m_abgebrochen) || m_abholung != nullptr;
+}
+
+void DlgKordoWarenkorb::pruefeUebernehmen()
+{
+    // A silent catalogue does not hold the articles that are at hand.
+    ui->But_senden->setEnabled(!isLesend() || getAnzahl() > 0);
 }
 
 void DlgKordoWarenkorb::slotContentChanged(int row, int column, QVariant inhalt)
@@ -340,10 +352,11 @@ void DlgKordoWarenkorb::slotContentChanged(int row, int column, QVariant inhalt)
 int DlgKordoWarenkorb::exec()
 {
     // Once the dialog shows what is at hand, so that the wait has a window.
+    // Baskets read before (uebernimmGelesene) whose sources empty themselves
+    // are fetched side by side with the catalogues still asked.
     if (!m_offen.isEmpty())
         QTimer::singleShot(0, this, &DlgKordoWarenkorb::slotLesen);
-    else
-        QTimer::singleShot(0, this, &DlgKordoWarenkorb::slotAbholen);
+    QTimer::singleShot(0, this, &DlgKordoWarenkorb::slotAbholen);
     return QDialog::exec();
 }
 
@@ -359,19 +372,26 @@ void DlgKordoWarenkorb::slotLesen()
         return;
     }
     if (!m_abfrage) {
-        ui->But_senden->setEnabled(false);
         // The user takes the baskets over: the sources that empty themselves
         // are fetched as soon as they are read, side by side with the rest.
-        m_abfrage = std::make_unique<ExterneWarenkorbAbfrage>(m_parameter, true);
+        // Only the catalogues whose answer is not at hand are asked.
+        QList<ExternerWarenkorbParameter> fragen;
+        m_abfrageHerkunft.clear();
+        for (auto it = m_offen.cbegin(); it != m_offen.cend(); ++it) {
+            fragen << m_parameter.value(it.key());
+            m_abfrageHerkunft << it.key();
+        }
+        m_abfrage = std::make_unique<ExterneWarenkorbAbfrage>(fragen, true);
         zeigeMeldung();
     }
     bool neu = false;
     for (int i = 0; i < m_abfrage->count(); ++i) {
-        if (!m_offen.contains(i) || !m_abfrage->isFertig(i))
+        const int herkunft = m_abfrageHerkunft.at(i);
+        if (!m_offen.contains(herkunft) || !m_abfrage->isFertig(i))
             continue;
         if (ExternerWarenkorb *korb = m_abfrage->nimm(i))
-            fuegeEin(i, korb);
-        m_offen.remove(i);
+            fuegeEin(herkunft, korb);
+        m_offen.remove(herkunft);
         neu = true;
     }
     if (!m_offen.isEmpty()) {
@@ -383,9 +403,10 @@ void DlgKordoWarenkorb::slotLesen()
         return;
     }
     m_offen.clear();
-    ui->But_senden->setEnabled(true);
     fuelleTabelle();
-    slotAbholen();
+    // A fetch of baskets read before may run already; it polls itself.
+    if (!m_abholung)
+        slotAbholen();
 }
 
 void DlgKordoWarenkorb::slotAbholen()
@@ -402,7 +423,7 @@ void DlgKordoWarenkorb::slotAbholen()
             ExternerWarenkorb *korb = m_warenkoerbe.at(k);
             if (!korb->isAbholungOffen() || !korb->isOk())
                 continue;
-            m_abholIndex << k;
+            m_abholHerkunft << m_herkunft.at(k);
             m_abholVorher << korb->count();
             abzuholen << korb;
             // The reader is the fetch's until it answered; its place in the
@@ -411,7 +432,6 @@ void DlgKordoWarenkorb::slotAbholen()
         }
         if (abzuholen.isEmpty())
             return;
-        ui->But_senden->setEnabled(false);
         m_abholung = std::make_unique<ExterneWarenkorbAbfrage>(abzuholen);
         fuelleTabelle();
     }
@@ -420,7 +440,8 @@ void DlgKordoWarenkorb::slotAbholen()
         ExternerWarenkorb *korb = m_abholung->nimm(i);
         if (!korb)
             continue;
-        const int k = m_abholIndex.at(i);
+        // By its catalogue: baskets that answer meanwhile move its place.
+        const int k = int(m_herkunft.indexOf(m_abholHerkunft.at(i)));
         delete std::exchange(m_warenkoerbe[k], korb);
         // A fetch that brought articles it could not keep safe must be said:
         // the source has already given them up.
@@ -437,9 +458,41 @@ void DlgKordoWarenkorb::slotAbholen()
         return;
     }
     m_abholung.reset();
-    m_abholIndex.clear();
+    m_abholHerkunft.clear();
     m_abholVorher.clear();
-    ui->But_senden->setEnabled(true);
+    fuelleTabelle();
+}
+
+void DlgKordoWarenkorb::uebernimmGelesene(DlgKordoWarenkorb &gelesen)
+{
+    // Only before this one asks, and from a dialog read on the same entries.
+    if (m_abfrage || m_abholung || &gelesen == this || gelesen.m_parameter.size() != m_parameter.size())
+        return;
+    for (int i = 0; i < m_parameter.size(); ++i) {
+        const ExternerWarenkorbParameter &a = m_parameter.at(i);
+        const ExternerWarenkorbParameter &b = gelesen.m_parameter.at(i);
+        if (a.typ != b.typ || a.pfad != b.pfad || a.name != b.name)
+            return;
+    }
+    QList<ExternerWarenkorb *> bleiben;
+    QList<int> bleibenHerkunft;
+    for (int k = 0; k < gelesen.m_warenkoerbe.size(); ++k) {
+        ExternerWarenkorb *korb = gelesen.m_warenkoerbe.at(k);
+        const int herkunft = gelesen.m_herkunft.value(k, k);
+        // A catalogue that did not answer is asked again.
+        if (korb->isNichtGewartet() || !m_offen.contains(herkunft)) {
+            bleiben << korb;
+            bleibenHerkunft << herkunft;
+            continue;
+        }
+        fuegeEin(herkunft, korb);
+        m_offen.remove(herkunft);
+    }
+    gelesen.m_warenkoerbe = bleiben;
+    gelesen.m_herkunft = bleibenHerkunft;
+    gelesen.m_vorigeKoerbe.clear();
+    gelesen.m_quelle.clear();
+    gelesen.ui->Tab->setRowCount(0);
     fuelleTabelle();
 }
 
@@ -455,11 +508,48 @@ void DlgKordoWarenkorb::reject()
 
 void DlgKordoWarenkorb::accept()
 {
-    // Nothing is taken over while a basket is still being read or fetched.
-    if (m_abholung || !m_offen.isEmpty())
-        return;
+    // While baskets are still read or fetched, the ticked articles at hand
+    // are taken; the catalogues still asked are stopped and not read.
+    if (isLesend()) {
+        if (getAnzahl() == 0)
+            return;
+        stoppeLesen();
+    }
     m_leeren = ui->Check_clearwarenkorb->isChecked();
     QDialog::accept();
+}
+
+void DlgKordoWarenkorb::stoppeLesen()
+{
+    // A basket that answers in the moment of the click was not seen: its
+    // rows come in unticked, and it stays at its source.
+    const QList<ExternerWarenkorb *> gesehen = m_warenkoerbe;
+    if (m_abfrage) {
+        m_abfrage->stoppe();
+        for (int i = 0; i < m_abfrage->count(); ++i) {
+            const int herkunft = m_abfrageHerkunft.at(i);
+            if (!m_offen.contains(herkunft))
+                continue;
+            if (ExternerWarenkorb *korb = m_abfrage->nimm(i))
+                fuegeEin(herkunft, korb);
+            m_offen.remove(herkunft);
+        }
+    }
+    if (m_abholung) {
+        m_abholung->stoppe();
+        for (int i = 0; i < m_abholung->count(); ++i) {
+            if (ExternerWarenkorb *korb = m_abholung->nimm(i))
+                delete std::exchange(m_warenkoerbe[m_herkunft.indexOf(m_abholHerkunft.at(i))], korb);
+        }
+        m_abholung.reset();
+        m_abholHerkunft.clear();
+        m_abholVorher.clear();
+    }
+    fuelleTabelle();
+    for (int row = 0; row < ui->Tab->rowCount() && row < m_quelle.size(); ++row) {
+        if (!gesehen.contains(m_warenkoerbe.at(m_quelle.at(row).first)))
+            ui->Tab->setChecked(row, SpalteArtikelnummer, false);
+    }
 }
 
 void DlgKordoWarenkorb::vermerkeVorUebernahme()

@@ -56,7 +56,17 @@ public:
     // takes a basket over, never done by a dialog that is only counted.
     int exec() override;
 
+    // For a dialog built with sofortLesen false, before exec: takes over the
+    // baskets that the dialog gelesen (built with sofortLesen true, on the
+    // same settings) has read, so that an answer received there is not asked
+    // for again; only the catalogues that did not answer it are asked. The
+    // baskets leave gelesen, which counts none afterwards.
+    void uebernimmGelesene(DlgKordoWarenkorb &gelesen);
+
     int getAnzahl() const;
+    // A catalogue is still being read or fetched (the window says so above
+    // the table).
+    bool isLesend() const;
     // Each catalogue whose basket could not be read, with the reason
     // ("Name: reason (the source's own text)").
     QStringList getNichtGelesene() const;
@@ -117,6 +127,12 @@ private:
     // How long the catalogues still asked have been waited for, and the
     // limit: empty when none is asked.
     QString getZeitText() const;
+    // "Artikel übernehmen" takes the ticked articles: while catalogues are
+    // still read, those at hand, once at least one is ticked.
+    void pruefeUebernehmen();
+    // Taken over while catalogues were still read: they are stopped, and
+    // stand in the window as not read.
+    void stoppeLesen();
     // The first size: every column in view, "Menge" last, and as many rows
     // as the screen holds; the form's size at least. A description too long
     // for the screen gives way, not the quantity.
@@ -150,12 +166,14 @@ private:
     QList<ExternerWarenkorbParameter> m_parameter;
     QMap<int, QString> m_offen;
     std::unique_ptr<ExterneWarenkorbAbfrage> m_abfrage;
+    // Of each catalogue m_abfrage asks: its place in the settings.
+    QList<int> m_abfrageHerkunft;
     // The wait's words last shown, so that the text changes once a second.
     QString m_zeitText;
     // The fetch of the sources that empty themselves when read: the place
-    // of each in m_warenkoerbe, and its count before.
+    // of each in the settings (m_herkunft), and its count before.
     std::unique_ptr<ExterneWarenkorbAbfrage> m_abholung;
-    QList<int> m_abholIndex;
+    QList<int> m_abholHerkunft;
     QList<int> m_abholVorher;
     bool m_abgebrochen = false;
     bool m_leeren = false;

@@ -548,6 +548,7 @@ ExternerWarenkorb *ExternerWarenkorb::createNichtGewartet(int typ, const QString
     ExternerWarenkorb *korb = createStellvertreter(typ, name);
     korb->ok = false;
     korb->fehlerText = grund;
+    korb->nichtGewartet = true;
     if (abrufUnterwegs) {
         korb->fehlerArt = WebBasket::FehlerAntwortVerloren;
     } else if (!zeitUeberschritten) {

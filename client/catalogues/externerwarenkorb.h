@@ -92,6 +92,9 @@ public:
     // way the wait ended: that is its kind of error.
     static ExternerWarenkorb *createNichtGewartet(int typ, const QString &name, const QString &grund,
                                                   bool zeitUeberschritten, bool abrufUnterwegs = false);
+    // Made by createNichtGewartet: the catalogue gave no answer, so asking
+    // it again is asking it for the first time.
+    bool isNichtGewartet() const { return nichtGewartet; }
     // Stands in the take-over window for a reader whose basket is being
     // fetched: no articles, and it tells that it is being fetched.
     static ExternerWarenkorb *createInAbholung(int typ, const QString &name);
@@ -241,6 +244,7 @@ private:
     // Access data that travels in the request body, never in the address.
     QByteArray postDaten;
     bool abholungOffen = false;
+    bool nichtGewartet = false;
     QString ablageDatei;
     // The note of articles taken over, and which rows it names.
     QString vermerkDatei;

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMap>
 #include <QPair>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QUrl>
@@ -15,6 +16,9 @@
 
 class QAction;
 class QAbstractButton;
+class QLabel;
+class QLayout;
+class QToolButton;
 class QMouseEvent;
 class TecDocConnector;
 class TecDocSettings;
@@ -149,6 +153,14 @@ private:
     // supplier's name in brackets when asked and the catalogue names one.
     QString getVerweisText(const TecDocArtikel::ArtikelVerweis &verweis, bool mitEinspeiser) const;
     void fuelleBilder();
+    // The pictures of the detail view, and the one picture of a list entry.
+    void fuelleDetailBilder();
+    void fuelleListenBild();
+    // Pictures the wait for which was left or ran out are not loaded: the
+    // place of the picture says so, why (tool tip), and offers to load them
+    // again (the button "Erneut laden").
+    void zeigeNichtGeladen(QLabel *label, QLayout *layout, int stelle);
+    void slotBilderErneutLaden();
     void fuelleDokumente();
     void fuelleDetailTabs();
     void fuelleAktionsButtons();
@@ -168,6 +180,10 @@ private:
     bool m_aktionAktiv = false;
     bool m_aktionenGesperrt = false;
     double m_bildFaktor = 1.0;
+    // The text of the picture's place as the form has it ("Kein Bild
+    // verfügbar"), and the button that asks again for pictures not loaded.
+    QString m_ohneBildText;
+    QPointer<QToolButton> m_bildLaden;
     QMap<QAbstractButton *, QUrl> m_pdfUrls;
     int m_sperrTiefe = 0;
 };

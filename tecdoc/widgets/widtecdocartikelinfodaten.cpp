@@ -17,10 +17,14 @@
 #include "widgets/infobox.h"
 #include "widgets/views/widspaltenlabels.h"
 
+#include <QBoxLayout>
 #include <QMenu>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -161,19 +165,36 @@ void WidTecDocArtikelInfo::fuelleBilder()
 {
     if (m_artikel.isNull())
         return;
-    if (m_ansicht == AnsichtDetail) {
-        auto *layout = new QVBoxLayout(ui->ScrollImageContents);
-        layout->setContentsMargins(0, 0, 0, 0);
-        int anzahl = 0;
+    if (m_ansicht == AnsichtDetail)
+        fuelleDetailBilder();
+    else
+        fuelleListenBild();
+}
+
+void WidTecDocArtikelInfo::fuelleDetailBilder()
+{
+    auto *layout = new QVBoxLayout(ui->ScrollImageContents);
+    layout->setContentsMargins(0, 0, 0, 0);
+    int anzahl = 0;
+    TzWarten::Ergebnis ergebnis = TzWarten::Ergebnis::Fertig;
+    {
+        // The 360-degree sets and the pictures are one wait for the user.
+        const TecDocConnector::Bilderlauf lauf(m_connector);
         if (m_settings && m_settings->getBilder360() == 1) {
-            for (const QList<QImage> &serie : m_artikel->getBilder360(400)) {
-                if (serie.isEmpty())
+            TzWarten::Ergebnis wie = TzWarten::Ergebnis::Fertig;
+            for (const QList<QImage> &serie : m_artikel->getBilder360(400, &wie)) {
+                // A set with a frame not loaded would turn with a gap.
+                if (serie.isEmpty() || (wie != TzWarten::Ergebnis::Fertig
+                                        && std::any_of(serie.cbegin(), serie.cend(),
+                                                       [](const QImage &bild) { return bild.isNull(); })))
                     continue;
                 layout->addWidget(new WidTecDocImage360(serie, ui->ScrollImageContents));
                 ++anzahl;
             }
+            ergebnis = wie;
         }
-        for (const QImage &bild : m_artikel->getBilderBreite(400, m_artikel->getBildEintraege().size())) {
+        TzWarten::Ergebnis wie = TzWarten::Ergebnis::Fertig;
+        for (const QImage &bild : m_artikel->getBilderBreite(400, m_artikel->getBildEintraege().size(), &wie)) {
             if (bild.isNull())
                 continue;
             auto *label = new TecDocImageLabel(ui->ScrollImageContents);
@@ -181,15 +202,33 @@ void WidTecDocArtikelInfo::fuelleBilder()
             layout->addWidget(label);
             ++anzahl;
         }
-        if (anzahl > 0)
-            ui->Scroll_images->setFixedWidth(400);
-        else
-            ui->Scroll_images->hide();
-        return;
+        if (wie != TzWarten::Ergebnis::Fertig)
+            ergebnis = wie;
     }
+    if (ergebnis != TzWarten::Ergebnis::Fertig) {
+        auto *hinweis = new QLabel(anzahl > 0 ? tr("Nicht alle Bilder wurden geladen.") : tr("Bilder nicht geladen"),
+                                   ui->ScrollImageContents);
+        hinweis->setObjectName(QStringLiteral("Lblv_bilder_nicht_geladen"));
+        hinweis->setAlignment(Qt::AlignCenter);
+        hinweis->setWordWrap(true);
+        layout->insertWidget(0, hinweis);
+        zeigeNichtGeladen(hinweis, layout, 1);
+        layout->addStretch(1);
+    }
+    if (anzahl > 0 || ergebnis != TzWarten::Ergebnis::Fertig) {
+        ui->Scroll_images->setFixedWidth(400);
+        ui->Scroll_images->show();
+    } else {
+        ui->Scroll_images->hide();
+    }
+}
 
+void WidTecDocArtikelInfo::fuelleListenBild()
+{
     const bool kurz = m_ansicht == AnsichtKurz;
     QLabel *label = kurz ? ui->Lblv_bild_kurz : ui->Lblv_bild_mini;
+    if (m_ohneBildText.isEmpty())
+        m_ohneBildText = label->text();
     const bool hotspots = m_artikel->hasGrafikBereiche();
     int maxHoehe = 0;
     int groesse = 0;
@@ -198,8 +237,21 @@ void WidTecDocArtikelInfo::fuelleBilder()
         label->setFixedWidth(kurz ? 154 : 74);
         groesse = kurz ? 150 : 0;
     }
-    const QList<QImage> bilder = kurz ? m_artikel->getBilderBreite(groesse, 1) : m_artikel->getBilderHoehe(maxHoehe, 1);
+    TzWarten::Ergebnis ergebnis = TzWarten::Ergebnis::Fertig;
+    const QList<QImage> bilder =
+        kurz ? m_artikel->getBilderBreite(groesse, 1, &ergebnis) : m_artikel->getBilderHoehe(maxHoehe, 1, &ergebnis);
     if (bilder.isEmpty() || bilder.first().isNull()) {
+        if (ergebnis != TzWarten::Ergebnis::Fertig) {
+            // Not "no picture": nobody knows yet whether there is one.
+            label->setText(tr("Bild nicht geladen"));
+            label->setWordWrap(true);
+            // A part-list graphic has no height of its own: the text keeps one.
+            label->setFixedHeight(maxHoehe > 0 ? maxHoehe : label->sizeHint().height());
+            QLayout *bildLayout = kurz ? static_cast<QLayout *>(ui->Layout_bild_kurz)
+                                       : static_cast<QLayout *>(ui->Layout_bild_mini);
+            zeigeNichtGeladen(label, bildLayout, bildLayout->indexOf(label) + 1);
+            return;
+        }
         label->setFixedHeight(maxHoehe);
         return;
     }
@@ -214,6 +266,52 @@ void WidTecDocArtikelInfo::fuelleBilder()
     label->setPixmap(QPixmap::fromImage(bild));
     if (!hotspots)
         label->setFixedHeight(qMin(bild.height() + 4, maxHoehe));
+}
+
+void WidTecDocArtikelInfo::zeigeNichtGeladen(QLabel *label, QLayout *layout, int stelle)
+{
+    label->setToolTip(m_connector ? m_connector->getBilderNichtGeladenText() : QString());
+    if (!m_bildLaden) {
+        m_bildLaden = new QToolButton(label->parentWidget());
+        m_bildLaden->setObjectName(QStringLiteral("But_bilder_laden"));
+        m_bildLaden->setText(tr("Erneut laden"));
+        m_bildLaden->setIcon(Tz::getIcon(Tz::IconAktualisieren));
+        m_bildLaden->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        connect(m_bildLaden, &QToolButton::clicked, this, &WidTecDocArtikelInfo::slotBilderErneutLaden);
+    }
+    if (auto *box = qobject_cast<QBoxLayout *>(layout))
+        box->insertWidget(stelle, m_bildLaden, 0, Qt::AlignHCenter);
+    else
+        layout->addWidget(m_bildLaden);
+    m_bildLaden->show();
+}
+
+void WidTecDocArtikelInfo::slotBilderErneutLaden()
+{
+    if (m_artikel.isNull())
+        return;
+    // The button goes with what it stood for; a new one comes when the
+    // pictures are still not loaded.
+    if (m_bildLaden) {
+        m_bildLaden->hide();
+        m_bildLaden->deleteLater();
+    }
+    m_bildLaden.clear();
+    if (m_ansicht == AnsichtDetail) {
+        QWidget *inhalt = ui->ScrollImageContents;
+        for (QWidget *kind : inhalt->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            kind->hide();
+            kind->deleteLater();
+        }
+        delete inhalt->layout();
+        fuelleDetailBilder();
+    } else {
+        QLabel *label = m_ansicht == AnsichtKurz ? ui->Lblv_bild_kurz : ui->Lblv_bild_mini;
+        label->setText(m_ohneBildText);
+        label->setToolTip(QString());
+        fuelleListenBild();
+    }
+    emit minimumSizeChanged();
 }
 
 void WidTecDocArtikelInfo::fuelleAktionsButtons()

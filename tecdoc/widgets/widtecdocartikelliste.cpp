@@ -16,6 +16,8 @@
 #include <QScrollBar>
 #include <QShowEvent>
 
+#include <optional>
+
 namespace {
 
 // The hint font never leaves these pixel sizes, so that fitting it ends
@@ -140,6 +142,11 @@ void WidTecDocArtikelListe::setArtikel(const QList<TecDocArtikelWrapper> &artike
             ui->Scroll_artikel->setEnabled(false);
 
         QList<TecDocArtikelWrapper> offen;
+        // The entries' pictures are one wait for the user: once he stopped
+        // waiting for one, the rest of the list shows its pictures as not
+        // loaded instead of waiting for each.
+        std::optional<TecDocConnector::Bilderlauf> bilderlauf;
+        bilderlauf.emplace(connector);
         for (int i = 0; i < artikel.size() && !m_abgebrochen; ++i) {
             ui->ProgressBar->setValue(i);
             ui->Scroll_artikel->setUpdatesEnabled(false);
@@ -176,6 +183,7 @@ void WidTecDocArtikelListe::setArtikel(const QList<TecDocArtikelWrapper> &artike
             if (!m_abgebrochen)
                 QCoreApplication::processEvents();
         }
+        bilderlauf.reset();
         ui->ProgressBar->hide();
         if (!m_abgebrochen) {
             m_angefragt += offen.size();

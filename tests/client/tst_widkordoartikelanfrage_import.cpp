@@ -600,7 +600,7 @@ void TestWidKordoArtikelAnfrageImport::externerImport()
         [aktion](DlgKordoWarenkorb *dlg) {
             // The catalogues are read once the dialog shows.
             if (aktion != QLatin1String("abbrechen"))
-                QTRY_VERIFY(dlg->findChild<QPushButton *>(QStringLiteral("But_senden"))->isEnabled());
+                QTRY_VERIFY(!dlg->isLesend());
             auto *tab = dlg->findChild<TzTable *>(QStringLiteral("Tab"));
             if (aktion == QLatin1String("abwaehlen")) {
                 for (int row = 0; row < tab->rowCount(); ++row)
@@ -1158,7 +1158,7 @@ void TestWidKordoArtikelAnfrageImport::spieleUebernahme(Reiter &reiter, const QL
     imNaechstenDialog<DlgKordoWarenkorb>(
         reiter.tab,
         [abwaehlen, kopf, gehakt](DlgKordoWarenkorb *dlg) {
-            QTRY_VERIFY(dlg->findChild<QPushButton *>(QStringLiteral("But_senden"))->isEnabled());
+            QTRY_VERIFY(!dlg->isLesend());
             auto *tab = dlg->findChild<TzTable *>(QStringLiteral("Tab"));
             if (gehakt) {
                 for (int row = 0; row < tab->rowCount(); ++row)
@@ -1738,7 +1738,7 @@ void TestWidKordoArtikelAnfrageImport::uebernahmeNachAbsturz()
         imNaechstenDialog<DlgKordoWarenkorb>(
             reiter.tab,
             [leeren](DlgKordoWarenkorb *dlg) {
-                QTRY_VERIFY(dlg->findChild<QPushButton *>(QStringLiteral("But_senden"))->isEnabled());
+                QTRY_VERIFY(!dlg->isLesend());
                 auto *check = dlg->findChild<QCheckBox *>(QStringLiteral("Check_clearwarenkorb"));
                 if (check->isChecked() != leeren)
                     WidgetEingabe::klicke(check);
@@ -1786,7 +1786,7 @@ void TestWidKordoArtikelAnfrageImport::uebernahmeNachAbsturz()
     imNaechstenDialog<DlgKordoWarenkorb>(
         reiter.tab,
         [&angeboten, auswahl, leeren](DlgKordoWarenkorb *dlg) {
-            QTRY_VERIFY(dlg->findChild<QPushButton *>(QStringLiteral("But_senden"))->isEnabled());
+            QTRY_VERIFY(!dlg->isLesend());
             auto *tab = dlg->findChild<TzTable *>(QStringLiteral("Tab"));
             for (int row = 0; row < tab->rowCount(); ++row)
                 angeboten << tab->isChecked(row, DlgKordoWarenkorb::SpalteArtikelnummer);

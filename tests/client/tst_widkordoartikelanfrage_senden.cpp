@@ -8,6 +8,7 @@
 #include "tests/client/anfragereitertesthilfe.h"
 #include "tests/client/catalogues/katalogtesthilfe.h"
 #include "tests/client/documents/druckseitetesthilfe.h"
+#include "tests/support/widgeteingabe.h"
 #include "tests/support/logmitschnitt.h"
 #include "tests/support/prozessthreads.h"
 #include "utils/katalogsystemsettings.h"
@@ -25,10 +26,12 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QPrinter>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QtTest>
 
@@ -138,6 +141,7 @@ private slots:
     void externerWarenkorbZuerst();
     void externerWarenkorbBlockiert();
     void externeKatalogeOhneAntwort();
+    void gezaehlteWarenkoerbeNichtNochEinmal();
     void automatischerExport_data();
     void automatischerExport();
     void exportNachTeilversand_data();
@@ -815,6 +819,76 @@ void TestWidKordoArtikelAnfrageSenden::externeKatalogeOhneAntwort()
     const QString wartet = QStringLiteral("Katalogsystemen „Werkstatt Nord“, „Werkstatt Süd“, „Teiledienst“: Seit 0 s, "
                                           "Zeitüberschreitung nach 30 s");
     QCOMPARE(gezeigt, (QStringList{wartet, wartet}));
+}
+
+// F12 with an outside catalogue that answers and one that takes the
+// connection and stays silent: the user stops waiting for the silent one and
+// asks to see the outside baskets. The window shows the answered articles at
+// once, ready to be taken, from the answer the count received (the basket
+// file is gone by then); only the silent catalogue is asked again.
+void TestWidKordoArtikelAnfrageSenden::gezaehlteWarenkoerbeNichtNochEinmal()
+{
+    const QString datei = KatalogTestHilfe::kopiere(m_ordner.path(), QStringLiteral("TCDBEST3.TXT"));
+    QTcpServer stumm;
+    QVERIFY(stumm.listen(QHostAddress::LocalHost));
+    {
+        KatalogSystemSettings settings(PelmoraClientSettings::getTzSettings());
+        settings.clear();
+        settings.addKatalogSystem(18, QStringLiteral("Teiledienst"),
+                                  QStringLiteral("127.0.0.1:%1").arg(stumm.serverPort()), QString(), true, false, 1,
+                                  false, QStringLiteral("werkstatt"), QStringLiteral("geheim"), 0,
+                                  QStringLiteral("auth"), QStringLiteral("4711"));
+        settings.addKatalogSystem(1, QStringLiteral("Werkstatt"), datei, QString(), true, false, 1, false, QString(),
+                                  QString(), 0, QString(), QString());
+    }
+    // The user leaves the count's wait once it names only the silent one.
+    QTimer nutzer;
+    nutzer.setInterval(10);
+    connect(&nutzer, &QTimer::timeout, [&]() {
+        TzWarten *warten = TzWarten::getInnerste();
+        if (warten && !warten->isAbgebrochen()
+            && warten->getGegenstelle() == QStringLiteral("Katalogsystem „Teiledienst“"))
+            warten->abbrechen();
+    });
+    nutzer.start();
+    // The question whether to show the outside baskets: yes. The basket file
+    // goes meanwhile: what the window shows is what the count read.
+    TzMeldung::setBoxHook([this, datei](const TzMeldung::Box &box) {
+        m_boxen << box;
+        if (box.text.startsWith(QLatin1String("Es befinden sich noch Artikel im externen Warenkorb")))
+            QFile::remove(datei);
+        return 0;
+    });
+    QString kopf;
+    int zeilen = -1;
+    bool frei = false;
+    bool liest = false;
+    bool gesehen = false;
+    imNaechstenDialog<DlgKordoWarenkorb>(
+        this,
+        [&](DlgKordoWarenkorb *dlg) {
+            zeilen = dlg->findChild<TzTable *>(QStringLiteral("Tab"))->rowCount();
+            frei = dlg->findChild<QPushButton *>(QStringLiteral("But_senden"))->isEnabled();
+            QTextDocument text;
+            text.setHtml(dlg->findChild<QLabel *>(QStringLiteral("Lblv_meldung"))->text());
+            kopf = text.toPlainText();
+            liest = kopf.contains(QLatin1String("wird abgerufen"));
+            dlg->reject();
+        },
+        &gesehen);
+    Reiter reiter;
+    QVERIFY(reiter.fuelle({"N-11"}));
+    sende(reiter);
+    nutzer.stop();
+    BestellTest::setBoxHook(m_boxen, &m_antworten);
+
+    QVERIFY(gesehen);
+    QCOMPARE(zeilen, 3);
+    QVERIFY(frei);
+    QVERIFY(liest);
+    QVERIFY2(kopf.startsWith(QStringLiteral("Teiledienst: wird abgerufen ...\nWerkstatt: 3 Artikel\n")),
+             qPrintable(kopf));
+    QCOMPARE(m_server.empfangen(QStringLiteral("createauftrag")).size(), 0);
 }
 
 void TestWidKordoArtikelAnfrageSenden::automatischerExport_data()

@@ -2,6 +2,8 @@
 
 #include "tecdoc/tecdocsettings.h"
 #include "tests/support/testtecdocserver.h"
+#include "tests/support/wartenstopp.h"
+#include "utils/tzclock.h"
 #include "utils/tzsettings.h"
 
 #include <QIcon>
@@ -65,6 +67,8 @@ private slots:
     void icon();
     void spaetererLaufOhneNetz();
     void resetLeertSpeicher();
+    void bildNichtGeladen_data();
+    void bildNichtGeladen();
 
 private:
     std::unique_ptr<TecDocConnector> connector();
@@ -410,6 +414,83 @@ void TestTecDocConnectorBilder::resetLeertSpeicher()
     QCOMPARE(m_web.requestCount(), 4);
     QCOMPARE(c->getEinspeiserLogo(ok, 70, 32).size(), QSize(16, 16));
     QCOMPARE(m_web.requestCount(), 4);
+}
+
+void TestTecDocConnectorBilder::bildNichtGeladen_data()
+{
+    QTest::addColumn<bool>("verlassen");
+    QTest::newRow("user stops waiting") << true;
+    QTest::newRow("no answer in time") << false;
+}
+
+// A picture whose server does not answer is waited for where the user sees
+// it and may leave, and comes back as not loaded (not as "no picture"), with
+// why. In a run of pictures (a list) the rest are not asked for once one was
+// missed; a picture already there is still given. Asked again afterwards,
+// the picture comes.
+void TestTecDocConnectorBilder::bildNichtGeladen()
+{
+    QFETCH(bool, verlassen);
+    m_web.setReply(QStringLiteral("/spaet.png"), Reply::silent());
+    auto c = connector();
+    const QUrl spaet = m_web.url(QStringLiteral("/spaet.png"));
+    const QString server = QStringLiteral("TecDoc-Bildserver (127.0.0.1:%1)").arg(m_web.port());
+    QCOMPARE(c->getBild(bildUrl(3)).width(), 4);
+    m_web.clearRequests();
+
+    std::unique_ptr<WartenStopp> stopp;
+    QTimer uhr;
+    const qint64 start = 1000000;
+    if (verlassen) {
+        stopp = std::make_unique<WartenStopp>(&m_web);
+    } else {
+        // The clock passes the limit of 5 s once the server has the request.
+        TzClock::setMonotonMillisekunden(start);
+        uhr.setInterval(10);
+        connect(&uhr, &QTimer::timeout, [&]() {
+            if (m_web.requestCount(QStringLiteral("/spaet.png")) > 0)
+                TzClock::setMonotonMillisekunden(start + 6000);
+        });
+        uhr.start();
+    }
+    TzWarten::Ergebnis ergebnis = TzWarten::Ergebnis::Fertig;
+    QList<QImage> bilder;
+    TzWarten::Ergebnis zweites = TzWarten::Ergebnis::Fertig;
+    QList<QImage> danach;
+    {
+        const TecDocConnector::Bilderlauf lauf(c.get());
+        bilder = c->getBilder({ spaet }, &ergebnis);
+        danach = c->getBilder({ bildUrl(3), bildUrl(4) }, &zweites);
+    }
+    uhr.stop();
+    TzClock::reset();
+    const TzWarten::Ergebnis erwartet =
+        verlassen ? TzWarten::Ergebnis::Verlassen : TzWarten::Ergebnis::Zeitueberschreitung;
+    QCOMPARE(ergebnis, erwartet);
+    QCOMPARE(bilder.size(), 1);
+    QVERIFY(bilder.first().isNull());
+    QCOMPARE(c->getBilderNichtGeladenText(),
+             verlassen ? QStringLiteral("Nicht mehr auf die Antwort von %1 gewartet.").arg(server)
+                       : QStringLiteral("Keine Antwort von %1 innerhalb von 5 s.").arg(server));
+    if (stopp) {
+        QCOMPARE(stopp->gegenstellen, QStringList{ server });
+        QCOMPARE(stopp->grenzen, QList<int>{ 5000 });
+    }
+    // The rest of the run: the cached picture, the other one not asked for.
+    QCOMPARE(zweites, erwartet);
+    QCOMPARE(danach.size(), 2);
+    QCOMPARE(danach.at(0).width(), 4);
+    QVERIFY(danach.at(1).isNull());
+    QCOMPARE(m_web.requestCount(QStringLiteral("/bild/4.png")), 0);
+    QCOMPARE(m_web.requestCount(), 1);
+
+    // Asked again once the server answers, outside the run: it comes.
+    stopp.reset();
+    m_web.setReply(QStringLiteral("/spaet.png"), bildAntwort(png(QSize(9, 3), { Qt::green })));
+    QCOMPARE(c->getBild(spaet, &ergebnis).width(), 9);
+    QCOMPARE(ergebnis, TzWarten::Ergebnis::Fertig);
+    QCOMPARE(c->getBild(bildUrl(4), &ergebnis).width(), 5);
+    QCOMPARE(ergebnis, TzWarten::Ergebnis::Fertig);
 }
 
 QTEST_MAIN(TestTecDocConnectorBilder)

@@ -54,6 +54,7 @@ private slots:
     void timeoutOnTheMonotonicClock_data();
     void timeoutOnTheMonotonicClock();
     void userStopsTheWait();
+    void userStopsTheParallelWait();
     void fastAnswerEndsTheWait_data();
     void fastAnswerEndsTheWait();
 
@@ -436,6 +437,42 @@ void TestTzWeb::userStopsTheWait()
     QCOMPARE(stopp.grenzen, QList<int>{ 60000 });
 }
 
+// The parallel fetch waits in the same wait: it names the server it still
+// waits for, with a limit of the whole batch, and may be left; the silent
+// address comes back empty, and the caller reads that the user left, in the
+// wait's own words.
+void TestTzWeb::userStopsTheParallelWait()
+{
+    m_server.setReply(QStringLiteral("/haengt"), Reply::silent());
+    m_server.setReply(QStringLiteral("/eins"), Reply::ok("eins"));
+    const QString server = QStringLiteral("127.0.0.1:%1").arg(m_server.port());
+    TzWarten::Ergebnis ergebnis = TzWarten::Ergebnis::Fertig;
+    QString text;
+    {
+        // The user leaves as soon as the server has a request.
+        const WartenStopp stopp(&m_server);
+        QElapsedTimer uhr;
+        uhr.start();
+        const QList<QByteArray> results =
+            Tz::sendUrlRequests({ m_server.url(QStringLiteral("/haengt")), m_server.url(QStringLiteral("/eins")) }, 0,
+                                30, &ergebnis, &text);
+        QVERIFY(uhr.elapsed() < 20000);
+        QCOMPARE(results.size(), 2);
+        QVERIFY(results.first().isEmpty());
+        QCOMPARE(ergebnis, TzWarten::Ergebnis::Verlassen);
+        QCOMPARE(text, QStringLiteral("Nicht mehr auf die Antwort von %1 gewartet.").arg(server));
+        QCOMPARE(stopp.gegenstellen, QStringList{ server });
+        QCOMPARE(stopp.grenzen, QList<int>{ 30000 });
+    }
+
+    // Answered in full: done, and nothing to read about the wait.
+    text = QStringLiteral("alt");
+    QCOMPARE(Tz::sendUrlRequests({ m_server.url(QStringLiteral("/eins")) }, 0, 5, &ergebnis, &text),
+             QList<QByteArray>{ "eins" });
+    QCOMPARE(ergebnis, TzWarten::Ergebnis::Fertig);
+    QVERIFY(text.isEmpty());
+}
+
 void TestTzWeb::fastAnswerEndsTheWait_data()
 {
     QTest::addColumn<bool>("parallel");
@@ -539,10 +576,14 @@ void TestTzWeb::timeoutOnTheMonotonicClock()
     } else {
         // Whether the other one had its answer when the clock jumped is up
         // to the machine's load; the silent one has none.
+        TzWarten::Ergebnis ergebnis = TzWarten::Ergebnis::Fertig;
+        QString text;
         const QList<QByteArray> results = Tz::sendUrlRequests(
-            { m_server.url(QStringLiteral("/stumm")), m_server.url(QStringLiteral("/eins")) }, 0, 60);
+            { m_server.url(QStringLiteral("/stumm")), m_server.url(QStringLiteral("/eins")) }, 0, 60, &ergebnis, &text);
         QCOMPARE(results.size(), 2);
         QVERIFY(results.first().isEmpty());
+        QCOMPARE(ergebnis, TzWarten::Ergebnis::Zeitueberschreitung);
+        QCOMPARE(text, QStringLiteral("Keine Antwort von 127.0.0.1:%1 innerhalb von 60 s.").arg(m_server.port()));
     }
     const qint64 vergangen = timer.elapsed();
     TzClock::reset();

@@ -10,6 +10,7 @@
 #include "tests/support/prozessthreads.h"
 #include "tests/support/testrelais.h"
 #include "tests/support/testtlsserver.h"
+#include "tests/support/wartefensternutzer.h"
 #include "utils/tzclock.h"
 #include "tests/support/widgeteingabe.h"
 #include "tests/widgets/views/tabellentesthilfe.h"
@@ -17,7 +18,6 @@
 #include "utils/tzprogram.h"
 #include "utils/tzsettings.h"
 #include "utils/tzwarten.h"
-#include "widgets/tzwartedialog.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -122,6 +122,7 @@ private slots:
     void geloeschteKorbdateiIstLeer();
     void antwortenErscheinenSobaldSieKommen();
     void wartenNenntNurOffeneKataloge();
+    void uebernahmeWaehrendEinerSchweigt();
 
 private:
     void konfiguriere(const QList<ExternerWarenkorbParameter> &eintraege, const QStringList &pfadeAw = {});
@@ -652,12 +653,14 @@ void TestDlgKordoWarenkorb::zeigtSichVorDemLesen()
         QTRY_VERIFY(text().contains(QStringLiteral("wird abgerufen")));
         zuerst = text();
         WidgetEingabe::bild(&dlg, QStringLiteral("dlgkordowarenkorb_liest"));
-        QVERIFY(!uebernehmen->isEnabled());
+        // Grey until a ticked article is at hand.
+        QCOMPARE(uebernehmen->isEnabled(), dlg.getAnzahl() > 0);
         if (abbrechen) {
             QTest::mouseClick(dlg.findChild<QPushButton *>(QStringLiteral("But_abbrechen")), Qt::LeftButton);
             return;
         }
-        QTRY_VERIFY_WITH_TIMEOUT(uebernehmen->isEnabled(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!text().contains(QStringLiteral("wird abgerufen")), 15000);
+        QVERIFY(uebernehmen->isEnabled());
         danach = text();
         zeilen = tabelle(dlg)->rowCount();
         QTest::mouseClick(dlg.findChild<QPushButton *>(QStringLiteral("But_abbrechen")), Qt::LeftButton);
@@ -1018,7 +1021,8 @@ void TestDlgKordoWarenkorb::antwortenErscheinenSobaldSieKommen()
     const int ergebnis = WidgetEingabe::fuehreAus(&dlg, [&]() {
         QTRY_COMPARE(tabelle(dlg)->rowCount(), 3);
         waehrend = kopfText(dlg);
-        QVERIFY(!uebernehmen->isEnabled());
+        // The articles at hand can be taken while the silent one is asked.
+        QVERIFY(uebernehmen->isEnabled());
         // The quantity of the rows that came late is in view.
         TzTable *tabelle_ = tabelle(dlg);
         const int rechts = tabelle_->horizontalHeader()->sectionViewportPosition(D::SpalteMenge)
@@ -1043,7 +1047,8 @@ void TestDlgKordoWarenkorb::antwortenErscheinenSobaldSieKommen()
         QTRY_VERIFY(kopfText(dlg).contains(QStringLiteral("Seit 12 s")));
         spaeter = kopfText(dlg);
         TzClock::setMonotonMillisekunden(1000000 + WebBasket::getZeitLimit() * 1000);
-        QTRY_VERIFY(uebernehmen->isEnabled());
+        QTRY_VERIFY(!kopfText(dlg).contains(QStringLiteral("wird abgerufen")));
+        QVERIFY(uebernehmen->isEnabled());
         danach = kopfText(dlg);
         QTest::mouseClick(dlg.findChild<QPushButton *>(QStringLiteral("But_abbrechen")), Qt::LeftButton);
     });
@@ -1082,53 +1087,85 @@ void TestDlgKordoWarenkorb::wartenNenntNurOffeneKataloge()
         korb = vorlage.readAll();
     }
     konfiguriere({dvseNord(stumm.serverPort()), datei(1, rohr)});
-    TzWarteDialog::install();
-    const int verzoegerung = TzWarten::setAnzeigeVerzoegerung(0);
     QStringList texte;
     bool geschrieben = false;
     bool geklickt = false;
-    // The user looks at the wait's window: the file catalogue delivers, and
-    // once the window names only the silent one, he stops waiting.
-    QTimer nutzer;
-    nutzer.setInterval(10);
-    connect(&nutzer, &QTimer::timeout, [&]() {
-        auto *warte = qobject_cast<TzWarteDialog *>(QApplication::activeModalWidget());
-        if (!warte || !warte->isVisible())
-            return;
-        const QString text = warte->findChild<QLabel *>(QStringLiteral("Lblv_text"))->text();
-        if (texte.isEmpty() || texte.last() != text)
-            texte << text;
-        if (!geschrieben) {
-            const int fd = ::open(QFile::encodeName(rohr).constData(), O_WRONLY | O_NONBLOCK);
-            if (fd < 0)
-                return;
-            geschrieben = ::write(fd, korb.constData(), size_t(korb.size())) == ssize_t(korb.size());
-            ::close(fd);
-            return;
-        }
-        if (text == QStringLiteral("Warten auf Antwort von Katalogsystem „DVSE Nord“...") && !geklickt) {
+    std::unique_ptr<D> zaehlen;
+    {
+        // The user looks at the wait's window: the file catalogue delivers,
+        // and once the window names only the silent one, he stops waiting.
+        const WarteFensterNutzer nutzer([&](const QString &text) {
+            if (texte.isEmpty() || texte.last() != text)
+                texte << text;
+            if (!geschrieben) {
+                const int fd = ::open(QFile::encodeName(rohr).constData(), O_WRONLY | O_NONBLOCK);
+                if (fd < 0)
+                    return false;
+                geschrieben = ::write(fd, korb.constData(), size_t(korb.size())) == ssize_t(korb.size());
+                ::close(fd);
+                return false;
+            }
+            if (text != QStringLiteral("Warten auf Antwort von Katalogsystem „DVSE Nord“...") || geklickt)
+                return false;
             geklickt = true;
-            QTest::mouseClick(warte->findChild<QPushButton *>(QStringLiteral("But_nicht_mehr_warten")),
-                              Qt::LeftButton);
-        }
-    });
-    nutzer.start();
-    // A user who would not wait for ever: the test ends, it never hangs.
-    QTimer::singleShot(10000, &nutzer, [&]() {
-        if (TzWarten *warten = TzWarten::getInnerste())
-            warten->abbrechen();
-    });
-    D zaehlen;
-    nutzer.stop();
-    TzWarten::setAnzeigeVerzoegerung(verzoegerung);
+            return true;
+        });
+        zaehlen = std::make_unique<D>();
+    }
     QVERIFY(geschrieben);
     QVERIFY(geklickt);
     QCOMPARE(texte, (QStringList{ QStringLiteral("Warten auf Antwort von Katalogsystemen „DVSE Nord“, „TecDoc“..."),
                                   QStringLiteral("Warten auf Antwort von Katalogsystem „DVSE Nord“...") }));
-    QCOMPARE(zaehlen.getAnzahl(), 3);
-    QCOMPARE(zaehlen.getNichtGelesene(),
+    QCOMPARE(zaehlen->getAnzahl(), 3);
+    QCOMPARE(zaehlen->getNichtGelesene(),
              QStringList{ QStringLiteral("DVSE Nord (Nicht mehr auf die Antwort gewartet. Der Warenkorb wurde nicht "
                                          "gelesen.)") });
+}
+
+// A silent catalogue does not hold the articles of one that answered: as
+// soon as they are at hand and ticked, "Artikel übernehmen" takes them, and
+// the silent one is stopped and stands as not read; the basket that was read
+// is emptied as usual. Unticked all, the button is grey while the silent one
+// is asked.
+void TestDlgKordoWarenkorb::uebernahmeWaehrendEinerSchweigt()
+{
+    QTcpServer stumm;
+    QVERIFY(stumm.listen(QHostAddress::LocalHost));
+    const QString tecDocPfad = tecDoc();
+    konfiguriere({dvseNord(stumm.serverPort()), datei(1, tecDocPfad)});
+
+    QElapsedTimer uhr;
+    uhr.start();
+    D dlg(nullptr, false);
+    auto *uebernehmen = dlg.findChild<QPushButton *>(QStringLiteral("But_senden"));
+    QList<bool> frei;
+    const int ergebnis = WidgetEingabe::fuehreAus(&dlg, [&]() {
+        QTRY_COMPARE(tabelle(dlg)->rowCount(), 3);
+        QVERIFY(kopfText(dlg).startsWith(QStringLiteral("DVSE Nord: wird abgerufen ...\n")));
+        frei << uebernehmen->isEnabled();
+        for (int row = 0; row < 3; ++row)
+            klickeHaken(tabelle(dlg), row);
+        frei << uebernehmen->isEnabled();
+        for (int row = 0; row < 3; ++row)
+            klickeHaken(tabelle(dlg), row);
+        frei << uebernehmen->isEnabled();
+        QVERIFY(kopfText(dlg).startsWith(QStringLiteral("DVSE Nord: wird abgerufen ...\n")));
+        WidgetEingabe::bild(&dlg, QStringLiteral("dlgkordowarenkorb_uebernahme_beim_lesen"));
+        QTest::mouseClick(uebernehmen, Qt::LeftButton);
+    });
+    QCOMPARE(ergebnis, int(QDialog::Accepted));
+    // Taken long before the silent one's limit.
+    QVERIFY2(uhr.elapsed() < WebBasket::getZeitLimit() * 1000 / 2, qPrintable(QString::number(uhr.elapsed())));
+    QCOMPARE(frei, (QList<bool>{ true, false, true }));
+    QCOMPARE(dlg.getAnzahl(), 3);
+    QCOMPARE(dlg.getArtikelnummer(0), QStringLiteral("0 986 494 123"));
+    QCOMPARE(dlg.getNichtGelesene(),
+             QStringList{ QStringLiteral("DVSE Nord (Nicht mehr auf die Antwort gewartet. Der Warenkorb wurde nicht "
+                                         "gelesen.)") });
+    dlg.vermerkeVorUebernahme();
+    QCOMPARE(dlg.bestaetigeUebernahme(), QString());
+    QCOMPARE(QFileInfo(tecDocPfad).size(), 0);
+    QVERIFY(m_boxen.isEmpty());
 }
 
 QTEST_MAIN(TestDlgKordoWarenkorb)

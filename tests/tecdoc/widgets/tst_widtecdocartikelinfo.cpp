@@ -7,6 +7,7 @@
 #include "tests/support/urloeffner.h"
 #include "tests/support/widgeteingabe.h"
 #include "tests/tecdoc/widgets/artikelinfotesthilfe.h"
+#include "tests/support/wartefensternutzer.h"
 #include "widgets/views/widspaltenlabels.h"
 
 #include <QMenu>
@@ -53,6 +54,8 @@ private slots:
     void bilderKurz();
     void bilderEinstellung_data();
     void bilderEinstellung();
+    void bilderNichtGeladen_data();
+    void bilderNichtGeladen();
     void stuecklistenGrafik();
     void dokumentButtons();
     void dokumentOeffnen_data();
@@ -466,6 +469,82 @@ void TestWidTecDocArtikelInfo::bilderEinstellung()
         auto *label = w->findChild<QLabel *>(name);
         QCOMPARE(label->maximumWidth(), 74);
         QCOMPARE(label->pixmap(Qt::ReturnByValue).height(), 50);
+    }
+}
+
+void TestWidTecDocArtikelInfo::bilderNichtGeladen_data()
+{
+    QTest::addColumn<int>("ansicht");
+    QTest::addColumn<QStringList>("pfade");
+
+    QTest::newRow("kurz") << 1 << QStringList{ "/img/200/0986479098.jpg" };
+    QTest::newRow("mini") << 0 << QStringList{ "/img/50/0986479098.jpg" };
+    QTest::newRow("detail: 360-degree set and picture")
+        << 2 << QStringList{ "/360/400/f1.jpg", "/img/400/0986479098.jpg" };
+}
+
+// The picture server does not answer: the wait for the pictures shows as
+// every wait does, and the user stops waiting with "Nicht mehr warten" (one
+// wait for all pictures of the article). The picture's place says that it
+// was not loaded, not that there is none, and why; "Erneut laden" asks
+// again, and once the server answers the pictures show.
+void TestWidTecDocArtikelInfo::bilderNichtGeladen()
+{
+    QFETCH(int, ansicht);
+    QFETCH(QStringList, pfade);
+    for (const QString &pfad : pfade)
+        m_katalog.server.setReply(pfad, Reply::silent());
+    QStringList bildWarten;
+    WidTecDocArtikelInfo *w = nullptr;
+    {
+        // The user stops waiting for the pictures as soon as their wait shows.
+        const WarteFensterNutzer nutzer([&bildWarten](const QString &text) {
+            if (!text.contains(QLatin1String("TecDoc-Bildserver")) || bildWarten.contains(text))
+                return false;
+            bildWarten << text;
+            return true;
+        });
+        w = widget(m_katalog.fixture(QStringLiteral("artikel-bremsscheibe.json")), ansicht);
+    }
+
+    const QString server = QStringLiteral("TecDoc-Bildserver (127.0.0.1:%1)").arg(m_katalog.server.port());
+    QCOMPARE(bildWarten, QStringList{ QStringLiteral("Warten auf Antwort von %1...").arg(server) });
+    QLabel *stelle = ansicht == 2 ? w->findChild<QLabel *>(QStringLiteral("Lblv_bilder_nicht_geladen"))
+                                  : w->findChild<QLabel *>(ansicht == 1 ? QStringLiteral("Lblv_bild_kurz")
+                                                                        : QStringLiteral("Lblv_bild_mini"));
+    QVERIFY(stelle);
+    QCOMPARE(stelle->text(),
+             ansicht == 2 ? QStringLiteral("Bilder nicht geladen") : QStringLiteral("Bild nicht geladen"));
+    QCOMPARE(stelle->toolTip(), QStringLiteral("Nicht mehr auf die Antwort von %1 gewartet.").arg(server));
+    QVERIFY(stelle->pixmap(Qt::ReturnByValue).isNull());
+    QVERIFY(w->findChildren<TecDocImageLabel *>().isEmpty());
+    QVERIFY(w->findChildren<WidTecDocImage360 *>().isEmpty());
+    auto *laden = w->findChild<QToolButton *>(QStringLiteral("But_bilder_laden"));
+    QVERIFY(laden);
+    QCOMPARE(laden->text(), QStringLiteral("Erneut laden"));
+    QVERIFY(!laden->isHidden());
+    if (ansicht == 2)
+        QVERIFY(!w->findChild<QWidget *>(QStringLiteral("Scroll_images"))->isHidden());
+    w->resize(ansicht == 2 ? QSize(1000, 700) : w->sizeHint().expandedTo(QSize(800, 0)));
+    WidgetEingabe::bild(w, QStringLiteral("artikelinfo_bild_nicht_geladen_%1").arg(ansicht));
+
+    // The server answers again; the user asks once more.
+    for (const QString &pfad : pfade)
+        m_katalog.server.setReply(
+            pfad, Reply::ok(png(QSize(400, 200)), "image/png").withHeader("Cache-Control", "no-store"));
+    QTest::mouseClick(laden, Qt::LeftButton);
+    QTRY_VERIFY(!w->findChild<QToolButton *>(QStringLiteral("But_bilder_laden")));
+    if (ansicht == 2) {
+        QTRY_VERIFY(!w->findChild<QLabel *>(QStringLiteral("Lblv_bilder_nicht_geladen")));
+        QCOMPARE(w->findChildren<TecDocImageLabel *>().size(), 1);
+        QCOMPARE(w->findChildren<WidTecDocImage360 *>().size(), 1);
+    } else {
+        QVERIFY(stelle->toolTip().isEmpty());
+        QCOMPARE(stelle->pixmap(Qt::ReturnByValue).isNull(), false);
+        if (ansicht == 1)
+            QCOMPARE(stelle->pixmap(Qt::ReturnByValue).width(), 150);
+        else
+            QCOMPARE(stelle->pixmap(Qt::ReturnByValue).height(), 50);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "tecdoc/widgets/widtecdocartikelinfo.h"
 #include "tests/support/widgeteingabe.h"
 #include "tests/tecdoc/widgets/artikellistetesthilfe.h"
+#include "utils/tzwarten.h"
 #include "utils/tzwidgetutils.h"
 #include "widgets/tzcombobox.h"
 #include "widgets/views/tztable.h"
@@ -57,6 +58,7 @@ private slots:
     void sortierleiste();
     void zweiteAnfrageWartet();
     void eintragFolgtSeinemInhalt();
+    void bilderEinerWartezeit();
 
 private:
     // A list of a brake search (assembly group 82) in a window of 1400 by 900.
@@ -854,6 +856,50 @@ void TestWidTecDocArtikelListe::zweiteAnfrageWartet()
     for (int i = 0; i < 15; ++i)
         QCOMPARE(eintraege.at(i)->getArtikel()->getHerstellerName(), QStringLiteral("ZIMMERMANN"));
     QVERIFY(!l->isBusy());
+}
+
+// The picture server says nothing: the entries' pictures are one wait. Once
+// the user stopped waiting for the first entry's picture, no further picture
+// is asked for and none waits; every entry says its picture was not loaded.
+void TestWidTecDocArtikelListe::bilderEinerWartezeit()
+{
+    m_katalog.settings->setBilder(1);
+    QList<TecDocArtikelWrapper> a;
+    for (int i = 0; i < 3; ++i) {
+        QJsonObject json = fixtureArtikel().at(i).toObject();
+        const QString pfad = QStringLiteral("/bild/%1.png").arg(i);
+        m_katalog.server.setReply(pfad, TestHttpServer::Reply::silent());
+        json.insert(QStringLiteral("images"),
+                    QJsonArray{ QJsonObject{ { "fileName", "b.png" },
+                                             { "imageURL200", m_katalog.server.url(pfad).toString() } } });
+        a << TecDocArtikelWrapper(new TecDocArtikel(0, json, m_katalog.connector.get()));
+    }
+    QStringList gegenstellen;
+    const int verzoegerung = TzWarten::setAnzeigeVerzoegerung(0);
+    const TzWarten::Anzeige vorher = TzWarten::setAnzeige([&gegenstellen](TzWarten &warten) -> QWidget * {
+        if (warten.getGegenstelle().startsWith(QLatin1String("TecDoc-Bildserver"))) {
+            gegenstellen << warten.getGegenstelle();
+            warten.abbrechen();
+        }
+        return nullptr;
+    });
+    auto l = liste();
+    l->show();
+    QVERIFY(QTest::qWaitForWindowExposed(l.get()));
+    fuelle(*l, a);
+    TzWarten::setAnzeige(vorher);
+    TzWarten::setAnzeigeVerzoegerung(verzoegerung);
+
+    WidgetEingabe::bild(l.get(), QStringLiteral("artikelliste_bilder_nicht_geladen"));
+    QCOMPARE(gegenstellen.size(), 1);
+    QCOMPARE(l->getAnzahl(), 3);
+    for (WidTecDocArtikelInfo *eintrag : l->getEintraege()) {
+        auto *bild = eintrag->findChild<QLabel *>(QStringLiteral("Lblv_bild_kurz"));
+        QCOMPARE(bild->text(), QStringLiteral("Bild nicht geladen"));
+        QVERIFY(eintrag->findChild<QToolButton *>(QStringLiteral("But_bilder_laden")));
+    }
+    QCOMPARE(m_katalog.server.requestCount(QStringLiteral("/bild/1.png")), 0);
+    QCOMPARE(m_katalog.server.requestCount(QStringLiteral("/bild/2.png")), 0);
 }
 
 QTEST_MAIN(TestWidTecDocArtikelListe)
