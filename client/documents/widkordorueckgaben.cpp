@@ -241,7 +241,9 @@ void WidKordoRueckgaben::slotSuche()
         m_vorauseingabe->merkeFrage();
         InfoBox::showHinweis(
             zeilen.size() == 1
-                ? tr("Die Position für \"%1\" steht bereits in der Liste, in Zeile %2.").arg(suchmuster).arg(zeilen.first())
+                ? tr("Die Position für \"%1\" steht bereits in der Liste, in Zeile %2.")
+                      .arg(suchmuster)
+                      .arg(zeilen.first())
                 : tr("Die Positionen für \"%1\" stehen bereits in der Liste, in den Zeilen %2.")
                       .arg(suchmuster, Tz::joinIntList(zeilen, true, true)));
     } else {

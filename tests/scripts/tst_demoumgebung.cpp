@@ -556,9 +556,11 @@ void TestDemoUmgebung::aStartWhileTheServerEndsWaitsForIt()
     starte(zweiter);
     QVERIFY(zweiter.waitForStarted());
     QString meldung;
-    QTRY_VERIFY_WITH_TIMEOUT((meldung += QString::fromUtf8(zweiter.readAllStandardError()),
-                              meldung.contains(QStringLiteral("waiting for it")) || meldung.contains(QStringLiteral("joins it"))),
-                             30000);
+    const auto entschieden = [&]() {
+        meldung += QString::fromUtf8(zweiter.readAllStandardError());
+        return meldung.contains(QStringLiteral("waiting for it")) || meldung.contains(QStringLiteral("joins it"));
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(entschieden(), 30000);
     QVERIFY2(!meldung.contains(QStringLiteral("joins it")), qPrintable(meldung));
     QVERIFY2(meldung.contains(QStringLiteral("The demo server of this demo (") + demo
                               + QStringLiteral(") is ending or another start runs: waiting for it.")),

@@ -257,7 +257,8 @@ inline void ladeOhneAntwortZeilen()
         << true << "Nicht mehr auf die Antwort von Pelmora-Server %2 gewartet; %1 wurden nicht geladen.\n";
     QTest::newRow("time limit passed")
         << false
-        << "Keine rechtzeitige Antwort vom Server, %1 konnten nicht geladen werden: Keine Antwort von Pelmora-Server %2 ";
+        << "Keine rechtzeitige Antwort vom Server, %1 konnten nicht geladen werden: Keine Antwort von "
+           "Pelmora-Server %2 ";
 }
 
 // How many requests of that kind the server received.

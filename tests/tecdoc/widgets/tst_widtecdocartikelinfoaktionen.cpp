@@ -935,7 +935,8 @@ void TestWidTecDocArtikelInfoAktionen::nichtMehrGewartet()
         // shows: the box goes, the window stays.
         auto *hinweis = finder->findChild<QLabel *>(QStringLiteral("Lblv_code_hinweis"));
         QVERIFY(hinweis && hinweis->isVisible());
-        QCOMPARE(hinweis->text(), text + QStringLiteral(" Über \"Code: %1\" kann erneut gesucht werden.").arg(weg.mid(5)));
+        QCOMPARE(hinweis->text(),
+                 text + QStringLiteral(" Über \"Code: %1\" kann erneut gesucht werden.").arg(weg.mid(5)));
         QCOMPARE(finder->findChild<QTableView *>(QStringLiteral("Tab_hersteller_modelle"))->model()->rowCount(), 0);
         // As the finder's window shows it, at its size.
         finder->resize(m_fenster->size());
