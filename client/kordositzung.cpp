@@ -188,6 +188,13 @@ void KordoSitzung::starte(bool wiederholung, bool profilDialog, bool versionsPru
     for (int versuch = 0;; ++versuch) {
         if (profilDialog || (versuch == 0 && !wiederholung && settings->getProfilAnzahl() != 1)) {
             if (!zeigeProfile(m_fenster)) {
+                // A client without any profile (a fresh installation) does
+                // not just vanish: the user reads why it cannot log in and
+                // what it needs, and may set it up after all.
+                if (settings->getProfilAnzahl() == 0 && frageOhneProfil()) {
+                    profilDialog = true;
+                    continue;
+                }
                 beende(0);
                 return;
             }
@@ -359,6 +366,17 @@ void KordoSitzung::bearbeiteVerbindungen()
         return;
     }
     fordereNeustart(QStringLiteral("Verbindungsprofile geändert"), [this]() { starte(true, false, true); });
+}
+
+bool KordoSitzung::frageOhneProfil()
+{
+    return InfoBox::showWarnung(tr("Es ist noch keine Verbindung eingerichtet. Ohne ein Verbindungsprofil mit der "
+                                   "Adresse des Pelmora-Servers, Ihrer Kundennummer und Ihrem Passwort kann sich "
+                                   "Pelmora kordo nicht anmelden. Diese Angaben erhalten Sie von Ihrem Lieferanten.")
+                                    + QStringLiteral("\n\n")
+                                    + tr("Soll jetzt eine Verbindung eingerichtet oder Pelmora kordo beendet werden?"),
+                                tr("&Verbindung einrichten"), tr("&Beenden"), QString(), 0, 1)
+           == 0;
 }
 
 void KordoSitzung::beendeOhneProfil()

@@ -161,6 +161,10 @@ signals:
 private:
     void pruefeWartenden();
     bool zeigeProfile(QWidget *parent);
+    // The profiles dialog was cancelled while there is no profile: says
+    // that none is set up and what one needs; true when the user wants to
+    // set one up now, false to end the program.
+    bool frageOhneProfil();
     // The session of a deleted last profile ends: the window empties its
     // tabs and says how to log in again.
     void beendeOhneProfil();

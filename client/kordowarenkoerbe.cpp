@@ -532,11 +532,13 @@ void KordoWarenkoerbe::bieteGespeicherteWarenkoerbeAn()
         QString text;
         if (ausSicherung == eigene.size()) {
             text = abgestuerzt
-                   + frage(tr("Aus der Sicherungskopie der offenen Warenkörbe wurden %1 Positionen in %2 Warenkörben "
-                              "wiederhergestellt. Sollen diese nun geladen werden?"),
-                           tr("Aus der Sicherungskopie des offenen Warenkorbs wurde eine Position wiederhergestellt. "
+                   // Found and kept, not yet back in a basket: that is
+                   // what the answer decides.
+                   + frage(tr("In der Sicherungskopie der offenen Warenkörbe wurden %1 Positionen in %2 Warenkörben "
+                              "gefunden. Sollen diese nun geladen werden?"),
+                           tr("In der Sicherungskopie des offenen Warenkorbs wurde eine Position gefunden. "
                               "Soll diese nun geladen werden?"),
-                           tr("Aus der Sicherungskopie des offenen Warenkorbs wurden %d Positionen wiederhergestellt. "
+                           tr("In der Sicherungskopie des offenen Warenkorbs wurden %d Positionen gefunden. "
                               "Sollen diese nun geladen werden?"))
                    + Tz::listToHtml(eigeneTexte, Tz::HtmlListePunkte);
         } else if (ausSicherung > 0) {

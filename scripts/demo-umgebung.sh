@@ -60,6 +60,61 @@ kordo_demo_client_laeuft() {
     kordo_demo_prozess "$1" >/dev/null
 }
 
+# The demo's starts and the end of its server are decided one at a time,
+# under the lock of the demo folder: a start never joins a server whose
+# script has decided to end it (a start just after "Beenden" joined a server
+# that was going, and the client met a refused connection), and a server is
+# never ended while a start that joins it is on its way to its client. Takes
+# the lock on the file descriptor kordo_demo_sperre, waiting while the end of
+# a server runs.
+kordo_demo_sperren() {
+    exec {kordo_demo_sperre}>>"$demohome/demo.lock"
+    if ! flock -n "$kordo_demo_sperre"; then
+        echo "The demo server of this demo ($demohome) is ending or another start runs: waiting for it." >&2
+        flock "$kordo_demo_sperre"
+    fi
+}
+
+kordo_demo_entsperren() {
+    exec {kordo_demo_sperre}>&-
+}
+
+# The start time of the process $1 (in clock ticks since boot), which stays
+# when it runs another program; fails when it does not run.
+kordo_demo_prozessbeginn() {
+    local stat
+    stat="$(cat "/proc/$1/stat" 2>/dev/null)" || return 1
+    # The fields after the program's name, which may hold blanks: the
+    # start time is the 20th of them.
+    set -- ${stat##*) }
+    [ -n "${20:-}" ] || return 1
+    echo "${20}"
+}
+
+# A start that joins the running server notes itself (its process, which
+# becomes the client, and when it began) before it gives up the lock; the
+# server's script counts it as a client of the demo while it lives.
+kordo_demo_beitritt_merken() {
+    kordo_demo_prozessbeginn "$$" > "$demohome/beitritt.$$"
+}
+
+# Whether a start that joined the server is still on its way to its client,
+# or is that client; notes of ended ones go.
+kordo_demo_beitritt_laeuft() {
+    local notiz prozess beginn laeuft=1
+    for notiz in "$demohome"/beitritt.*; do
+        [ -e "$notiz" ] || continue
+        prozess="${notiz##*.}"
+        beginn="$(kordo_demo_prozessbeginn "$prozess")" || beginn=""
+        if [ -n "$beginn" ] && [ "$beginn" = "$(cat "$notiz" 2>/dev/null)" ]; then
+            laeuft=0
+        else
+            rm -f "$notiz"
+        fi
+    done
+    return "$laeuft"
+}
+
 # Runs the demo server $1 alone, with the further arguments, in the
 # foreground (scripts/run --demo-server); while a demo server of this demo
 # runs already it starts none: a second one would take other ports and
@@ -107,6 +162,7 @@ kordo_demo_starten() {
     # trust it.
     local zertifikat="$demohome/katalog-zertifikat.pem"
     export KORDO_ZUSATZ_ZERTIFIKATE="$zertifikat"
+    kordo_demo_sperren
     if kordo_demo_client_laeuft "$client"; then
         echo "A client of this demo ($demohome) already runs: it comes to the front;" \
              "no second demo server is started." >&2
@@ -115,6 +171,8 @@ kordo_demo_starten() {
                  "customer (--kunde) or start from the demo data (--neu), end that client first" \
                  "(\"Pelmora\" → \"Beenden\") and run scripts/run --demo ${serverargumente[*]} again." >&2
         fi
+        kordo_demo_beitritt_merken
+        kordo_demo_entsperren
         exec "$client" "$@"
     fi
     if laufend="$(kordo_demo_prozess "$server")"; then
@@ -129,10 +187,13 @@ kordo_demo_starten() {
         fi
         echo "The demo server of this demo ($demohome) already runs (process $laufend): the client" \
              "joins it${kunde:+ as customer $kunde}; the server runs on after the client." >&2
+        kordo_demo_beitritt_merken
+        kordo_demo_entsperren
         exec "$client" "$@"
     fi
     rm -f "$zertifikat"
-    coproc DEMO { exec "$server" --zertifikat "$zertifikat" "${serverargumente[@]}"; }
+    # The server does not hold the lock: it ends by this script's decision.
+    coproc DEMO { exec {kordo_demo_sperre}>&-; exec "$server" --zertifikat "$zertifikat" "${serverargumente[@]}"; }
     kordo_demo_server="$DEMO_PID"
     trap 'kill "$kordo_demo_server" 2>/dev/null || true; wait "$kordo_demo_server" 2>/dev/null || true' EXIT
     read -r -t 30 zeile <&"${DEMO[0]}" || true
@@ -144,11 +205,24 @@ kordo_demo_starten() {
                  "password demo; catalogue on 127.0.0.1:$katalogport" >&2 ;;
         *) echo "The demo server did not start." >&2; exit 1 ;;
     esac
+    kordo_demo_entsperren
     "$client" "$@" || status=$?
     # A client that restarted itself runs on without this script: the server
-    # stays while one of the demo's clients runs.
-    while kordo_demo_client_laeuft "$client"; do
-        sleep 1
+    # stays while one of the demo's clients runs, or a start joins it. Once
+    # neither is left, the server is ended under the lock, and a start meanwhile
+    # waits for it to have gone and starts its own.
+    while :; do
+        while kordo_demo_client_laeuft "$client"; do
+            sleep 1
+        done
+        kordo_demo_sperren
+        if ! kordo_demo_client_laeuft "$client" && ! kordo_demo_beitritt_laeuft; then
+            break
+        fi
+        kordo_demo_entsperren
     done
+    kill "$kordo_demo_server" 2>/dev/null || true
+    wait "$kordo_demo_server" 2>/dev/null || true
+    kordo_demo_entsperren
     exit "$status"
 }

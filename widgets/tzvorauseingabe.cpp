@@ -11,6 +11,7 @@
 #include <QCompleter>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTextEdit>
@@ -64,6 +65,23 @@ bool nimmtText(const QWidget *widget)
     if (const auto *box = qobject_cast<const QComboBox *>(widget))
         return box->isEditable();
     return qobject_cast<const QAbstractSpinBox *>(widget) != nullptr;
+}
+
+// The key answers the question's window as a button's key: a message box
+// presses the button whose underlined letter it is, with Alt or without
+// (the "J" of "&Ja").
+bool isAntwortTaste(const QWidget *widget, const QKeyEvent &taste)
+{
+    const auto *box = widget ? qobject_cast<const QMessageBox *>(widget->window()) : nullptr;
+    if (!box)
+        return false;
+    const int key = taste.key() & ~Qt::MODIFIER_MASK;
+    const QList<QAbstractButton *> knoepfe = box->buttons();
+    return std::any_of(knoepfe.cbegin(), knoepfe.cend(), [key](const QAbstractButton *knopf) {
+        const QKeySequence kuerzel = knopf->shortcut();
+        return knopf->isVisible() && knopf->isEnabled() && !kuerzel.isEmpty()
+               && int(kuerzel[0] & ~Qt::MODIFIER_MASK) == key;
+    });
 }
 
 } // namespace
@@ -199,8 +217,13 @@ bool TzVorauseingabe::isVorFrage(const QObject *objekt, const QKeyEvent &taste) 
     if (m_imStoss && xZeitNach(taste.timestamp(), m_stossZeit) <= kScannerLuecke)
         return true;
     // Text for a question that takes none (a list, a button) belongs to
-    // the next number.
+    // the next number, save a letter that a button of the question takes as
+    // its key: pressed apart, it is the clerk's answer (a "j" pressed a
+    // moment before Alt for Alt+J answers "&Ja"; kept, it answered nothing
+    // and came out in the number field afterwards).
     const auto *widget = qobject_cast<const QWidget *>(objekt);
+    if (isAntwortTaste(widget, taste))
+        return false;
     const QWidget *fokus = widget ? widget->window()->focusWidget() : nullptr;
     const QString text = taste.text();
     const bool zeichen = taste.key() != Qt::Key_Return && taste.key() != Qt::Key_Enter

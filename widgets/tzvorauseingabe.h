@@ -41,7 +41,7 @@ class QWindow;
 // scanner's pace, wait with the numbers typed before (a scanner's Enter
 // never answers the question); a key pressed apart is the clerk's answer,
 // save that text waits when the question's focus takes none (a list, a
-// button). The window of the look-up's wait for the server takes none of
+// button) and is no letter of a message box's button. The window of the look-up's wait for the server takes none of
 // the field's keys; what was typed before it shows is taken in as it comes
 // up, since the window it blocks would drop it, and what reaches it as it
 // goes, which no window would get. Clicks made while the window was busy

@@ -73,6 +73,12 @@ public:
     // host is anything else, so that a configured text can never add a user,
     // a path or a query of its own.
     static QUrl getServiceUrl(const QString &scheme, const QString &host, const QString &pfad);
+    // Whether getServiceUrl takes the configured host: the settings refuse
+    // what the connection would refuse, and take what it takes.
+    static bool isHost(const QString &host)
+    {
+        return getServiceUrl(QStringLiteral("https"), host, QString()).isValid();
+    }
     static QString getUrlFehlerText(const QString &host);
 
 protected:

@@ -4,6 +4,7 @@
 
 #include "client/catalogues/dvsebasket.h"
 #include "client/catalogues/externerwarenkorb.h"
+#include "client/catalogues/webbasket.h"
 #include "utils/katalogsystemsettings.h"
 #include "utils/tzeingabemuster.h"
 #include "widgets/infobox.h"
@@ -202,10 +203,17 @@ bool WidKatalogSystem::pruefeServer(QWidget *feld, const QString &server)
 {
     if (server.isEmpty())
         return meldeFehler(tr("Es muss ein Server für den Warenkorb ausgewählt werden."), feld);
-    if (Tz::getRegularExpression(Tz::MusterKeinHostZeichen, false).match(server).hasMatch())
+    // The connection's rule: a name or address, and ":" with a port after
+    // it where the server does not listen on the usual one.
+    if (WebBasket::isHost(server))
+        return true;
+    const int doppelpunkt = server.lastIndexOf(QLatin1Char(':'));
+    const QString name = doppelpunkt < 0 ? server : server.left(doppelpunkt);
+    if (name.isEmpty() || Tz::getRegularExpression(Tz::MusterKeinHostZeichen, false).match(name).hasMatch())
         return meldeFehler(
             tr("Ein Servername darf nur die Zeichen A bis Z, 0 bis 9, Punkte und Minuszeichen beinhalten."), feld);
-    return true;
+    return meldeFehler(tr("Hinter dem Doppelpunkt muss die Portnummer des Servers stehen, eine Zahl von 1 bis 65535."),
+                       feld);
 }
 
 bool WidKatalogSystem::checkEingaben(bool meldungen)

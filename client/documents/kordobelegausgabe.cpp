@@ -153,11 +153,16 @@ void KordoBelegAusgabe::printBeleg(PelmoraBeleg::Typ typ, int id, int art, const
     if (!gesendet) {
         if (connector.hasFehler()) {
             Tz::logWarning(QStringLiteral("Beleg nicht ausgegeben"), belegnummer, connector.getFehler());
+            // A server that took the request was reachable: it did not
+            // answer (in time, or the user stopped waiting for it).
+            const bool erreicht = connector.isAbgebrochen() || connector.isTimeOut()
+                                  || connector.isErgebnisUnbekannt();
             InfoBox::showFehler(KordoSendeAusgang::getGrund(connector.getFehler(), connector.hasNetzwerkFehler()
                                                                                         && !connector.isAbgebrochen()
                                                                                         && !connector.isTimeOut())
                                 + QStringLiteral("\n\n") + nichts + QLatin1Char(' ')
-                                + tr("Bitte versuchen Sie es erneut, sobald der Server erreichbar ist."));
+                                + (erreicht ? tr("Bitte versuchen Sie es erneut, sobald der Server wieder antwortet.")
+                                            : tr("Bitte versuchen Sie es erneut, sobald der Server erreichbar ist.")));
         } else {
             const QString meldung = connector.getServerMeldung();
             Tz::logWarning(QStringLiteral("Beleg nicht ausgegeben"), belegnummer, meldung);

@@ -329,7 +329,7 @@ bool WidKordoBelege::reloadAktuellerBeleg(int flags)
 }
 
 bool WidKordoBelege::ladeBelegListe(const std::function<PelmoraBelegListe(PelmoraClientRequest &)> &anfrage,
-                                    PelmoraBelegListe &liste)
+                                    PelmoraBelegListe &liste, bool *abgebrochen)
 {
     Tz::setBusyStatus(true);
     PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo, this);
@@ -340,6 +340,8 @@ bool WidKordoBelege::ladeBelegListe(const std::function<PelmoraBelegListe(Pelmor
     }
     Tz::setBusyStatus(false);
 
+    if (abgebrochen)
+        *abgebrochen = request.isAbgebrochen();
     if (request.hasFehler()) {
         removeBelege();
         zeigeLadefehler(request.getFehler(), request.getAusfallText());

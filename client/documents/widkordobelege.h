@@ -101,8 +101,10 @@ protected:
     // and the tree quiet; the request's reports go out through the tab. A
     // connection error empties the tab, says so over the list and gives
     // false; a server message is shown, and what came back is used.
+    // abgebrochen, when given, tells whether the failure was a wait the user
+    // left.
     bool ladeBelegListe(const std::function<PelmoraBelegListe(PelmoraClientRequest &)> &anfrage,
-                        PelmoraBelegListe &liste);
+                        PelmoraBelegListe &liste, bool *abgebrochen = nullptr);
     // After a load that did not reach the server (fehler: why): the group
     // rows show no sums and a line above the list says so; an empty fehler
     // after a load that did takes both back.

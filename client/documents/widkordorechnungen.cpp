@@ -59,12 +59,17 @@ void WidKordoRechnungen::slotReload()
     zeigeListeGanz();
 
     PelmoraBelegListe liste;
+    bool abgebrochen = false;
     const QDate von = ui->Zeitbereich->getVon();
     const QDate bis = ui->Zeitbereich->getBis();
     if (!ladeBelegListe([&von, &bis](PelmoraClientRequest &request) { return request.getRechnungen(von, bis, false); },
-                        liste)) {
-        // What is open is not known now: the tab's title shows no amount
-        // beside a list that shows none.
+                        liste, &abgebrochen)) {
+        // A wait the user left tells nothing new about what is open: the
+        // tab's title keeps the amount it showed, as after a left look at
+        // the open invoices. A failed load leaves it unknown: the title
+        // shows no amount beside a list that shows none.
+        if (abgebrochen)
+            return;
         offenerBetrag = Preis(0.0);
         emit offenerBetragChanged(offenerBetrag);
         return;

@@ -49,9 +49,18 @@ void WidKordoReloadReiter::checkReload()
 QString WidKordoReloadReiter::getLadefehlerText(const QString &ausfall, const QString &dieListe,
                                                 const QString &fehler)
 {
+    const QString nochmal = QLatin1Char('\n') + tr("Mit \"Aktualisieren\" werden sie erneut abgefragt.");
+    // A wait the user left is said once, by the wait's own words, which
+    // name the server.
+    if (ausfall == PelmoraClientConnector::getAusfallText(PelmoraClientConnector::Ausfall::NichtGewartet)) {
+        QString verlassen = fehler.trimmed();
+        if (verlassen.endsWith(QLatin1Char('.')))
+            verlassen.chop(1);
+        return tr("%1; %2 wurden nicht geladen.").arg(verlassen, dieListe) + nochmal;
+    }
     // A server that took the request and did not answer in time is no
-    // server out of reach, and one the user did not wait for was not late.
+    // server out of reach.
     return tr("%1, %2 konnten nicht geladen werden: %3")
                .arg(ausfall.isEmpty() ? PelmoraClientConnector::getAusfallText(false) : ausfall, dieListe, fehler)
-           + QLatin1Char('\n') + tr("Mit \"Aktualisieren\" werden sie erneut abgefragt.");
+           + nochmal;
 }

@@ -22,6 +22,8 @@
 #include <QPointer>
 #include <QScopeGuard>
 
+#include <algorithm>
+
 namespace {
 
 enum MenuEintrag : int { MenuZurueckgeben = 1, MenuLoeschen = 2 };
@@ -206,6 +208,16 @@ void WidKordoRueckgaben::slotSuche()
         InfoBox::showFehler(request.getServerMeldung());
     }
 
+    // The rows of the found lines that the table lists already: the clerk
+    // is shown where they are, not told that none was found.
+    QList<int> schonGelistet;
+    for (const PelmoraPosition &position : liste.getPositionen()) {
+        for (int row = 0; position.hasId() && row < ui->Tab_positionen->rowCount(); ++row) {
+            if (ui->Tab_positionen->getPositionsID(row) == position.getId() && !schonGelistet.contains(row))
+                schonGelistet << row;
+        }
+    }
+    std::sort(schonGelistet.begin(), schonGelistet.end());
     liste.removePositionen(ui->Tab_positionen->getPositionen());
     const QList<PelmoraPosition> gefunden = liste.getPositionen();
     if (gefunden.size() == 1) {
@@ -221,6 +233,19 @@ void WidKordoRueckgaben::slotSuche()
             if (!gewaehlt.isEmpty())
                 ui->Lineed_artikelnummer->clear();
         }
+    } else if (!schonGelistet.isEmpty()) {
+        ui->Tab_positionen->setCurrentRow(schonGelistet.constFirst());
+        QList<int> zeilen;
+        for (const int row : qAsConst(schonGelistet))
+            zeilen << row + 1;
+        m_vorauseingabe->merkeFrage();
+        InfoBox::showHinweis(
+            zeilen.size() == 1
+                ? tr("Die Position für \"%1\" steht bereits in der Liste, in Zeile %2.")
+                      .arg(suchmuster)
+                      .arg(zeilen.first())
+                : tr("Die Positionen für \"%1\" stehen bereits in der Liste, in den Zeilen %2.")
+                      .arg(suchmuster, Tz::joinIntList(zeilen, true, true)));
     } else {
         m_vorauseingabe->merkeFrage();
         InfoBox::showHinweis(

@@ -853,10 +853,15 @@ void DlgTecDocKatalog::setKundenFahrzeuge(int kundennummer, const QList<PelmoraC
 TecDocFahrzeug DlgTecDocKatalog::slotWantFahrzeug(TecDocFahrzeug::FahrzeugID fahrzeugid)
 {
     TecDocFahrzeug ergebnis;
-    {
+    // What the user typed gives way to the vehicle's groups; a load that
+    // brings no vehicle (left, or failed) leaves it where it was, as the
+    // vehicle and the lists shown before.
+    const QString getippt = ui->Combo_artikelnummer->lineEdit()->text();
+    const auto setzeSuchtext = [this](const QString &text) {
         const QSignalBlocker sperre(ui->Combo_artikelnummer->lineEdit());
-        ui->Combo_artikelnummer->lineEdit()->clear();
-    }
+        ui->Combo_artikelnummer->lineEdit()->setText(text);
+    };
+    setzeSuchtext(QString());
 
     QPointer<DlgTecDocKatalog> self(this);
     if (fahrzeugid.isValid() && m_connector) {
@@ -877,6 +882,7 @@ TecDocFahrzeug DlgTecDocKatalog::slotWantFahrzeug(TecDocFahrzeug::FahrzeugID fah
             // The note of the status line is covered by this window: the
             // vehicle shown before stays, and the user reads why no other came.
             Tz::setBusyStatus(false);
+            setzeSuchtext(getippt);
             InfoBox::showInformation(tr("Das Fahrzeug wurde nicht geladen. %1")
                                          .arg(TecDocConnector::getNichtGewartetText(connector)));
             if (self)
@@ -903,6 +909,8 @@ TecDocFahrzeug DlgTecDocKatalog::slotWantFahrzeug(TecDocFahrzeug::FahrzeugID fah
                 settings->save();
             }
             updateFahrzeugMenu();
+        } else {
+            setzeSuchtext(getippt);
         }
         Tz::setBusyStatus(false);
     } else if (!fahrzeugid.isValid()) {

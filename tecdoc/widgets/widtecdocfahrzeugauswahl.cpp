@@ -83,6 +83,7 @@ WidTecDocFahrzeugAuswahl::WidTecDocFahrzeugAuswahl(QWidget *parent)
     ui->Group_identifikationshinweise->hide();
     ui->Group_typen->hide();
     ui->Lblv_typen_hinweis->hide();
+    ui->Lblv_code_hinweis->hide();
     ui->But_code_loeschen->setEnabled(false);
 }
 
@@ -164,6 +165,8 @@ bool WidTecDocFahrzeugAuswahl::loadHerstellerModelle()
 {
     if (!m_connector)
         return true;
+    // The list of all makers is no code's list.
+    zeigeCodeHinweis(QString());
     const int typ = getFahrzeugTyp();
     bool ok = true;
 

@@ -125,6 +125,9 @@ private:
     bool passtZumCode(const TecDocFahrzeug &fahrzeug) const;
     void setHinweise(const Hinweise &hinweise);
     void updateCodeButtons();
+    // The line above the maker/model list: why a code's list is empty (the
+    // user stopped waiting for its search); an empty text hides it.
+    void zeigeCodeHinweis(const QString &text);
     void selectHerstellerModellZeile(int row);
     void focusSuche();
     int getFahrzeugTyp() const;

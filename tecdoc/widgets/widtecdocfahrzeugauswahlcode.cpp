@@ -61,6 +61,12 @@ void WidTecDocFahrzeugAuswahl::updateCodeButtons()
     ui->But_code_loeschen->setEnabled(aktiv);
 }
 
+void WidTecDocFahrzeugAuswahl::zeigeCodeHinweis(const QString &text)
+{
+    ui->Lblv_code_hinweis->setText(text);
+    ui->Lblv_code_hinweis->setVisible(!text.isEmpty());
+}
+
 void WidTecDocFahrzeugAuswahl::focusSuche()
 {
     ui->Lineed_suche->selectAll();
@@ -78,6 +84,7 @@ TecDocFahrzeug::FahrzeugID WidTecDocFahrzeugAuswahl::setCode(const QString &code
     m_anzeigeCode = code;
     m_suchCode = QString(code).remove(QLatin1Char(' '));
     updateCodeButtons();
+    zeigeCodeHinweis(QString());
     ui->Lineed_suche->clear();
     ui->Lineed_suche->setFocus();
 
@@ -140,10 +147,15 @@ TecDocFahrzeug::FahrzeugID WidTecDocFahrzeugAuswahl::setCode(const QString &code
     showHerstellerModelle(eintraege, ids);
 
     if (verlassen) {
-        // No answer is no "no vehicle": the code stays on its button to be
-        // searched again, and the question is not asked again by itself.
-        InfoBox::showInformation(tr("Die Suche nach dem Code %1 wurde abgebrochen. %2")
-                                     .arg(m_anzeigeCode, TecDocConnector::getNichtGewartetText(connector)));
+        // No answer is no "no vehicle": the empty list under the code's
+        // button says why it is empty as long as it shows. The code stays
+        // on its button to be searched again, and the question is not asked
+        // again by itself.
+        const QString nochmal = tr("Über \"Code: %1\" kann erneut gesucht werden.").arg(m_anzeigeCode);
+        const QString abgebrochen = tr("Die Suche nach dem Code %1 wurde abgebrochen. %2")
+                                        .arg(m_anzeigeCode, TecDocConnector::getNichtGewartetText(connector));
+        zeigeCodeHinweis(abgebrochen + QLatin1Char(' ') + nochmal);
+        InfoBox::showInformation(abgebrochen);
         return TecDocFahrzeug::FahrzeugID();
     }
     if (eintraege.isEmpty()) {

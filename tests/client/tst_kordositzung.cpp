@@ -280,37 +280,74 @@ private slots:
     }
 
     // The first log-in: with exactly one profile at once, otherwise after
-    // the profiles dialog; cancelled there, the program ends.
+    // the profiles dialog; cancelled there, the program ends. Without any
+    // profile (a fresh installation) the cancel does not end it unasked: the
+    // user reads that no connection is set up and what it needs, and may
+    // set one up after all.
     void anmeldung_data()
     {
         QTest::addColumn<int>("profile");
-        QTest::addColumn<bool>("angenommen");
+        QTest::addColumn<QList<bool>>("dialoge"); // how each profiles dialog ends
+        QTest::addColumn<QList<int>>("fragen");   // the answers to the question without a profile
         QTest::addColumn<QStringList>("ereignisse");
-        QTest::addColumn<int>("profilDialoge");
         QTest::addColumn<QList<int>>("beendet");
-        QTest::newRow("one profile") << 1 << true << QStringList{ "endet", "angemeldet" } << 0 << QList<int>{};
-        QTest::newRow("two profiles, one chosen") << 2 << true << QStringList{ "endet", "angemeldet" } << 1
-                                                  << QList<int>{};
-        QTest::newRow("two profiles, cancelled") << 2 << false << QStringList{ "endet" } << 1 << QList<int>{ 0 };
+        QTest::newRow("one profile") << 1 << QList<bool>{} << QList<int>{} << QStringList{ "endet", "angemeldet" }
+                                     << QList<int>{};
+        QTest::newRow("two profiles, one chosen") << 2 << QList<bool>{ true } << QList<int>{}
+                                                  << QStringList{ "endet", "angemeldet" } << QList<int>{};
+        QTest::newRow("two profiles, cancelled") << 2 << QList<bool>{ false } << QList<int>{} << QStringList{ "endet" }
+                                                 << QList<int>{ 0 };
+        QTest::newRow("no profile, cancelled, \"Beenden\"")
+            << 0 << QList<bool>{ false } << QList<int>{ 1 } << QStringList{ "endet" } << QList<int>{ 0 };
+        QTest::newRow("no profile, cancelled, set up after all")
+            << 0 << QList<bool>{ false, true } << QList<int>{ 0 } << QStringList{ "endet", "angemeldet" }
+            << QList<int>{};
+        QTest::newRow("no profile, cancelled twice")
+            << 0 << QList<bool>{ false, false } << QList<int>{ 0, 1 } << QStringList{ "endet" } << QList<int>{ 0 };
     }
 
     void anmeldung()
     {
         QFETCH(int, profile);
-        QFETCH(bool, angenommen);
+        QFETCH(QList<bool>, dialoge);
+        QFETCH(QList<int>, fragen);
         QFETCH(QStringList, ereignisse);
-        QFETCH(int, profilDialoge);
         QFETCH(QList<int>, beendet);
+        if (profile == 0)
+            KordoSettings::instance()->removeAlleProfile();
         if (profile == 2)
             QVERIFY(addZweitesProfil());
-        m_beimProfilDialog = [angenommen]() { return angenommen; };
+        int dialog = 0;
+        // The profiles dialog accepted with no profile yet: the user set one
+        // up in it.
+        m_beimProfilDialog = [this, &dialog, dialoge]() {
+            const bool angenommen = dialoge.value(dialog++);
+            if (angenommen && KordoSettings::instance()->getProfilAnzahl() == 0)
+                WarenkorbTest::setProfilFuer(m_server);
+            return angenommen;
+        };
+        for (const int antwort : fragen)
+            m_antworten << [antwort](const TzMeldung::Box &) { return antwort; };
         Lauf lauf(sitzungsVorgaben());
         lauf.sitzung.anmelden();
         QCOMPARE(lauf.mitschrift.ereignisse, ereignisse);
-        QCOMPARE(m_profilDialoge, profilDialoge);
+        QCOMPARE(m_profilDialoge, dialoge.size());
         QCOMPARE(m_beendet, beendet);
         QCOMPARE(m_server.empfangen(QStringLiteral("config")).size(), ereignisse.contains("angemeldet") ? 1 : 0);
-        QVERIFY(m_boxen.isEmpty());
+        QCOMPARE(m_boxen.size(), fragen.size());
+        for (const TzMeldung::Box &box : qAsConst(m_boxen)) {
+            QCOMPARE(box.art, TzMeldung::BoxArt::Warnung);
+            QCOMPARE(box.text, QStringLiteral("Es ist noch keine Verbindung eingerichtet. Ohne ein Verbindungsprofil "
+                                              "mit der Adresse des Pelmora-Servers, Ihrer Kundennummer und Ihrem "
+                                              "Passwort kann sich Pelmora kordo nicht anmelden. Diese Angaben "
+                                              "erhalten Sie von Ihrem Lieferanten.\n\nSoll jetzt eine Verbindung "
+                                              "eingerichtet oder Pelmora kordo beendet werden?"));
+            QStringList knoepfe = box.buttons;
+            knoepfe.removeAll(QString());
+            QCOMPARE(knoepfe, (QStringList{ "&Verbindung einrichten", "&Beenden" }));
+            QCOMPARE(box.defaultButton, 0);
+            QCOMPARE(box.escapeButton, 1);
+        }
         QVERIFY(!lauf.sitzung.isStartAktiv());
     }
 

@@ -1026,8 +1026,8 @@ private slots:
         fenster.slotAnmelden();
         // Said as it is: not stored by the user, taken from the crash copy.
         QCOMPARE(boxen.texte(),
-                 QStringList{ "Pelmora kordo wurde nicht ordnungsgemäß beendet. Aus der Sicherungskopie des "
-                              "offenen Warenkorbs wurde eine Position wiederhergestellt. Soll diese nun geladen werden?"
+                 QStringList{ "Pelmora kordo wurde nicht ordnungsgemäß beendet. In der Sicherungskopie des "
+                              "offenen Warenkorbs wurde eine Position gefunden. Soll diese nun geladen werden?"
                               + Tz::listToHtml({ "\"Warenkorb\" (Profil \"Test\", Kunde 4711): 1 Position" },
                                                Tz::HtmlListePunkte) });
         QCOMPARE(fenster.getWarenkorbReiter().size(), 1);
@@ -1073,8 +1073,8 @@ private slots:
             << QStringList{ punkt("Zulauf", ""), punkt("Lager", ""), punkt("Warenkorb", "") } << drei;
         QTest::newRow("from the crash copy")
             << true << false
-            << "Pelmora kordo wurde nicht ordnungsgemäß beendet. Aus der Sicherungskopie der offenen "
-               "Warenkörbe wurden 3 Positionen in 3 Warenkörben wiederhergestellt. Sollen diese nun geladen werden?"
+            << "Pelmora kordo wurde nicht ordnungsgemäß beendet. In der Sicherungskopie der offenen "
+               "Warenkörbe wurden 3 Positionen in 3 Warenkörben gefunden. Sollen diese nun geladen werden?"
             << QStringList{ punkt("Zulauf", ""), punkt("Lager", ""), punkt("Warenkorb", "") } << drei;
         const char *kopie = ", aus der Sicherungskopie";
         QTest::newRow("from the crash copy beside a stored basket")

@@ -12,6 +12,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QMessageBox>
+#include <QScopeGuard>
 #include <QtTest>
 
 using namespace AnfrageReiterTest;
@@ -38,6 +40,8 @@ private slots:
     void letterTypedIntoTheChoiceWaitsForTheNumberField();
     void burstWhileTheWaitShows_data();
     void burstWhileTheWaitShows();
+    void altLetterAnswersTheDuplicateQuestion_data();
+    void altLetterAnswersTheDuplicateQuestion();
 
 private:
     // The window is shown and has the X input focus in the number field.
@@ -403,6 +407,74 @@ void TestWidKordoArtikelAnfrageXTasten::burstWhileTheWaitShows()
     QCOMPARE(m_reiter->nummern(), nummern + QStringList{"FE-100"});
     QCOMPARE(mengen(0), QVector<QString>(nummern.size() + 1, QStringLiteral("1")).toList());
     QVERIFY(nummernfeld()->text().isEmpty());
+}
+
+
+void TestWidKordoArtikelAnfrageXTasten::altLetterAnswersTheDuplicateQuestion_data()
+{
+    // The hand's steps: "A"/"a" Alt down/up, "j"/"J" the letter down/up;
+    // after "|" only once the question has gone.
+    QTest::addColumn<QString>("schritte");
+    QTest::newRow("Alt down, J down, J up, Alt up") << "AjJa";
+    QTest::newRow("Alt up before J") << "AjaJ";
+    QTest::newRow("J held until the question has gone") << "Aj|Ja";
+    QTest::newRow("J a moment before Alt") << "jAJa";
+}
+
+// The duplicate question, a message box, answered with Alt+J as a hand
+// presses it, 20 ms a step, through the X server: "Ja, erneut aufnehmen" is
+// taken once, and no "j" lands in the number field, whichever key comes up
+// first. A "j" pressed a moment before Alt is the box's key for "&Ja" as a
+// message box takes it; it was kept as typed ahead instead (the question
+// stayed, and the "j" came out in the number field after the next answer).
+void TestWidKordoArtikelAnfrageXTasten::altLetterAnswersTheDuplicateQuestion()
+{
+    QFETCH(QString, schritte);
+    // The real message box, not the answers of the other tests.
+    TzMeldung::setBoxHook(TzMeldung::BoxHook());
+    const auto zurueck = qScopeGuard([this]() { BestellTest::setBoxHook(m_boxen); });
+    QVERIFY(zeigeMitFokus());
+    XTastatur tastatur;
+    tastatur.tippe(QStringLiteral("OC90\r"), 5);
+    auto *vorauseingabe = m_reiter->tab->findChild<TzVorauseingabe *>();
+    QVERIFY(vorauseingabe);
+    QTRY_VERIFY_WITH_TIMEOUT(tastatur.isFertig() && m_reiter->nummern().size() == 1 && !m_reiter->tab->isBeschaeftigt()
+                                 && !vorauseingabe->isOffen(),
+                             10000);
+
+    bool beantwortet = false;
+    QString knopf;
+    auto spieler = ReiterTest::imDialog<QMessageBox>([&](QMessageBox *box) {
+        QTRY_VERIFY_WITH_TIMEOUT(box->isActiveWindow(), 10000);
+        QList<XTastatur::Schritt> davor;
+        QList<XTastatur::Schritt> danach;
+        bool spaeter = false;
+        for (const QChar schritt : schritte) {
+            if (schritt == QLatin1Char('|')) {
+                spaeter = true;
+                continue;
+            }
+            const bool alt = schritt.toLower() == QLatin1Char('a');
+            (spaeter ? danach : davor) << XTastatur::Schritt{alt ? QStringLiteral("Alt_L") : QStringLiteral("j"),
+                                                             schritt.isUpper() == alt, 20};
+        }
+        tastatur.druecke(davor);
+        beantwortet = QTest::qWaitFor([box]() { return !box->isVisible(); }, 5000);
+        tastatur.druecke(danach);
+        if (box->clickedButton())
+            knopf = box->clickedButton()->text();
+        // Not answered: closed, so that the test goes on.
+        if (box->isVisible())
+            box->reject();
+    });
+    tastatur.tippe(QStringLiteral("OC90\r"), 5);
+    QTRY_VERIFY_WITH_TIMEOUT(spieler->gespielt() && tastatur.warteBisAngekommen() && !m_reiter->tab->isBeschaeftigt()
+                                 && !vorauseingabe->isOffen(),
+                             10000);
+    QVERIFY(beantwortet);
+    QCOMPARE(knopf, QStringLiteral("&Ja, erneut aufnehmen"));
+    QCOMPARE(m_reiter->nummern(), (QStringList{"OC90", "OC90"}));
+    QCOMPARE(nummernfeld()->text(), QString());
 }
 
 QTEST_MAIN(TestWidKordoArtikelAnfrageXTasten)

@@ -30,6 +30,7 @@ private slots:
     void secondStartOnlyHandsOver();
     void aRunningServerIsJoined_data();
     void aRunningServerIsJoined();
+    void aStartWhileTheServerEndsWaitsForIt();
 
 private:
     // The environment after sourcing the script in a shell with the given one.
@@ -464,6 +465,126 @@ void TestDemoUmgebung::aRunningServerIsJoined()
     QCOMPARE(einstellungen.value(QStringLiteral("Profiles/%1/Kundennummer").arg(profil)).toInt(), kunde);
     QCOMPARE(einstellungen.value(QStringLiteral("Profiles/%1/Server").arg(profil)).toString(),
              QStringLiteral("127.0.0.1:") + bestellPort);
+}
+
+namespace {
+
+// Whether the process has that signal waiting to be handled (sent to it
+// while it is stopped, say).
+bool wartetAufSignal(qint64 pid, int signal)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    const quint64 maske = quint64(1) << (signal - 1);
+    for (const QByteArray &zeile : status.readAll().split('\n')) {
+        if (zeile.startsWith("SigPnd:") || zeile.startsWith("ShdPnd:")) {
+            bool ok = false;
+            if (zeile.mid(7).trimmed().toULongLong(&ok, 16) & maske && ok)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// "Beenden" in the demo's last client, and at once scripts/run --demo again:
+// the first script has decided to end its server, which is still going. The
+// new start does not join that server (its client met a refused connection
+// once the server had gone); it waits until the server has gone, says so,
+// and starts its own, which its client then reaches. The server here takes
+// as long to end as the test wants: it is stopped while its end is due.
+void TestDemoUmgebung::aStartWhileTheServerEndsWaitsForIt()
+{
+    QTemporaryDir ordner;
+    QVERIFY(ordner.isValid());
+    const QString demo = QDir(ordner.path()).canonicalPath();
+    const QString home = demo + QStringLiteral("/home");
+    // A program standing in for the client: it only waits.
+    const QString client = demo + QStringLiteral("/pelmorakordo");
+    QVERIFY(QFile::copy(QStringLiteral("/bin/sleep"), client));
+    const QString server = TestEnv::binaryDir() + QStringLiteral("/bin/kordodemo");
+    QVERIFY2(QFile::exists(server), qPrintable(server + QStringLiteral(" is not built")));
+
+    QList<qint64> angehalten;
+    struct Aufraeumen
+    {
+        QStringList programme;
+        QString home;
+        QList<qint64> &angehalten;
+        ~Aufraeumen()
+        {
+            for (const qint64 pid : angehalten)
+                ::kill(pid_t(pid), SIGCONT);
+            for (const QString &programm : programme) {
+                for (const qint64 pid : prozesse(programm, home))
+                    ::kill(pid_t(pid), SIGKILL);
+            }
+        }
+    } aufraeumen{ { client, server }, home, angehalten };
+
+    QProcessEnvironment env = TestEnv::kindUmgebung();
+    env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
+    env.insert(QStringLiteral("HOME"), demo);
+    env.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
+    env.insert(QStringLiteral("KORDO_DEMO_HOME"), demo);
+    const auto starte = [&](QProcess &shell) {
+        shell.setProcessEnvironment(env);
+        shell.setWorkingDirectory(TestEnv::sourceDir());
+        shell.start(QStringLiteral("bash"),
+                    { QStringLiteral("-c"), QStringLiteral(". scripts/demo-umgebung.sh && kordo_demo_starten \"$@\""),
+                      QStringLiteral("bash"), client, server, QStringLiteral("--"), QStringLiteral("120") });
+    };
+
+    QProcess erster;
+    starte(erster);
+    QVERIFY(erster.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(prozesse(client, home).size() == 1, 60000);
+    const QList<qint64> server1 = prozesse(server, home);
+    QCOMPARE(server1.size(), 1);
+    const qint64 alt = server1.first();
+
+    // The last client ends; the script ends its server, which takes its time.
+    QVERIFY(::kill(pid_t(alt), SIGSTOP) == 0);
+    angehalten << alt;
+    for (const qint64 pid : prozesse(client, home))
+        QVERIFY(::kill(pid_t(pid), SIGTERM) == 0);
+    QTRY_VERIFY_WITH_TIMEOUT(wartetAufSignal(alt, SIGTERM), 30000);
+
+    QProcess zweiter;
+    starte(zweiter);
+    QVERIFY(zweiter.waitForStarted());
+    QString meldung;
+    const auto entschieden = [&]() {
+        meldung += QString::fromUtf8(zweiter.readAllStandardError());
+        return meldung.contains(QStringLiteral("waiting for it")) || meldung.contains(QStringLiteral("joins it"));
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(entschieden(), 30000);
+    QVERIFY2(!meldung.contains(QStringLiteral("joins it")), qPrintable(meldung));
+    QVERIFY2(meldung.contains(QStringLiteral("The demo server of this demo (") + demo
+                              + QStringLiteral(") is ending or another start runs: waiting for it.")),
+             qPrintable(meldung));
+
+    // The server goes; the second start has one of its own, which its client
+    // reaches.
+    QVERIFY(::kill(pid_t(alt), SIGCONT) == 0);
+    angehalten.clear();
+    QVERIFY(erster.waitForFinished(30000));
+    QTRY_VERIFY_WITH_TIMEOUT(prozesse(client, home).size() == 1 && prozesse(server, home).size() == 1, 60000);
+    QVERIFY(prozesse(server, home).first() != alt);
+    const QString ports = demo + QStringLiteral("/data/kordo-demo/ports");
+    const QString bestellPort = QString::fromLatin1(lies(ports).inhalt).section(QLatin1Char(' '), 0, 0);
+    QTcpSocket verbindung;
+    verbindung.connectToHost(QHostAddress::LocalHost, quint16(bestellPort.toUInt()));
+    QVERIFY(verbindung.waitForConnected(10000));
+    verbindung.close();
+
+    // Its client ends: so does the second demo and its server.
+    for (const qint64 pid : prozesse(client, home))
+        QVERIFY(::kill(pid_t(pid), SIGTERM) == 0);
+    QVERIFY(zweiter.waitForFinished(30000));
+    QTRY_VERIFY_WITH_TIMEOUT(prozesse(server, home).isEmpty(), 30000);
 }
 
 QTEST_GUILESS_MAIN(TestDemoUmgebung)

@@ -64,6 +64,28 @@ void XTastatur::tippe(const QString &text, int verzoegerungMs, const QList<int> 
     m_wecker.notify_all();
 }
 
+void XTastatur::druecke(const QList<Schritt> &schritte)
+{
+    // After what was given to type before.
+    if (!QTest::qWaitFor([this]() { return isFertig(); }, 10000))
+        qWarning("XTastatur: the keys typed before did not get through");
+    Display *anzeige = XOpenDisplay(nullptr);
+    if (!anzeige)
+        return;
+    for (const Schritt &schritt : schritte) {
+        const KeySym symbol = XStringToKeysym(schritt.taste.toLatin1().constData());
+        const KeyCode taste = symbol == NoSymbol ? 0 : XKeysymToKeycode(anzeige, symbol);
+        if (taste == 0) {
+            qWarning("XTastatur: no key '%s'", qPrintable(schritt.taste));
+            continue;
+        }
+        XTestFakeKeyEvent(anzeige, taste, schritt.gedrueckt ? True : False,
+                          static_cast<unsigned long>(qMax(0, schritt.pauseMs)));
+    }
+    XSync(anzeige, False);
+    XCloseDisplay(anzeige);
+}
+
 bool XTastatur::isFertig()
 {
     std::lock_guard<std::mutex> sperre(m_sperre);

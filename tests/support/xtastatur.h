@@ -37,6 +37,20 @@ public:
     // before). The first key comes after vorherMs (a person who reads what
     // the window shows before answering).
     void tippe(const QString &text, int verzoegerungMs, const QList<int> &pausenMs = {}, int vorherMs = 0);
+    // One step of a hand on the keyboard: the key by its X name ("Alt_L",
+    // "j") goes down or up, that many ms after the step before (the X server
+    // paces it).
+    struct Schritt
+    {
+        QString taste;
+        bool gedrueckt = true;
+        int pauseMs = 0;
+    };
+    // Presses and releases keys in the order given, as a hand holds Alt
+    // and presses a letter, after what was typed before; returns once the
+    // X server has handled them all.
+    void druecke(const QList<Schritt> &schritte);
+
     // Whether every key given has reached the X server.
     bool isFertig();
     // Waits until every key given has reached the X server and the program

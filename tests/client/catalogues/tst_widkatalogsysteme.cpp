@@ -369,10 +369,25 @@ void TestWidKatalogSysteme::pruefung_data()
                                               << "";
     QTest::newRow("RepDoc ohne Verzeichnis") << 3 << "" << "" << keinOrdner << "";
     QTest::newRow("TecCat-Online ohne Server") << 4 << "Lineed_teccat_server" << "" << keinServer << "";
-    QTest::newRow("TecCat-Online mit Port") << 4 << "Lineed_teccat_server" << "teccat.example:8080" << zeichen << "";
+    const QString port =
+        QStringLiteral("Hinter dem Doppelpunkt muss die Portnummer des Servers stehen, eine Zahl von 1 bis 65535.");
+    // What the connection takes, the settings take: a port after the name.
+    QTest::newRow("TecCat-Online mit Port") << 4 << "Lineed_teccat_server" << "teccat.example:8080" << ""
+                                            << "teccat.example:8080";
+    QTest::newRow("TecCat-Online, Adresse mit Port") << 4 << "Lineed_teccat_server" << "127.0.0.1:47101" << ""
+                                                     << "127.0.0.1:47101";
+    QTest::newRow("TecCat-Online mit Port 0") << 4 << "Lineed_teccat_server" << "teccat.example:0" << port << "";
+    QTest::newRow("TecCat-Online mit zu großem Port") << 4 << "Lineed_teccat_server" << "teccat.example:65536"
+                                                      << port << "";
+    QTest::newRow("TecCat-Online, Doppelpunkt ohne Port") << 4 << "=Lineed_teccat_server" << "teccat.example:"
+                                                          << port << "";
+    QTest::newRow("TecCat-Online mit Pfad") << 4 << "=Lineed_teccat_server" << "teccat.example/x" << zeichen << "";
+    QTest::newRow("TecCat-Online mit Leerzeichen") << 4 << "=Lineed_teccat_server" << "teccat example" << zeichen
+                                                   << "";
     QTest::newRow("TecCat-Online groß geschrieben") << 4 << "Lineed_teccat_server" << "TecCat.Example" << ""
                                                     << "teccat.example";
-    QTest::newRow("Armin mit Port") << 12 << "Lineed_armin_server" << "armin.example:1" << zeichen << "";
+    QTest::newRow("Armin mit Port") << 12 << "Lineed_armin_server" << "armin.example:1" << "" << "armin.example:1";
+    QTest::newRow("Armin mit Benutzer") << 12 << "=Lineed_armin_server" << "jemand@armin.example" << zeichen << "";
     QTest::newRow("DVSE Next ohne Auth-ID") << 18 << "" << "" << "Es muss eine Auth-ID für den Warenkorb angegeben werden."
                                             << "";
     QTest::newRow("DVSE ohne Auth-ID") << 13 << "" << "" << "" << DVSEBasket::getStandardServer(0);

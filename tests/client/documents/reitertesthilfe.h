@@ -244,18 +244,21 @@ inline void markiere(QAbstractItemView *table, const QList<int> &rows, int colum
 }
 
 // The rows of a tab's load that brought no answer from a server that holds
-// the request: "verlassen" (the user left the wait; else its limit passed),
-// "ausfall" (the first words of the line above the list) and "grund" (what
-// follows them).
+// the request: "verlassen" (the user left the wait; else its limit passed)
+// and "anfang", how the line above the list begins, with %1 for the list
+// ("die Belege") and %2 for the server. A wait left is said once, in one
+// sentence, not as "Nicht mehr auf den Server gewartet" before the same
+// words of the wait.
 inline void ladeOhneAntwortZeilen()
 {
     QTest::addColumn<bool>("verlassen");
-    QTest::addColumn<QString>("ausfall");
-    QTest::addColumn<QString>("grund");
+    QTest::addColumn<QString>("anfang");
     QTest::newRow("left with \"Nicht mehr warten\"")
-        << true << "Nicht mehr auf den Server gewartet" << "Nicht mehr auf die Antwort von Pelmora-Server ";
+        << true << "Nicht mehr auf die Antwort von Pelmora-Server %2 gewartet; %1 wurden nicht geladen.\n";
     QTest::newRow("time limit passed")
-        << false << "Keine rechtzeitige Antwort vom Server" << "Keine Antwort von Pelmora-Server ";
+        << false
+        << "Keine rechtzeitige Antwort vom Server, %1 konnten nicht geladen werden: Keine Antwort von "
+           "Pelmora-Server %2 ";
 }
 
 // How many requests of that kind the server received.

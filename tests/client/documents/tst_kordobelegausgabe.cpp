@@ -5,6 +5,7 @@
 #include "tests/client/basket/warenkorbtesthilfe.h"
 #include "tests/support/testpelmoraserver.h"
 #include "tests/support/urloeffner.h"
+#include "tests/support/wartenstopp.h"
 #include "utils/tzmeldung.h"
 
 #include <QDesktopServices>
@@ -15,6 +16,8 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <optional>
 
 namespace {
 
@@ -431,39 +434,54 @@ void TestKordoBelegAusgabe::printBelegFailedRequest_data()
 {
     QTest::addColumn<Antwort>("antwort");
     QTest::addColumn<bool>("erreichbar");
+    QTest::addColumn<bool>("verlassen"); // the user stops waiting once the server has the request
     QTest::addColumn<int>("art");
     QTest::addColumn<QString>("zuerst"); // what the box opens with
     QTest::addColumn<QString>("danach"); // what it says did not come out
+    QTest::addColumn<QString>("weiter"); // what to do, as it ends; empty: not looked at
 
     const QString pdf = QStringLiteral("Der Beleg AU-1 konnte nicht als PDF geöffnet werden.");
     const QString druck = QStringLiteral("Der Beleg AU-1 konnte nicht gedruckt werden.");
-    QTest::newRow("server message") << Antwort::mitFehlermeldung(QStringLiteral("Beleg unbekannt")) << true
+    const QString erreichbar = QStringLiteral("Bitte versuchen Sie es erneut, sobald der Server erreichbar ist.");
+    // A server that took the request was reachable; it did not answer.
+    const QString antwortet = QStringLiteral("Bitte versuchen Sie es erneut, sobald der Server wieder antwortet.");
+    QTest::newRow("server message") << Antwort::mitFehlermeldung(QStringLiteral("Beleg unbekannt")) << true << false
                                     << int(KordoBelegAusgabe::AlsPdf)
-                                    << "Folgender Fehler wurde vom Server gemeldet:\nBeleg unbekannt" << pdf;
-    QTest::newRow("server gone") << Antwort() << false << int(KordoBelegAusgabe::AlsPdf) << "Der Pelmora-Server "
-                                 << pdf;
-    QTest::newRow("no answer") << Antwort::stille() << true << int(KordoBelegAusgabe::Standarddrucker)
-                               << "Keine Antwort von Pelmora-Server " << druck;
+                                    << "Folgender Fehler wurde vom Server gemeldet:\nBeleg unbekannt" << pdf
+                                    << QString();
+    QTest::newRow("server gone") << Antwort() << false << false << int(KordoBelegAusgabe::AlsPdf)
+                                 << "Der Pelmora-Server " << pdf << erreichbar;
+    QTest::newRow("no answer") << Antwort::stille() << true << false << int(KordoBelegAusgabe::Standarddrucker)
+                               << "Keine Antwort von Pelmora-Server " << druck << antwortet;
+    QTest::newRow("wait left") << Antwort::stille() << true << true << int(KordoBelegAusgabe::AlsPdf)
+                               << "Nicht mehr auf die Antwort von Pelmora-Server " << pdf << antwortet;
 }
 
-// Nothing came: the user reads why (the server named) and what did not come
-// out, instead of waiting for a viewer or a printer.
+// Nothing came: the user reads why (the server named), what did not come out
+// and when to try again, instead of waiting for a viewer or a printer.
 void TestKordoBelegAusgabe::printBelegFailedRequest()
 {
     QFETCH(Antwort, antwort);
     QFETCH(bool, erreichbar);
+    QFETCH(bool, verlassen);
     QFETCH(int, art);
     QFETCH(QString, zuerst);
     QFETCH(QString, danach);
+    QFETCH(QString, weiter);
 
     m_pelmora.setAntwort(RequestBelegAnfrage, antwort);
-    if (antwort.stumm)
+    if (antwort.stumm && !verlassen)
         settings()->setServerTimeOut(300);
     PelmoraClientSettings::Profil profil = m_pelmora.profil();
     if (!erreichbar)
         profil.server = TestPelmoraServer::unerreichbarerServer();
     QVERIFY(WarenkorbTest::setAktuellesProfil(profil));
-    KordoBelegAusgabe::printBeleg(PelmoraBeleg::Auftrag, 1, art, QStringLiteral("AU-1"));
+    {
+        std::optional<WartenStopp> nutzer;
+        if (verlassen)
+            nutzer.emplace(&m_pelmora);
+        KordoBelegAusgabe::printBeleg(PelmoraBeleg::Auftrag, 1, art, QStringLiteral("AU-1"));
+    }
     settings()->setServerTimeOut(PelmoraClientSettings::StandardServerTimeOut);
     QVERIFY(WarenkorbTest::setProfilFuer(m_pelmora));
 
@@ -473,10 +491,9 @@ void TestKordoBelegAusgabe::printBelegFailedRequest()
     const QString text = m_boxen.first().text;
     QVERIFY2(text.startsWith(zuerst), qPrintable(text));
     QVERIFY2(text.contains(danach), qPrintable(text));
-    if (!erreichbar || antwort.stumm) {
+    if (!weiter.isEmpty()) {
         QVERIFY2(text.contains(profil.server), qPrintable(text));
-        QVERIFY2(text.endsWith(QStringLiteral("Bitte versuchen Sie es erneut, sobald der Server erreichbar ist.")),
-                 qPrintable(text));
+        QVERIFY2(text.endsWith(danach + QLatin1Char(' ') + weiter), qPrintable(text));
     }
     QVERIFY(m_oeffner.urls.isEmpty());
     QVERIFY(m_druckerArten.isEmpty());

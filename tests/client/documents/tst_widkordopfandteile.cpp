@@ -312,8 +312,7 @@ void TestWidKordoPfandteile::loadWithoutAnswerIsNoEmptyList_data()
 void TestWidKordoPfandteile::loadWithoutAnswerIsNoEmptyList()
 {
     QFETCH(bool, verlassen);
-    QFETCH(QString, ausfall);
-    QFETCH(QString, grund);
+    QFETCH(QString, anfang);
 
     zeige();
     lade();
@@ -333,7 +332,7 @@ void TestWidKordoPfandteile::loadWithoutAnswerIsNoEmptyList()
     QVERIFY(gezeigt.gezeigt.isEmpty());
     QVERIFY(tabelle()->isEmpty());
     QVERIFY(ladefehler->isVisible());
-    const QString erwartet = ausfall + QStringLiteral(", die Pfandteile konnten nicht geladen werden: ") + grund;
+    const QString erwartet = anfang.arg(QStringLiteral("die Pfandteile"), m_server.serverText());
     QVERIFY2(ladefehler->text().startsWith(erwartet), qPrintable(ladefehler->text()));
     QVERIFY2(ladefehler->text().endsWith(QStringLiteral("\nMit \"Aktualisieren\" werden sie erneut abgefragt.")),
              qPrintable(ladefehler->text()));

@@ -2,6 +2,7 @@
 #include "client/documents/widkordorechnungen.h"
 #include "protocol/client/pelmorabildcache.h"
 #include "tests/client/documents/belegtesthilfe.h"
+#include "tests/support/wartenstopp.h"
 #include "tests/support/widgeteingabe.h"
 #include "utils/tzdates.h"
 #include "utils/tzprogram.h"
@@ -46,6 +47,7 @@ private slots:
     void openAmountOfEveryPeriod();
     void clearedWithoutOpenAmount();
     void connectionErrorKeepsTheLastLoad();
+    void leftLoadKeepsTheOpenAmount();
     void serverMessage();
     void shownInvoiceAfterAReload();
     void invoicePanel_data();
@@ -337,6 +339,37 @@ void TestWidKordoRechnungen::connectionErrorKeepsTheLastLoad()
     lade(tab);
     QCOMPARE(summen(), geladen);
     QVERIFY(!hinweis->isVisible());
+}
+
+// A load the user stopped waiting for says so above the list, in one
+// sentence, and the tab's title keeps the open amount it showed: leaving a
+// wait tells nothing about what is open, and "Aktualisieren" is not needed
+// to see it again.
+void TestWidKordoRechnungen::leftLoadKeepsTheOpenAmount()
+{
+    WidKordoRechnungen tab;
+    tab.updateConfig();
+    lade(tab);
+    QCOMPARE(tab.getOffenerBetrag().toCentString(), QStringLiteral("24900"));
+    QSignalSpy spy(&tab, &WidKordoRechnungen::offenerBetragChanged);
+
+    m_server.setAntwort(RequestBelegAnfrage, TestPelmoraServer::Antwort::stille());
+    TzClock::setMonotonMillisekunden(1000000 + 30000);
+    {
+        WartenStopp nutzer(&m_server);
+        lade(tab);
+    }
+
+    auto *hinweis = tab.findChild<QLabel *>(QStringLiteral("Lblv_ladefehler"));
+    QVERIFY(hinweis && hinweis->isVisible());
+    QCOMPARE(hinweis->text(), QStringLiteral("Nicht mehr auf die Antwort von Pelmora-Server %1 gewartet; die Belege "
+                                             "wurden nicht geladen.\nMit \"Aktualisieren\" werden sie erneut "
+                                             "abgefragt.")
+                                  .arg(m_server.serverText()));
+    QVERIFY2(spy.isEmpty() || spy.last().first().value<Preis>().toCentString() == QStringLiteral("24900"),
+             qPrintable(spy.isEmpty() ? QString() : spy.last().first().value<Preis>().toCentString()));
+    QCOMPARE(tab.getOffenerBetrag().toCentString(), QStringLiteral("24900"));
+    QVERIFY(m_boxen.isEmpty());
 }
 
 void TestWidKordoRechnungen::serverMessage()

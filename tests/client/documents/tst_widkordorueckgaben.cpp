@@ -87,6 +87,7 @@ private slots:
     void searchFindingOneLine();
     void searchFindingSeveralLines_data();
     void searchFindingSeveralLines();
+    void searchFindingOnlyListedLines_data();
     void searchFindingOnlyListedLines();
     void serverMessageOnTheSearch();
     void enterInTheSearchFieldSearches();
@@ -298,15 +299,51 @@ void TestWidKordoRueckgaben::searchFindingSeveralLines()
     QCOMPARE(suchfeld()->text(), feld);
 }
 
+void TestWidKordoRueckgaben::searchFindingOnlyListedLines_data()
+{
+    QTest::addColumn<QList<int>>("vorher"); // the lines listed before, one search each
+    QTest::addColumn<QList<int>>("gefunden"); // what the search again finds
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("zeile"); // the row made current
+
+    QTest::newRow("its one line, listed second")
+        << QList<int>{502, 501} << QList<int>{501}
+        << "Die Position für \"BP 100\" steht bereits in der Liste, in Zeile 2." << 1;
+    QTest::newRow("its two lines, listed third and first")
+        << QList<int>{503, 502, 501} << QList<int>{501, 503}
+        << "Die Positionen für \"BP 100\" stehen bereits in der Liste, in den Zeilen 1 und 3." << 0;
+}
+
+// Searching again for a number whose lines are listed already says so and
+// shows where, instead of "no position found", which is not true: the
+// server found them. The list stays as it was.
 void TestWidKordoRueckgaben::searchFindingOnlyListedLines()
 {
+    QFETCH(QList<int>, vorher);
+    QFETCH(QList<int>, gefunden);
+    QFETCH(QString, text);
+    QFETCH(int, zeile);
+    const QHash<int, QString> zeilen{{501, zeile501()}, {502, zeile502()}, {503, zeile503()}};
     zeige();
     Boxen boxen;
+    for (const int id : vorher) {
+        m_server.setAntwort(RequestPositionsAnfrage, Antwort::mitInhalt(listeXml({zeilen.value(id)})));
+        suche(QStringLiteral("BP 100"));
+    }
+    QCOMPARE(gelistet(), vorher);
+    QVERIFY(boxen.gezeigt.isEmpty());
+    // The clerk stands on another row.
+    tabelle()->setCurrentCell(zeile == 0 ? vorher.size() - 1 : 0, T::SpArtikelnummer);
+
+    QStringList antwort;
+    for (const int id : gefunden)
+        antwort << zeilen.value(id);
+    m_server.setAntwort(RequestPositionsAnfrage, Antwort::mitInhalt(listeXml(antwort)));
     suche(QStringLiteral("BP 100"));
-    QCOMPARE(gelistet(), QList<int>{501});
-    suche(QStringLiteral("BP 100"));
-    QCOMPARE(boxen.texte(), QStringList{kKeineZeile});
-    QCOMPARE(gelistet(), QList<int>{501});
+    QCOMPARE(boxen.texte(), QStringList{text});
+    QCOMPARE(boxen.arten(), QList<TzMeldung::BoxArt>{TzMeldung::BoxArt::Hinweis});
+    QCOMPARE(gelistet(), vorher);
+    QCOMPARE(tabelle()->currentRow(), zeile);
 }
 
 void TestWidKordoRueckgaben::serverMessageOnTheSearch()

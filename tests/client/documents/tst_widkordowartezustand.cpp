@@ -280,8 +280,7 @@ void TestWidKordoWartezustand::frozenServerIsNoLostConnection_data()
 void TestWidKordoWartezustand::frozenServerIsNoLostConnection()
 {
     QFETCH(bool, verlassen);
-    QFETCH(QString, ausfall);
-    QFETCH(QString, grund);
+    QFETCH(QString, anfang);
     WidKordoWartezustand tab;
     lade(tab);
     m_server.setAntwort(RequestBelegAnfrage, TestPelmoraServer::Antwort::stille());
@@ -312,8 +311,7 @@ void TestWidKordoWartezustand::frozenServerIsNoLostConnection()
     QVERIFY(gesehen);
     auto *hinweis = tab.findChild<QLabel *>(QStringLiteral("Lblv_ladefehler"));
     QTRY_VERIFY(hinweis && hinweis->isVisible());
-    const QString erwartet =
-        ausfall + QStringLiteral(", die Belege konnten nicht geladen werden: ") + grund;
+    const QString erwartet = anfang.arg(QStringLiteral("die Belege"), m_server.serverText());
     QVERIFY2(hinweis->text().startsWith(erwartet), qPrintable(hinweis->text()));
     QCOMPARE(text(baum(&tab)), kLeer);
 }

@@ -14,12 +14,15 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QStyle>
 #include <QToolButton>
@@ -809,6 +812,13 @@ void TestWidTecDocArtikelInfoAktionen::nichtMehrGewartet()
     m_katalog.meldungen.clear();
     m_katalog.boxen.clear();
     m_katalog.server.clearRequests();
+    // What the user typed into the catalogue's search before.
+    const QString getippt = QStringLiteral("OC 90");
+    if (katalog) {
+        auto *suche = katalog->findChild<QComboBox *>(QStringLiteral("Combo_artikelnummer"));
+        suche->lineEdit()->setFocus();
+        QTest::keyClicks(suche->lineEdit(), getippt);
+    }
 
     // The user clicks "Nicht mehr warten" in the window of the wait for the
     // held request; the others end by their answers.
@@ -916,6 +926,22 @@ void TestWidTecDocArtikelInfoAktionen::nichtMehrGewartet()
     }
     if (katalog)
         QCOMPARE(katalog->getFahrzeug().isValid(), weg == QLatin1String("baugruppen"));
+    if (weg == QLatin1String("fahrzeug")) {
+        // No vehicle came: the search field keeps what was typed.
+        QCOMPARE(katalog->findChild<QComboBox *>(QStringLiteral("Combo_artikelnummer"))->lineEdit()->text(), getippt);
+    }
+    if (weg.startsWith(QLatin1String("code:"))) {
+        // The empty list under the code's button says why, as long as it
+        // shows: the box goes, the window stays.
+        auto *hinweis = finder->findChild<QLabel *>(QStringLiteral("Lblv_code_hinweis"));
+        QVERIFY(hinweis && hinweis->isVisible());
+        QCOMPARE(hinweis->text(),
+                 text + QStringLiteral(" Über \"Code: %1\" kann erneut gesucht werden.").arg(weg.mid(5)));
+        QCOMPARE(finder->findChild<QTableView *>(QStringLiteral("Tab_hersteller_modelle"))->model()->rowCount(), 0);
+        // As the finder's window shows it, at its size.
+        finder->resize(m_fenster->size());
+        WidgetEingabe::bild(m_fenster.get(), QStringLiteral("fahrzeugsuche-code-nicht-gewartet-") + weg.mid(5));
+    }
 }
 
 QTEST_MAIN(TestWidTecDocArtikelInfoAktionen)
