@@ -102,6 +102,9 @@ void TestSetupDateinamen::namen_data()
     QTest::newRow("surrogate") << QByteArray("\xed\xa0\x80x") << QStringLiteral("\\xED\\xA0\\x80x");
     QTest::newRow("cut short") << QByteArray("Preis \xe2\x82") << QStringLiteral("Preis \\xE2\\x82");
     QTest::newRow("beyond Unicode") << QByteArray("\xf4\x90\x80\x80") << QStringLiteral("\\xF4\\x90\\x80\\x80");
+    // One name reads as one name: a line break in it is no end of it.
+    QTest::newRow("line break") << QByteArray("Rechnung\nM\xc3\xa4rz.txt") << QStringLiteral("Rechnung\\nMärz.txt");
+    QTest::newRow("tab, return and escape") << QByteArray("a\tb\rc\x1b") << QStringLiteral("a\\tb\\rc\\x1B");
 }
 
 void TestSetupDateinamen::namen()
@@ -112,7 +115,7 @@ void TestSetupDateinamen::namen()
     const QString name = SetupDateinamen::ausNativ(bytes);
     QCOMPARE(SetupDateinamen::nachNativ(name), bytes);
     QCOMPARE(SetupDateinamen::getLesbar(name), lesbar);
-    QCOMPARE(SetupDateinamen::hatRohbytes(name), lesbar.contains(QStringLiteral("\\x")));
+    QCOMPARE(SetupDateinamen::hatRohbytes(name), QString::fromUtf8(bytes).toUtf8() != bytes);
     // A file of that name is listed, and is reached, renamed and deleted by it.
     const QString ordner = pfad(QStringLiteral("namen"));
     QVERIFY(SetupDateinamen::legeOrdnerAn(ordner + QStringLiteral("/") + name + QStringLiteral("/innen")));

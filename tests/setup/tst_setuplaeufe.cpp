@@ -889,6 +889,17 @@ void TestSetupLaeufe::fremderOrdnerVieleEintraege()
                                                           : QStringLiteral("neben den Dateien, die schon im Verzeichnis "
                                                                            "lagen"))),
                  qPrintable(protokoll));
+    if (antwort == 3) {
+        // Beside the user's files nothing was replaced; what was renamed is
+        // not said to be taken over under its name.
+        QVERIFY2(protokoll.contains(QStringLiteral("{info} Ersetzt oder entfernt: %1: nichts\n")
+                                        .arg(QDir::toNativeSeparators(ziel))),
+                 qPrintable(protokoll));
+        const int uebernommen = protokoll.indexOf(QStringLiteral("In die neue Installation übernommen: "));
+        QVERIFY2(uebernommen >= 0, qPrintable(protokoll));
+        const QString zeile = protokoll.mid(uebernommen, protokoll.indexOf(QLatin1Char('\n'), uebernommen) - uebernommen);
+        QVERIFY2(zeile.contains(QStringLiteral("Steuer/")) && !zeile.contains(QStringLiteral("x.csv")), qPrintable(zeile));
+    }
 
     QCOMPARE(m_boxen.size(), 1);
     // The text names ten of the twelve entries; the list names every one, folders and their files.
