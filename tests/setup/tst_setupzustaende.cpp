@@ -274,6 +274,13 @@ void TestSetupZustaende::zielZustaende()
         if (ergebnis == QLatin1String("neu")) {
             QVERIFY2(text.startsWith(QStringLiteral("Pelmora kordo wurde erfolgreich installiert")), qPrintable(text));
             QCOMPARE(setupEinstellung(QStringLiteral("PelmoraKordoDirectory")), QDir::toNativeSeparators(ziel));
+            // What the user gave up is named on the last page, which then
+            // waits for the user; a plain success closes by itself.
+            QCOMPARE(text.endsWith(QStringLiteral("\n\nIn %1 wurde auf Ihren Wunsch gelöscht, was dort lag: notiz.txt; "
+                                                  "Rechnungen/")
+                                       .arg(QDir::toNativeSeparators(ziel))),
+                     antwort == 2);
+            QCOMPARE(setup->isEndeGeplant(), antwort != 2);
         } else if (zustand == QLatin1String("fremde Dateien")) {
             // Kept at the user's word: said as such, not as a failure with reasons never shown.
             QCOMPARE(text, QStringLiteral("<b>Nicht alle ausgewählten Komponenten wurden installiert.</b><br><br>Es "
@@ -713,17 +720,26 @@ void TestSetupZustaende::ersatzAbgebrochen()
     }
 
     m_boxen.clear();
+    const QString zurueckgelegt =
+        QStringLiteral("Ein früherer Lauf des Setups wurde abgebrochen, während er die Datenbank in %1 ersetzte. Die "
+                       "bisherige Datenbank, die er bis zum Ende aufbewahrt hatte, liegt wieder an ihrem Platz; sie ist "
+                       "unverändert. Ihr Datenbankserver läuft wieder.")
+            .arg(QDir::toNativeSeparators(ziel));
+    // The box that says so shows once its server runs again.
+    bool liefBeiDerMeldung = false;
+    m_antworte = [&](const QString &text) {
+        if (text == zurueckgelegt)
+            liefBeiDerMeldung = SetupPostgreSQL(ziel).isLaufend();
+        return -1;
+    };
     {
         std::unique_ptr<Setup> setup = starteInstallation();
         QVERIFY(setup);
         if (!nurStart)
             installiere(*setup);
     }
-    const QString zurueckgelegt =
-        QStringLiteral("Ein früherer Lauf des Setups wurde abgebrochen, während er die Datenbank in %1 ersetzte. Die "
-                       "bisherige Datenbank, die er bis zum Ende aufbewahrt hatte, liegt wieder an ihrem Platz; sie ist "
-                       "unverändert.")
-            .arg(QDir::toNativeSeparators(ziel));
+    m_antworte = nullptr;
+    QVERIFY(liefBeiDerMeldung);
     QVERIFY2(!m_boxen.isEmpty() && m_boxen.first() == zurueckgelegt, qPrintable(m_boxen.join(QStringLiteral("\n--\n"))));
     for (const QString &box : qAsConst(m_boxen))
         QVERIFY2(!box.contains(QStringLiteral("von Hand")), qPrintable(box));
@@ -811,6 +827,11 @@ void TestSetupZustaende::ersatzKetten_data()
     QTest::addColumn<bool>("lief");
     // The start after the kills is the uninstaller's.
     QTest::addColumn<bool>("deinstallation");
+    // Copies of the user's database made by hand beside it before the
+    // kills: one under a name of the assistant's that carries the number of
+    // a running process, one without the assistant's cluster marker, one
+    // under a name of the user's.
+    QTest::addColumn<bool>("vonHand");
 
     // As the configuration begins ("konfiguriert") is the row of
     // ersatzAbgebrochen that kills there: the same leftovers as "gestartet"
@@ -819,13 +840,14 @@ void TestSetupZustaende::ersatzKetten_data()
          {QStringLiteral("gestoppt"), QStringLiteral("bestätigen"), QStringLiteral("kopiert"),
           QStringLiteral("eingerichtet"), QStringLiteral("gestartet"), QStringLiteral("Kesvan angelegt"),
           QStringLiteral("gelöscht")})
-        QTest::newRow(qPrintable(QStringLiteral("killed: ") + schritt)) << QStringList{schritt} << false << true << false;
+        QTest::newRow(qPrintable(QStringLiteral("killed: ") + schritt)) << QStringList{schritt} << false << true << false
+                                                                        << false;
     // The server stopped by the killed run runs again after an uninstall
     // start too; one that did not run before stays stopped.
     QTest::newRow("killed: gestoppt, then an uninstall start")
-        << QStringList{QStringLiteral("gestoppt")} << false << true << true;
+        << QStringList{QStringLiteral("gestoppt")} << false << true << true << false;
     QTest::newRow("killed: bestätigen, its server stopped before")
-        << QStringList{QStringLiteral("bestätigen")} << false << false << false;
+        << QStringList{QStringLiteral("bestätigen")} << false << false << false << false;
     // After a first kill at the deletion, a second before the set-aside,
     // one with the old database beside (the steps from the copy to the
     // configuration leave the same for the start: a whole database beside
@@ -833,8 +855,15 @@ void TestSetupZustaende::ersatzKetten_data()
     for (const QString &zweiter :
          {QStringLiteral("gestoppt"), QStringLiteral("Kesvan angelegt"), QStringLiteral("gelöscht")})
         QTest::newRow(qPrintable(QStringLiteral("killed: gelöscht, then ") + zweiter))
-            << QStringList{QStringLiteral("gelöscht"), zweiter} << false << true << false;
-    QTest::newRow("a whole database set aside by an earlier version") << QStringList() << true << true << false;
+            << QStringList{QStringLiteral("gelöscht"), zweiter} << false << true << false << false;
+    // A start that puts the old database back, killed while its box is open
+    // and the unfinished new database it moved out of the way is not yet
+    // deleted (a file in it cannot be deleted until the kill).
+    QTest::newRow("killed: kopiert, then its start while it puts the old database back")
+        << QStringList{QStringLiteral("kopiert"), QStringLiteral("zurücklegen")} << false << true << false << false;
+    QTest::newRow("a whole database set aside by an earlier version") << QStringList() << true << true << false << false;
+    QTest::newRow("copies made by hand beside, killed: kopiert")
+        << QStringList{QStringLiteral("kopiert")} << false << true << false << true;
 }
 
 void TestSetupZustaende::ersatzKetten()
@@ -843,6 +872,7 @@ void TestSetupZustaende::ersatzKetten()
     QFETCH(bool, fruehereVersion);
     QFETCH(bool, lief);
     QFETCH(bool, deinstallation);
+    QFETCH(bool, vonHand);
 
     const QString ziel = pfad(QStringLiteral("ziel/PostgreSQL"));
     const auto installiere = [this, &ziel](Setup &setup) { ersetzeDatenbank(setup, ziel); };
@@ -878,11 +908,22 @@ void TestSetupZustaende::ersatzKetten()
         lege(dateien);
         if (QTest::currentTestFailed())
             return;
+        if (kindSchritt == QStringLiteral("zurücklegen")) {
+            // The start alone, killed while it tells that the old database is back.
+            m_antworte = [](const QString &text) {
+                if (text.startsWith(QStringLiteral("Ein früherer Lauf des Setups wurde abgebrochen, während er die "
+                                                   "Datenbank")))
+                    ::kill(::getpid(), SIGKILL);
+                return -1;
+            };
+            starteInstallation();
+            QFAIL("the start put nothing back");
+        }
         std::unique_ptr<Setup> setup = starteInstallation();
         QVERIFY(setup);
         if (kindSchritt == QStringLiteral("bestätigen")) {
             // Killed while the typed confirmation is open: the old server
-            // has stopped, nothing is set aside yet.
+            // still runs, nothing is set aside yet.
             WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(
                 setup.get(), [](DlgCodeEingabe *dialog) { tippe(dialog, QStringLiteral("JA")); });
             waehleZiel(*setup, Setup::PostgreSQLEulaPageId, ziel);
@@ -956,6 +997,30 @@ void TestSetupZustaende::ersatzKetten()
     }
     const QMap<QString, QByteArray> frueher =
         fruehereVersion ? md5Abbild(pfad(QStringLiteral("ziel/.PostgreSQL.bisher-4194305-0"))) : QMap<QString, QByteArray>();
+    // The copies by hand, in the order of their names, and their files.
+    const QStringList handKopien = vonHand
+        ? QStringList{QStringLiteral(".PostgreSQL.bisher-%1-0").arg(QCoreApplication::applicationPid()),
+                      QStringLiteral(".PostgreSQL.kopie"), QStringLiteral("PostgreSQL Sicherung")}
+        : QStringList();
+    QList<QMap<QString, QByteArray>> handAbbilder;
+    for (const QString &kopie : handKopien) {
+        QCOMPARE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), ziel, pfad(QStringLiteral("ziel/") + kopie)}),
+                 0);
+        if (kopie == QLatin1String(".PostgreSQL.kopie"))
+            QVERIFY(QFile::remove(pfad(QStringLiteral("ziel/.PostgreSQL.kopie/setup-cluster.marker"))));
+        handAbbilder << md5Abbild(pfad(QStringLiteral("ziel/") + kopie));
+    }
+    QStringList handListe;
+    for (const QString &kopie : handKopien)
+        handListe << kopie + QStringLiteral(": ?");
+    // What the user reads of each: what is known, nothing more.
+    QFile pgVersion(ziel + QStringLiteral("/data/PG_VERSION"));
+    QVERIFY(pgVersion.open(QIODevice::ReadOnly));
+    const QString version = QString::fromUtf8(pgVersion.readAll()).trimmed();
+    const QString unbekannt = QStringLiteral(" (eine PostgreSQL-Datenbank der Version %1, die kein Lauf des Setups "
+                                             "beiseitegelegt hat; woher sie stammt und ob sie vollständig ist, weiß das "
+                                             "Setup nicht)")
+                                  .arg(version);
     // The user's database runs, with what the user has in it (or, in the
     // row of a server stopped before, is stopped again).
     QString erwartet = zaehle(ziel);
@@ -965,6 +1030,7 @@ void TestSetupZustaende::ersatzKetten()
         QCOMPARE(laufendeServer(), 0);
     }
     int runde = 0;
+    qint64 letztesKind = 0;
     for (const QString &schritt : qAsConst(schritte)) {
         ++runde;
         const int neuerPort = PostgreSQLTestHilfe::getFreierPort();
@@ -974,9 +1040,17 @@ void TestSetupZustaende::ersatzKetten()
                                                {QStringLiteral("KORDO_TEST_KETTE_PORT"), QString::number(neuerPort)}};
         if (schritt == QStringLiteral("gelöscht") && !m_neueVorlage.isEmpty())
             schalter.append({QStringLiteral("KORDO_TEST_KETTE_VORLAGE"), m_neueVorlage});
+        if (schritt == QStringLiteral("zurücklegen")) {
+            // A file of the unfinished new database that cannot be deleted
+            // until the kill: the start moves the folder out of the way and
+            // puts the old one back, but cannot delete it.
+            lege({QStringLiteral("ziel/PostgreSQL/zzz-gesperrt")});
+            QVERIFY(sperre(pfad(QStringLiteral("ziel/PostgreSQL/zzz-gesperrt"))));
+        }
         starteFallAlsKind(kind, QStringLiteral("ersatzKetten"), schalter);
         QVERIFY(kind.waitForStarted());
         const qint64 kindProzess = kind.processId();
+        letztesKind = kindProzess;
         QVERIFY(kind.waitForFinished(300000));
         const QByteArray ausgabe = kind.readAll();
         QVERIFY2(kind.exitStatus() == QProcess::CrashExit, ausgabe.constData());
@@ -985,7 +1059,16 @@ void TestSetupZustaende::ersatzKetten()
         // one is complete, then being deleted; nothing before it was set aside.
         QStringList daneben;
         const QString name = QStringLiteral(".PostgreSQL.bisher-%1-0").arg(kindProzess);
-        if (schritt == QStringLiteral("gelöscht")) {
+        if (schritt == QStringLiteral("zurücklegen")) {
+            // The old database is back in place; the new one waits beside for
+            // its deletion, the file in it deletable again.
+            const QString rest = QStringLiteral(".PostgreSQL.rest-%1-0").arg(kindProzess);
+            for (QStringList *liste : {&m_unveraenderlich, &m_schreibgeschuetzt})
+                liste->replaceInStrings(ziel + QLatin1Char('/'), pfad(QStringLiteral("ziel/") + rest + QLatin1Char('/')));
+            entsperreAlles();
+            daneben << rest + QStringLiteral(": neu loeschen");
+            QVERIFY(SetupPostgreSQL(ziel).isVollstaendig());
+        } else if (schritt == QStringLiteral("gelöscht")) {
             daneben << name + QStringLiteral(": bisher loeschen");
             // The deletion has gone as far as the old database's programs.
             QDir(pfad(QStringLiteral("ziel/") + name + QStringLiteral("/bin"))).removeRecursively();
@@ -994,10 +1077,19 @@ void TestSetupZustaende::ersatzKetten()
         }
         if (fruehereVersion)
             daneben.prepend(QStringLiteral(".PostgreSQL.bisher-4194305-0: ?"));
+        daneben += handListe;
+        daneben.sort();
         QVERIFY2(beiseiteListe() == daneben, qPrintable(QStringLiteral("after kill %1: %2").arg(runde).arg(beiseiteListe().join(QStringLiteral(", ")))));
-        // A kill before the set-aside leaves the user's server down.
-        if (schritt == QLatin1String("gestoppt") || schritt == QStringLiteral("bestätigen"))
+        // A kill while the server stops leaves it down; one while the
+        // question is open leaves it as it was: it stops only once the
+        // replacement is confirmed. A start killed while it tells that the
+        // old database is back has started its server first.
+        if (schritt == QLatin1String("gestoppt"))
             QCOMPARE(laufendeServer(), 0);
+        if (schritt == QStringLiteral("bestätigen"))
+            QCOMPARE(laufendeServer(), lief ? 1 : 0);
+        if (schritt == QStringLiteral("zurücklegen"))
+            QCOMPARE(laufendeServer(), 1);
         if (schritt == QStringLiteral("gelöscht")) {
             SetupPostgreSQL neu(ziel);
             if (m_neueVorlage.isEmpty()) {
@@ -1042,30 +1134,52 @@ void TestSetupZustaende::ersatzKetten()
     qunsetenv("KORDO_SETUP_TEMPORAERE_KOPIE");
     const QString nativ = QDir::toNativeSeparators(pfad(QStringLiteral("ziel")));
     const QString letzter = schritte.value(schritte.size() - 1);
+    // The copies beside, each with what is known of it.
+    QStringList unbekannte;
+    if (fruehereVersion)
+        unbekannte << nativ + QStringLiteral("/.PostgreSQL.bisher-4194305-0") + unbekannt;
+    for (const QString &kopie : handKopien)
+        unbekannte << nativ + QLatin1Char('/') + kopie + unbekannt;
+    const QString kopienText =
+        unbekannte.isEmpty() ? QString()
+                             : QStringLiteral("Neben der Datenbank in %1/PostgreSQL liegen Ordner, die das Setup nicht "
+                                              "gelöscht hat: %2. Das Setup löscht keinen Ordner, der eine vollständige "
+                                              "Datenbank enthält; verwenden Sie ihn, falls darin Daten liegen, die Sie "
+                                              "noch brauchen.")
+                                   .arg(nativ, unbekannte.join(QStringLiteral("; ")));
     QStringList boxen;
     if (fruehereVersion) {
-        boxen << QStringLiteral("Neben der Datenbank in %1/PostgreSQL liegen Ordner, die das Setup nicht gelöscht hat: "
-                                "%1/.PostgreSQL.bisher-4194305-0 (von einer früheren Version des Setups "
-                                "beiseitegelegt; ob die Datenbank darin vollständig ist, ist nicht bekannt). Das Setup "
-                                "löscht keinen Ordner, der eine vollständige Datenbank enthält; verwenden Sie ihn, "
-                                "falls darin Daten liegen, die Sie noch brauchen.")
-                     .arg(nativ);
+        boxen << kopienText;
     } else if (letzter == QStringLiteral("gelöscht")) {
         boxen << QStringLiteral("Ein früherer Lauf des Setups hat die Datenbank in %1/PostgreSQL ersetzt und wurde "
                                 "abgebrochen, bevor die bisherige Datenbank gelöscht war. Das Setup hat das Löschen, "
                                 "das Sie bestätigt hatten, jetzt zu Ende geführt: Der Ordner %1/.PostgreSQL.bisher-")
                      .arg(nativ);
-    } else if (letzter == QLatin1String("gestoppt") || letzter == QStringLiteral("bestätigen")) {
+    } else if (letzter == QLatin1String("gestoppt")) {
         if (lief)
             boxen << QStringLiteral("Ein früherer Lauf des Setups wurde abgebrochen, nachdem er den Datenbankserver der "
                                     "Datenbank in %1/PostgreSQL gestoppt hatte. Das Setup hat ihn wieder gestartet; die "
                                     "Datenbank ist wieder erreichbar.")
                          .arg(nativ);
+    } else if (letzter == QStringLiteral("bestätigen")) {
+        // Nothing was stopped, nothing set aside: nothing to tell.
+    } else if (letzter == QStringLiteral("zurücklegen")) {
+        boxen << QStringLiteral("Ein früherer Lauf des Setups wurde abgebrochen, während er die Datenbank in "
+                                "%1/PostgreSQL ersetzte, und ein späterer Start des Setups, während er das rückgängig "
+                                "machte. Die bisherige Datenbank liegt wieder an ihrem Platz; sie ist unverändert, die "
+                                "Datenbank wurde nicht ersetzt. Die unvollständige neue Datenbank, die keine Daten "
+                                "enthielt, hat das Setup jetzt gelöscht (%1/.PostgreSQL.rest-%2-0). Ihr "
+                                "Datenbankserver läuft.")
+                     .arg(nativ)
+                     .arg(letztesKind);
     } else {
         boxen << QStringLiteral("Ein früherer Lauf des Setups wurde abgebrochen, während er die Datenbank in "
                                 "%1/PostgreSQL ersetzte. Die bisherige Datenbank, die er bis zum Ende aufbewahrt "
-                                "hatte, liegt wieder an ihrem Platz; sie ist unverändert.")
+                                "hatte, liegt wieder an ihrem Platz; sie ist unverändert. Ihr Datenbankserver läuft "
+                                "wieder.")
                      .arg(nativ);
+        if (vonHand)
+            boxen << kopienText;
     }
     QVERIFY2(m_boxen.size() == boxen.size(), qPrintable(m_boxen.join(QStringLiteral("\n--\n"))));
     for (int i = 0; i < boxen.size(); ++i)
@@ -1073,7 +1187,8 @@ void TestSetupZustaende::ersatzKetten()
     // After the start: nothing beside but what an earlier version left, the
     // user's server running as before the kills (one, or none when it was
     // stopped), nothing noted to start later, and the database the user had.
-    QCOMPARE(beiseiteListe(), fruehereVersion ? QStringList{QStringLiteral(".PostgreSQL.bisher-4194305-0: ?")} : QStringList());
+    QCOMPARE(beiseiteListe(),
+             (fruehereVersion ? QStringList{QStringLiteral(".PostgreSQL.bisher-4194305-0: ?")} : QStringList()) + handListe);
     QCOMPARE(laufendeServer(), lief ? 1 : 0);
     QCOMPARE(ini(QStringLiteral("system/Vellgrund/Dienste.ini"), QStringLiteral("PostgreSQL/Laeuft")),
              lief ? QStringLiteral("true") : QStringLiteral("false"));
@@ -1100,9 +1215,14 @@ void TestSetupZustaende::ersatzKetten()
         });
         weiter(*setup);
         const QString text = finishText(setup->getInstallPage());
+        // The page names every copy beside, and stays until the user closes it.
+        if (fruehereVersion)
+            QVERIFY2(text.endsWith(QStringLiteral("\n\n") + kopienText), qPrintable(text));
+        else if (vonHand)
+            QVERIFY2(text.endsWith(QStringLiteral("<br><br>") + kopienText.toHtmlEscaped()), qPrintable(text));
+        QVERIFY(!setup->isEndeGeplant());
         if (fruehereVersion) {
             QVERIFY2(text.startsWith(QStringLiteral("Die Datenbank wurde erfolgreich installiert")), qPrintable(text));
-            QVERIFY2(text.endsWith(QStringLiteral("\n\n") + boxen.first()), qPrintable(text));
         } else {
             QVERIFY2(text.contains(QStringLiteral("Nicht installiert, weil Sie das Verzeichnis mit seinen Dateien "
                                                   "behalten wollten: PostgreSQL (%1/PostgreSQL)<br>Die bisherige "
@@ -1110,7 +1230,7 @@ void TestSetupZustaende::ersatzKetten()
                                                   "werden: PostgreSQL<br><br>")
                                        .arg(nativ)),
                      qPrintable(text));
-            QVERIFY2(!text.contains(QStringLiteral("Neben der Datenbank")), qPrintable(text));
+            QCOMPARE(text.contains(QStringLiteral("Neben der Datenbank")), vonHand);
         }
     }
     for (const QString &box : qAsConst(m_boxen))
@@ -1118,10 +1238,9 @@ void TestSetupZustaende::ersatzKetten()
     QVERIFY(log.open(QIODevice::ReadOnly));
     log.seek(logVorher);
     const QString protokoll = QString::fromUtf8(log.readAll());
-    QCOMPARE(protokoll.contains(QStringLiteral("Neben der Datenbank bleiben Ordner früherer Läufe: %1/PostgreSQL: "
-                                               "%1/.PostgreSQL.bisher-4194305-0 (von einer früheren Version")
-                                    .arg(nativ)),
-             fruehereVersion);
+    QCOMPARE(protokoll.contains(QStringLiteral("Neben der Datenbank bleiben weitere Datenbankordner: %1/PostgreSQL: %2")
+                                    .arg(nativ, unbekannte.join(QStringLiteral("; ")))),
+             !unbekannte.isEmpty());
     // One server, on the one database, registered.
     QCOMPARE(laufendeServer(), 1);
     QCOMPARE(SetupPostgreSQL::getRegistrierterOrdner(), ziel);
@@ -1133,10 +1252,13 @@ void TestSetupZustaende::ersatzKetten()
         pruefeNeueDatenbank(ziel);
     } else {
         // Every table and row the user had.
-        QCOMPARE(beiseiteListe(), QStringList());
+        QCOMPARE(beiseiteListe(), handListe);
         QCOMPARE(zaehle(ziel), erwartet);
         QVERIFY(SetupPostgreSQL(ziel).isVollstaendig());
     }
+    // The copies by hand, file by file as they were.
+    for (int i = 0; i < handKopien.size(); ++i)
+        QCOMPARE(md5Abbild(pfad(QStringLiteral("ziel/") + handKopien.at(i))), handAbbilder.at(i));
 }
 
 QStringList TestSetupZustaende::beiseiteListe() const
@@ -1482,7 +1604,7 @@ void TestSetupZustaende::neuerServerStopptNicht()
     QCOMPARE(m_boxen, QStringList{QStringLiteral("Ein früherer Lauf des Setups wurde abgebrochen, während er die "
                                                  "Datenbank in %1 ersetzte. Die bisherige Datenbank, die er bis zum "
                                                  "Ende aufbewahrt hatte, liegt wieder an ihrem Platz; sie ist "
-                                                 "unverändert.")
+                                                 "unverändert. Ihr Datenbankserver läuft wieder.")
                                       .arg(nativ)});
     setup.reset();
     pruefeAlteDatenbank(ziel);
