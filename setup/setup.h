@@ -102,6 +102,9 @@ public:
         // The user's files that were renamed because a new installation
         // brings a file of that name, as the user reads it ("… heißt jetzt …").
         QStringList umbenannt;
+        // Per database whose replacement the user declined: the sentence
+        // that says how it can be replaced after all.
+        QStringList abgelehnt;
         // Per folder whose files the user gave up for an installation
         // ("Löschen und installieren"): the sentence that names them.
         QStringList geloescht;

@@ -365,6 +365,12 @@ void Setup::installPostgreSQL(InstallResult &result)
                     // is simply kept, and the summary says so.
                     Tz::logInfo(QStringLiteral("Die Datenbank wurde nicht ersetzt; die bisherige bleibt"), nativ(ziel));
                     result.behalten << QStringLiteral("%1 (%2)").arg(produktDatenbank, nativ(ziel));
+                    // Another folder is not the only way on: the same one, confirmed.
+                    result.abgelehnt << tr("Die Datenbank in %1 wurde nicht ersetzt, weil Sie das Ersetzen nicht "
+                                           "bestätigt haben. Sie können sie bei einem späteren Setup ersetzen lassen, "
+                                           "indem Sie das Ersetzen dort bestätigen; alle Daten darin werden dabei "
+                                           "gelöscht.")
+                                            .arg(nativ(ziel));
                     if (server.isEigenerCluster() && !result.erhalten.contains(produktDatenbank))
                         result.erhalten << produktDatenbank;
                     startRegisteredPostgreSQL(result, server);

@@ -23,6 +23,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLocale>
+#include <QProgressDialog>
 #include <QSettings>
 #include <QTimer>
 
@@ -263,10 +264,25 @@ void Setup::closeEvent(QCloseEvent *event)
 
 void Setup::imHintergrund(const std::function<void()> &arbeit)
 {
-    if (installPage && currentPage() == installPage)
+    if (installPage && currentPage() == installPage) {
         installPage->setBusy();
-    else if (uninstallPage && currentPage() == uninstallPage)
+    } else if (uninstallPage && currentPage() == uninstallPage) {
         uninstallPage->setBusy();
+    } else if (!isVisible()) {
+        // Before the wizard shows (what the start finishes of a cut-off run
+        // may take seconds): a window of its own says that the assistant works.
+        QProgressDialog fenster(tr("Das Setup bringt zu Ende, was ein abgebrochener Lauf hinterlassen hat. Bitte "
+                                   "warten Sie einen Moment."),
+                                QString(), 0, 0);
+        fenster.setObjectName(QStringLiteral("Dlg_start_arbeit"));
+        fenster.setWindowTitle(tr("Setup"));
+        fenster.setCancelButton(nullptr);
+        fenster.setMinimumDuration(0);
+        fenster.setWindowModality(Qt::ApplicationModal);
+        fenster.show();
+        SetupLauf::arbeiteImHintergrund(arbeit);
+        return;
+    }
     SetupLauf::arbeiteImHintergrund(arbeit);
 }
 
@@ -323,7 +339,7 @@ void Setup::install()
     QStringList ordner;
     if (postgreSQLDirectoryPage)
         ordner << postgreSQLDirectoryPage->getDirectory().absolutePath();
-    const QStringList nachsatz = result.geloescht + getDatenbankNachsatz(ordner);
+    const QStringList nachsatz = result.geloescht + result.abgelehnt + getDatenbankNachsatz(ordner);
     installPage->setNachsatz(nachsatz.join(QStringLiteral("\n\n")));
     if (gelungen) {
         // Every product that was installed, and a start symbol only where

@@ -2,6 +2,7 @@
 #include "utils/tzlog.h"
 
 #include <QCryptographicHash>
+#include <QProgressDialog>
 
 #include <csignal>
 
@@ -1119,8 +1120,22 @@ void TestSetupZustaende::ersatzKetten()
                                    .arg(DBSchema::getTabellenIds().size()));
         }
     }
-    // The start, cancelled on its first page.
+    // The start, cancelled on its first page. While it finishes what the
+    // kills left, before its wizard shows, a window says that it works.
     m_boxen.clear();
+    struct FensterZeuge : QObject {
+        QStringList gezeigt;
+        bool eventFilter(QObject *objekt, QEvent *ereignis) override
+        {
+            if (ereignis->type() == QEvent::Show)
+                if (auto *fenster = qobject_cast<QProgressDialog *>(objekt)) {
+                    gezeigt << fenster->labelText();
+                    WidgetEingabe::bild(fenster, QStringLiteral("setup_start_arbeit"));
+                }
+            return false;
+        }
+    } zeuge;
+    qApp->installEventFilter(&zeuge);
     {
         if (deinstallation)
             lege({QStringLiteral("kesvan/Kesvan/bin/kesvan")});
@@ -1131,9 +1146,14 @@ void TestSetupZustaende::ersatzKetten()
         QTest::mouseClick(setup->button(QWizard::CancelButton), Qt::LeftButton);
         QVERIFY(!setup->isVisible());
     }
+    qApp->removeEventFilter(&zeuge);
     qunsetenv("KORDO_SETUP_TEMPORAERE_KOPIE");
     const QString nativ = QDir::toNativeSeparators(pfad(QStringLiteral("ziel")));
     const QString letzter = schritte.value(schritte.size() - 1);
+    const bool arbeit = !fruehereVersion && letzter != QStringLiteral("bestätigen");
+    QCOMPARE(zeuge.gezeigt.value(0), arbeit ? QStringLiteral("Das Setup bringt zu Ende, was ein abgebrochener Lauf "
+                                                             "hinterlassen hat. Bitte warten Sie einen Moment.")
+                                            : QString());
     // The copies beside, each with what is known of it.
     QStringList unbekannte;
     if (fruehereVersion)
@@ -1228,6 +1248,13 @@ void TestSetupZustaende::ersatzKetten()
                                                   "behalten wollten: PostgreSQL (%1/PostgreSQL)<br>Die bisherige "
                                                   "Installation ist unverändert erhalten und kann weiter verwendet "
                                                   "werden: PostgreSQL<br><br>")
+                                       .arg(nativ)),
+                     qPrintable(text));
+            // Declined now, the replacement can be had next time.
+            QVERIFY2(text.contains(QStringLiteral("<br><br>Die Datenbank in %1/PostgreSQL wurde nicht ersetzt, weil Sie "
+                                                  "das Ersetzen nicht bestätigt haben. Sie können sie bei einem "
+                                                  "späteren Setup ersetzen lassen, indem Sie das Ersetzen dort "
+                                                  "bestätigen; alle Daten darin werden dabei gelöscht.")
                                        .arg(nativ)),
                      qPrintable(text));
             QCOMPARE(text.contains(QStringLiteral("Neben der Datenbank")), vonHand);
