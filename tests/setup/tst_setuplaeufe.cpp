@@ -1780,9 +1780,25 @@ void TestSetupLaeufe::datenbankLebenslauf()
     // The database goes with Kesvan, after the typed confirmation: declined
     // first, nothing changes; typed, the server stops and its folder goes.
     const QString kesvan = pfad(QStringLiteral("ziel/Kesvan"));
+    // Before the removal, a copy of a database lies beside, made by hand:
+    // the start names it, and so does the last page, which then waits.
+    const QString kopie = QDir::toNativeSeparators(pfad(QStringLiteral("ziel/PostgreSQL-Kopie")));
+    const QString kopieText = QStringLiteral("Neben der Datenbank in %1 liegen Ordner, die das Setup nicht gelöscht "
+                                             "hat: %2 (eine PostgreSQL-Datenbank der Version 15, die kein Lauf des "
+                                             "Setups beiseitegelegt hat; woher sie stammt und ob sie vollständig ist, "
+                                             "weiß das Setup nicht). Das Setup löscht keinen Ordner, der eine "
+                                             "vollständige Datenbank enthält; verwenden Sie ihn, falls darin Daten "
+                                             "liegen, die Sie noch brauchen.")
+                                  .arg(QDir::toNativeSeparators(ziel), kopie);
     for (bool bestaetigt : {false, true}) {
         m_boxen.clear();
         lege({QStringLiteral("ziel/Kesvan/bin/kesvan")});
+        if (bestaetigt) {
+            QVERIFY(QDir().mkpath(pfad(QStringLiteral("ziel/PostgreSQL-Kopie/data"))));
+            QFile version(pfad(QStringLiteral("ziel/PostgreSQL-Kopie/data/PG_VERSION")));
+            QVERIFY(version.open(QIODevice::WriteOnly));
+            version.write("15\n");
+        }
         std::unique_ptr<Setup> setup = starteDeinstallation(QStringLiteral("Kesvan"), kesvan);
         QVERIFY(setup);
         bool gefragt = false;
@@ -1807,7 +1823,7 @@ void TestSetupLaeufe::datenbankLebenslauf()
         QVERIFY(gefragt);
         QCOMPARE(hinweis, QStringLiteral("Die Datenbank PostgreSQL wird nun entfernt. Alle darin befindlichen Daten "
                                          "werden dabei unwiderruflich gelöscht."));
-        QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
+        QCOMPARE(m_boxen, bestaetigt ? QStringList{kopieText} : QStringList());
         QCOMPARE(QFileInfo::exists(ziel), !bestaetigt);
         QCOMPARE(SetupDienst(QStringLiteral("PostgreSQL")).isRunning(), !bestaetigt);
         QCOMPARE(server.isLaufend(), !bestaetigt);
@@ -1816,12 +1832,14 @@ void TestSetupLaeufe::datenbankLebenslauf()
         QVERIFY(!QFileInfo::exists(kesvan));
         QCOMPARE(finishText(setup->getUninstallPage()),
                  bestaetigt ? QStringLiteral("Kesvan und die Datenbank wurden erfolgreich deinstalliert.\n\nEntfernt "
-                                             "wurden die Verzeichnisse %1, %2.")
-                                  .arg(QDir::toNativeSeparators(kesvan), QDir::toNativeSeparators(ziel))
+                                             "wurden die Verzeichnisse %1, %2.\n\n%3")
+                                  .arg(QDir::toNativeSeparators(kesvan), QDir::toNativeSeparators(ziel), kopieText)
                             : QStringLiteral("Kesvan wurde erfolgreich deinstalliert.\n\nEntfernt wurde das "
                                              "Verzeichnis %1.")
                                   .arg(QDir::toNativeSeparators(kesvan)));
+        QCOMPARE(setup->isEndeGeplant(), !bestaetigt);
     }
+    QCOMPARE(QDir(kopie).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("data")});
 }
 
 void TestSetupLaeufe::datenbankPortBelegt()
