@@ -792,12 +792,15 @@ void TestSetupZustaende::ersatzAbgebrochen()
 // Runs of the assistant that replace a database, killed (SIGKILL, a process
 // of their own) at a step of the replacement, one run or two in a row; then
 // the assistant is started, cancelled on its first page, and run whole. The
-// steps: while the old server stops and while the typed confirmation is
-// open after it stopped (nothing set aside yet), during the copy (the old
+// steps: while the typed confirmation is open (the user's server still
+// runs: it stops only once the replacement is confirmed), while the old
+// server stops (nothing set aside yet), during the copy (the old
 // database set aside), while "initdb" runs, as the new server starts, as
 // the configuration begins, with the Kesvan database made, and while the
 // old database is deleted after the new one was complete (the kill lands
-// once its "bin" is gone). Each start of the assistant (the second run's
+// once its "bin" is gone); and a start that puts the old database back,
+// killed while it tells so, before the unfinished new one it moved aside is
+// deleted. Each start of the assistant (the second run's
 // too, and the uninstaller's) finishes what the killed run left: the
 // database that run set aside comes back when its replacement was not
 // complete, a deletion the user confirmed is finished, and the user's
@@ -806,8 +809,12 @@ void TestSetupZustaende::ersatzAbgebrochen()
 // beside are listed, the servers running are counted before anything of
 // the test starts one, and the database in place is counted: tables and
 // rows are those the user had (rows put in after a replacement that was
-// complete included). The whole run then leaves one server and one whole
-// database, nothing beside, and no text advises deleting anything by hand.
+// complete included). Every start says what it did, with a window shown
+// while it works, and names every database beside that no run accounts
+// for, whatever its name (an earlier version's, copies made by hand). The
+// whole run then leaves one server and one whole database, nothing beside
+// but those copies, kept file by file, and no text advises deleting
+// anything by hand.
 //
 // Pairs: a first kill before the set-aside ("gestoppt") leaves the old
 // database in place, only stopped: the second run starts as from no kill,
@@ -828,10 +835,10 @@ void TestSetupZustaende::ersatzKetten_data()
     QTest::addColumn<bool>("lief");
     // The start after the kills is the uninstaller's.
     QTest::addColumn<bool>("deinstallation");
-    // Copies of the user's database made by hand beside it before the
-    // kills: one under a name of the assistant's that carries the number of
-    // a running process, one without the assistant's cluster marker, one
-    // under a name of the user's.
+    // Copies of the user's database made by hand beside it: one under a
+    // name of the assistant's that carries the number of a running process,
+    // one without the assistant's cluster marker, one under a name of the
+    // user's. Each start names them, and so do the last page and the log.
     QTest::addColumn<bool>("vonHand");
 
     // As the configuration begins ("konfiguriert") is the row of
@@ -863,8 +870,7 @@ void TestSetupZustaende::ersatzKetten_data()
     QTest::newRow("killed: kopiert, then its start while it puts the old database back")
         << QStringList{QStringLiteral("kopiert"), QStringLiteral("zurücklegen")} << false << true << false << false;
     QTest::newRow("a whole database set aside by an earlier version") << QStringList() << true << true << false << false;
-    QTest::newRow("copies made by hand beside, killed: kopiert")
-        << QStringList{QStringLiteral("kopiert")} << false << true << false << true;
+    QTest::newRow("copies made by hand beside") << QStringList() << false << true << false << true;
 }
 
 void TestSetupZustaende::ersatzKetten()
@@ -1005,11 +1011,20 @@ void TestSetupZustaende::ersatzKetten()
         : QStringList();
     QList<QMap<QString, QByteArray>> handAbbilder;
     for (const QString &kopie : handKopien) {
-        QCOMPARE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), ziel, pfad(QStringLiteral("ziel/") + kopie)}),
-                 0);
-        if (kopie == QLatin1String(".PostgreSQL.kopie"))
-            QVERIFY(QFile::remove(pfad(QStringLiteral("ziel/.PostgreSQL.kopie/setup-cluster.marker"))));
-        handAbbilder << md5Abbild(pfad(QStringLiteral("ziel/") + kopie));
+        // What makes a folder a database's, copied with its owner and rights
+        // (the whole cluster would only cost time): the cluster's version and
+        // control file, its configuration, and the assistant's marker.
+        const QString nach = pfad(QStringLiteral("ziel/") + kopie);
+        QVERIFY(QDir().mkpath(nach + QStringLiteral("/data/global")));
+        QStringList dateien{QStringLiteral("data/PG_VERSION"), QStringLiteral("data/postgresql.conf"),
+                            QStringLiteral("data/global/pg_control")};
+        if (kopie != QLatin1String(".PostgreSQL.kopie"))
+            dateien << QStringLiteral("setup-cluster.marker");
+        for (const QString &datei : qAsConst(dateien))
+            QCOMPARE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), ziel + QLatin1Char('/') + datei,
+                                                              nach + QLatin1Char('/') + datei}),
+                     0);
+        handAbbilder << md5Abbild(nach);
     }
     QStringList handListe;
     for (const QString &kopie : handKopien)
@@ -1150,7 +1165,7 @@ void TestSetupZustaende::ersatzKetten()
     qunsetenv("KORDO_SETUP_TEMPORAERE_KOPIE");
     const QString nativ = QDir::toNativeSeparators(pfad(QStringLiteral("ziel")));
     const QString letzter = schritte.value(schritte.size() - 1);
-    const bool arbeit = !fruehereVersion && letzter != QStringLiteral("bestätigen");
+    const bool arbeit = !letzter.isEmpty() && letzter != QStringLiteral("bestätigen");
     QCOMPARE(zeuge.gezeigt.value(0), arbeit ? QStringLiteral("Das Setup bringt zu Ende, was ein abgebrochener Lauf "
                                                              "hinterlassen hat. Bitte warten Sie einen Moment.")
                                             : QString());
@@ -1181,8 +1196,10 @@ void TestSetupZustaende::ersatzKetten()
                                     "Datenbank in %1/PostgreSQL gestoppt hatte. Das Setup hat ihn wieder gestartet; die "
                                     "Datenbank ist wieder erreichbar.")
                          .arg(nativ);
-    } else if (letzter == QStringLiteral("bestätigen")) {
-        // Nothing was stopped, nothing set aside: nothing to tell.
+    } else if (letzter.isEmpty() || letzter == QStringLiteral("bestätigen")) {
+        // Nothing was stopped, nothing set aside: nothing to tell but what lies beside.
+        if (vonHand)
+            boxen << kopienText;
     } else if (letzter == QStringLiteral("zurücklegen")) {
         boxen << QStringLiteral("Ein früherer Lauf des Setups wurde abgebrochen, während er die Datenbank in "
                                 "%1/PostgreSQL ersetzte, und ein späterer Start des Setups, während er das rückgängig "
@@ -1198,8 +1215,6 @@ void TestSetupZustaende::ersatzKetten()
                                 "hatte, liegt wieder an ihrem Platz; sie ist unverändert. Ihr Datenbankserver läuft "
                                 "wieder.")
                      .arg(nativ);
-        if (vonHand)
-            boxen << kopienText;
     }
     QVERIFY2(m_boxen.size() == boxen.size(), qPrintable(m_boxen.join(QStringLiteral("\n--\n"))));
     for (int i = 0; i < boxen.size(); ++i)
