@@ -72,6 +72,9 @@ struct DatenbankBeiseite {
     // this version of the server (empty when unreadable).
     bool datenbank = false;
     QString version;
+    // The assistant's marker in it names the folder itself: the assistant
+    // set the database up there (another installation, not the registered one).
+    bool eingerichtet = false;
 };
 
 // The name of this run, written into what it sets aside and into the new
@@ -176,6 +179,7 @@ QList<DatenbankBeiseite> findeBeiseite(const QDir &ziel)
             }
             if (!beiseite.datenbank)
                 continue;
+            beiseite.eingerichtet = SetupPostgreSQL(pfad).isEigenerCluster();
             static const QRegularExpression versionsForm(QStringLiteral("^\\d+(\\.\\d+)?$"));
             beiseite.version = versionsForm.match(version).hasMatch() ? version : QString();
             liste << beiseite;
@@ -919,18 +923,23 @@ QStringList Setup::getDatenbankReste(const QDir &ziel)
     QStringList namen;
     for (const DatenbankBeiseite &beiseite : findeBeiseite(ziel)) {
         const QString ordner = QDir::toNativeSeparators(beiseite.pfad);
-        if (!beiseite.bekannt && !beiseite.version.isEmpty())
-            namen << tr("%1 (eine PostgreSQL-Datenbank der Version %2, die kein Lauf des Setups beiseitegelegt hat; "
-                        "woher sie stammt und ob sie vollständig ist, weiß das Setup nicht)")
-                         .arg(ordner, beiseite.version);
-        else if (!beiseite.bekannt)
-            namen << tr("%1 (eine PostgreSQL-Datenbank, die kein Lauf des Setups beiseitegelegt hat; woher sie stammt "
-                        "und ob sie vollständig ist, weiß das Setup nicht)")
-                         .arg(ordner);
-        else if (beiseite.stand == QLatin1String("ganz"))
+        if (!beiseite.bekannt) {
+            const QString datenbank = beiseite.version.isEmpty()
+                ? tr("eine PostgreSQL-Datenbank")
+                : tr("eine PostgreSQL-Datenbank der Version %1").arg(beiseite.version);
+            if (beiseite.eingerichtet)
+                namen << tr("%1 (%2, die das Setup in diesem Ordner eingerichtet hat; sie ist nicht die als Dienst "
+                            "registrierte)")
+                             .arg(ordner, datenbank);
+            else
+                namen << tr("%1 (%2, die kein Lauf des Setups beiseitegelegt hat; woher sie stammt und ob sie "
+                            "vollständig ist, weiß das Setup nicht)")
+                             .arg(ordner, datenbank);
+        } else if (beiseite.stand == QLatin1String("ganz")) {
             namen << tr("%1 (eine vollständige Datenbank, die ein abgebrochener Lauf beiseitegelegt hat)").arg(ordner);
-        else
+        } else {
             namen << tr("%1 (keine vollständige Datenbank mehr; ihr Löschen ließ sich nicht zu Ende führen)").arg(ordner);
+        }
     }
     return namen;
 }

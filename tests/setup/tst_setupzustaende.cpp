@@ -1007,7 +1007,8 @@ void TestSetupZustaende::ersatzKetten()
     // The copies by hand, in the order of their names, and their files.
     const QStringList handKopien = vonHand
         ? QStringList{QStringLiteral(".PostgreSQL.bisher-%1-0").arg(QCoreApplication::applicationPid()),
-                      QStringLiteral(".PostgreSQL.kopie"), QStringLiteral("PostgreSQL Sicherung")}
+                      QStringLiteral(".PostgreSQL.kopie"), QStringLiteral("PostgreSQL Sicherung"),
+                      QStringLiteral("PostgreSQL-alt")}
         : QStringList();
     QList<QMap<QString, QByteArray>> handAbbilder;
     for (const QString &kopie : handKopien) {
@@ -1024,6 +1025,13 @@ void TestSetupZustaende::ersatzKetten()
             QCOMPARE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), ziel + QLatin1Char('/') + datei,
                                                               nach + QLatin1Char('/') + datei}),
                      0);
+        if (kopie == QLatin1String("PostgreSQL-alt")) {
+            // One whose marker names the folder itself, as the assistant
+            // writes it where it sets a database up.
+            QFile marker(nach + QStringLiteral("/setup-cluster.marker"));
+            QVERIFY(marker.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            marker.write("data=" + QFile::encodeName(nach) + "/data\n");
+        }
         handAbbilder << md5Abbild(nach);
     }
     QStringList handListe;
@@ -1174,7 +1182,12 @@ void TestSetupZustaende::ersatzKetten()
     if (fruehereVersion)
         unbekannte << nativ + QStringLiteral("/.PostgreSQL.bisher-4194305-0") + unbekannt;
     for (const QString &kopie : handKopien)
-        unbekannte << nativ + QLatin1Char('/') + kopie + unbekannt;
+        unbekannte << nativ + QLatin1Char('/') + kopie
+                + (kopie == QLatin1String("PostgreSQL-alt")
+                       ? QStringLiteral(" (eine PostgreSQL-Datenbank der Version %1, die das Setup in diesem Ordner "
+                                        "eingerichtet hat; sie ist nicht die als Dienst registrierte)")
+                             .arg(version)
+                       : unbekannt);
     const QString kopienText =
         unbekannte.isEmpty() ? QString()
                              : QStringLiteral("Neben der Datenbank in %1/PostgreSQL liegen Ordner, die das Setup nicht "
