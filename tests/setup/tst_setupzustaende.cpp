@@ -1262,6 +1262,8 @@ void TestSetupZustaende::ersatzKetten()
                 QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("But_abbrechen")), Qt::LeftButton);
         });
         weiter(*setup);
+        if (vonHand)
+            WidgetEingabe::bild(setup.get(), QStringLiteral("setup_datenbank_kopien_daneben"));
         const QString text = finishText(setup->getInstallPage());
         // The page names every copy beside, and stays until the user closes it.
         if (fruehereVersion)
