@@ -43,7 +43,8 @@ const QStringList eigeneNamen{QStringLiteral("ziel/PelmoraKordo/M%FCller.txt"),
                               QStringLiteral("ziel/PelmoraKordo/Ablage-%D6l/notiz.txt"),
                               QStringLiteral("ziel/PelmoraKordo/Leer-%C4/"),
                               QStringLiteral("ziel/PelmoraKordo/bin/Stra%DFe.ini"),
-                              QStringLiteral("ziel/PelmoraKordo/data/codecs/%E9t%E9.csv")};
+                              QStringLiteral("ziel/PelmoraKordo/data/codecs/%E9t%E9.csv"),
+                              QStringLiteral("ziel/PelmoraKordo/Rechnung%0AMaerz.txt")};
 
 QMap<QString, QByteArray> nurEigene(const QMap<QString, QByteArray> &abbild)
 {
@@ -203,7 +204,8 @@ void TestSetupDateinamen::aktualisierungUndDeinstallation()
     const QString uebernommen = log.mid(log.lastIndexOf(QStringLiteral("In die neue Installation übernommen: ")));
     for (const QString &name : {QStringLiteral("M\\xFCller.txt"), QStringLiteral(".\\xE4nderungen"),
                                 QStringLiteral("Ablage-\\xD6l/"), QStringLiteral("Leer-\\xC4/"),
-                                QStringLiteral("bin/Stra\\xDFe.ini"), QStringLiteral("data/codecs/\\xE9t\\xE9.csv")})
+                                QStringLiteral("bin/Stra\\xDFe.ini"), QStringLiteral("data/codecs/\\xE9t\\xE9.csv"),
+                                QStringLiteral("Rechnung\\nMaerz.txt")})
         QVERIFY2(uebernommen.section(QLatin1Char('\n'), 0, 0).contains(name), qPrintable(uebernommen));
 
     // The uninstaller removes the installation, keeps those files and names them.
@@ -219,7 +221,8 @@ void TestSetupDateinamen::aktualisierungUndDeinstallation()
     QCOMPARE(nurEigene(bleibt).values(), eigene.values());
     const QString text = finishText(setup->getUninstallPage());
     for (const QString &name : {QStringLiteral("M\\xFCller.txt"), QStringLiteral("Ablage-\\xD6l/Pr\\xFCfung.csv"),
-                                QStringLiteral("Leer-\\xC4/"), QStringLiteral("bin/Stra\\xDFe.ini")})
+                                QStringLiteral("Leer-\\xC4/"), QStringLiteral("bin/Stra\\xDFe.ini"),
+                                QStringLiteral("Rechnung\\nMaerz.txt")})
         QVERIFY2(text.contains(name), qPrintable(text));
 }
 
