@@ -2369,6 +2369,8 @@ void TestSetupLaeufe::datenbankBestaetigungAbgelehnt()
         m_cluster << ziel;
         vorher = rohAbbild(ziel);
         naechsterVersuch();
+        // The user's server runs, as it does on a machine in use.
+        QVERIFY(SetupDienst(QStringLiteral("PostgreSQL")).start());
         lege({QStringLiteral("quelle/PelmoraKordo/data/x.csv")});
         QVERIFY(ausfuehrbar(pfad(QStringLiteral("quelle/PelmoraKordo/bin/pelmorakordo")), "#!/bin/sh\n"));
     } else {
@@ -2381,8 +2383,12 @@ void TestSetupLaeufe::datenbankBestaetigungAbgelehnt()
                                                      [](DlgCodeEingabe *dialog) { tippe(dialog, QStringLiteral("JA")); });
     waehleZiel(*setup, Setup::PostgreSQLEulaPageId, ziel);
     QString hinweis;
-    WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(setup.get(), [&hinweis](DlgCodeEingabe *dialog) {
+    // While the question is open the user's server still runs: it would stop
+    // only once the replacement is confirmed.
+    bool liefBeiDerFrage = false;
+    WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(setup.get(), [&](DlgCodeEingabe *dialog) {
         hinweis = dialog->getHinweisText();
+        liefBeiDerFrage = SetupPostgreSQL(ziel).isLaufend();
         QCOMPARE(dialog->getErwarteterText(), phrase);
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
@@ -2399,6 +2405,7 @@ void TestSetupLaeufe::datenbankBestaetigungAbgelehnt()
                                                "gelöscht")),
              qPrintable(hinweis));
     QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
+    QCOMPARE(liefBeiDerFrage, alteDatenbank);
     WidgetEingabe::bild(setup.get(), QStringLiteral("setup_datenbank_nicht_ersetzt_%1").arg(alteDatenbank));
     const QString text = finishText(setup->getInstallPage());
     const QString behalten = QStringLiteral("Nicht installiert, weil Sie das Verzeichnis mit seinen Dateien behalten "
@@ -2412,6 +2419,8 @@ void TestSetupLaeufe::datenbankBestaetigungAbgelehnt()
     QVERIFY2(lauf.contains(QStringLiteral("Die Datenbank wurde nicht ersetzt; die bisherige bleibt: %1")
                                .arg(QDir::toNativeSeparators(ziel))),
              qPrintable(lauf));
+    // Declined, nothing was stopped.
+    QVERIFY2(!lauf.contains(QStringLiteral("Schritt: PostgreSQL wird gestoppt")), qPrintable(lauf));
     QVERIFY2(lauf.contains(QStringLiteral("Verzeichnis auf Wunsch behalten: PostgreSQL (%1)")
                                .arg(QDir::toNativeSeparators(ziel))),
              qPrintable(lauf));
