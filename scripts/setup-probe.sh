@@ -115,11 +115,23 @@ if [ "\${#geblieben[@]}" != 0 ]; then
     echo "The client is still installed in \${geblieben[*]}: the trial's database server runs on." >&2
     exit "\$status"
 fi
-# The database servers of the trial: a running one has its postmaster.pid.
+# The database servers the assistant made in the trial: a running one has
+# its postmaster.pid naming a live process, and the assistant's note in its
+# database folder names this very data folder. A copy the user made (whose
+# note names the folder it was copied from) or a stale pid file is left alone.
 while IFS= read -r -d '' pid; do
     daten="\$(dirname "\$pid")"
-    pgctl="\$(dirname "\$daten")/bin/pg_ctl"
+    ordner="\$(dirname "\$daten")"
+    pgctl="\$ordner/bin/pg_ctl"
     [ -x "\$pgctl" ] || continue
+    vermerk=""
+    IFS= read -r vermerk < "\$ordner/setup-cluster.marker" 2>/dev/null || true
+    case "\$vermerk" in data=?*) ;; *) continue ;; esac
+    [ "\$(realpath -m -- "\${vermerk#data=}")" = "\$(realpath -m -- "\$daten")" ] || continue
+    serverpid=""
+    read -r serverpid < "\$pid" 2>/dev/null || true
+    case "\$serverpid" in ''|*[!0-9]*) continue ;; esac
+    laeuft "\$serverpid" || continue
     echo "Stopping the trial's database server (\$daten)." >&2
     if [ "\$(id -u)" = 0 ] && [ "\$(stat -c %u "\$daten")" != 0 ]; then
         runuser -u "\$(stat -c %U "\$daten")" -- "\$pgctl" stop -D "\$daten" -m fast -w || { status=1; continue; }

@@ -102,6 +102,12 @@ public:
         // The user's files that were renamed because a new installation
         // brings a file of that name, as the user reads it ("… heißt jetzt …").
         QStringList umbenannt;
+        // Per database whose replacement the user declined: the sentence
+        // that says how it can be replaced after all.
+        QStringList abgelehnt;
+        // Per folder whose files the user gave up for an installation
+        // ("Löschen und installieren"): the sentence that names them.
+        QStringList geloescht;
         // The products installed, by display name, in the order of the run.
         QStringList getInstalliert() const;
     };
@@ -292,8 +298,10 @@ private:
     void schliesseDatenbankErsatzAb(InstallResult &result);
     // A run that was cut off while it replaced the database in ziel left the
     // old one beside it: it goes back in place of what that run made.
-    // True when it put the old database back.
-    bool nimmUnterbrochenenErsatzZurueck(const QDir &ziel);
+    // True when it put the old database back. With starten the server of
+    // the database put back is started through its service (when it is the
+    // registered one) before the user reads that it is back.
+    bool nimmUnterbrochenenErsatzZurueck(const QDir &ziel, bool starten = false);
     // The same at the assistant's start, for the stored database folder and
     // the one the database page proposes; the database put back is started
     // through its service. Then a registered server that a cut-off run had
@@ -324,6 +332,10 @@ private:
     // it holds, as the user reads them; and the paragraph that names them.
     QStringList getDatenbankReste(const QDir &ziel);
     QString getDatenbankRestText(const QDir &ziel, const QStringList &reste);
+    // What ends the last page and the log: what the repairs of cut-off
+    // database runs did, and the folders beside each database folder
+    // (datenbankOrdner and the stored one) that stay.
+    QStringList getDatenbankNachsatz(const QStringList &datenbankOrdner);
     // What the repairs of cut-off database runs did and left, for the last page.
     QStringList datenbankHinweise;
     // The paragraphs about folders left beside a database already shown in a box.
@@ -438,8 +450,10 @@ private:
     // Puts the package's files in place of a product folder; a failure
     // leaves the folder as it was (see SetupVerzeichnisse). The log says
     // whether an installation of the product (its key name) was replaced.
+    // A folder of the user's files given up for the installation adds its
+    // sentence, with what was deleted, to geloescht.
     bool ersetzeVerzeichnis(const QString &produkt, const QDir &quelle, const QDir &ziel, SetupVerzeichnisse::KopierFehler &fehler,
-                            SetupVerzeichnisse::Fremde fremde);
+                            SetupVerzeichnisse::Fremde fremde, QStringList *geloescht = nullptr);
     // Notes the user's files that a replacement of the folder renamed.
     static void merkeUmbenannte(const SetupVerzeichnisse::KopierFehler &ersetzt, const QDir &ziel,
                                 InstallResult &result);

@@ -68,6 +68,13 @@ struct DatenbankBeiseite {
     QString inhalt;
     QString lauf;
     qint64 pid = 0;
+    // Without the file: the folder holds a PostgreSQL cluster, made with
+    // this version of the server (empty when unreadable).
+    bool datenbank = false;
+    QString version;
+    // The assistant's marker in it names the folder itself: the assistant
+    // set the database up there (another installation, not the registered one).
+    bool eingerichtet = false;
 };
 
 // The name of this run, written into what it sets aside and into the new
@@ -128,10 +135,15 @@ bool loescheBeiseite(const QString &pfad, QString *nichtGeloescht)
     return ok && SetupVerzeichnisse::loescheGanz(pfad, nichtGeloescht);
 }
 
-// The folders beside the database folder ziel that a run of the assistant
-// set there for it: those whose file names ziel's data folder, and those of
-// earlier versions of the assistant, which carry only ziel's cluster marker
-// (not bekannt). Folders of a run that still works are left out.
+// The folders beside the database folder ziel that hold a database it may
+// concern: those that a run of the assistant set there for it (their file
+// names ziel's data folder: bekannt), and every other folder that holds a
+// PostgreSQL database, whatever its name, when no run of the assistant
+// accounts for it (a copy made by hand, one an earlier version of the
+// assistant left): those are named, never touched. Left out are folders of a
+// run that still works, folders another database's runs set aside (their
+// file names another data folder), and the database registered as the
+// service.
 QList<DatenbankBeiseite> findeBeiseite(const QDir &ziel)
 {
     QList<DatenbankBeiseite> liste;
@@ -141,18 +153,37 @@ QList<DatenbankBeiseite> findeBeiseite(const QDir &ziel)
         return liste;
     const SetupPostgreSQL neu(QDir::cleanPath(ziel.absolutePath()));
     const QString datenOrdner = neu.getDatenOrdner();
-    static const QRegularExpression prozessImNamen(QStringLiteral("-(\\d+)-\\d+$"));
+    const QString registriert = SetupPostgreSQL::getRegistrierterOrdner();
     const QFileInfoList daneben =
         eltern.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo &eintrag : daneben) {
-        if (!eintrag.fileName().startsWith(QLatin1Char('.') + name + QLatin1Char('.')))
+        const QString pfad = eintrag.absoluteFilePath();
+        if (eintrag.fileName() == name || QDir::cleanPath(pfad) == registriert)
             continue;
-        DatenbankBeiseite beiseite = leseBeiseite(eintrag.absoluteFilePath(), datenOrdner);
+        DatenbankBeiseite beiseite = leseBeiseite(pfad, datenOrdner);
         if (!beiseite.bekannt) {
-            if (QFileInfo::exists(eintrag.absoluteFilePath() + QLatin1Char('/') + beiseiteDatei)
-                || !neu.isMarkerVon(eintrag.absoluteFilePath()))
+            if (QFileInfo::exists(pfad + QLatin1Char('/') + beiseiteDatei))
                 continue;
-            beiseite.pid = prozessImNamen.match(eintrag.fileName()).captured(1).toLongLong();
+            // What is known of it: the version its cluster was made with.
+            // The data folder of the assistant's layout, or the folder itself.
+            QString version;
+            for (const QString &daten : {pfad + QStringLiteral("/data"), pfad}) {
+                QFile datei(daten + QStringLiteral("/PG_VERSION"));
+                const QFileInfo info(datei.fileName());
+                if (!info.isFile() || info.isSymLink() || QFileInfo(daten).isSymLink())
+                    continue;
+                beiseite.datenbank = true;
+                if (datei.open(QIODevice::ReadOnly))
+                    version = QString::fromUtf8(datei.read(32)).trimmed();
+                break;
+            }
+            if (!beiseite.datenbank)
+                continue;
+            beiseite.eingerichtet = SetupPostgreSQL(pfad).isEigenerCluster();
+            static const QRegularExpression versionsForm(QStringLiteral("^\\d+(\\.\\d+)?$"));
+            beiseite.version = versionsForm.match(version).hasMatch() ? version : QString();
+            liste << beiseite;
+            continue;
         }
         if (beiseite.pid != QCoreApplication::applicationPid() && beiseite.pid > 0
             && SetupPlattform::isProzessAktiv(beiseite.pid))
@@ -251,13 +282,18 @@ void Setup::installPostgreSQL(InstallResult &result)
 {
     if (!hasPostgreSQL || !isChosen(postgreSQLEulaPage) || !postgreSQLDirectoryPage)
         return;
-    installPage->setTask(QStringLiteral("PostgreSQL wird gestoppt"));
-    // The server runs as the service; it is stopped through the service, so
-    // that what the service records stays true.
     const QString dienstName = SetupPostgreSQL::getDienstName();
     // The server registered so far; it comes back when the new one fails.
     result.vorherigesDatenbankProgramm = SetupDienst(dienstName).serviceFilePath();
-    if (SetupDienst(dienstName).isInstalled()) {
+    // The registered server runs on until the user has answered every
+    // question and the first thing is about to change: a question left open,
+    // declined or cut off leaves the user's database reachable. It is stopped
+    // through the service, so that what the service records stays true.
+    bool dienstGestoppt = false;
+    const auto stoppeRegistriertenDienst = [&] {
+        if (std::exchange(dienstGestoppt, true) || !SetupDienst(dienstName).isInstalled())
+            return;
+        installPage->setTask(QStringLiteral("PostgreSQL wird gestoppt"));
         // A server that runs is written down as this run's to start again
         // before it stops: a run cut off from here on leaves the note to the
         // next start, which starts it.
@@ -273,7 +309,8 @@ void Setup::installPostgreSQL(InstallResult &result)
         });
         if (!gestoppt && !fehler.isEmpty())
             zeigeFehler(fehler);
-    }
+        installPage->setTask(QStringLiteral("Dateien für PostgreSQL werden kopiert"));
+    };
 
     const QDir quelle(sourceDir.absolutePath() + QStringLiteral("/PostgreSQL"));
     QDir ziel;
@@ -315,7 +352,9 @@ void Setup::installPostgreSQL(InstallResult &result)
                                                   "angelegte PostgreSQL-Datenbank. Es wird nicht überschrieben.")
                                                    .arg(nativ(ziel)));
                 ersetzen = false;
-            } else if (server.isLaufend()) {
+            } else if (server.isLaufend() && !(SetupDienst(dienstName).isInstalled()
+                                               && SetupPostgreSQL::getRegistrierterOrdner() == server.getDatenbankOrdner())) {
+                // A server that the service does not run is none the assistant stops.
                 zeigeFehler(tr("Die PostgreSQL-Datenbank in %1 läuft noch und wird nicht überschrieben.")
                                 .arg(nativ(ziel)));
                 ersetzen = false;
@@ -330,6 +369,12 @@ void Setup::installPostgreSQL(InstallResult &result)
                     // is simply kept, and the summary says so.
                     Tz::logInfo(QStringLiteral("Die Datenbank wurde nicht ersetzt; die bisherige bleibt"), nativ(ziel));
                     result.behalten << QStringLiteral("%1 (%2)").arg(produktDatenbank, nativ(ziel));
+                    // Another folder is not the only way on: the same one, confirmed.
+                    result.abgelehnt << tr("Die Datenbank in %1 wurde nicht ersetzt, weil Sie das Ersetzen nicht "
+                                           "bestätigt haben. Sie können sie bei einem späteren Setup ersetzen lassen, "
+                                           "indem Sie das Ersetzen dort bestätigen; alle Daten darin werden dabei "
+                                           "gelöscht.")
+                                            .arg(nativ(ziel));
                     if (server.isEigenerCluster() && !result.erhalten.contains(produktDatenbank))
                         result.erhalten << produktDatenbank;
                     startRegisteredPostgreSQL(result, server);
@@ -362,6 +407,16 @@ void Setup::installPostgreSQL(InstallResult &result)
                     .arg(SetupPostgreSQL::getServerKonto(), QDir::toNativeSeparators(unerreichbar), nativ(ziel)));
         }
 
+        if (ersetzen) {
+            // Everything is answered: from here on the folder changes.
+            stoppeRegistriertenDienst();
+            if (server.isLaufend()) {
+                zeigeFehler(tr("Die PostgreSQL-Datenbank in %1 läuft noch und wird nicht überschrieben.")
+                                .arg(nativ(ziel)));
+                ersetzen = false;
+                erhalten = alteDatenbank;
+            }
+        }
         if (ersetzen && alteDatenbank) {
             // Everything of the old database must be able to go before anything
             // goes; until the new one runs, the old one waits beside it whole.
@@ -548,17 +603,8 @@ void Setup::stelleAbgebrocheneDatenbankWiederHer()
         if (!ordner.contains(vorgeschlagen))
             ordner << vorgeschlagen;
     }
-    for (const QString &pfad : ordner) {
-        const QDir ziel(pfad);
-        if (!nimmUnterbrochenenErsatzZurueck(ziel))
-            continue;
-        if (SetupPostgreSQL::getRegistrierterOrdner() != SetupPostgreSQL(ziel.absolutePath()).getDatenbankOrdner()
-            || !SetupPlattform::instance()->isAdministrator())
-            continue;
-        const QString fehler = starteDatenbankDienst();
-        if (!fehler.isEmpty())
-            zeigeFehler(fehler);
-    }
+    for (const QString &pfad : ordner)
+        nimmUnterbrochenenErsatzZurueck(QDir(pfad), true);
     starteGestopptenDienstWieder();
 }
 
@@ -704,12 +750,14 @@ QString Setup::getNichtGestartetText(const QString &gestoppt, const QString &lau
     return text;
 }
 
-bool Setup::nimmUnterbrochenenErsatzZurueck(const QDir &ziel)
+bool Setup::nimmUnterbrochenenErsatzZurueck(const QDir &ziel, bool starten)
 {
     const QString zielPfad = QDir::cleanPath(ziel.absolutePath());
     const QString zielNativ = QDir::toNativeSeparators(zielPfad);
     SetupPostgreSQL neu(zielPfad);
     const QList<DatenbankBeiseite> daneben = findeBeiseite(ziel);
+    // The folders of unfinished new databases deleted here.
+    QStringList neuGeloescht;
     // A deletion that was cut off is finished first: such a folder holds no
     // whole database, and the user confirmed its deletion (or it held a new
     // database that never got any data).
@@ -720,8 +768,12 @@ bool Setup::nimmUnterbrochenenErsatzZurueck(const QDir &ziel)
         const QString ordnerNativ = QDir::toNativeSeparators(beiseite.pfad);
         Tz::logInfo(QStringLiteral("Das Löschen eines beiseitegelegten Datenbankordners wird zu Ende geführt"),
                     ordnerNativ, geloescht ? QStringLiteral("gelöscht") : QStringLiteral("bleibt: ") + nichtGeloescht);
-        if (!bestaetigt && geloescht)
+        if (!bestaetigt && geloescht) {
+            // An unfinished new database that a put-back had moved out of
+            // the way: the replacement was undone, which the user reads below.
+            neuGeloescht << ordnerNativ;
             return;
+        }
         QString text;
         if (geloescht)
             text = tr("Ein früherer Lauf des Setups hat die Datenbank in %1 ersetzt und wurde abgebrochen, bevor die "
@@ -736,6 +788,24 @@ bool Setup::nimmUnterbrochenenErsatzZurueck(const QDir &ziel)
                        .arg(ordnerNativ, zielNativ, QDir::toNativeSeparators(nichtGeloescht));
         datenbankHinweise << text;
         zeigeWarnung(text);
+    };
+    // The database back in place runs again before the user reads that it
+    // is back: through its service, when it is the registered one and the
+    // assistant may start services. The sentence says how it stands.
+    const auto serverSatz = [&]() -> QString {
+        if (!starten)
+            return QString();
+        if (neu.isLaufend())
+            return QLatin1Char(' ') + tr("Ihr Datenbankserver läuft.");
+        QString fehler;
+        if (SetupPostgreSQL::getRegistrierterOrdner() == neu.getDatenbankOrdner()
+            && SetupPlattform::instance()->isAdministrator())
+            fehler = starteDatenbankDienst();
+        if (fehler.isEmpty() && neu.isLaufend())
+            return QLatin1Char(' ') + tr("Ihr Datenbankserver läuft wieder.");
+        if (!fehler.isEmpty())
+            return QLatin1Char(' ') + tr("Ihr Datenbankserver konnte nicht gestartet werden:") + QLatin1Char('\n') + fehler;
+        return QLatin1Char(' ') + tr("Ihr Datenbankserver ist noch gestoppt.");
     };
     QList<DatenbankBeiseite> ganze;
     for (const DatenbankBeiseite &beiseite : daneben) {
@@ -797,10 +867,15 @@ bool Setup::nimmUnterbrochenenErsatzZurueck(const QDir &ziel)
                        QDir::toNativeSeparators(alt), zurueck ? QStringLiteral("zurückgelegt") : nichtGeloescht);
         if (zurueck) {
             zurueckGelegt = true;
-            const QString text = tr("Ein früherer Lauf des Setups wurde abgebrochen, während er die Datenbank in %1 "
-                                    "ersetzte. Die bisherige Datenbank, die er bis zum Ende aufbewahrt hatte, liegt "
-                                    "wieder an ihrem Platz; sie ist unverändert.")
-                                     .arg(zielNativ);
+            QString text = tr("Ein früherer Lauf des Setups wurde abgebrochen, während er die Datenbank in %1 "
+                              "ersetzte. Die bisherige Datenbank, die er bis zum Ende aufbewahrt hatte, liegt "
+                              "wieder an ihrem Platz; sie ist unverändert.")
+                               .arg(zielNativ);
+            if (!neuGeloescht.isEmpty())
+                text += QLatin1Char(' ')
+                    + tr("Die unvollständige neue Datenbank, die keine Daten enthielt, hat das Setup gelöscht (%1).")
+                          .arg(std::exchange(neuGeloescht, QStringList()).join(QStringLiteral(", ")));
+            text += serverSatz();
             datenbankHinweise << text;
             zeigeWarnung(text);
             if (!rest.isEmpty())
@@ -813,12 +888,29 @@ bool Setup::nimmUnterbrochenenErsatzZurueck(const QDir &ziel)
                             .arg(zielNativ, QDir::toNativeSeparators(alt), QDir::toNativeSeparators(nichtGeloescht)));
         }
     }
+    if (!neuGeloescht.isEmpty() && !zurueckGelegt && neu.isVollstaendig()) {
+        // A start that put the old database back was cut off before the new
+        // one was deleted: the old one is in place, the replacement undone.
+        zurueckGelegt = true;
+        const QString text =
+            tr("Ein früherer Lauf des Setups wurde abgebrochen, während er die Datenbank in %1 ersetzte, und ein "
+               "späterer Start des Setups, während er das rückgängig machte. Die bisherige Datenbank liegt wieder an "
+               "ihrem Platz; sie ist unverändert, die Datenbank wurde nicht ersetzt. Die unvollständige neue "
+               "Datenbank, die keine Daten enthielt, hat das Setup jetzt gelöscht (%2).")
+                .arg(zielNativ, neuGeloescht.join(QStringLiteral(", ")))
+            + serverSatz();
+        datenbankHinweise << text;
+        zeigeWarnung(text);
+    } else if (!neuGeloescht.isEmpty()) {
+        Tz::logWarning(QStringLiteral("Eine unvollständige neue Datenbank wurde gelöscht"), zielNativ,
+                       neuGeloescht.join(QStringLiteral(", ")));
+    }
     // What stays beside is named, never deleted: a whole database that no
     // run can tell as replaced, or one of an earlier version of the assistant.
     const QStringList bleibt = getDatenbankReste(ziel);
     const QString restText = bleibt.isEmpty() ? QString() : getDatenbankRestText(ziel, bleibt);
     if (!bleibt.isEmpty() && !gemeldeteDatenbankReste.contains(restText)) {
-        Tz::logWarning(QStringLiteral("Neben der Datenbank bleiben Ordner früherer Läufe"), zielNativ,
+        Tz::logWarning(QStringLiteral("Neben der Datenbank bleiben weitere Datenbankordner"), zielNativ,
                        bleibt.join(QStringLiteral("; ")));
         gemeldeteDatenbankReste << restText;
         zeigeWarnung(restText);
@@ -831,16 +923,46 @@ QStringList Setup::getDatenbankReste(const QDir &ziel)
     QStringList namen;
     for (const DatenbankBeiseite &beiseite : findeBeiseite(ziel)) {
         const QString ordner = QDir::toNativeSeparators(beiseite.pfad);
-        if (!beiseite.bekannt)
-            namen << tr("%1 (von einer früheren Version des Setups beiseitegelegt; ob die Datenbank darin vollständig "
-                        "ist, ist nicht bekannt)")
-                         .arg(ordner);
-        else if (beiseite.stand == QLatin1String("ganz"))
+        if (!beiseite.bekannt) {
+            const QString datenbank = beiseite.version.isEmpty()
+                ? tr("eine PostgreSQL-Datenbank")
+                : tr("eine PostgreSQL-Datenbank der Version %1").arg(beiseite.version);
+            if (beiseite.eingerichtet)
+                namen << tr("%1 (%2, die das Setup in diesem Ordner eingerichtet hat; sie ist nicht die als Dienst "
+                            "registrierte)")
+                             .arg(ordner, datenbank);
+            else
+                namen << tr("%1 (%2, die kein Lauf des Setups beiseitegelegt hat; woher sie stammt und ob sie "
+                            "vollständig ist, weiß das Setup nicht)")
+                             .arg(ordner, datenbank);
+        } else if (beiseite.stand == QLatin1String("ganz")) {
             namen << tr("%1 (eine vollständige Datenbank, die ein abgebrochener Lauf beiseitegelegt hat)").arg(ordner);
-        else
+        } else {
             namen << tr("%1 (keine vollständige Datenbank mehr; ihr Löschen ließ sich nicht zu Ende führen)").arg(ordner);
+        }
     }
     return namen;
+}
+
+QStringList Setup::getDatenbankNachsatz(const QStringList &datenbankOrdner)
+{
+    QStringList nachsatz = datenbankHinweise;
+    QStringList ordner;
+    const QString gespeichert = setupSettings->getString(QStringLiteral("PostgreSQLDirectory"), QString());
+    for (const QString &pfad : datenbankOrdner + QStringList{QDir::fromNativeSeparators(gespeichert)}) {
+        const QString sauber = pfad.isEmpty() ? QString() : QDir::cleanPath(QDir(pfad).absolutePath());
+        if (!sauber.isEmpty() && !ordner.contains(sauber))
+            ordner << sauber;
+    }
+    for (const QString &pfad : qAsConst(ordner)) {
+        const QStringList reste = getDatenbankReste(QDir(pfad));
+        if (reste.isEmpty())
+            continue;
+        Tz::logWarning(QStringLiteral("Neben der Datenbank bleiben weitere Datenbankordner"),
+                       QDir::toNativeSeparators(pfad), reste.join(QStringLiteral("; ")));
+        nachsatz << getDatenbankRestText(QDir(pfad), reste);
+    }
+    return nachsatz;
 }
 
 QString Setup::getDatenbankRestText(const QDir &ziel, const QStringList &reste)

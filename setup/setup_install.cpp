@@ -23,6 +23,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLocale>
+#include <QProgressDialog>
 #include <QSettings>
 #include <QTimer>
 
@@ -263,10 +264,25 @@ void Setup::closeEvent(QCloseEvent *event)
 
 void Setup::imHintergrund(const std::function<void()> &arbeit)
 {
-    if (installPage && currentPage() == installPage)
+    if (installPage && currentPage() == installPage) {
         installPage->setBusy();
-    else if (uninstallPage && currentPage() == uninstallPage)
+    } else if (uninstallPage && currentPage() == uninstallPage) {
         uninstallPage->setBusy();
+    } else if (!isVisible()) {
+        // Before the wizard shows (what the start finishes of a cut-off run
+        // may take seconds): a window of its own says that the assistant works.
+        QProgressDialog fenster(tr("Das Setup bringt zu Ende, was ein abgebrochener Lauf hinterlassen hat. Bitte "
+                                   "warten Sie einen Moment."),
+                                QString(), 0, 0);
+        fenster.setObjectName(QStringLiteral("Dlg_start_arbeit"));
+        fenster.setWindowTitle(tr("Setup"));
+        fenster.setCancelButton(nullptr);
+        fenster.setMinimumDuration(0);
+        fenster.setWindowModality(Qt::ApplicationModal);
+        fenster.show();
+        SetupLauf::arbeiteImHintergrund(arbeit);
+        return;
+    }
     SetupLauf::arbeiteImHintergrund(arbeit);
 }
 
@@ -320,21 +336,10 @@ void Setup::install()
                 nichtInstalliert.join(QStringLiteral("; ")));
     // What the repairs of cut-off database runs did, and every folder that
     // stays beside a database folder, end the page and the log.
-    QStringList nachsatz = datenbankHinweise;
-    if (postgreSQLDirectoryPage) {
-        QStringList ordner{QDir::cleanPath(postgreSQLDirectoryPage->getDirectory().absolutePath())};
-        const QString gespeichert = setupSettings->getString(QStringLiteral("PostgreSQLDirectory"), QString());
-        if (!gespeichert.isEmpty() && !ordner.contains(QDir::cleanPath(QDir::fromNativeSeparators(gespeichert))))
-            ordner << QDir::cleanPath(QDir::fromNativeSeparators(gespeichert));
-        for (const QString &pfad : qAsConst(ordner)) {
-            const QStringList reste = getDatenbankReste(QDir(pfad));
-            if (reste.isEmpty())
-                continue;
-            Tz::logWarning(QStringLiteral("Neben der Datenbank bleiben Ordner früherer Läufe"), QDir::toNativeSeparators(pfad),
-                           reste.join(QStringLiteral("; ")));
-            nachsatz << getDatenbankRestText(QDir(pfad), reste);
-        }
-    }
+    QStringList ordner;
+    if (postgreSQLDirectoryPage)
+        ordner << postgreSQLDirectoryPage->getDirectory().absolutePath();
+    const QStringList nachsatz = result.geloescht + result.abgelehnt + getDatenbankNachsatz(ordner);
     installPage->setNachsatz(nachsatz.join(QStringLiteral("\n\n")));
     if (gelungen) {
         // Every product that was installed, and a start symbol only where
@@ -366,9 +371,10 @@ void Setup::install()
         startInstalledProgram(result);
     syncSettings();
     meldeNichtGespeicherteEinstellungen(result);
-    // The page that names the user's renamed files is the only place that
-    // says where they went: it stays until the user closes it.
-    finishRun(gelungen && result.umbenannt.isEmpty());
+    // A page that names the user's renamed or deleted files, a database kept
+    // beside or a server left stopped is the only place that says so: it
+    // stays until the user closes it.
+    finishRun(gelungen && result.umbenannt.isEmpty() && nachsatz.isEmpty());
 }
 
 void Setup::meldeNichtGespeicherteEinstellungen(const InstallResult &result)
@@ -440,7 +446,7 @@ void Setup::installKesvan(InstallResult &result)
     const QDir ziel = kesvanDirectoryPage->getDirectory();
     const bool vorhanden = ziel.exists();
     SetupVerzeichnisse::KopierFehler fehler;
-    const bool ok = inPlace || ersetzeVerzeichnis(QStringLiteral("Kesvan"), quelle, ziel, fehler, fremde);
+    const bool ok = inPlace || ersetzeVerzeichnis(QStringLiteral("Kesvan"), quelle, ziel, fehler, fremde, &result.geloescht);
     if (!ok) {
         result.fehlgeschlagen << QStringLiteral("Kesvan");
         if (vorhanden)
@@ -543,7 +549,7 @@ bool Setup::installProduct(const ProductBlock &block, InstallResult &result)
     }
     Tz::logInfo(QStringLiteral("Installation wird kopiert"), block.name, nativ(ziel));
     SetupVerzeichnisse::KopierFehler fehler;
-    if (!ersetzeVerzeichnis(block.name, quelle, ziel, fehler, fremde)) {
+    if (!ersetzeVerzeichnis(block.name, quelle, ziel, fehler, fremde, &result.geloescht)) {
         zeigeFehler(getKopierFehlerText(fehler, vorhanden, ziel, tr(block.copyFailed), tr(block.copyErrorNamed),
                                                 tr(block.copyError)));
         result.fehlgeschlagen << block.displayName;
@@ -596,15 +602,23 @@ bool Setup::isClientBeendet(const ProductBlock &block, const QDir &ordner)
 }
 
 bool Setup::ersetzeVerzeichnis(const QString &produkt, const QDir &quelle, const QDir &ziel,
-                               SetupVerzeichnisse::KopierFehler &fehler, SetupVerzeichnisse::Fremde fremde)
+                               SetupVerzeichnisse::KopierFehler &fehler, SetupVerzeichnisse::Fremde fremde,
+                               QStringList *geloescht)
 {
     // Files beside which the installation goes ("Daneben installieren")
     // are no installation that it replaces.
     const bool vorhanden = QFileInfo(ziel.absolutePath()).isDir() && SetupLauf::isInstallation(ziel, produkt, uninstallRegistry);
     const bool fremdeDateien = !vorhanden && QFileInfo(ziel.absolutePath()).isDir() && !SetupLauf::isLeer(ziel);
+    // What the user gave up for the installation is named on the last page.
+    const QStringList fremdeNamen = fremdeDateien && fremde == SetupVerzeichnisse::Fremde::Loeschen
+        ? SetupLauf::getEintragsNamen(ziel)
+        : QStringList();
     const bool ok = SetupVerzeichnisse::ersetzeVerzeichnis(
         quelle, ziel, fehler, installPage, [this](const std::function<void()> &arbeit) { imHintergrund(arbeit); },
         fremde);
+    if (ok && geloescht && !fremdeNamen.isEmpty())
+        *geloescht << tr("In %1 wurde auf Ihren Wunsch gelöscht, was dort lag: %2")
+                          .arg(nativ(ziel), getKurzliste(fremdeNamen).join(QStringLiteral("; ")));
     if (ok)
         Tz::logInfo(vorhanden ? QStringLiteral("Installation ersetzt") : QStringLiteral("Installation angelegt"),
                     nativ(ziel),

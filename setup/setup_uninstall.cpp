@@ -39,6 +39,10 @@ void Setup::uninstall()
                 deinstallationsOrdner.isEmpty() ? QStringLiteral("Installation unbekannt")
                                                 : QDir::toNativeSeparators(deinstallationsOrdner));
     UninstallResult result;
+    // The database folder as it was before the run: what stays beside it is
+    // named at the end, whether the database went or not.
+    const QString datenbankOrdner =
+        QDir::fromNativeSeparators(setupSettings->getString(QStringLiteral("PostgreSQLDirectory"), QString()));
     // The database goes with Kesvan; the apps and the client bring only themselves.
     if (hasKesvan) {
         uninstallKesvan(result);
@@ -58,6 +62,7 @@ void Setup::uninstall()
                          result.kordo ? QStringLiteral("entfernt") : QStringLiteral("nicht entfernt")),
                 result.entfernt.isEmpty() ? QString()
                                           : QStringLiteral("entfernte Verzeichnisse: ") + result.entfernt.join(QStringLiteral(", ")));
+    result.geblieben << getDatenbankNachsatz(datenbankOrdner.isEmpty() ? QStringList() : QStringList{datenbankOrdner});
     uninstallPage->showFinishText(result.kesvan, result.datenbank, result.kordo, result.entfernt,
                                   result.fehlgeschlagen, result.geblieben);
     // A run that failed in part, or that kept the user's files in their

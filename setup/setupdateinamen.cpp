@@ -129,15 +129,29 @@ bool hatRohbytes(const QString &name)
 
 QString getLesbar(const QString &name)
 {
-    if (!hatRohbytes(name))
+    // A control character (a line break in a name) would read as the end of
+    // the name or of a log line: it is shown as an escape, as a byte that is
+    // no text is.
+    const auto isSteuerzeichen = [](QChar zeichen) { return zeichen.unicode() < 0x20 || zeichen.unicode() == 0x7F; };
+    if (!hatRohbytes(name) && std::none_of(name.cbegin(), name.cend(), isSteuerzeichen))
         return name;
     QString ergebnis;
     for (int i = 0; i < name.size(); ++i) {
+        const QChar zeichen = name.at(i);
         if (isRohbyteAn(name, i))
             ergebnis += QStringLiteral("\\x")
-                + QString::number(name.at(i).unicode() - 0xDC00, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+                + QString::number(zeichen.unicode() - 0xDC00, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+        else if (zeichen == QLatin1Char('\n'))
+            ergebnis += QStringLiteral("\\n");
+        else if (zeichen == QLatin1Char('\r'))
+            ergebnis += QStringLiteral("\\r");
+        else if (zeichen == QLatin1Char('\t'))
+            ergebnis += QStringLiteral("\\t");
+        else if (isSteuerzeichen(zeichen))
+            ergebnis += QStringLiteral("\\x")
+                + QString::number(zeichen.unicode(), 16).toUpper().rightJustified(2, QLatin1Char('0'));
         else
-            ergebnis += name.at(i);
+            ergebnis += zeichen;
     }
     return ergebnis;
 }

@@ -1030,9 +1030,16 @@ bool ersetzeVerzeichnis(const QDir &quelle, const QDir &ziel, KopierFehler &fehl
         // one before the swap; a run cut off before the swap gives it back
         // (raeumeResteAuf).
         ausfuehren([&] { uebernehmeFremde(zielPfad, neu, zielPfad, alteMenge, uebernahme); });
+        // Under their names; what had to be renamed was logged as such.
+        QSet<QString> umbenannt;
+        for (const auto &[vorher, nachher] : qAsConst(uebernahme.umbenannt))
+            umbenannt.insert(vorher);
         QStringList namen;
-        for (const QString &eintrag : qAsConst(uebernahme.uebernommen))
-            namen << SetupDateinamen::getLesbar(eintrag);
+        for (const QString &eintrag : qAsConst(uebernahme.uebernommen)) {
+            const QString ohneStrich = eintrag.endsWith(QLatin1Char('/')) ? eintrag.chopped(1) : eintrag;
+            if (!umbenannt.contains(ohneStrich))
+                namen << SetupDateinamen::getLesbar(eintrag);
+        }
         if (!namen.isEmpty())
             Tz::logInfo(QStringLiteral("In die neue Installation übernommen"), namen.join(QStringLiteral(", ")));
         if (!uebernahme.geblieben.isEmpty()) {
@@ -1084,8 +1091,10 @@ bool ersetzeVerzeichnis(const QDir &quelle, const QDir &ziel, KopierFehler &fehl
     QStringList ersetzt;
     for (const QString &eintrag : qAsConst(alteListe))
         ersetzt << SetupDateinamen::getLesbar(eintrag);
-    Tz::logInfo(QStringLiteral("Ersetzt oder entfernt"), zielPfad,
-                fremdeLoeschen ? QStringLiteral("der ganze bisherige Inhalt") : ersetzt.join(QStringLiteral(", ")));
+    Tz::logInfo(QStringLiteral("Ersetzt oder entfernt"), SetupDateinamen::getLesbarNativ(zielPfad),
+                fremdeLoeschen       ? QStringLiteral("der ganze bisherige Inhalt")
+                    : ersetzt.isEmpty() ? QStringLiteral("nichts")
+                                        : ersetzt.join(QStringLiteral(", ")));
     if (!entfernt) {
         Tz::logWarning(QStringLiteral("Der Ordner der vorigen Installation konnte nicht ganz gelöscht werden"), altPfad,
                        nichtGeloescht);

@@ -37,12 +37,17 @@ void WidWizDirectory::setPixmap(const QPixmap &pixmap)
     ui->Lbl_pixmap->setPixmap(pixmap);
 }
 
-void WidWizDirectory::setApplicationDirName(const QString &name)
+QString WidWizDirectory::getOrdnerName(const QString &name)
 {
     QString bereinigt = name;
     if (!Tz::isTzOffice())
         bereinigt.remove(Tz::getRegularExpression(Tz::MusterKeinBuchstabeZiffer, false));
-    bereinigt = bereinigt.trimmed();
+    return bereinigt.trimmed();
+}
+
+void WidWizDirectory::setApplicationDirName(const QString &name)
+{
+    const QString bereinigt = getOrdnerName(name);
     if (!bereinigt.isEmpty())
         applicationDirName = bereinigt;
 }
@@ -150,7 +155,10 @@ bool WidWizDirectory::validatePage()
     }
     const bool ohneAdmin =
         !SetupPlattform::instance()->isAdministrator() && !SetupVerzeichnisse::liegtIn(pfad, QDir::home().absolutePath());
-    const QString benutzerVerzeichnis = QDir::homePath() + QStringLiteral("/Vellgrund/") + applicationDirName;
+    // A folder of the product's own, also for a page that adds no folder
+    // level (the database): the products' folders never lie in each other.
+    const QString benutzerVerzeichnis = QDir::homePath() + QStringLiteral("/Vellgrund/")
+        + (applicationDirName.isEmpty() ? getOrdnerName(applicationName) : applicationDirName);
     // A folder the product would refuse is never proposed.
     const bool benutzerVerzeichnisGeht = !ohneAdmin || !ordnerPruefung || ordnerPruefung(benutzerVerzeichnis);
     if (!isDirectoryWritable()) {

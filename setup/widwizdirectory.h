@@ -71,6 +71,8 @@ protected slots:
 
 private:
     QString text(const QString &muster) const;
+    // A product's name as a folder name, as setApplicationDirName takes it.
+    static QString getOrdnerName(const QString &name);
 
     std::unique_ptr<Ui::WidWizDirectory> ui;
     QString applicationName;

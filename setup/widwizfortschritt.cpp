@@ -15,7 +15,7 @@ WidWizFortschritt::WidWizFortschritt(QWizardPage *page, const char *klassenName)
         page->setObjectName(QString::fromLatin1(klassenName));
     ui->Lblv_task->hide();
     ui->Progress->hide();
-    ui->Lblv_finish->hide();
+    ui->Scroll_finish->hide();
 }
 
 WidWizFortschritt::~WidWizFortschritt() = default;
@@ -94,6 +94,9 @@ void WidWizFortschritt::showFinishText(const QString &text)
     ui->Lblv_task->hide();
     ui->Progress->hide();
     ui->Lblv_finish->setText(text);
-    ui->Lblv_finish->show();
+    // A text longer than the page (every folder that stays named) scrolls;
+    // a short one stands in the middle, as the run's steps did.
+    ui->Layout_main->setRowStretch(3, 1);
+    ui->Scroll_finish->show();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

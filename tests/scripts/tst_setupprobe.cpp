@@ -28,6 +28,11 @@ private slots:
 private:
     static bool schreibe(const QString &pfad, const QByteArray &inhalt);
     static QStringList zeilen(const QString &datei);
+    // A database folder around the data folder daten: its server's pid file
+    // holding pid, the assistant's note (none when empty), and a pg_ctl that
+    // writes how it was called to protokoll and removes the pid file.
+    static bool legeDatenbank(const QString &daten, const QByteArray &pid, const QByteArray &vermerk,
+                              const QString &protokoll);
     // Writes FOLDER/uninstall into the trial folder as scripts/run setup does.
     static bool schreibeDeinstallation(const QString &probe, const QProcessEnvironment &env);
 };
@@ -52,6 +57,18 @@ bool TestSetupProbe::schreibeDeinstallation(const QString &probe, const QProcess
         && schreiber.exitCode() == 0;
 }
 
+bool TestSetupProbe::legeDatenbank(const QString &daten, const QByteArray &pid, const QByteArray &vermerk,
+                                   const QString &protokoll)
+{
+    const QString ordner = QFileInfo(daten).absolutePath();
+    return schreibe(daten + QStringLiteral("/postmaster.pid"), pid)
+        && (vermerk.isEmpty() || schreibe(ordner + QStringLiteral("/setup-cluster.marker"), vermerk))
+        && schreibe(ordner + QStringLiteral("/bin/pg_ctl"),
+                    "#!/bin/bash\n"
+                    "echo \"pg_ctl $*\" >>'" + protokoll.toUtf8() + "'\n"
+                    "rm -f \"$(dirname \"$0\")/../data/postmaster.pid\"\n");
+}
+
 bool TestSetupProbe::schreibe(const QString &pfad, const QByteArray &inhalt)
 {
     if (!QDir().mkpath(QFileInfo(pfad).absolutePath()))
@@ -69,12 +86,19 @@ void TestSetupProbe::uninstallInTheTrialsEnvironment_data()
     QTest::addColumn<bool>("abgebrochen"); // the user cancelled the uninstall
     QTest::addColumn<bool>("gestoppt");
     QTest::addColumn<QString>("meldung");
+    // Copies of the database that the user made beside it.
+    QTest::addColumn<bool>("kopien");
 
     QTest::newRow("client removed: the database server stops") << true << false << true
-                                                                << "Stopping the trial's database server";
+                                                                << "Stopping the trial's database server" << false;
     QTest::newRow("uninstall cancelled: the server runs on") << true << true << false
-                                                             << "The client is still installed";
-    QTest::newRow("no database installed") << false << false << false << QString();
+                                                             << "The client is still installed" << false;
+    QTest::newRow("no database installed") << false << false << false << QString() << false;
+    // A copy whose server runs (its note names the folder it was copied
+    // from) and one with a stale pid file and no note: neither is the
+    // assistant's, neither is stopped, and the command ends well.
+    QTest::newRow("client removed, the user's copies beside: only the assistant's server stops")
+        << true << false << true << "Stopping the trial's database server" << true;
 }
 
 void TestSetupProbe::uninstallInTheTrialsEnvironment()
@@ -83,6 +107,7 @@ void TestSetupProbe::uninstallInTheTrialsEnvironment()
     QFETCH(bool, abgebrochen);
     QFETCH(bool, gestoppt);
     QFETCH(QString, meldung);
+    QFETCH(bool, kopien);
 
     QTemporaryDir ordner;
     QVERIFY(ordner.isValid());
@@ -99,12 +124,19 @@ void TestSetupProbe::uninstallInTheTrialsEnvironment()
                      "  echo \"HOME=$HOME\"; echo \"TMPDIR=$TMPDIR\"; echo \"uninstall $*\"; } >>\"$probe/protokoll\"\n"
                      "[ -e \"$probe/abgebrochen\" ] || rm -rf \"$(cd \"$(dirname \"$0\")/..\" && pwd)\"\n"));
     const QString daten = probe + QStringLiteral("/Programme/PostgreSQL/data");
+    // A process that stands for a running server.
+    QProcess server;
+    server.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    QVERIFY(server.waitForStarted());
+    const QByteArray serverPid = QByteArray::number(server.processId()) + '\n';
+    const QStringList kopienDaten{probe + QStringLiteral("/Programme/PostgreSQL-Kopie/data"),
+                                  probe + QStringLiteral("/Programme/Sicherung/PostgreSQL/data")};
     if (mitDatenbank) {
-        QVERIFY(schreibe(daten + QStringLiteral("/postmaster.pid"), "4242\n"));
-        QVERIFY(schreibe(probe + QStringLiteral("/Programme/PostgreSQL/bin/pg_ctl"),
-                         "#!/bin/bash\n"
-                         "echo \"pg_ctl $*\" >>\"$(dirname \"$0\")/../../../protokoll\"\n"
-                         "rm -f \"$(dirname \"$0\")/../data/postmaster.pid\"\n"));
+        QVERIFY(legeDatenbank(daten, serverPid, "data=" + daten.toUtf8() + "\n", protokoll));
+        if (kopien) {
+            QVERIFY(legeDatenbank(kopienDaten.at(0), serverPid, "data=" + daten.toUtf8() + "\n", protokoll));
+            QVERIFY(legeDatenbank(kopienDaten.at(1), "4194305\n", QByteArray(), protokoll));
+        }
     }
     // The services file of the trial, as the assistant left it: the
     // database's service and one of Kesvan's, both running.
@@ -158,6 +190,8 @@ void TestSetupProbe::uninstallInTheTrialsEnvironment()
     QCOMPARE(QString::fromUtf8(datei.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts), erwartet);
     QCOMPARE(QFile::exists(daten + QStringLiteral("/postmaster.pid")), mitDatenbank && !gestoppt);
     QVERIFY(QFile::exists(probe + QStringLiteral("/Paket/PostgreSQL/data/postmaster.pid")));
+    for (const QString &kopie : kopienDaten)
+        QCOMPARE(QFile::exists(kopie + QStringLiteral("/postmaster.pid")), kopien);
     // What the services file says runs is what runs: the stopped server's
     // service is recorded as stopped, the other service is left as it was.
     QSettings ini(dienste, QSettings::IniFormat);
@@ -214,11 +248,11 @@ void TestSetupProbe::uninstallWaitsForEachCopy()
                          "exit 0\n"));
     }
     const QString daten = probe + QStringLiteral("/Programme/PostgreSQL/data");
-    QVERIFY(schreibe(daten + QStringLiteral("/postmaster.pid"), "4242\n"));
-    QVERIFY(schreibe(probe + QStringLiteral("/Programme/PostgreSQL/bin/pg_ctl"),
-                     "#!/bin/bash\n"
-                     "echo \"pg_ctl $*\" >>\"$(dirname \"$0\")/../../../protokoll\"\n"
-                     "rm -f \"$(dirname \"$0\")/../data/postmaster.pid\"\n"));
+    QProcess server;
+    server.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    QVERIFY(server.waitForStarted());
+    QVERIFY(legeDatenbank(daten, QByteArray::number(server.processId()) + '\n', "data=" + daten.toUtf8() + "\n",
+                          protokoll));
 
     QProcessEnvironment env;
     env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));

@@ -43,7 +43,8 @@ const QStringList eigeneNamen{QStringLiteral("ziel/PelmoraKordo/M%FCller.txt"),
                               QStringLiteral("ziel/PelmoraKordo/Ablage-%D6l/notiz.txt"),
                               QStringLiteral("ziel/PelmoraKordo/Leer-%C4/"),
                               QStringLiteral("ziel/PelmoraKordo/bin/Stra%DFe.ini"),
-                              QStringLiteral("ziel/PelmoraKordo/data/codecs/%E9t%E9.csv")};
+                              QStringLiteral("ziel/PelmoraKordo/data/codecs/%E9t%E9.csv"),
+                              QStringLiteral("ziel/PelmoraKordo/Rechnung%0AMaerz.txt")};
 
 QMap<QString, QByteArray> nurEigene(const QMap<QString, QByteArray> &abbild)
 {
@@ -102,6 +103,9 @@ void TestSetupDateinamen::namen_data()
     QTest::newRow("surrogate") << QByteArray("\xed\xa0\x80x") << QStringLiteral("\\xED\\xA0\\x80x");
     QTest::newRow("cut short") << QByteArray("Preis \xe2\x82") << QStringLiteral("Preis \\xE2\\x82");
     QTest::newRow("beyond Unicode") << QByteArray("\xf4\x90\x80\x80") << QStringLiteral("\\xF4\\x90\\x80\\x80");
+    // One name reads as one name: a line break in it is no end of it.
+    QTest::newRow("line break") << QByteArray("Rechnung\nM\xc3\xa4rz.txt") << QStringLiteral("Rechnung\\nMärz.txt");
+    QTest::newRow("tab, return and escape") << QByteArray("a\tb\rc\x1b") << QStringLiteral("a\\tb\\rc\\x1B");
 }
 
 void TestSetupDateinamen::namen()
@@ -112,7 +116,7 @@ void TestSetupDateinamen::namen()
     const QString name = SetupDateinamen::ausNativ(bytes);
     QCOMPARE(SetupDateinamen::nachNativ(name), bytes);
     QCOMPARE(SetupDateinamen::getLesbar(name), lesbar);
-    QCOMPARE(SetupDateinamen::hatRohbytes(name), lesbar.contains(QStringLiteral("\\x")));
+    QCOMPARE(SetupDateinamen::hatRohbytes(name), QString::fromUtf8(bytes).toUtf8() != bytes);
     // A file of that name is listed, and is reached, renamed and deleted by it.
     const QString ordner = pfad(QStringLiteral("namen"));
     QVERIFY(SetupDateinamen::legeOrdnerAn(ordner + QStringLiteral("/") + name + QStringLiteral("/innen")));
@@ -200,7 +204,8 @@ void TestSetupDateinamen::aktualisierungUndDeinstallation()
     const QString uebernommen = log.mid(log.lastIndexOf(QStringLiteral("In die neue Installation übernommen: ")));
     for (const QString &name : {QStringLiteral("M\\xFCller.txt"), QStringLiteral(".\\xE4nderungen"),
                                 QStringLiteral("Ablage-\\xD6l/"), QStringLiteral("Leer-\\xC4/"),
-                                QStringLiteral("bin/Stra\\xDFe.ini"), QStringLiteral("data/codecs/\\xE9t\\xE9.csv")})
+                                QStringLiteral("bin/Stra\\xDFe.ini"), QStringLiteral("data/codecs/\\xE9t\\xE9.csv"),
+                                QStringLiteral("Rechnung\\nMaerz.txt")})
         QVERIFY2(uebernommen.section(QLatin1Char('\n'), 0, 0).contains(name), qPrintable(uebernommen));
 
     // The uninstaller removes the installation, keeps those files and names them.
@@ -216,7 +221,8 @@ void TestSetupDateinamen::aktualisierungUndDeinstallation()
     QCOMPARE(nurEigene(bleibt).values(), eigene.values());
     const QString text = finishText(setup->getUninstallPage());
     for (const QString &name : {QStringLiteral("M\\xFCller.txt"), QStringLiteral("Ablage-\\xD6l/Pr\\xFCfung.csv"),
-                                QStringLiteral("Leer-\\xC4/"), QStringLiteral("bin/Stra\\xDFe.ini")})
+                                QStringLiteral("Leer-\\xC4/"), QStringLiteral("bin/Stra\\xDFe.ini"),
+                                QStringLiteral("Rechnung\\nMaerz.txt")})
         QVERIFY2(text.contains(name), qPrintable(text));
 }
 

@@ -889,6 +889,17 @@ void TestSetupLaeufe::fremderOrdnerVieleEintraege()
                                                           : QStringLiteral("neben den Dateien, die schon im Verzeichnis "
                                                                            "lagen"))),
                  qPrintable(protokoll));
+    if (antwort == 3) {
+        // Beside the user's files nothing was replaced; what was renamed is
+        // not said to be taken over under its name.
+        QVERIFY2(protokoll.contains(QStringLiteral("{info} Ersetzt oder entfernt: %1: nichts\n")
+                                        .arg(QDir::toNativeSeparators(ziel))),
+                 qPrintable(protokoll));
+        const int uebernommen = protokoll.indexOf(QStringLiteral("In die neue Installation übernommen: "));
+        QVERIFY2(uebernommen >= 0, qPrintable(protokoll));
+        const QString zeile = protokoll.mid(uebernommen, protokoll.indexOf(QLatin1Char('\n'), uebernommen) - uebernommen);
+        QVERIFY2(zeile.contains(QStringLiteral("Steuer/")) && !zeile.contains(QStringLiteral("x.csv")), qPrintable(zeile));
+    }
 
     QCOMPARE(m_boxen.size(), 1);
     // The text names ten of the twelve entries; the list names every one, folders and their files.
@@ -1769,9 +1780,25 @@ void TestSetupLaeufe::datenbankLebenslauf()
     // The database goes with Kesvan, after the typed confirmation: declined
     // first, nothing changes; typed, the server stops and its folder goes.
     const QString kesvan = pfad(QStringLiteral("ziel/Kesvan"));
+    // Before the removal, a copy of a database lies beside, made by hand:
+    // the start names it, and so does the last page, which then waits.
+    const QString kopie = QDir::toNativeSeparators(pfad(QStringLiteral("ziel/PostgreSQL-Kopie")));
+    const QString kopieText = QStringLiteral("Neben der Datenbank in %1 liegen Ordner, die das Setup nicht gelöscht "
+                                             "hat: %2 (eine PostgreSQL-Datenbank der Version 15, die kein Lauf des "
+                                             "Setups beiseitegelegt hat; woher sie stammt und ob sie vollständig ist, "
+                                             "weiß das Setup nicht). Das Setup löscht keinen Ordner, der eine "
+                                             "vollständige Datenbank enthält; verwenden Sie ihn, falls darin Daten "
+                                             "liegen, die Sie noch brauchen.")
+                                  .arg(QDir::toNativeSeparators(ziel), kopie);
     for (bool bestaetigt : {false, true}) {
         m_boxen.clear();
         lege({QStringLiteral("ziel/Kesvan/bin/kesvan")});
+        if (bestaetigt) {
+            QVERIFY(QDir().mkpath(pfad(QStringLiteral("ziel/PostgreSQL-Kopie/data"))));
+            QFile version(pfad(QStringLiteral("ziel/PostgreSQL-Kopie/data/PG_VERSION")));
+            QVERIFY(version.open(QIODevice::WriteOnly));
+            version.write("15\n");
+        }
         std::unique_ptr<Setup> setup = starteDeinstallation(QStringLiteral("Kesvan"), kesvan);
         QVERIFY(setup);
         bool gefragt = false;
@@ -1796,7 +1823,7 @@ void TestSetupLaeufe::datenbankLebenslauf()
         QVERIFY(gefragt);
         QCOMPARE(hinweis, QStringLiteral("Die Datenbank PostgreSQL wird nun entfernt. Alle darin befindlichen Daten "
                                          "werden dabei unwiderruflich gelöscht."));
-        QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
+        QCOMPARE(m_boxen, bestaetigt ? QStringList{kopieText} : QStringList());
         QCOMPARE(QFileInfo::exists(ziel), !bestaetigt);
         QCOMPARE(SetupDienst(QStringLiteral("PostgreSQL")).isRunning(), !bestaetigt);
         QCOMPARE(server.isLaufend(), !bestaetigt);
@@ -1805,12 +1832,14 @@ void TestSetupLaeufe::datenbankLebenslauf()
         QVERIFY(!QFileInfo::exists(kesvan));
         QCOMPARE(finishText(setup->getUninstallPage()),
                  bestaetigt ? QStringLiteral("Kesvan und die Datenbank wurden erfolgreich deinstalliert.\n\nEntfernt "
-                                             "wurden die Verzeichnisse %1, %2.")
-                                  .arg(QDir::toNativeSeparators(kesvan), QDir::toNativeSeparators(ziel))
+                                             "wurden die Verzeichnisse %1, %2.\n\n%3")
+                                  .arg(QDir::toNativeSeparators(kesvan), QDir::toNativeSeparators(ziel), kopieText)
                             : QStringLiteral("Kesvan wurde erfolgreich deinstalliert.\n\nEntfernt wurde das "
                                              "Verzeichnis %1.")
                                   .arg(QDir::toNativeSeparators(kesvan)));
+        QCOMPARE(setup->isEndeGeplant(), !bestaetigt);
     }
+    QCOMPARE(QDir(kopie).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("data")});
 }
 
 void TestSetupLaeufe::datenbankPortBelegt()
@@ -2340,6 +2369,8 @@ void TestSetupLaeufe::datenbankBestaetigungAbgelehnt()
         m_cluster << ziel;
         vorher = rohAbbild(ziel);
         naechsterVersuch();
+        // The user's server runs, as it does on a machine in use.
+        QVERIFY(SetupDienst(QStringLiteral("PostgreSQL")).start());
         lege({QStringLiteral("quelle/PelmoraKordo/data/x.csv")});
         QVERIFY(ausfuehrbar(pfad(QStringLiteral("quelle/PelmoraKordo/bin/pelmorakordo")), "#!/bin/sh\n"));
     } else {
@@ -2352,8 +2383,12 @@ void TestSetupLaeufe::datenbankBestaetigungAbgelehnt()
                                                      [](DlgCodeEingabe *dialog) { tippe(dialog, QStringLiteral("JA")); });
     waehleZiel(*setup, Setup::PostgreSQLEulaPageId, ziel);
     QString hinweis;
-    WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(setup.get(), [&hinweis](DlgCodeEingabe *dialog) {
+    // While the question is open the user's server still runs: it would stop
+    // only once the replacement is confirmed.
+    bool liefBeiDerFrage = false;
+    WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(setup.get(), [&](DlgCodeEingabe *dialog) {
         hinweis = dialog->getHinweisText();
+        liefBeiDerFrage = SetupPostgreSQL(ziel).isLaufend();
         QCOMPARE(dialog->getErwarteterText(), phrase);
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
@@ -2370,6 +2405,7 @@ void TestSetupLaeufe::datenbankBestaetigungAbgelehnt()
                                                "gelöscht")),
              qPrintable(hinweis));
     QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
+    QCOMPARE(liefBeiDerFrage, alteDatenbank);
     WidgetEingabe::bild(setup.get(), QStringLiteral("setup_datenbank_nicht_ersetzt_%1").arg(alteDatenbank));
     const QString text = finishText(setup->getInstallPage());
     const QString behalten = QStringLiteral("Nicht installiert, weil Sie das Verzeichnis mit seinen Dateien behalten "
@@ -2383,6 +2419,8 @@ void TestSetupLaeufe::datenbankBestaetigungAbgelehnt()
     QVERIFY2(lauf.contains(QStringLiteral("Die Datenbank wurde nicht ersetzt; die bisherige bleibt: %1")
                                .arg(QDir::toNativeSeparators(ziel))),
              qPrintable(lauf));
+    // Declined, nothing was stopped.
+    QVERIFY2(!lauf.contains(QStringLiteral("Schritt: PostgreSQL wird gestoppt")), qPrintable(lauf));
     QVERIFY2(lauf.contains(QStringLiteral("Verzeichnis auf Wunsch behalten: PostgreSQL (%1)")
                                .arg(QDir::toNativeSeparators(ziel))),
              qPrintable(lauf));

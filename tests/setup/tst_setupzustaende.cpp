@@ -2,6 +2,7 @@
 #include "utils/tzlog.h"
 
 #include <QCryptographicHash>
+#include <QProgressDialog>
 
 #include <csignal>
 
@@ -274,6 +275,13 @@ void TestSetupZustaende::zielZustaende()
         if (ergebnis == QLatin1String("neu")) {
             QVERIFY2(text.startsWith(QStringLiteral("Pelmora kordo wurde erfolgreich installiert")), qPrintable(text));
             QCOMPARE(setupEinstellung(QStringLiteral("PelmoraKordoDirectory")), QDir::toNativeSeparators(ziel));
+            // What the user gave up is named on the last page, which then
+            // waits for the user; a plain success closes by itself.
+            QCOMPARE(text.endsWith(QStringLiteral("\n\nIn %1 wurde auf Ihren Wunsch gelöscht, was dort lag: notiz.txt; "
+                                                  "Rechnungen/")
+                                       .arg(QDir::toNativeSeparators(ziel))),
+                     antwort == 2);
+            QCOMPARE(setup->isEndeGeplant(), antwort != 2);
         } else if (zustand == QLatin1String("fremde Dateien")) {
             // Kept at the user's word: said as such, not as a failure with reasons never shown.
             QCOMPARE(text, QStringLiteral("<b>Nicht alle ausgewählten Komponenten wurden installiert.</b><br><br>Es "
@@ -713,17 +721,26 @@ void TestSetupZustaende::ersatzAbgebrochen()
     }
 
     m_boxen.clear();
+    const QString zurueckgelegt =
+        QStringLiteral("Ein früherer Lauf des Setups wurde abgebrochen, während er die Datenbank in %1 ersetzte. Die "
+                       "bisherige Datenbank, die er bis zum Ende aufbewahrt hatte, liegt wieder an ihrem Platz; sie ist "
+                       "unverändert. Ihr Datenbankserver läuft wieder.")
+            .arg(QDir::toNativeSeparators(ziel));
+    // The box that says so shows once its server runs again.
+    bool liefBeiDerMeldung = false;
+    m_antworte = [&](const QString &text) {
+        if (text == zurueckgelegt)
+            liefBeiDerMeldung = SetupPostgreSQL(ziel).isLaufend();
+        return -1;
+    };
     {
         std::unique_ptr<Setup> setup = starteInstallation();
         QVERIFY(setup);
         if (!nurStart)
             installiere(*setup);
     }
-    const QString zurueckgelegt =
-        QStringLiteral("Ein früherer Lauf des Setups wurde abgebrochen, während er die Datenbank in %1 ersetzte. Die "
-                       "bisherige Datenbank, die er bis zum Ende aufbewahrt hatte, liegt wieder an ihrem Platz; sie ist "
-                       "unverändert.")
-            .arg(QDir::toNativeSeparators(ziel));
+    m_antworte = nullptr;
+    QVERIFY(liefBeiDerMeldung);
     QVERIFY2(!m_boxen.isEmpty() && m_boxen.first() == zurueckgelegt, qPrintable(m_boxen.join(QStringLiteral("\n--\n"))));
     for (const QString &box : qAsConst(m_boxen))
         QVERIFY2(!box.contains(QStringLiteral("von Hand")), qPrintable(box));
@@ -775,12 +792,15 @@ void TestSetupZustaende::ersatzAbgebrochen()
 // Runs of the assistant that replace a database, killed (SIGKILL, a process
 // of their own) at a step of the replacement, one run or two in a row; then
 // the assistant is started, cancelled on its first page, and run whole. The
-// steps: while the old server stops and while the typed confirmation is
-// open after it stopped (nothing set aside yet), during the copy (the old
+// steps: while the typed confirmation is open (the user's server still
+// runs: it stops only once the replacement is confirmed), while the old
+// server stops (nothing set aside yet), during the copy (the old
 // database set aside), while "initdb" runs, as the new server starts, as
 // the configuration begins, with the Kesvan database made, and while the
 // old database is deleted after the new one was complete (the kill lands
-// once its "bin" is gone). Each start of the assistant (the second run's
+// once its "bin" is gone); and a start that puts the old database back,
+// killed while it tells so, before the unfinished new one it moved aside is
+// deleted. Each start of the assistant (the second run's
 // too, and the uninstaller's) finishes what the killed run left: the
 // database that run set aside comes back when its replacement was not
 // complete, a deletion the user confirmed is finished, and the user's
@@ -789,8 +809,12 @@ void TestSetupZustaende::ersatzAbgebrochen()
 // beside are listed, the servers running are counted before anything of
 // the test starts one, and the database in place is counted: tables and
 // rows are those the user had (rows put in after a replacement that was
-// complete included). The whole run then leaves one server and one whole
-// database, nothing beside, and no text advises deleting anything by hand.
+// complete included). Every start says what it did, with a window shown
+// while it works, and names every database beside that no run accounts
+// for, whatever its name (an earlier version's, copies made by hand). The
+// whole run then leaves one server and one whole database, nothing beside
+// but those copies, kept file by file, and no text advises deleting
+// anything by hand.
 //
 // Pairs: a first kill before the set-aside ("gestoppt") leaves the old
 // database in place, only stopped: the second run starts as from no kill,
@@ -811,6 +835,11 @@ void TestSetupZustaende::ersatzKetten_data()
     QTest::addColumn<bool>("lief");
     // The start after the kills is the uninstaller's.
     QTest::addColumn<bool>("deinstallation");
+    // Copies of the user's database made by hand beside it: one under a
+    // name of the assistant's that carries the number of a running process,
+    // one without the assistant's cluster marker, one under a name of the
+    // user's. Each start names them, and so do the last page and the log.
+    QTest::addColumn<bool>("vonHand");
 
     // As the configuration begins ("konfiguriert") is the row of
     // ersatzAbgebrochen that kills there: the same leftovers as "gestartet"
@@ -819,13 +848,14 @@ void TestSetupZustaende::ersatzKetten_data()
          {QStringLiteral("gestoppt"), QStringLiteral("bestätigen"), QStringLiteral("kopiert"),
           QStringLiteral("eingerichtet"), QStringLiteral("gestartet"), QStringLiteral("Kesvan angelegt"),
           QStringLiteral("gelöscht")})
-        QTest::newRow(qPrintable(QStringLiteral("killed: ") + schritt)) << QStringList{schritt} << false << true << false;
+        QTest::newRow(qPrintable(QStringLiteral("killed: ") + schritt)) << QStringList{schritt} << false << true << false
+                                                                        << false;
     // The server stopped by the killed run runs again after an uninstall
     // start too; one that did not run before stays stopped.
     QTest::newRow("killed: gestoppt, then an uninstall start")
-        << QStringList{QStringLiteral("gestoppt")} << false << true << true;
+        << QStringList{QStringLiteral("gestoppt")} << false << true << true << false;
     QTest::newRow("killed: bestätigen, its server stopped before")
-        << QStringList{QStringLiteral("bestätigen")} << false << false << false;
+        << QStringList{QStringLiteral("bestätigen")} << false << false << false << false;
     // After a first kill at the deletion, a second before the set-aside,
     // one with the old database beside (the steps from the copy to the
     // configuration leave the same for the start: a whole database beside
@@ -833,8 +863,14 @@ void TestSetupZustaende::ersatzKetten_data()
     for (const QString &zweiter :
          {QStringLiteral("gestoppt"), QStringLiteral("Kesvan angelegt"), QStringLiteral("gelöscht")})
         QTest::newRow(qPrintable(QStringLiteral("killed: gelöscht, then ") + zweiter))
-            << QStringList{QStringLiteral("gelöscht"), zweiter} << false << true << false;
-    QTest::newRow("a whole database set aside by an earlier version") << QStringList() << true << true << false;
+            << QStringList{QStringLiteral("gelöscht"), zweiter} << false << true << false << false;
+    // A start that puts the old database back, killed while its box is open
+    // and the unfinished new database it moved out of the way is not yet
+    // deleted (a file in it cannot be deleted until the kill).
+    QTest::newRow("killed: kopiert, then its start while it puts the old database back")
+        << QStringList{QStringLiteral("kopiert"), QStringLiteral("zurücklegen")} << false << true << false << false;
+    QTest::newRow("a whole database set aside by an earlier version") << QStringList() << true << true << false << false;
+    QTest::newRow("copies made by hand beside") << QStringList() << false << true << false << true;
 }
 
 void TestSetupZustaende::ersatzKetten()
@@ -843,6 +879,7 @@ void TestSetupZustaende::ersatzKetten()
     QFETCH(bool, fruehereVersion);
     QFETCH(bool, lief);
     QFETCH(bool, deinstallation);
+    QFETCH(bool, vonHand);
 
     const QString ziel = pfad(QStringLiteral("ziel/PostgreSQL"));
     const auto installiere = [this, &ziel](Setup &setup) { ersetzeDatenbank(setup, ziel); };
@@ -878,11 +915,22 @@ void TestSetupZustaende::ersatzKetten()
         lege(dateien);
         if (QTest::currentTestFailed())
             return;
+        if (kindSchritt == QStringLiteral("zurücklegen")) {
+            // The start alone, killed while it tells that the old database is back.
+            m_antworte = [](const QString &text) {
+                if (text.startsWith(QStringLiteral("Ein früherer Lauf des Setups wurde abgebrochen, während er die "
+                                                   "Datenbank")))
+                    ::kill(::getpid(), SIGKILL);
+                return -1;
+            };
+            starteInstallation();
+            QFAIL("the start put nothing back");
+        }
         std::unique_ptr<Setup> setup = starteInstallation();
         QVERIFY(setup);
         if (kindSchritt == QStringLiteral("bestätigen")) {
             // Killed while the typed confirmation is open: the old server
-            // has stopped, nothing is set aside yet.
+            // still runs, nothing is set aside yet.
             WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(
                 setup.get(), [](DlgCodeEingabe *dialog) { tippe(dialog, QStringLiteral("JA")); });
             waehleZiel(*setup, Setup::PostgreSQLEulaPageId, ziel);
@@ -956,6 +1004,47 @@ void TestSetupZustaende::ersatzKetten()
     }
     const QMap<QString, QByteArray> frueher =
         fruehereVersion ? md5Abbild(pfad(QStringLiteral("ziel/.PostgreSQL.bisher-4194305-0"))) : QMap<QString, QByteArray>();
+    // The copies by hand, in the order of their names, and their files.
+    const QStringList handKopien = vonHand
+        ? QStringList{QStringLiteral(".PostgreSQL.bisher-%1-0").arg(QCoreApplication::applicationPid()),
+                      QStringLiteral(".PostgreSQL.kopie"), QStringLiteral("PostgreSQL Sicherung"),
+                      QStringLiteral("PostgreSQL-alt")}
+        : QStringList();
+    QList<QMap<QString, QByteArray>> handAbbilder;
+    for (const QString &kopie : handKopien) {
+        // What makes a folder a database's, copied with its owner and rights
+        // (the whole cluster would only cost time): the cluster's version and
+        // control file, its configuration, and the assistant's marker.
+        const QString nach = pfad(QStringLiteral("ziel/") + kopie);
+        QVERIFY(QDir().mkpath(nach + QStringLiteral("/data/global")));
+        QStringList dateien{QStringLiteral("data/PG_VERSION"), QStringLiteral("data/postgresql.conf"),
+                            QStringLiteral("data/global/pg_control")};
+        if (kopie != QLatin1String(".PostgreSQL.kopie"))
+            dateien << QStringLiteral("setup-cluster.marker");
+        for (const QString &datei : qAsConst(dateien))
+            QCOMPARE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), ziel + QLatin1Char('/') + datei,
+                                                              nach + QLatin1Char('/') + datei}),
+                     0);
+        if (kopie == QLatin1String("PostgreSQL-alt")) {
+            // One whose marker names the folder itself, as the assistant
+            // writes it where it sets a database up.
+            QFile marker(nach + QStringLiteral("/setup-cluster.marker"));
+            QVERIFY(marker.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            marker.write("data=" + QFile::encodeName(nach) + "/data\n");
+        }
+        handAbbilder << md5Abbild(nach);
+    }
+    QStringList handListe;
+    for (const QString &kopie : handKopien)
+        handListe << kopie + QStringLiteral(": ?");
+    // What the user reads of each: what is known, nothing more.
+    QFile pgVersion(ziel + QStringLiteral("/data/PG_VERSION"));
+    QVERIFY(pgVersion.open(QIODevice::ReadOnly));
+    const QString version = QString::fromUtf8(pgVersion.readAll()).trimmed();
+    const QString unbekannt = QStringLiteral(" (eine PostgreSQL-Datenbank der Version %1, die kein Lauf des Setups "
+                                             "beiseitegelegt hat; woher sie stammt und ob sie vollständig ist, weiß das "
+                                             "Setup nicht)")
+                                  .arg(version);
     // The user's database runs, with what the user has in it (or, in the
     // row of a server stopped before, is stopped again).
     QString erwartet = zaehle(ziel);
@@ -965,6 +1054,7 @@ void TestSetupZustaende::ersatzKetten()
         QCOMPARE(laufendeServer(), 0);
     }
     int runde = 0;
+    qint64 letztesKind = 0;
     for (const QString &schritt : qAsConst(schritte)) {
         ++runde;
         const int neuerPort = PostgreSQLTestHilfe::getFreierPort();
@@ -974,9 +1064,17 @@ void TestSetupZustaende::ersatzKetten()
                                                {QStringLiteral("KORDO_TEST_KETTE_PORT"), QString::number(neuerPort)}};
         if (schritt == QStringLiteral("gelöscht") && !m_neueVorlage.isEmpty())
             schalter.append({QStringLiteral("KORDO_TEST_KETTE_VORLAGE"), m_neueVorlage});
+        if (schritt == QStringLiteral("zurücklegen")) {
+            // A file of the unfinished new database that cannot be deleted
+            // until the kill: the start moves the folder out of the way and
+            // puts the old one back, but cannot delete it.
+            lege({QStringLiteral("ziel/PostgreSQL/zzz-gesperrt")});
+            QVERIFY(sperre(pfad(QStringLiteral("ziel/PostgreSQL/zzz-gesperrt"))));
+        }
         starteFallAlsKind(kind, QStringLiteral("ersatzKetten"), schalter);
         QVERIFY(kind.waitForStarted());
         const qint64 kindProzess = kind.processId();
+        letztesKind = kindProzess;
         QVERIFY(kind.waitForFinished(300000));
         const QByteArray ausgabe = kind.readAll();
         QVERIFY2(kind.exitStatus() == QProcess::CrashExit, ausgabe.constData());
@@ -985,7 +1083,16 @@ void TestSetupZustaende::ersatzKetten()
         // one is complete, then being deleted; nothing before it was set aside.
         QStringList daneben;
         const QString name = QStringLiteral(".PostgreSQL.bisher-%1-0").arg(kindProzess);
-        if (schritt == QStringLiteral("gelöscht")) {
+        if (schritt == QStringLiteral("zurücklegen")) {
+            // The old database is back in place; the new one waits beside for
+            // its deletion, the file in it deletable again.
+            const QString rest = QStringLiteral(".PostgreSQL.rest-%1-0").arg(kindProzess);
+            for (QStringList *liste : {&m_unveraenderlich, &m_schreibgeschuetzt})
+                liste->replaceInStrings(ziel + QLatin1Char('/'), pfad(QStringLiteral("ziel/") + rest + QLatin1Char('/')));
+            entsperreAlles();
+            daneben << rest + QStringLiteral(": neu loeschen");
+            QVERIFY(SetupPostgreSQL(ziel).isVollstaendig());
+        } else if (schritt == QStringLiteral("gelöscht")) {
             daneben << name + QStringLiteral(": bisher loeschen");
             // The deletion has gone as far as the old database's programs.
             QDir(pfad(QStringLiteral("ziel/") + name + QStringLiteral("/bin"))).removeRecursively();
@@ -994,10 +1101,19 @@ void TestSetupZustaende::ersatzKetten()
         }
         if (fruehereVersion)
             daneben.prepend(QStringLiteral(".PostgreSQL.bisher-4194305-0: ?"));
+        daneben += handListe;
+        daneben.sort();
         QVERIFY2(beiseiteListe() == daneben, qPrintable(QStringLiteral("after kill %1: %2").arg(runde).arg(beiseiteListe().join(QStringLiteral(", ")))));
-        // A kill before the set-aside leaves the user's server down.
-        if (schritt == QLatin1String("gestoppt") || schritt == QStringLiteral("bestätigen"))
+        // A kill while the server stops leaves it down; one while the
+        // question is open leaves it as it was: it stops only once the
+        // replacement is confirmed. A start killed while it tells that the
+        // old database is back has started its server first.
+        if (schritt == QLatin1String("gestoppt"))
             QCOMPARE(laufendeServer(), 0);
+        if (schritt == QStringLiteral("bestätigen"))
+            QCOMPARE(laufendeServer(), lief ? 1 : 0);
+        if (schritt == QStringLiteral("zurücklegen"))
+            QCOMPARE(laufendeServer(), 1);
         if (schritt == QStringLiteral("gelöscht")) {
             SetupPostgreSQL neu(ziel);
             if (m_neueVorlage.isEmpty()) {
@@ -1027,8 +1143,22 @@ void TestSetupZustaende::ersatzKetten()
                                    .arg(DBSchema::getTabellenIds().size()));
         }
     }
-    // The start, cancelled on its first page.
+    // The start, cancelled on its first page. While it finishes what the
+    // kills left, before its wizard shows, a window says that it works.
     m_boxen.clear();
+    struct FensterZeuge : QObject {
+        QStringList gezeigt;
+        bool eventFilter(QObject *objekt, QEvent *ereignis) override
+        {
+            if (ereignis->type() == QEvent::Show)
+                if (auto *fenster = qobject_cast<QProgressDialog *>(objekt)) {
+                    gezeigt << fenster->labelText();
+                    WidgetEingabe::bild(fenster, QStringLiteral("setup_start_arbeit"));
+                }
+            return false;
+        }
+    } zeuge;
+    qApp->installEventFilter(&zeuge);
     {
         if (deinstallation)
             lege({QStringLiteral("kesvan/Kesvan/bin/kesvan")});
@@ -1039,32 +1169,64 @@ void TestSetupZustaende::ersatzKetten()
         QTest::mouseClick(setup->button(QWizard::CancelButton), Qt::LeftButton);
         QVERIFY(!setup->isVisible());
     }
+    qApp->removeEventFilter(&zeuge);
     qunsetenv("KORDO_SETUP_TEMPORAERE_KOPIE");
     const QString nativ = QDir::toNativeSeparators(pfad(QStringLiteral("ziel")));
     const QString letzter = schritte.value(schritte.size() - 1);
+    const bool arbeit = !letzter.isEmpty() && letzter != QStringLiteral("bestätigen");
+    QCOMPARE(zeuge.gezeigt.value(0), arbeit ? QStringLiteral("Das Setup bringt zu Ende, was ein abgebrochener Lauf "
+                                                             "hinterlassen hat. Bitte warten Sie einen Moment.")
+                                            : QString());
+    // The copies beside, each with what is known of it.
+    QStringList unbekannte;
+    if (fruehereVersion)
+        unbekannte << nativ + QStringLiteral("/.PostgreSQL.bisher-4194305-0") + unbekannt;
+    for (const QString &kopie : handKopien)
+        unbekannte << nativ + QLatin1Char('/') + kopie
+                + (kopie == QLatin1String("PostgreSQL-alt")
+                       ? QStringLiteral(" (eine PostgreSQL-Datenbank der Version %1, die das Setup in diesem Ordner "
+                                        "eingerichtet hat; sie ist nicht die als Dienst registrierte)")
+                             .arg(version)
+                       : unbekannt);
+    const QString kopienText =
+        unbekannte.isEmpty() ? QString()
+                             : QStringLiteral("Neben der Datenbank in %1/PostgreSQL liegen Ordner, die das Setup nicht "
+                                              "gelöscht hat: %2. Das Setup löscht keinen Ordner, der eine vollständige "
+                                              "Datenbank enthält; verwenden Sie ihn, falls darin Daten liegen, die Sie "
+                                              "noch brauchen.")
+                                   .arg(nativ, unbekannte.join(QStringLiteral("; ")));
     QStringList boxen;
     if (fruehereVersion) {
-        boxen << QStringLiteral("Neben der Datenbank in %1/PostgreSQL liegen Ordner, die das Setup nicht gelöscht hat: "
-                                "%1/.PostgreSQL.bisher-4194305-0 (von einer früheren Version des Setups "
-                                "beiseitegelegt; ob die Datenbank darin vollständig ist, ist nicht bekannt). Das Setup "
-                                "löscht keinen Ordner, der eine vollständige Datenbank enthält; verwenden Sie ihn, "
-                                "falls darin Daten liegen, die Sie noch brauchen.")
-                     .arg(nativ);
+        boxen << kopienText;
     } else if (letzter == QStringLiteral("gelöscht")) {
         boxen << QStringLiteral("Ein früherer Lauf des Setups hat die Datenbank in %1/PostgreSQL ersetzt und wurde "
                                 "abgebrochen, bevor die bisherige Datenbank gelöscht war. Das Setup hat das Löschen, "
                                 "das Sie bestätigt hatten, jetzt zu Ende geführt: Der Ordner %1/.PostgreSQL.bisher-")
                      .arg(nativ);
-    } else if (letzter == QLatin1String("gestoppt") || letzter == QStringLiteral("bestätigen")) {
+    } else if (letzter == QLatin1String("gestoppt")) {
         if (lief)
             boxen << QStringLiteral("Ein früherer Lauf des Setups wurde abgebrochen, nachdem er den Datenbankserver der "
                                     "Datenbank in %1/PostgreSQL gestoppt hatte. Das Setup hat ihn wieder gestartet; die "
                                     "Datenbank ist wieder erreichbar.")
                          .arg(nativ);
+    } else if (letzter.isEmpty() || letzter == QStringLiteral("bestätigen")) {
+        // Nothing was stopped, nothing set aside: nothing to tell but what lies beside.
+        if (vonHand)
+            boxen << kopienText;
+    } else if (letzter == QStringLiteral("zurücklegen")) {
+        boxen << QStringLiteral("Ein früherer Lauf des Setups wurde abgebrochen, während er die Datenbank in "
+                                "%1/PostgreSQL ersetzte, und ein späterer Start des Setups, während er das rückgängig "
+                                "machte. Die bisherige Datenbank liegt wieder an ihrem Platz; sie ist unverändert, die "
+                                "Datenbank wurde nicht ersetzt. Die unvollständige neue Datenbank, die keine Daten "
+                                "enthielt, hat das Setup jetzt gelöscht (%1/.PostgreSQL.rest-%2-0). Ihr "
+                                "Datenbankserver läuft.")
+                     .arg(nativ)
+                     .arg(letztesKind);
     } else {
         boxen << QStringLiteral("Ein früherer Lauf des Setups wurde abgebrochen, während er die Datenbank in "
                                 "%1/PostgreSQL ersetzte. Die bisherige Datenbank, die er bis zum Ende aufbewahrt "
-                                "hatte, liegt wieder an ihrem Platz; sie ist unverändert.")
+                                "hatte, liegt wieder an ihrem Platz; sie ist unverändert. Ihr Datenbankserver läuft "
+                                "wieder.")
                      .arg(nativ);
     }
     QVERIFY2(m_boxen.size() == boxen.size(), qPrintable(m_boxen.join(QStringLiteral("\n--\n"))));
@@ -1073,7 +1235,8 @@ void TestSetupZustaende::ersatzKetten()
     // After the start: nothing beside but what an earlier version left, the
     // user's server running as before the kills (one, or none when it was
     // stopped), nothing noted to start later, and the database the user had.
-    QCOMPARE(beiseiteListe(), fruehereVersion ? QStringList{QStringLiteral(".PostgreSQL.bisher-4194305-0: ?")} : QStringList());
+    QCOMPARE(beiseiteListe(),
+             (fruehereVersion ? QStringList{QStringLiteral(".PostgreSQL.bisher-4194305-0: ?")} : QStringList()) + handListe);
     QCOMPARE(laufendeServer(), lief ? 1 : 0);
     QCOMPARE(ini(QStringLiteral("system/Vellgrund/Dienste.ini"), QStringLiteral("PostgreSQL/Laeuft")),
              lief ? QStringLiteral("true") : QStringLiteral("false"));
@@ -1099,10 +1262,17 @@ void TestSetupZustaende::ersatzKetten()
                 QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("But_abbrechen")), Qt::LeftButton);
         });
         weiter(*setup);
+        if (vonHand)
+            WidgetEingabe::bild(setup.get(), QStringLiteral("setup_datenbank_kopien_daneben"));
         const QString text = finishText(setup->getInstallPage());
+        // The page names every copy beside, and stays until the user closes it.
+        if (fruehereVersion)
+            QVERIFY2(text.endsWith(QStringLiteral("\n\n") + kopienText), qPrintable(text));
+        else if (vonHand)
+            QVERIFY2(text.endsWith(QStringLiteral("<br><br>") + kopienText.toHtmlEscaped()), qPrintable(text));
+        QVERIFY(!setup->isEndeGeplant());
         if (fruehereVersion) {
             QVERIFY2(text.startsWith(QStringLiteral("Die Datenbank wurde erfolgreich installiert")), qPrintable(text));
-            QVERIFY2(text.endsWith(QStringLiteral("\n\n") + boxen.first()), qPrintable(text));
         } else {
             QVERIFY2(text.contains(QStringLiteral("Nicht installiert, weil Sie das Verzeichnis mit seinen Dateien "
                                                   "behalten wollten: PostgreSQL (%1/PostgreSQL)<br>Die bisherige "
@@ -1110,7 +1280,14 @@ void TestSetupZustaende::ersatzKetten()
                                                   "werden: PostgreSQL<br><br>")
                                        .arg(nativ)),
                      qPrintable(text));
-            QVERIFY2(!text.contains(QStringLiteral("Neben der Datenbank")), qPrintable(text));
+            // Declined now, the replacement can be had next time.
+            QVERIFY2(text.contains(QStringLiteral("<br><br>Die Datenbank in %1/PostgreSQL wurde nicht ersetzt, weil Sie "
+                                                  "das Ersetzen nicht bestätigt haben. Sie können sie bei einem "
+                                                  "späteren Setup ersetzen lassen, indem Sie das Ersetzen dort "
+                                                  "bestätigen; alle Daten darin werden dabei gelöscht.")
+                                       .arg(nativ)),
+                     qPrintable(text));
+            QCOMPARE(text.contains(QStringLiteral("Neben der Datenbank")), vonHand);
         }
     }
     for (const QString &box : qAsConst(m_boxen))
@@ -1118,10 +1295,9 @@ void TestSetupZustaende::ersatzKetten()
     QVERIFY(log.open(QIODevice::ReadOnly));
     log.seek(logVorher);
     const QString protokoll = QString::fromUtf8(log.readAll());
-    QCOMPARE(protokoll.contains(QStringLiteral("Neben der Datenbank bleiben Ordner früherer Läufe: %1/PostgreSQL: "
-                                               "%1/.PostgreSQL.bisher-4194305-0 (von einer früheren Version")
-                                    .arg(nativ)),
-             fruehereVersion);
+    QCOMPARE(protokoll.contains(QStringLiteral("Neben der Datenbank bleiben weitere Datenbankordner: %1/PostgreSQL: %2")
+                                    .arg(nativ, unbekannte.join(QStringLiteral("; ")))),
+             !unbekannte.isEmpty());
     // One server, on the one database, registered.
     QCOMPARE(laufendeServer(), 1);
     QCOMPARE(SetupPostgreSQL::getRegistrierterOrdner(), ziel);
@@ -1133,10 +1309,13 @@ void TestSetupZustaende::ersatzKetten()
         pruefeNeueDatenbank(ziel);
     } else {
         // Every table and row the user had.
-        QCOMPARE(beiseiteListe(), QStringList());
+        QCOMPARE(beiseiteListe(), handListe);
         QCOMPARE(zaehle(ziel), erwartet);
         QVERIFY(SetupPostgreSQL(ziel).isVollstaendig());
     }
+    // The copies by hand, file by file as they were.
+    for (int i = 0; i < handKopien.size(); ++i)
+        QCOMPARE(md5Abbild(pfad(QStringLiteral("ziel/") + handKopien.at(i))), handAbbilder.at(i));
 }
 
 QStringList TestSetupZustaende::beiseiteListe() const
@@ -1482,7 +1661,7 @@ void TestSetupZustaende::neuerServerStopptNicht()
     QCOMPARE(m_boxen, QStringList{QStringLiteral("Ein früherer Lauf des Setups wurde abgebrochen, während er die "
                                                  "Datenbank in %1 ersetzte. Die bisherige Datenbank, die er bis zum "
                                                  "Ende aufbewahrt hatte, liegt wieder an ihrem Platz; sie ist "
-                                                 "unverändert.")
+                                                 "unverändert. Ihr Datenbankserver läuft wieder.")
                                       .arg(nativ)});
     setup.reset();
     pruefeAlteDatenbank(ziel);

@@ -44,6 +44,7 @@ private slots:
     void pruefung_data();
     void pruefung();
     void benutzerverzeichnisVorschlag();
+    void benutzerverzeichnisOhneOrdnernamen();
 
 private:
     QString pfad(const QString &relativ) const { return m_ordner->path() + QLatin1Char('/') + relativ; }
@@ -520,6 +521,37 @@ void TestWidWizDirectory::benutzerverzeichnisVorschlag()
     seite.weiter();
     QCOMPARE(seite.wizard.currentId(), 3);
     QCOMPARE(m_boxen.size(), 1);
+}
+
+// A page that adds no folder level to the chosen folder (the database's)
+// proposes a folder of the product's own in the user's folder, never the
+// folder in which the other products' folders lie: a client proposed there
+// would lie inside the database's folder, which the next run then refuses.
+void TestWidWizDirectory::benutzerverzeichnisOhneOrdnernamen()
+{
+    MitTestPlattform plattform;
+    plattform->administrator = false;
+    m_antworten = {1};
+    Seite datenbank(QStringLiteral("PostgreSQL"));
+    datenbank.page->setDirectory(QDir(pfad(QStringLiteral("aussen/PostgreSQL"))), true);
+    QVERIFY(datenbank.zeige());
+    datenbank.weiter();
+    QCOMPARE(datenbank.wizard.currentId(), 2);
+    QCOMPARE(m_boxen.size(), 1);
+    QVERIFY2(m_boxen.first().text.contains(QStringLiteral("Benutzerverzeichnis")), qPrintable(m_boxen.first().text));
+    QCOMPARE(datenbank.page->getDirectory().absolutePath(), pfad(QStringLiteral("home/Vellgrund/PostgreSQL")));
+
+    // The client's proposal lies beside it, not inside.
+    m_boxen.clear();
+    m_antworten = {1};
+    Seite client(QStringLiteral("Pelmora kordo"));
+    client.page->setApplicationDirName(QStringLiteral("PelmoraKordo"));
+    client.page->setDirectory(QDir(pfad(QStringLiteral("aussen"))), true);
+    QVERIFY(client.zeige());
+    client.weiter();
+    const QString clientOrdner = client.page->getDirectory().absolutePath();
+    QCOMPARE(clientOrdner, pfad(QStringLiteral("home/Vellgrund/PelmoraKordo")));
+    QVERIFY(!SetupVerzeichnisse::liegtIn(clientOrdner, datenbank.page->getDirectory().absolutePath()));
 }
 
 QTEST_MAIN(TestWidWizDirectory)

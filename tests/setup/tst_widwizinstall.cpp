@@ -7,6 +7,8 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QWizard>
 #include <QtTest>
 
@@ -30,6 +32,7 @@ private slots:
     void installAbschlussMitVerknuepfungen();
     void uninstallAbschluss_data();
     void uninstallAbschluss();
+    void langerAbschluss();
 };
 
 namespace {
@@ -321,6 +324,34 @@ void TestWidWizInstall::uninstallAbschluss()
     QVERIFY(seite.sichtbar("Lblv_finish"));
     QVERIFY(!seite.sichtbar("Lblv_task"));
     QVERIFY(!seite.sichtbar("Progress"));
+}
+
+// A last page that names many folders is longer than the page: nothing of
+// it is cut off, it scrolls; a short one fits without a scroll bar.
+void TestWidWizInstall::langerAbschluss()
+{
+    Seite<WidWizInstall> seite;
+    seite.wizard.resize(760, 520);
+    QVERIFY(QTest::qWaitForWindowExposed(&seite.wizard));
+    seite.page->showFinishText(true, true, false, false);
+    const auto *rollbereich = teil<QScrollArea>(seite.page, "Scroll_finish");
+    QVERIFY(rollbereich);
+    QTRY_VERIFY(rollbereich->isVisible());
+    QCOMPARE(rollbereich->verticalScrollBar()->maximum(), 0);
+    QStringList absaetze;
+    for (int i = 0; i < 12; ++i)
+        absaetze << QStringLiteral("Neben der Datenbank in /srv/Vellgrund/PostgreSQL liegt der Ordner "
+                                   "/srv/Vellgrund/PostgreSQL-Kopie-%1 mit einer Datenbank.")
+                        .arg(i);
+    seite.page->setNachsatz(absaetze.join(QStringLiteral("\n\n")));
+    seite.page->showFinishText(true, true, false, false);
+    const QLabel *text = teil<QLabel>(seite.page, "Lblv_finish");
+    QVERIFY(text->text().endsWith(absaetze.last()));
+    // The whole text lies in the scrolled area; the area itself stays inside the page.
+    QTRY_VERIFY(rollbereich->verticalScrollBar()->maximum() > 0);
+    QVERIFY(text->height() >= text->heightForWidth(text->width()));
+    QVERIFY(rollbereich->geometry().bottom() <= seite.page->height());
+    WidgetEingabe::bild(&seite.wizard, QStringLiteral("widwizinstall_langer_abschluss"));
 }
 
 QTEST_MAIN(TestWidWizInstall)
