@@ -218,8 +218,9 @@ private:
     QStringList m_erledigteVermerke;
     QStringList m_unbekannteVermerke;
     PelmoraBelegListe m_bekannteBelege;
-    // The customer's pending documents read from the server for this send,
-    // and whether they could be read: what was there as it began.
+    // The customer's pending documents, without their lines, read from the
+    // server for this send, and whether they could be read: what was there
+    // as it began.
     PelmoraBelegListe m_vorhandeneBelege;
     bool m_vorhandeneGelesen = false;
     QMap<int, Wunschtour> m_wunschtouren;

@@ -289,7 +289,9 @@ bool DlgKordoBestellen::leseVorhandene()
     request.setWarteHinweis(tr("Wird nicht mehr gewartet, wird nichts gesendet: der Bestelldialog bleibt mit Ihren "
                                "Eingaben offen."));
     Tz::setBusyStatus(true);
-    m_vorhandeneBelege = request.getWartezustandBelege(1, Datum());
+    // Only what the decision needs: which documents are there, not their
+    // lines, however many the customer's open orders hold.
+    m_vorhandeneBelege = request.getWartezustandKoepfe();
     Tz::setBusyStatus(false);
     if (request.isAbgebrochen()) {
         m_vorhandeneBelege = PelmoraBelegListe();

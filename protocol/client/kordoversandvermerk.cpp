@@ -488,9 +488,13 @@ QList<PelmoraBelegWrapper> KordoVersandVermerk::findeBelege(const PelmoraBelegLi
 
 void KordoVersandVermerk::setVorhandeneBelege(const PelmoraBelegListe &liste, bool gelesen)
 {
+    // Every document of its kind that was there, lines or not: the list may
+    // be read without them (PelmoraClientRequest::getWartezustandKoepfe).
     m_vorhandene.clear();
-    for (const PelmoraBelegWrapper &beleg : findeBelege(liste))
-        m_vorhandene.append(beleg->getId());
+    for (const PelmoraBelegWrapper &beleg : liste.getBelege()) {
+        if (!beleg.isNull() && (m_art != Auftrag || beleg->getTyp() == PelmoraBeleg::Auftrag))
+            m_vorhandene.append(beleg->getId());
+    }
     m_vorhandeneGelesen = gelesen;
 }
 

@@ -134,8 +134,8 @@ public:
     // lists besides them may be.
     QList<int> getVorhandene() const { return m_vorhandene; }
     void setVorhandene(const QList<int> &ids) { m_vorhandene = ids; }
-    // Of an order: the documents of the list that this send could take for
-    // its own, kept as those that were there when it began. gelesen: the
+    // Of an order: the orders of the list (read with or without their
+    // lines), kept as those that were there when it began. gelesen: the
     // list is the server's, read for this send; without it the record
     // knows that it does not know what was there, and takes no document by
     // itself.

@@ -1667,6 +1667,19 @@ void TestVersandRelais::wessenAuftrag()
         if (weg == ZweimalGenommen) {
             QVERIFY2(sb.anzahl(QStringLiteral("entstanden? Bis Sie es entschieden haben")) == 2, qPrintable(hinweis));
             QVERIFY2(hinweis.contains(QStringLiteral("%1 vom ").arg(fremder)), qPrintable(hinweis));
+            // Each question names the order's number and orderer, and the
+            // other open send that could have made it.
+            const QString erste = sb.gezeigt.value(0).text;
+            for (const QString &teil :
+                 { QStringLiteral("<li>%1 vom 05.03.2026 10:0").arg(fremder),
+                   QStringLiteral(", ohne Bestellnummer, Besteller &quot;Demo&quot;: OC90 (2 Stück)"),
+                   QStringLiteral("Ebenso kann ihn eines dieser Senden derselben Positionen angelegt haben, deren "
+                                  "Ergebnis unbekannt ist:"),
+                   QStringLiteral("<li>Auftrag aus dem Warenkorb &quot;%1&quot; (1 Position), gesendet am 05.03.2026 "
+                                  "um 10:01 Uhr</li>")
+                       .arg(kZweit) })
+                QVERIFY2(erste.contains(teil), qPrintable(erste + QStringLiteral("\nmissing: ") + teil));
+            WidgetEingabe::bildVonBox(sb.gezeigt.value(0), QStringLiteral("relais_frage_mit_anderem_senden"));
         }
         QStringList namen;
         for (W *reiter : fenster.getWarenkorbReiter())
@@ -1755,6 +1768,7 @@ void TestVersandRelais::wessenAuftragEinesSendens(int weg, int zeilen)
         QCOMPARE(besteller, QStringLiteral("Demo"));
         QVERIFY2(sb.anzahl(QStringLiteral("Es wurde nichts gesendet: Nicht mehr auf die Antwort von")) == 1,
                  qPrintable(sb.alle()));
+        WidgetEingabe::bildVonBox(sb.gezeigt.value(0), QStringLiteral("relais_nichts_gesendet"));
         stopp.reset();
         // The server thaws: nothing of the send reaches it.
         m_relais->gibFrei();
