@@ -271,8 +271,11 @@ KordoVersandVermerk DlgKordoBestellen::beginneVersand(int lieferantId, const Pel
     // What the server listed as the send began, and what the user was shown
     // before sending again, is never what this send made.
     vermerk.setVorhandeneBelege(m_vorhandeneBelege, m_vorhandeneGelesen);
-    for (const PelmoraBelegWrapper &beleg : vermerk.findeBelege(m_bekannteBelege))
-        vermerk.addVorhandenen(beleg->getId());
+    // By id alone: the lines of large open orders are not looked at for it.
+    for (const PelmoraBelegWrapper &beleg : m_bekannteBelege.getBelege()) {
+        if (!beleg.isNull() && beleg->getTyp() == PelmoraBeleg::Auftrag)
+            vermerk.addVorhandenen(beleg->getId());
+    }
     vermerk.beginne();
     emit versandBeginnt(vermerk.getId());
     return vermerk;
