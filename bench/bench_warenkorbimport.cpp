@@ -98,9 +98,12 @@
 #include "demo/demosortiment.h"
 #include "demo/demotransport.h"
 #include "protocol/client/kordosettings.h"
+#include "protocol/client/pelmoraclientrequest.h"
 #include "protocol/client/pelmoraclientsettings.h"
 #include "protocol/client/pelmoraconfig.h"
+#include "protocol/model/clienttype.h"
 #include "protocol/model/messagedocument.h"
+#include "protocol/model/pelmoraauftragsanfrage.h"
 #include "tests/client/documents/reitertesthilfe.h"
 #include "tests/client/positionstesthilfe.h"
 #include "tests/support/testpelmoraserver.h"
@@ -270,12 +273,12 @@ int server()
 
 // The client's session as the log-in leaves it: the demo customer's profile
 // and the server's configuration.
-bool anmelden(int port)
+bool anmelden(int port, int kunde = 4711)
 {
     PositionsTest::standardEinstellungen();
     KordoSettings *settings = KordoSettings::instance();
     QString fehler;
-    if (!settings->setProfil(QStringLiteral("Demo"), 4711, QStringLiteral("demo"),
+    if (!settings->setProfil(QStringLiteral("Demo"), kunde, QStringLiteral("demo"),
                              QStringLiteral("127.0.0.1:%1").arg(port), false, &fehler)) {
         std::fprintf(stderr, "profile: %s\n", qPrintable(fehler));
         return false;
@@ -294,9 +297,9 @@ bool anmelden(int port)
 
 // The log-in to the demo server and its simple articles; none when the
 // log-in failed.
-QList<DemoArtikel> anmeldenMitArtikeln(int port)
+QList<DemoArtikel> anmeldenMitArtikeln(int port, int kunde = 4711)
 {
-    if (!anmelden(port))
+    if (!anmelden(port, kunde))
         return {};
     return einfacheArtikel(demoSortiment());
 }
@@ -1070,6 +1073,10 @@ void wacheBestellen(QTimer &wache, PelmoraKordo &fenster, const QElapsedTimer &u
 // - "send": the basket of anzahl lines restored beside the five and sent
 //   whole through the order dialog: from the click on "Senden" until the
 //   dialog shows, and until the success message shows.
+// - "send1": one line sent the same way by customer 4712, who has no large
+//   open order; "send1-beside": the same once 4712 has two open orders of
+//   anzahl lines (sent to the server first, untimed): the read before the
+//   send must not grow with them.
 // Each until the window answers again: it came back from its last stop of
 // more than 100 ms and then kept answering for half a second. Prints "fenster seconds rows boxes
 // cpu-seconds step-seconds success-seconds": rows is anzahl when every tab
@@ -1084,10 +1091,30 @@ int fensterWeg(const QString &weg, int anzahl, int port)
     QElapsedTimer uhr;
     double sekundenMeldung = -1;
     beantworteFensterBoxen(uhr, sekundenMeldung, boxen);
-    const QList<DemoArtikel> artikel = anmeldenMitArtikeln(port);
+    const bool eins = weg.startsWith(QLatin1String("send1"));
+    const QList<DemoArtikel> artikel = anmeldenMitArtikeln(port, eins ? 4712 : 4711);
     if (artikel.isEmpty())
         return 1;
     KordoSettings *settings = KordoSettings::instance();
+    // The basket sent: one line for "send1", else anzahl.
+    const int gesendet = eins ? 1 : anzahl;
+    if (weg == QLatin1String("send1-beside")) {
+        // Two open orders of anzahl lines on the server before the clock starts.
+        for (int auftrag = 0; auftrag < 2; ++auftrag) {
+            PelmoraAuftragsAnfrage anfrage(PelmoraAuftragsAnfrage::Bestellung);
+            anfrage.setBestellername(QStringLiteral("Bench"));
+            for (int i = 0; i < anzahl; ++i) {
+                const DemoArtikel &a = artikel.at((i + auftrag) % artikel.size());
+                anfrage.addArtikelPosition(i + 1, a.id, Menge(double(1 + i % 3)), a.artikelnummer, QString(),
+                                           QString(), {});
+            }
+            PelmoraClientRequest request(settings->getAktuellesProfil(), ClientKordo);
+            if (request.createAuftrag(anfrage).getId() <= 0) {
+                std::fprintf(stderr, "large order: %s\n", qPrintable(request.getFehler() + request.getServerMeldung()));
+                return 1;
+            }
+        }
+    }
     // The five small baskets, and for the restore, the kill and the send the
     // large one beside them (its name comes last, so its tab is current).
     QList<QPair<QString, QList<KordoSettings::Warenkorbeintrag>>> koerbe;
@@ -1096,7 +1123,7 @@ int fensterWeg(const QString &weg, int anzahl, int port)
         if (gross && weg == QLatin1String("import"))
             break;
         QList<KordoSettings::Warenkorbeintrag> eintraege;
-        for (int i = 0; i < (gross ? anzahl : NebenZeilen); ++i)
+        for (int i = 0; i < (gross ? gesendet : NebenZeilen); ++i)
             eintraege << KordoSettings::Warenkorbeintrag(artikel.at((i + korb) % artikel.size()).id,
                                                            Menge(double(1 + i % 3)));
         koerbe.append(qMakePair(QStringLiteral("Korb %1").arg(korb + 1), eintraege));
@@ -1148,12 +1175,23 @@ int fensterWeg(const QString &weg, int anzahl, int port)
         cpu = cpuSekunden() - cpuImport;
         dialog = sekundenBericht;
         erwartet += zaehlung.uebernommen;
-    } else if (weg == QLatin1String("send")) {
-        // The user clicks once the window has settled after the log-in.
+    } else if (weg == QLatin1String("send") || eins) {
+        // The basket to send by its name: the restored tabs keep the order
+        // they were stored in, so the current one is not the last stored.
+        // The user shows it and clicks once the window has settled.
+        WidKordoArtikelAnfrage *gross = nullptr;
+        for (WidKordoArtikelAnfrage *reiter : fenster.getWarenkorbReiter()) {
+            if (reiter->getWarenkorbName() == koerbe.constLast().first)
+                gross = reiter;
+        }
+        if (gross)
+            fenster.getWarenkoerbe()->slotWantFocus(gross);
         bisRuhig(uhr);
-        WidKordoArtikelAnfrage *gross = fenster.getAktuellerWarenkorbReiter();
-        if (!gross || gross->getWarenkorb().getAnzahl() != anzahl)
+        if (!gross || gross->getWarenkorb().getAnzahl() != gesendet) {
+            std::fprintf(stderr, "the basket to send holds %d lines, not %d\n",
+                         gross ? gross->getWarenkorb().getAnzahl() : 0, gesendet);
             return 1;
+        }
         double sekundenDialog = -1;
         QTimer wache;
         wacheBestellen(wache, fenster, uhr, sekundenDialog);
@@ -1162,12 +1200,16 @@ int fensterWeg(const QString &weg, int anzahl, int port)
         QTest::mouseClick(gross->findChild<QToolButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
         sekunden = double(bisRuhig(uhr)) / 1e9;
         wache.stop();
-        if (sekundenDialog < 0 || sekundenMeldung < 0 || gross->getWarenkorb().getAnzahl() != 0)
+        if (sekundenDialog < 0 || sekundenMeldung < 0 || gross->getWarenkorb().getAnzahl() != 0) {
+            std::fprintf(stderr, "not sent: order dialog %s, success %s, %d lines left\n",
+                         sekundenDialog < 0 ? "never shown" : "shown", sekundenMeldung < 0 ? "never told" : "told",
+                         gross->getWarenkorb().getAnzahl());
             return 1;
+        }
         cpu = cpuSekunden() - cpuSenden;
         dialog = sekundenDialog;
         erfolg = sekundenMeldung;
-        erwartet -= anzahl;
+        erwartet -= gesendet;
     }
     // Every line once: none lost, none twice, the send's in no tab.
     const int da = zeilen();
@@ -2138,7 +2180,9 @@ int main(int argc, char **argv)
         std::printf("window   main window logged in to the demo, %d baskets of %d open, crash copy on, %s; from the "
                     "click until the window answers again\n",
                     NebenKoerbe, NebenZeilen, qPrintable(anzeige));
-        for (const char *weg : {"import", "restore", "kill", "send"}) {
+        // The one-line sends compared: beside no large order, beside two.
+        double einsAllein = -1;
+        for (const char *weg : {"import", "restore", "kill", "send", "send1", "send1-beside"}) {
             QProcess prozess;
             prozess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
             prozess.setProcessEnvironment(fensterUmgebung);
@@ -2166,11 +2210,23 @@ int main(int argc, char **argv)
             else if (qstrcmp(weg, "kill") == 0)
                 was = QStringLiteral("start after a kill, crash copy of %1 lines restored")
                           .arg(fensterZeilen + NebenKoerbe * NebenZeilen);
-            else
+            else if (qstrcmp(weg, "send") == 0)
                 was = QStringLiteral("send of %1 lines (order dialog after %2 s, success after %3 s)")
                           .arg(fensterZeilen)
                           .arg(BenchZahlen::qtext(schritt, 2), BenchZahlen::qtext(erfolg, 2));
-            std::printf("window   %-7s %s s (aim <= %s s)  client CPU %s s  %s%s\n", weg, z(sekunden, 2, 7).constData(),
+            else if (qstrcmp(weg, "send1") == 0)
+                was = QStringLiteral("send of 1 line, no large open order (order dialog after %1 s, success after "
+                                     "%2 s)")
+                          .arg(BenchZahlen::qtext(schritt, 2), BenchZahlen::qtext(erfolg, 2));
+            else
+                was = QStringLiteral("send of 1 line beside two open orders of %1 lines (order dialog after %2 s, "
+                                     "success after %3 s; beside none %4 s)")
+                          .arg(fensterZeilen)
+                          .arg(BenchZahlen::qtext(schritt, 2), BenchZahlen::qtext(erfolg, 2),
+                               BenchZahlen::qtext(einsAllein, 2));
+            if (qstrcmp(weg, "send1") == 0)
+                einsAllein = erfolg;
+            std::printf("window   %-12s %s s (aim <= %s s)  client CPU %s s  %s%s\n", weg, z(sekunden, 2, 7).constData(),
                         z(ZielFenster, 0).constData(), z(cpu, 2, 6).constData(), qPrintable(was), ok ? "" : "  FAILED");
             std::fflush(stdout);
             gut = gut && ok;

@@ -266,16 +266,23 @@ void KordoWarenkoerbe::meldeUnterbrocheneSendungen()
         QStringList texte;
         for (const PelmoraBelegWrapper &beleg : kandidaten)
             texte << KordoVersandVermerk::getBelegMitZeilen(*beleg.data());
+        const QStringList andere = abgleich.andereSendungen.value(i);
         QList<PelmoraBelegWrapper> bleibt;
         for (const PelmoraBelegWrapper &beleg : kandidaten) {
-            if (gewaehlt.contains(beleg->getId()))
+            if (gewaehlt.contains(beleg->getId())) {
+                abgleich.addAbgelehnt(i, *beleg.data(), true);
                 continue;
+            }
             const int antwort = InfoBox::showWarnung(
                 tr("Das Senden wurde unterbrochen: ob der Server den Auftrag angelegt hat, ist unbekannt.")
                     + QStringLiteral("<br>") + vermerk.getBericht().toHtmlEscaped() + QStringLiteral("<br><br>")
                     + tr("Im Wartezustand stehen Aufträge mit diesen Positionen, von denen Pelmora kordo nicht sicher "
                          "sagen kann, ob einer aus diesem Senden entstand:")
                     + Tz::listToHtml(texte, Tz::HtmlListePunkte)
+                    + (andere.isEmpty() ? QString()
+                                        : tr("Ebenso kann ihn eines dieser Senden derselben Positionen angelegt "
+                                             "haben, deren Ergebnis unbekannt ist:")
+                                              + Tz::listToHtml(andere, Tz::HtmlListePunkte))
                     + tr("Ist der Auftrag %1 aus diesem Senden des Warenkorbs \"%2\" entstanden? Bis Sie es "
                          "entschieden haben, bleiben die Positionen, wo sie sind.")
                           .arg(beleg->getBelegnummer(), vermerk.getQuelle().toHtmlEscaped()),
@@ -289,7 +296,8 @@ void KordoWarenkoerbe::meldeUnterbrocheneSendungen()
                 break;
             }
             // Not this send's: never offered for it again.
-            vermerk.addVorhandenen(beleg->getId());
+            vermerk.addAbgelehnten(beleg->getId());
+            abgleich.addAbgelehnt(i, *beleg.data());
             Tz::logInfo(QStringLiteral("Auftrag nicht aus unterbrochenem Versand"), vermerk.getQuelle(),
                         beleg->getBelegnummer());
         }
@@ -316,7 +324,7 @@ void KordoWarenkoerbe::meldeUnterbrocheneSendungen()
         erhalten << vermerk.getId();
         // Taken: no other record takes it from now on.
         KordoVersandVermerk::merkeEigene(vermerk.getProfil(), vermerk.getKunde(),
-                                         { abgleich.belege.at(i).first()->getId() });
+                                         { abgleich.belege.at(i).first()->getId() }, vermerk.getHerkunft());
         Tz::logInfo(QStringLiteral("Unterbrochener Versand beim Server angelegt"), vermerk.getQuelle(),
                     KordoVersandVermerk::getBelegText(*abgleich.belege.at(i).first().data()));
         for (const QString &name : settings->getWarenkorbNamen()) {
@@ -354,13 +362,22 @@ void KordoWarenkoerbe::meldeUnterbrocheneSendungen()
     // basket is sent or thrown away: the clerk is told which basket holds
     // the lines. A basket another customer took over is that customer's now.
     QHash<QString, QString> gebunden;
+    // Those of a basket taken over for another customer stay with it: the
+    // clerk is told where the lines are, and they are not offered back.
+    QHash<QString, QString> anderswo;
     for (const QString &name : settings->getWarenkorbNamen()) {
         const KordoSettings::WarenkorbBesitzer besitzer = settings->getWarenkorbBesitzer(name);
-        if (besitzer.isBekannt() && (besitzer.kunde != aktuell.kunde || besitzer.profil != aktuell.profil))
-            continue;
-        for (const QString &id : settings->getWarenkorbVersand(name))
-            gebunden.insert(id, name == KordoWarenkorb::getAutosaveName() ? tr("Automatisch gespeicherter Warenkorb")
-                                                                          : name);
+        const QString caption =
+            name == KordoWarenkorb::getAutosaveName() ? tr("Automatisch gespeicherter Warenkorb") : name;
+        const bool fremd =
+            besitzer.isBekannt() && (besitzer.kunde != aktuell.kunde || besitzer.profil != aktuell.profil);
+        for (const QString &id : settings->getWarenkorbVersand(name)) {
+            if (fremd)
+                anderswo.insert(id, tr("\"%1\" (Profil \"%2\", Kunde %3)")
+                                        .arg(caption, besitzer.profil, QString::number(besitzer.kunde)));
+            else
+                gebunden.insert(id, caption);
+        }
     }
     // A tab still open holds the lines of its own sends.
     for (WidKordoArtikelAnfrage *reiter : qAsConst(m_warenkorbReiter)) {
@@ -373,11 +390,13 @@ void KordoWarenkoerbe::meldeUnterbrocheneSendungen()
     QStringList frei;
     QStringList ohneKorb;
     QStringList koerbe;
+    QStringList fremdeKoerbe;
+    QStringList weitergegeben;
     bool unentschieden = false;
     for (int i = 0; i < abgleich.vermerke.size(); ++i) {
         const KordoVersandVermerk &vermerk = abgleich.vermerke.at(i);
         if (erhalten.contains(vermerk.getId())) {
-            if (!gebunden.contains(vermerk.getId()))
+            if (!gebunden.contains(vermerk.getId()) && !anderswo.contains(vermerk.getId()))
                 frei << vermerk.getId();
             continue;
         }
@@ -386,6 +405,19 @@ void KordoWarenkoerbe::meldeUnterbrocheneSendungen()
         } else if (gebunden.contains(vermerk.getId())) {
             if (!koerbe.contains(gebunden.value(vermerk.getId())))
                 koerbe << gebunden.value(vermerk.getId());
+        } else if (anderswo.contains(vermerk.getId())) {
+            if (!fremdeKoerbe.contains(anderswo.value(vermerk.getId())))
+                fremdeKoerbe << anderswo.value(vermerk.getId());
+        } else if (vermerk.isUebernommen()) {
+            // Taken over for another customer, who sent them or threw them
+            // away: theirs, never offered back here.
+            const QString wer = tr("Kunde %1 (Profil \"%2\")")
+                                    .arg(QString::number(vermerk.getUebernommenKunde()),
+                                         vermerk.getUebernommenProfil());
+            if (!weitergegeben.contains(wer))
+                weitergegeben << wer;
+            if (abgleich.geprueft)
+                frei << vermerk.getId();
         } else if (abgleich.geprueft) {
             ohneKorb << vermerk.getId();
         }
@@ -410,7 +442,25 @@ void KordoWarenkoerbe::meldeUnterbrocheneSendungen()
                 + tr("Die Positionen werden mit ihrem Warenkorb wieder angeboten. Bevor sie erneut gesendet werden, "
                      "fragt Pelmora kordo nach.");
     }
-    if (!herausgenommen && !frei.isEmpty() && koerbe.isEmpty() && ohneKorb.isEmpty() && !unentschieden)
+    if (!fremdeKoerbe.isEmpty()) {
+        text += QLatin1Char(' ')
+                + (fremdeKoerbe.size() == 1
+                     ? tr("Die Positionen wurden mit ihrem Warenkorb für einen anderen Kunden übernommen und stehen "
+                          "dort im gespeicherten Warenkorb %1.")
+                     : tr("Die Positionen wurden mit ihren Warenkörben für andere Kunden übernommen und stehen dort "
+                          "in den gespeicherten Warenkörben %1."))
+                    .arg(fremdeKoerbe.join(QStringLiteral(", ")).toHtmlEscaped())
+                + QLatin1Char(' ')
+                + tr("Bevor sie von dort erneut gesendet werden, fragt Pelmora kordo nach.");
+    }
+    if (!weitergegeben.isEmpty()) {
+        text += QLatin1Char(' ')
+                + tr("Die Positionen wurden mit ihrem Warenkorb für %1 übernommen und stehen dort in keinem "
+                   "Warenkorb mehr; hier werden sie nicht wieder angeboten.")
+                      .arg(weitergegeben.join(QStringLiteral(", ")).toHtmlEscaped());
+    }
+    if (!herausgenommen && !frei.isEmpty() && koerbe.isEmpty() && ohneKorb.isEmpty() && fremdeKoerbe.isEmpty()
+        && weitergegeben.isEmpty() && !unentschieden)
         text += tr("Die Positionen stehen in keinem gespeicherten Warenkorb mehr.");
     if (unentschieden)
         text += QLatin1Char(' ')
@@ -467,6 +517,33 @@ void KordoWarenkoerbe::legeWarenkorbAn(const KordoVersandVermerk &vermerk)
     PelmoraClientSettings::getTzSettings()->sync();
     Tz::logInfo(QStringLiteral("Positionen eines unterbrochenen Versands in Warenkorb übernommen"), name,
                 vermerk.getId());
+}
+
+QString KordoWarenkoerbe::getFremderVersandHinweis(const QStringList &namen)
+{
+    KordoSettings *settings = KordoSettings::instance();
+    QList<KordoVersandVermerk> vermerke;
+    for (const QString &name : namen) {
+        for (const QString &id : settings->getWarenkorbVersand(name)) {
+            const KordoVersandVermerk vermerk = KordoVersandVermerk::get(id);
+            if (vermerk.isGueltig() && vermerk.isUnbekannt() && vermerk.getArt() == KordoVersandVermerk::Auftrag)
+                vermerke.append(vermerk);
+        }
+    }
+    if (vermerke.isEmpty())
+        return QString();
+    // What the server of the send's customer says of them, before the
+    // lines change hands.
+    PelmoraClientRequest request(settings->getAktuellesProfil(), ClientKordo, this);
+    Tz::setBusyStatus(true);
+    const KordoVersandVermerk::Abgleich abgleich = KordoVersandVermerk::gleicheAb(vermerke, request);
+    Tz::setBusyStatus(false);
+    return tr("Positionen dieser Warenkörbe gingen an den Server, ohne dass bekannt wurde, ob dort ein Auftrag "
+              "angelegt wurde:")
+           + abgleich.getHtml()
+           + tr("Werden sie übernommen, nehmen sie diese Frage mit: bevor sie erneut gesendet werden, sieht Pelmora "
+                "kordo beim Kunden des Sendens nach.")
+           + QStringLiteral("<br><br>");
 }
 
 void KordoWarenkoerbe::bieteGespeicherteWarenkoerbeAn()
@@ -588,13 +665,24 @@ void KordoWarenkoerbe::bieteGespeicherteWarenkoerbeAn()
     if (!fremde.isEmpty()) {
         const QString text =
             tr("Für andere Kunden sind Warenkörbe gespeichert:") + Tz::listToHtml(fremdeTexte, Tz::HtmlListePunkte)
+            + getFremderVersandHinweis(fremde)
             + tr("Sie bleiben für diese Kunden gespeichert und werden bei deren Anmeldung angeboten. Sollen sie "
                  "stattdessen für den Kunden %1 (Profil \"%2\") geladen werden?")
                   .arg(QString::number(aktuell.kunde), aktuell.profil.toHtmlEscaped());
         if (InfoBox::showInformation(text, tr("&Gespeichert lassen"),
                                      tr("Für Kunden %1 &übernehmen").arg(aktuell.kunde), QString(), 0, 0)
-            == 1)
+            == 1) {
             namen += fremde;
+            // The records of their sends go with the lines: the send's
+            // customer learns where they are, and is not offered them back.
+            for (const QString &name : qAsConst(fremde)) {
+                for (const QString &id : settings->getWarenkorbVersand(name)) {
+                    KordoVersandVermerk vermerk = KordoVersandVermerk::get(id);
+                    if (vermerk.isGueltig())
+                        vermerk.setUebernommen(aktuell.profil, aktuell.kunde);
+                }
+            }
+        }
     }
     if (namen.isEmpty())
         return;

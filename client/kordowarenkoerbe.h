@@ -113,6 +113,10 @@ private:
     // the send's customer, named after the basket they were sent from, with
     // the record: before they go again the server is asked.
     static void legeWarenkorbAn(const KordoVersandVermerk &vermerk);
+    // Before stored baskets of other customers are offered: their sends of
+    // unknown outcome, for whom they went and what the server holds of
+    // them, as a paragraph of the question (HTML; empty when there is none).
+    QString getFremderVersandHinweis(const QStringList &namen);
     void entferneReiter(WidKordoArtikelAnfrage *reiter);
     void trenne(WidKordoArtikelAnfrage *reiter);
 

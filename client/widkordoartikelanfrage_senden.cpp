@@ -369,7 +369,7 @@ void WidKordoArtikelAnfrage::merkeGenommene(const KordoVersandVermerk::Abgleich 
         for (const PelmoraBelegWrapper &beleg : abgleich.belege.value(i))
             ids << beleg->getId();
         if (!ids.isEmpty())
-            KordoVersandVermerk::merkeEigene(vermerk.getProfil(), vermerk.getKunde(), ids);
+            KordoVersandVermerk::merkeEigene(vermerk.getProfil(), vermerk.getKunde(), ids, vermerk.getHerkunft());
     }
 }
 

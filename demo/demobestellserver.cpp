@@ -97,8 +97,11 @@ QString belegXml(const PelmoraBeleg &beleg)
 // A stored document (one "beleg" element) read line by line: each line as
 // nodes of its own while the text streams by, then the document without its
 // lines. The same as reading it whole as nodes, which for a document of
-// twenty thousand lines took 220 MB.
-PelmoraBelegWrapper leseBeleg(const QString &xml)
+// twenty thousand lines took 220 MB. With nurStatus the lines are not read:
+// the document comes without them, and nurStatus gets the states of all its
+// lines, what a query by line state asks (a query "positionen" false, as a
+// real server, answers without reading a line).
+PelmoraBelegWrapper leseBeleg(const QString &xml, QSet<int> *nurStatus = nullptr)
 {
     const QString zeilenName = elementName(XmlElement::Position);
     QXmlStreamReader leser(xml);
@@ -117,14 +120,22 @@ PelmoraBelegWrapper leseBeleg(const QString &xml)
                 inZeile = true;
                 zeile.clear();
             }
+            if (nurStatus && inZeile && leser.name() == zeilenName)
+                nurStatus->insert(PelmoraPosition::statusFromKey(
+                    leser.attributes().value(attributeName(XmlAttribute::Status)).toString()));
         }
-        (inZeile ? zeilenSchreiber : kopfSchreiber).writeCurrentToken(leser);
+        if (!inZeile)
+            kopfSchreiber.writeCurrentToken(leser);
+        else if (!nurStatus)
+            zeilenSchreiber.writeCurrentToken(leser);
         if (art != QXmlStreamReader::EndElement)
             continue;
         --tiefe;
         if (!inZeile || tiefe != 1)
             continue;
         inZeile = false;
+        if (nurStatus)
+            continue;
         QDomDocument dokument;
         PelmoraPosition position;
         if (!dokument.setContent(zeile) || !position.fromXml(dokument.documentElement(), 0, version()))
@@ -149,6 +160,20 @@ PelmoraBelegWrapper leseBeleg(const QString &xml)
     for (const PelmoraPosition &position : qAsConst(positionen))
         beleg.data()->addPosition(position);
     return beleg;
+}
+
+// A query for documents without their lines; a printable output is made
+// from the whole document, and one document by id is read whole.
+bool isNurKopf(const PelmoraBelegAnfrage &anfrage, int index)
+{
+    return !anfrage.getPositionen(index) && anfrage.getId(index) <= 0 && anfrage.getDruckausgabe(index) == 0;
+}
+
+// The document without its lines.
+PelmoraBelegWrapper leseKopf(const QString &xml)
+{
+    QSet<int> status;
+    return leseBeleg(xml, &status);
 }
 
 Preis mal(const Preis &preis, double faktor)
@@ -818,7 +843,9 @@ bool DemoBestellServer::passt(const Gespeichert &gespeichert, const PelmoraBeleg
         return false;
     if (anfrage.getId(index) > 0)
         return gespeichert.id == anfrage.getId(index);
-    const PelmoraBelegWrapper beleg = leseBeleg(gespeichert.xml);
+    const bool mitZeilen = !isNurKopf(anfrage, index);
+    QSet<int> zeilenStatus;
+    const PelmoraBelegWrapper beleg = leseBeleg(gespeichert.xml, mitZeilen ? nullptr : &zeilenStatus);
     if (gelesen)
         *gelesen = beleg;
     if (beleg.isNull())
@@ -846,10 +873,11 @@ bool DemoBestellServer::passt(const Gespeichert &gespeichert, const PelmoraBeleg
     }
     const QSet<int> status = anfrage.getStatus(index);
     if (!status.isEmpty()) {
-        bool gefunden = false;
-        for (const PelmoraPosition &position : beleg->getPositionen(1))
-            gefunden = gefunden || status.contains(position.getStatus());
-        if (!gefunden)
+        if (mitZeilen) {
+            for (const PelmoraPosition &position : beleg->getPositionen(1))
+                zeilenStatus.insert(position.getStatus());
+        }
+        if (!zeilenStatus.intersects(status))
             return false;
     }
     return true;
@@ -877,7 +905,7 @@ DemoBestellServer::Antwort DemoBestellServer::belege(const Kunde &kunde, const Q
                 continue;
             genommen.insert(schluessel);
             if (beleg.isNull())
-                beleg = leseBeleg(gespeichert.xml);
+                beleg = isNurKopf(anfrage, index) ? leseKopf(gespeichert.xml) : leseBeleg(gespeichert.xml);
             if (beleg.isNull())
                 continue;
             setzeDruckausgabe(*beleg.data(), anfrage.getDruckausgabe(index));

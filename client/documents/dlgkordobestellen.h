@@ -145,8 +145,9 @@ private:
     // Writes the record of the supplier's request before it goes out.
     KordoVersandVermerk beginneVersand(int lieferantId, const PelmoraAuftragsAnfrage &anfrage);
     // Reads the customer's pending documents before the first request goes
-    // out: what the records of this send never take for their own.
-    void leseVorhandene();
+    // out: what the records of this send never take for their own. False
+    // when the clerk left the wait: then nothing may go.
+    bool leseVorhandene();
     // Finds the basket lines behind the order's lines not sold.
     void merkeAbgelehnte(int lieferantId, const PelmoraAuftrag &auftrag);
     // What the order will cost per supplier, shown before "Senden": the
@@ -217,8 +218,9 @@ private:
     QStringList m_erledigteVermerke;
     QStringList m_unbekannteVermerke;
     PelmoraBelegListe m_bekannteBelege;
-    // The customer's pending documents read from the server for this send,
-    // and whether they could be read: what was there as it began.
+    // The customer's pending documents, without their lines, read from the
+    // server for this send, and whether they could be read: what was there
+    // as it began.
     PelmoraBelegListe m_vorhandeneBelege;
     bool m_vorhandeneGelesen = false;
     QMap<int, Wunschtour> m_wunschtouren;

@@ -13,6 +13,7 @@
 #include "utils/tzlog.h"
 #include "utils/tzrekursionssperre.h"
 #include "utils/tztexts.h"
+#include "utils/tzwarten.h"
 #include "widgets/infobox.h"
 #include "widgets/tzbusystatus.h"
 
@@ -51,8 +52,20 @@ void DlgKordoBestellen::accept()
     TzRekursionsSperre sperre(m_sendeSperre);
     ui->But_senden->setEnabled(false);
     ui->But_abbrechen->setEnabled(false);
-    if (m_modus == ModusWarenkorb)
-        leseVorhandene();
+    if (m_modus == ModusWarenkorb && !leseVorhandene()) {
+        // The clerk left the wait before anything that changes the server
+        // went out: nothing is sent, the dialog keeps what was typed.
+        ui->But_senden->setEnabled(true);
+        ui->But_abbrechen->setEnabled(true);
+        InfoBox::showInformation(
+            tr("Es wurde nichts gesendet: %1")
+                .arg(TzWarten::getErgebnisText(
+                    TzWarten::Ergebnis::Verlassen,
+                    PelmoraClientConnector::getGegenstelle(KordoSettings::instance()->getAktuellesProfil()), 0))
+            + QStringLiteral("\n\n")
+            + tr("Ihre Eingaben bleiben im Bestelldialog. Senden Sie erneut, sobald der Server wieder antwortet."));
+        return;
+    }
     for (QPair<int, PelmoraAuftragsAnfrage> &paar : anfragen) {
         // Once the outcome of one request is unknown, the server is stuck or
         // gone: the others wait in the basket, known as not sent.
@@ -258,14 +271,17 @@ KordoVersandVermerk DlgKordoBestellen::beginneVersand(int lieferantId, const Pel
     // What the server listed as the send began, and what the user was shown
     // before sending again, is never what this send made.
     vermerk.setVorhandeneBelege(m_vorhandeneBelege, m_vorhandeneGelesen);
-    for (const PelmoraBelegWrapper &beleg : vermerk.findeBelege(m_bekannteBelege))
-        vermerk.addVorhandenen(beleg->getId());
+    // By id alone: the lines of large open orders are not looked at for it.
+    for (const PelmoraBelegWrapper &beleg : m_bekannteBelege.getBelege()) {
+        if (!beleg.isNull() && beleg->getTyp() == PelmoraBeleg::Auftrag)
+            vermerk.addVorhandenen(beleg->getId());
+    }
     vermerk.beginne();
     emit versandBeginnt(vermerk.getId());
     return vermerk;
 }
 
-void DlgKordoBestellen::leseVorhandene()
+bool DlgKordoBestellen::leseVorhandene()
 {
     PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo, this);
     connect(&request, &PelmoraClientRequest::stateChanged, this,
@@ -273,9 +289,19 @@ void DlgKordoBestellen::leseVorhandene()
                 if (state == PelmoraClientConnector::Info)
                     emit stateChanged(state, text);
             });
+    request.setWarteHinweis(tr("Wird nicht mehr gewartet, wird nichts gesendet: der Bestelldialog bleibt mit Ihren "
+                               "Eingaben offen."));
     Tz::setBusyStatus(true);
-    m_vorhandeneBelege = request.getWartezustandBelege(1, Datum());
+    // Only what the decision needs: which documents are there, not their
+    // lines, however many the customer's open orders hold.
+    m_vorhandeneBelege = request.getWartezustandKoepfe();
     Tz::setBusyStatus(false);
+    if (request.isAbgebrochen()) {
+        m_vorhandeneBelege = PelmoraBelegListe();
+        m_vorhandeneGelesen = false;
+        Tz::logInfo(QStringLiteral("Senden vor dem ersten Auftrag verlassen"), m_warenkorbName);
+        return false;
+    }
     m_vorhandeneGelesen = !request.hasFehler() && !request.hasServerMeldung();
     if (!m_vorhandeneGelesen) {
         // The send goes all the same; its record knows that it does not know.
@@ -283,6 +309,7 @@ void DlgKordoBestellen::leseVorhandene()
         Tz::logWarning(QStringLiteral("Wartezustand vor dem Senden nicht gelesen"), m_warenkorbName,
                        request.hasServerMeldung() ? request.getServerMeldung() : request.getFehler());
     }
+    return true;
 }
 
 void DlgKordoBestellen::sende(int lieferantId, const PelmoraAuftragsAnfrage &anfrage)
@@ -353,9 +380,14 @@ void DlgKordoBestellen::sende(int lieferantId, const PelmoraAuftragsAnfrage &anf
         }
     }
     if (auftrag.getId() > 0) {
-        // The answer came back: this client's own, never an open record's.
-        const PelmoraClientSettings::Profil profil = KordoSettings::instance()->getAktuellesProfil();
-        KordoVersandVermerk::merkeEigene(profil.name, profil.kundennummer, { auftrag.getId() });
+        // The answer came back: this client's own, never an open record's;
+        // the record names it in the same write.
+        if (vermerk.isGueltig()) {
+            vermerk.setBeantwortet(auftrag.getId());
+        } else {
+            const PelmoraClientSettings::Profil profil = KordoSettings::instance()->getAktuellesProfil();
+            KordoVersandVermerk::merkeEigene(profil.name, profil.kundennummer, { auftrag.getId() });
+        }
         m_auftraege.addAuftrag(auftrag);
         m_bestaetigteLieferanten.insert(lieferantId);
         const int vorher = m_abgelehnteZeilen.size();

@@ -117,6 +117,24 @@ bool leseEigeneSchluessel(const QString &schluessel, QString *profil, int *kunde
     return true;
 }
 
+// An entry of the documents known as own: the id alone, or with the basket
+// and moment of the send that made it.
+int eigeneId(const QJsonValue &wert)
+{
+    return wert.isObject() ? wert.toObject().value(QStringLiteral("id")).toInt() : wert.toInt();
+}
+
+bool enthaeltEigene(const QJsonArray &liste, int id)
+{
+    return std::any_of(liste.begin(), liste.end(), [id](const QJsonValue &wert) { return eigeneId(wert) == id; });
+}
+
+// Why an order the clerk ruled out does not count for a send.
+QString abgelehntGrund()
+{
+    return KordoVersandVermerk::tr("von Ihnen als nicht aus diesem Senden bestätigt");
+}
+
 bool gleicheAbsender(const KordoVersandVermerk &a, const KordoVersandVermerk &b)
 {
     return a.getProfil() == b.getProfil() && a.getKunde() == b.getKunde();
@@ -207,12 +225,22 @@ void KordoVersandVermerk::schreibe(bool sofort) const
             ids.append(id);
         objekt.insert(QStringLiteral("vorhanden"), ids);
     }
+    if (!m_abgelehnt.isEmpty()) {
+        QJsonArray ids;
+        for (const int id : m_abgelehnt)
+            ids.append(id);
+        objekt.insert(QStringLiteral("abgelehnt"), ids);
+    }
     if (m_vorhandeneGelesen)
         objekt.insert(QStringLiteral("vorhandengelesen"), true);
     if (m_genommen > 0)
         objekt.insert(QStringLiteral("genommen"), m_genommen);
     if (m_gemeldet)
         objekt.insert(QStringLiteral("gemeldet"), true);
+    if (isUebernommen()) {
+        objekt.insert(QStringLiteral("uebernommenprofil"), m_uebernommenProfil);
+        objekt.insert(QStringLiteral("uebernommenkunde"), m_uebernommenKunde);
+    }
     if (m_zielKunde > 0) {
         objekt.insert(QStringLiteral("zielkunde"), m_zielKunde);
         objekt.insert(QStringLiteral("zielprofil"), m_zielProfil);
@@ -267,6 +295,8 @@ KordoVersandVermerk KordoVersandVermerk::lese(const QString &id, const QString &
     }
     for (const QJsonValue &id : objekt.value(QStringLiteral("vorhanden")).toArray())
         vermerk.m_vorhandene.append(id.toInt());
+    for (const QJsonValue &id : objekt.value(QStringLiteral("abgelehnt")).toArray())
+        vermerk.m_abgelehnt.append(id.toInt());
     vermerk.m_vorhandeneGelesen = objekt.value(QStringLiteral("vorhandengelesen")).toBool();
     vermerk.m_genommen = objekt.value(QStringLiteral("genommen")).toInt();
     vermerk.m_gemeldet = objekt.value(QStringLiteral("gemeldet")).toBool();
@@ -277,6 +307,8 @@ KordoVersandVermerk KordoVersandVermerk::lese(const QString &id, const QString &
     vermerk.m_bildAnzahl = objekt.value(QStringLiteral("bilder")).toInt();
     vermerk.m_zielKunde = objekt.value(QStringLiteral("zielkunde")).toInt();
     vermerk.m_zielProfil = objekt.value(QStringLiteral("zielprofil")).toString();
+    vermerk.m_uebernommenProfil = objekt.value(QStringLiteral("uebernommenprofil")).toString();
+    vermerk.m_uebernommenKunde = objekt.value(QStringLiteral("uebernommenkunde")).toInt();
     return vermerk;
 }
 
@@ -295,6 +327,16 @@ void KordoVersandVermerk::setUnbekannt(const QString &grund)
     schreibe(true);
     Tz::logWarning(QStringLiteral("Versand mit unbekanntem Ergebnis"), artKey(m_art) + QLatin1Char(' ') + m_quelle,
                    grund);
+}
+
+void KordoVersandVermerk::setUebernommen(const QString &profil, int kunde)
+{
+    const bool eigen = profil == m_profil && kunde == m_kunde;
+    m_uebernommenProfil = eigen ? QString() : profil;
+    m_uebernommenKunde = eigen ? 0 : kunde;
+    schreibe(true);
+    Tz::logInfo(QStringLiteral("Positionen eines Versands übernommen"), m_quelle,
+                QStringLiteral("Kunde %1").arg(kunde));
 }
 
 void KordoVersandVermerk::setGemeldet()
@@ -319,7 +361,7 @@ void KordoVersandVermerk::entferne(const QStringList &ids, bool sofort)
         // What it took stays the client's own after it.
         const KordoVersandVermerk vermerk = get(id);
         if (vermerk.getGenommen() > 0)
-            merkeEigene(vermerk.getProfil(), vermerk.getKunde(), { vermerk.getGenommen() });
+            merkeEigene(vermerk.getProfil(), vermerk.getKunde(), { vermerk.getGenommen() }, vermerk.getHerkunft());
         store->remove(VermerkGruppe + QLatin1Char('/') + id);
         entfernt = true;
     }
@@ -397,14 +439,19 @@ void KordoVersandVermerk::uebernimmUnterbrochene()
 
 bool KordoVersandVermerk::passtZu(const PelmoraBeleg &beleg) const
 {
-    if (m_art == Auftrag && beleg.getTyp() != PelmoraBeleg::Auftrag)
-        return false;
-    if (m_kunde > 0 && beleg.getKundennummer() > 0 && beleg.getKundennummer() != m_kunde)
-        return false;
     if (!m_referenz.isEmpty() && beleg.getBestellnummer().trimmed() != m_referenz)
         return false;
     // There when the send began: listed by the server or shown to the clerk.
     if (m_vorhandene.contains(beleg.getId()))
+        return false;
+    return hatZeilen(beleg);
+}
+
+bool KordoVersandVermerk::hatZeilen(const PelmoraBeleg &beleg) const
+{
+    if (m_art == Auftrag && beleg.getTyp() != PelmoraBeleg::Auftrag)
+        return false;
+    if (m_kunde > 0 && beleg.getKundennummer() > 0 && beleg.getKundennummer() != m_kunde)
         return false;
     QList<PelmoraPosition> offen;
     for (const PelmoraPosition &position : beleg.getPositionen(0)) {
@@ -441,9 +488,13 @@ QList<PelmoraBelegWrapper> KordoVersandVermerk::findeBelege(const PelmoraBelegLi
 
 void KordoVersandVermerk::setVorhandeneBelege(const PelmoraBelegListe &liste, bool gelesen)
 {
+    // Every document of its kind that was there, lines or not: the list may
+    // be read without them (PelmoraClientRequest::getWartezustandKoepfe).
     m_vorhandene.clear();
-    for (const PelmoraBelegWrapper &beleg : findeBelege(liste))
-        m_vorhandene.append(beleg->getId());
+    for (const PelmoraBelegWrapper &beleg : liste.getBelege()) {
+        if (!beleg.isNull() && (m_art != Auftrag || beleg->getTyp() == PelmoraBeleg::Auftrag))
+            m_vorhandene.append(beleg->getId());
+    }
     m_vorhandeneGelesen = gelesen;
 }
 
@@ -464,6 +515,16 @@ void KordoVersandVermerk::addVorhandenen(int id)
     schreibe(true);
 }
 
+void KordoVersandVermerk::addAbgelehnten(int id)
+{
+    if (!m_abgelehnt.contains(id))
+        m_abgelehnt.append(id);
+    if (!m_vorhandene.contains(id))
+        m_vorhandene.append(id);
+    if (get(m_id).isGueltig())
+        schreibe(true);
+}
+
 void KordoVersandVermerk::benenneProfileUm(const QHash<QString, QString> &neueNamen)
 {
     if (neueNamen.isEmpty())
@@ -478,12 +539,15 @@ void KordoVersandVermerk::benenneProfileUm(const QHash<QString, QString> &neueNa
             continue;
         const bool absender = neueNamen.contains(vermerk.m_profil);
         const bool ziel = vermerk.m_zielKunde > 0 && neueNamen.contains(vermerk.m_zielProfil);
-        if (!absender && !ziel)
+        const bool halter = vermerk.isUebernommen() && neueNamen.contains(vermerk.m_uebernommenProfil);
+        if (!absender && !ziel && !halter)
             continue;
         if (absender)
             vermerk.m_profil = neueNamen.value(vermerk.m_profil);
         if (ziel)
             vermerk.m_zielProfil = neueNamen.value(vermerk.m_zielProfil);
+        if (halter)
+            vermerk.m_uebernommenProfil = neueNamen.value(vermerk.m_uebernommenProfil);
         vermerk.schreibe(false);
     }
 
@@ -507,7 +571,7 @@ void KordoVersandVermerk::benenneProfileUm(const QHash<QString, QString> &neueNa
         // What a profile of the new name had known as its own stays so.
         QJsonArray liste = QJsonDocument::fromJson(store->getString(umzug.first).toUtf8()).array();
         for (const QJsonValue &id : umzug.second) {
-            if (!liste.contains(id))
+            if (!enthaeltEigene(liste, eigeneId(id)))
                 liste.append(id);
         }
         while (liste.size() > EigeneHoechstens)
@@ -526,28 +590,59 @@ QSet<int> KordoVersandVermerk::getEigene(const QString &profil, int kunde)
     const QJsonArray liste =
         QJsonDocument::fromJson(vermerkStore()->getString(eigeneSchluessel(profil, kunde)).toUtf8()).array();
     for (const QJsonValue &id : liste)
-        ids.insert(id.toInt());
+        ids.insert(eigeneId(id));
     return ids;
 }
 
-void KordoVersandVermerk::merkeEigene(const QString &profil, int kunde, const QList<int> &ids)
+QHash<int, KordoVersandVermerk::Herkunft> KordoVersandVermerk::getEigeneHerkunft(const QString &profil, int kunde)
+{
+    QHash<int, Herkunft> herkunft;
+    const QJsonArray liste =
+        QJsonDocument::fromJson(vermerkStore()->getString(eigeneSchluessel(profil, kunde)).toUtf8()).array();
+    for (const QJsonValue &wert : liste) {
+        Herkunft eine;
+        const QJsonObject objekt = wert.toObject();
+        eine.quelle = objekt.value(QStringLiteral("quelle")).toString();
+        eine.gesendet =
+            QDateTime::fromString(objekt.value(QStringLiteral("gesendet")).toString(), Qt::ISODate).toUTC();
+        herkunft.insert(eigeneId(wert), eine);
+    }
+    return herkunft;
+}
+
+bool KordoVersandVermerk::fuegeEigeneHinzu(const QString &profil, int kunde, const QList<int> &ids,
+                                           const Herkunft &herkunft)
 {
     TzSettings *store = vermerkStore();
     const QString schluessel = eigeneSchluessel(profil, kunde);
     QJsonArray liste = QJsonDocument::fromJson(store->getString(schluessel).toUtf8()).array();
     bool neu = false;
     for (const int id : ids) {
-        if (id <= 0 || liste.contains(id))
+        if (id <= 0 || enthaeltEigene(liste, id))
             continue;
-        liste.append(id);
+        if (herkunft.quelle.isEmpty() && !herkunft.gesendet.isValid()) {
+            liste.append(id);
+        } else {
+            liste.append(QJsonObject{ { QStringLiteral("id"), id },
+                                      { QStringLiteral("quelle"), herkunft.quelle },
+                                      { QStringLiteral("gesendet"), herkunft.gesendet.toString(Qt::ISODate) } });
+        }
         neu = true;
     }
     if (!neu)
-        return;
+        return false;
     while (liste.size() > EigeneHoechstens)
         liste.removeFirst();
     store->setString(schluessel, QString::fromUtf8(QJsonDocument(liste).toJson(QJsonDocument::Compact)));
-    store->sync();
+    return true;
+}
+
+void KordoVersandVermerk::merkeEigene(const QString &profil, int kunde, const QList<int> &ids,
+                                      const Herkunft &herkunft)
+{
+    if (!fuegeEigeneHinzu(profil, kunde, ids, herkunft))
+        return;
+    vermerkStore()->sync();
     Tz::logInfo(QStringLiteral("Eigene Belege vermerkt"), QStringLiteral("Kunde %1").arg(kunde),
                 [&ids]() {
                     QStringList texte;
@@ -557,6 +652,16 @@ void KordoVersandVermerk::merkeEigene(const QString &profil, int kunde, const QL
                 }());
 }
 
+void KordoVersandVermerk::setBeantwortet(int belegId)
+{
+    m_genommen = belegId;
+    if (get(m_id).isGueltig())
+        schreibe(false);
+    fuegeEigeneHinzu(m_profil, m_kunde, { belegId }, getHerkunft());
+    vermerkStore()->sync();
+    Tz::logInfo(QStringLiteral("Versand beantwortet"), m_quelle, QString::number(belegId));
+}
+
 QString KordoVersandVermerk::getBelegMitZeilen(const PelmoraBeleg &beleg)
 {
     QStringList zeilen;
@@ -564,8 +669,15 @@ QString KordoVersandVermerk::getBelegMitZeilen(const PelmoraBeleg &beleg)
         if (position.isArtikel())
             zeilen << tr("%1 (%2)").arg(position.getArtikelnummer(), position.getMenge().toString(Menge::Name));
     }
-    return zeilen.isEmpty() ? getBelegText(beleg)
-                            : tr("%1: %2").arg(getBelegText(beleg), zeilen.join(QStringLiteral(", ")));
+    // The order number and who ordered tell one send from another.
+    const QString bestellnummer = beleg.getBestellnummer().trimmed();
+    const QString besteller = beleg.getBestellername().trimmed();
+    const QString kopf =
+        tr("%1, %2, %3")
+            .arg(getBelegText(beleg),
+                 bestellnummer.isEmpty() ? tr("ohne Bestellnummer") : tr("Bestellnummer \"%1\"").arg(bestellnummer),
+                 besteller.isEmpty() ? tr("ohne Besteller") : tr("Besteller \"%1\"").arg(besteller));
+    return zeilen.isEmpty() ? kopf : tr("%1: %2").arg(kopf, zeilen.join(QStringLiteral(", ")));
 }
 
 QString KordoVersandVermerk::getZeilenText() const
@@ -682,38 +794,104 @@ void KordoVersandVermerk::ordneZu(Abgleich &abgleich, const QList<const PelmoraB
     }
     abgleich.belege.clear();
     abgleich.kandidaten.clear();
+    abgleich.ausgeschlossen.clear();
+    abgleich.andereSendungen.clear();
     QHash<QString, QSet<int>> eigene;
+    QHash<QString, QHash<int, Herkunft>> herkunft;
     for (int i = 0; i < abgleich.vermerke.size(); ++i) {
         const KordoVersandVermerk &vermerk = abgleich.vermerke.at(i);
         abgleich.belege.append(QList<PelmoraBelegWrapper>());
         abgleich.kandidaten.append(QList<PelmoraBelegWrapper>());
+        abgleich.ausgeschlossen.append(QStringList());
+        abgleich.andereSendungen.append(QStringList());
         const PelmoraBelegListe *liste = listen.value(i);
         if (!liste)
             continue;
         const QString absender = vermerk.getProfil() + QLatin1Char('\n') + QString::number(vermerk.getKunde());
-        if (!eigene.contains(absender))
+        if (!eigene.contains(absender)) {
             eigene.insert(absender, getEigene(vermerk.getProfil(), vermerk.getKunde()));
+            herkunft.insert(absender, getEigeneHerkunft(vermerk.getProfil(), vermerk.getKunde()));
+        }
         const QSet<int> &bekannt = eigene[absender];
+        // The orders of its lines that do not count, each with why.
+        const auto schliesseAus = [&]() {
+            QSet<int> gezaehlt;
+            for (const PelmoraBelegWrapper &beleg : abgleich.belege.at(i) + abgleich.kandidaten.at(i))
+                gezaehlt.insert(beleg->getId());
+            for (const PelmoraBelegWrapper &beleg : liste->getBelege()) {
+                if (beleg.isNull() || gezaehlt.contains(beleg->getId()) || !vermerk.hatZeilen(*beleg.data()))
+                    continue;
+                const QString grund = vermerk.getAusschlussGrund(*beleg.data(), bekannt, herkunft[absender]);
+                if (!grund.isEmpty())
+                    abgleich.ausgeschlossen[i] << tr("%1 (%2)").arg(getBelegText(*beleg.data()), grund);
+            }
+        };
+        if (vermerk.getGenommen() > 0) {
+            // The server's answer or the clerk named the document already.
+            for (const PelmoraBelegWrapper &beleg : liste->getBelege()) {
+                if (!beleg.isNull() && beleg->getId() == vermerk.getGenommen())
+                    abgleich.belege[i] = { beleg };
+            }
+            if (!abgleich.belege.at(i).isEmpty()) {
+                schliesseAus();
+                continue;
+            }
+        }
         QList<PelmoraBelegWrapper> kandidaten;
         for (const PelmoraBelegWrapper &beleg : vermerk.findeBelege(*liste)) {
             if (!bekannt.contains(beleg->getId()))
                 kandidaten.append(beleg);
         }
+        // Every other open send of the sender that could have made one of
+        // them: the clerk is shown them beside the question.
+        for (const KordoVersandVermerk &anderer : qAsConst(offen)) {
+            // A send whose answer named its order made no other.
+            if (anderer.getId() == vermerk.getId() || anderer.getArt() != Auftrag || anderer.getGenommen() > 0
+                || !gleicheAbsender(anderer, vermerk))
+                continue;
+            if (std::any_of(kandidaten.cbegin(), kandidaten.cend(), [&anderer](const PelmoraBelegWrapper &beleg) {
+                    return anderer.passtZu(*beleg.data());
+                }))
+                abgleich.andereSendungen[i] << anderer.getBeschreibung();
+        }
         // Certain only when the record knows what was there as it began,
         // and one order alone came since that no other send can have made.
-        bool sicher = vermerk.isVorhandeneGelesen() && kandidaten.size() == 1;
-        for (const KordoVersandVermerk &anderer : qAsConst(offen)) {
-            if (!sicher)
-                break;
-            if (anderer.getId() != vermerk.getId() && anderer.getArt() == Auftrag && gleicheAbsender(anderer, vermerk)
-                && anderer.passtZu(*kandidaten.first().data()))
-                sicher = false;
-        }
+        const bool sicher =
+            vermerk.isVorhandeneGelesen() && kandidaten.size() == 1 && abgleich.andereSendungen.at(i).isEmpty();
         if (sicher)
             abgleich.belege[i] = kandidaten;
         else
             abgleich.kandidaten[i] = kandidaten;
+        schliesseAus();
     }
+}
+
+QString KordoVersandVermerk::getAusschlussGrund(const PelmoraBeleg &beleg, const QSet<int> &eigene,
+                                                const QHash<int, Herkunft> &herkunft) const
+{
+    const int id = beleg.getId();
+    if (m_abgelehnt.contains(id))
+        return abgelehntGrund();
+    if (eigene.contains(id)) {
+        const Herkunft von = herkunft.value(id);
+        if (von.quelle.isEmpty() || !von.gesendet.isValid())
+            return tr("als Beleg dieses Programms bekannt");
+        const QDateTime lokal = von.gesendet.toLocalTime();
+        const QString wann = lokal.date() == m_beginn.toLocalTime().date()
+                                 ? tr("um %1 Uhr").arg(lokal.time().toString(QStringLiteral("hh:mm")))
+                                 : tr("am %1 um %2 Uhr")
+                                       .arg(lokal.date().toString(QStringLiteral("dd.MM.yyyy")),
+                                            lokal.time().toString(QStringLiteral("hh:mm")));
+        return tr("von diesem Programm aus dem Warenkorb \"%1\" %2 gesendet").arg(von.quelle, wann);
+    }
+    if (m_vorhandene.contains(id))
+        return tr("stand schon vor diesem Senden im Wartezustand");
+    if (!m_referenz.isEmpty() && beleg.getBestellnummer().trimmed() != m_referenz)
+        return beleg.getBestellnummer().trimmed().isEmpty()
+                   ? tr("ohne die Bestellnummer \"%1\" dieses Sendens").arg(m_referenz)
+                   : tr("mit der Bestellnummer \"%1\" statt \"%2\"").arg(beleg.getBestellnummer().trimmed(),
+                                                                      m_referenz);
+    return QString();
 }
 
 KordoVersandVermerk::Abgleich KordoVersandVermerk::gleicheAb(const QList<KordoVersandVermerk> &vermerke,
@@ -721,6 +899,7 @@ KordoVersandVermerk::Abgleich KordoVersandVermerk::gleicheAb(const QList<KordoVe
 {
     const PelmoraClientSettings::Profil aktuell = request.getProfil();
     Abgleich abgleich;
+    abgleich.profil = aktuell;
     abgleich.vermerke = vermerke;
     abgleich.geprueft = true;
     QList<const PelmoraBelegListe *> listen;
@@ -793,6 +972,10 @@ QString KordoVersandVermerk::Abgleich::getHtml() const
     for (int i = 0; i < vermerke.size(); ++i) {
         const KordoVersandVermerk &vermerk = vermerke.at(i);
         QString punkt = vermerk.getBericht();
+        if (!profil.name.isEmpty() && !vermerk.gehoertZu(profil))
+            punkt += QLatin1Char(' ')
+                     + tr("Gesendet für Kunde %1 (Profil \"%2\").")
+                           .arg(QString::number(vermerk.getKunde()), vermerk.getProfil());
         if (!ungeprueft.value(i).isEmpty()) {
             punkt += QLatin1Char(' ') + ungeprueft.at(i);
         } else if (geprueft) {
@@ -804,6 +987,7 @@ QString KordoVersandVermerk::Abgleich::getHtml() const
             for (const PelmoraBelegWrapper &beleg : kandidaten.value(i))
                 moegliche << getBelegText(*beleg.data());
             const bool auftrag = vermerk.getArt() == Auftrag;
+            const QStringList andere = ausgeschlossen.value(i);
             // The lines of this send by name: the basket may hold others by now.
             const QString zeilen = vermerk.getZeilenText();
             QString satz;
@@ -815,10 +999,18 @@ QString KordoVersandVermerk::Abgleich::getHtml() const
                 satz = tr("Im Wartezustand stehen die Aufträge %1 mit den Positionen %2; welcher davon aus diesem "
                           "Senden entstand, ist nicht sicher.")
                            .arg(moegliche.join(QStringLiteral(", ")), zeilen);
-            else if (texte.isEmpty())
+            else if (texte.isEmpty() && andere.isEmpty())
                 satz = (auftrag ? tr("Im Wartezustand steht kein Auftrag mit den Positionen %1.")
                                 : tr("Im Wartezustand steht kein Beleg mit den Positionen %1."))
                            .arg(zeilen);
+            else if (texte.isEmpty())
+                // Never "none" for a list the client filtered: what is
+                // there, and why it does not count.
+                satz = (auftrag ? tr("Im Wartezustand stehen mit den Positionen %1 nur Aufträge, die nicht aus "
+                                     "diesem Senden stammen: %2.")
+                                : tr("Im Wartezustand stehen mit den Positionen %1 nur Belege, die nicht aus "
+                                     "diesem Senden stammen: %2."))
+                           .arg(zeilen, andere.join(QStringLiteral("; ")));
             else if (texte.size() == 1)
                 satz = (auftrag ? tr("Im Wartezustand steht der Auftrag %1 mit den Positionen %2.")
                                 : tr("Im Wartezustand steht der Beleg %1 mit den Positionen %2."))
@@ -827,6 +1019,9 @@ QString KordoVersandVermerk::Abgleich::getHtml() const
                 satz = (auftrag ? tr("Im Wartezustand stehen die Aufträge %1 mit den Positionen %2.")
                                 : tr("Im Wartezustand stehen die Belege %1 mit den Positionen %2."))
                            .arg(texte.join(QStringLiteral(", ")), zeilen);
+            if (!andere.isEmpty() && (!texte.isEmpty() || !moegliche.isEmpty()))
+                satz += QLatin1Char(' ')
+                        + tr("Nicht aus diesem Senden stammen: %1.").arg(andere.join(QStringLiteral("; ")));
             punkt += QLatin1Char(' ') + satz;
         }
         punkte << punkt;
@@ -869,6 +1064,15 @@ QString KordoVersandVermerk::getVerwerfenHinweis(const QStringList &ids, Pelmora
         text += tr("Werden die Positionen verworfen, bleibt das unterbrochene Senden vermerkt: bei der nächsten "
                    "Anmeldung nennt Pelmora kordo, was der Server daraus gemacht hat.");
     return text;
+}
+
+void KordoVersandVermerk::Abgleich::addAbgelehnt(int index, const PelmoraBeleg &beleg, bool andererVersand)
+{
+    if (index < 0 || index >= ausgeschlossen.size())
+        return;
+    ausgeschlossen[index] << tr("%1 (%2)").arg(getBelegText(beleg),
+                                               andererVersand ? tr("von Ihnen einem anderen Senden zugeordnet")
+                                                              : abgelehntGrund());
 }
 
 bool KordoVersandVermerk::Abgleich::hasKandidaten() const

@@ -134,19 +134,27 @@ public:
     // lists besides them may be.
     QList<int> getVorhandene() const { return m_vorhandene; }
     void setVorhandene(const QList<int> &ids) { m_vorhandene = ids; }
-    // Of an order: the documents of the list that this send could take for
-    // its own, kept as those that were there when it began. gelesen: the
+    // Of an order: the orders of the list (read with or without their
+    // lines), kept as those that were there when it began. gelesen: the
     // list is the server's, read for this send; without it the record
     // knows that it does not know what was there, and takes no document by
     // itself.
     void setVorhandeneBelege(const PelmoraBelegListe &liste, bool gelesen);
     bool isVorhandeneGelesen() const { return m_vorhandeneGelesen; }
-    // The clerk said that this document was not what became of the send.
+    // The document is not what became of the send (shown to the clerk
+    // before it began).
     void addVorhandenen(int id);
+    // The clerk said that this document was not what became of the send.
+    void addAbgelehnten(int id);
     // The document the record took, named to the clerk: once the record
     // goes, it is one of the client's own documents (getEigene).
     int getGenommen() const { return m_genommen; }
     void setGenommen(int id);
+    // The server answered the send with this document: the record names it
+    // and the document is the client's own (getEigene) in one write of the
+    // settings file, so that a start after a kill at any moment finds the
+    // document the record made and never reads the record as unanswered.
+    void setBeantwortet(int belegId);
     // Of a remark: the document it was added to (kind, id, number), its text
     // and how many pictures went with it.
     void setBemerkung(int belegTyp, int belegId, const QString &belegnummer, const QString &text, int bilder);
@@ -164,6 +172,14 @@ public:
     }
     int getZielkunde() const { return m_zielKunde; }
     QString getZielprofil() const { return m_zielProfil; }
+    // The lines were taken over with their basket for another profile or
+    // customer than the send's, who holds them now (both empty while the
+    // send's own customer holds them). The send's customer is told where
+    // they went and is never offered them back.
+    void setUebernommen(const QString &profil, int kunde);
+    QString getUebernommenProfil() const { return m_uebernommenProfil; }
+    int getUebernommenKunde() const { return m_uebernommenKunde; }
+    bool isUebernommen() const { return m_uebernommenKunde > 0 || !m_uebernommenProfil.isEmpty(); }
     // The outcome was named to the user at a log-in; the record stays for
     // the look before the same lines are sent again.
     bool isGemeldet() const { return m_gemeldet; }
@@ -216,6 +232,9 @@ public:
     // sent with its quantity. When it was created decides nothing: the
     // server's clock is not the client's.
     bool passtZu(const PelmoraBeleg &beleg) const;
+    // Whether the document is an order of the customer holding every line
+    // sent with its quantity, whatever else rules it out.
+    bool hatZeilen(const PelmoraBeleg &beleg) const;
     // The documents of the list that passtZu, the newest (highest id) first.
     QList<PelmoraBelegWrapper> findeBelege(const PelmoraBelegListe &liste) const;
 
@@ -223,7 +242,18 @@ public:
     // and customer, kept with the settings apart from the records: no record
     // ever takes one of them. The newest EigeneHoechstens are kept.
     static QSet<int> getEigene(const QString &profil, int kunde);
-    static void merkeEigene(const QString &profil, int kunde, const QList<int> &ids);
+    // Where an own document came from: the basket of the send that made it
+    // and when that send began; both empty where the client does not know
+    // (a document moved to the customer, or known before the client kept it).
+    struct Herkunft
+    {
+        QString quelle;
+        QDateTime gesendet;
+    };
+    Herkunft getHerkunft() const { return { m_art == Auftrag ? m_quelle : QString(), m_beginn }; }
+    static QHash<int, Herkunft> getEigeneHerkunft(const QString &profil, int kunde);
+    static void merkeEigene(const QString &profil, int kunde, const QList<int> &ids,
+                            const Herkunft &herkunft = Herkunft());
     static constexpr int EigeneHoechstens = 2000;
 
     // Profiles renamed (old name to new name, all at once, so names may be
@@ -254,6 +284,14 @@ public:
         // certain (the clerk is to say which, if any).
         QList<QList<PelmoraBelegWrapper>> belege;
         QList<QList<PelmoraBelegWrapper>> kandidaten;
+        // Per record, in the same order: the other documents of its lines
+        // the server lists, each named with why it does not count ("A-5125
+        // vom 05.03.2026 10:00 (von Ihnen als nicht aus diesem Senden
+        // bestätigt)").
+        QList<QStringList> ausgeschlossen;
+        // Per record, in the same order: the other open sends that could
+        // have made one of its candidates (getBeschreibung).
+        QList<QStringList> andereSendungen;
         // Per record, in the same order: why its documents were not looked
         // at (it went out for another profile or customer whose documents
         // could not be read from here); empty when they were.
@@ -266,10 +304,16 @@ public:
         QList<PelmoraBelegWrapper> getGefundene() const;
         // Whether some record has candidates it did not take.
         bool hasKandidaten() const;
+        // The clerk said of a candidate of the record at index that it was
+        // not its send's (andererVersand: that it was another send's).
+        void addAbgelehnt(int index, const PelmoraBeleg &beleg, bool andererVersand = false);
         // The current customer's documents read for the look (empty when
         // they could not be read): what was there before a send that
         // follows it.
         PelmoraBelegListe liste;
+        // Whose look it is: a record of another profile or customer says
+        // for whom it went.
+        PelmoraClientSettings::Profil profil;
     };
     static Abgleich gleicheAb(const QList<KordoVersandVermerk> &vermerke, const PelmoraBelegListe &liste);
     // Reads the pending documents (orders in work, parked orders and
@@ -338,6 +382,10 @@ public:
     // "A-5144 vom 12.03.2025 10:14: OC 90 (2 Stück), C 30005 (1 Stück)": an
     // order as the clerk is asked about it, with its own article lines.
     static QString getBelegMitZeilen(const PelmoraBeleg &beleg);
+    // Why the document does not count for this send, as the clerk reads it;
+    // empty when it may be what became of it.
+    QString getAusschlussGrund(const PelmoraBeleg &beleg, const QSet<int> &eigene,
+                               const QHash<int, Herkunft> &herkunft) const;
 
     // How much earlier than a remark's send a remark of the same text and
     // pictures may have been made: the server's clock may run behind.
@@ -347,6 +395,10 @@ private:
     // The one decision which document each record of the comparison made,
     // from the list read for each (none: not looked at).
     static void ordneZu(Abgleich &abgleich, const QList<const PelmoraBelegListe *> &listen);
+    // Adds the ids to the documents known as own without writing the file;
+    // false when none was new.
+    static bool fuegeEigeneHinzu(const QString &profil, int kunde, const QList<int> &ids,
+                                 const Herkunft &herkunft);
     void schreibe(bool sofort) const;
     static KordoVersandVermerk lese(const QString &id, const QString &text);
 
@@ -364,6 +416,7 @@ private:
     Zustand m_zustand = Unterwegs;
     QString m_grund;
     QList<int> m_vorhandene;
+    QList<int> m_abgelehnt;
     bool m_vorhandeneGelesen = false;
     int m_genommen = 0;
     bool m_gemeldet = false;
@@ -374,4 +427,6 @@ private:
     int m_bildAnzahl = 0;
     int m_zielKunde = 0;
     QString m_zielProfil;
+    QString m_uebernommenProfil;
+    int m_uebernommenKunde = 0;
 };

@@ -202,6 +202,19 @@ PelmoraBelegWrapper PelmoraClientRequest::getBeleg(int typ, int id, bool bilder)
 
 PelmoraBelegListe PelmoraClientRequest::getWartezustandBelege(int modus, const Datum &seit)
 {
+    return getBelegListe(wartezustandAnfrage(modus, seit));
+}
+
+PelmoraBelegListe PelmoraClientRequest::getWartezustandKoepfe()
+{
+    PelmoraBelegAnfrage anfrage = wartezustandAnfrage(1, Datum());
+    for (const int index : anfrage.getIndizes())
+        anfrage.setPositionen(index, false);
+    return getBelegListe(anfrage);
+}
+
+PelmoraBelegAnfrage PelmoraClientRequest::wartezustandAnfrage(int modus, const Datum &seit)
+{
     const bool nurUpdates = seit.isValid();
     const Datum von = nurUpdates ? seit : Datum(Tz::getHeute().addDays(-365));
     const bool alle = modus == 1;
@@ -229,7 +242,7 @@ PelmoraBelegListe PelmoraClientRequest::getWartezustandBelege(int modus, const D
     anfrage.setVerrechnet(strecke, false);
     if (alle)
         anfrage.setVerrechnet(neu(PelmoraBeleg::Angebot), false);
-    return getBelegListe(anfrage);
+    return anfrage;
 }
 
 PelmoraBelegListe PelmoraClientRequest::getRechnungen(const QDate &von, const QDate &bis, bool nurOffene)

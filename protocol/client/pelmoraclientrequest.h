@@ -111,6 +111,10 @@ public:
     // notes not yet invoiced and, in mode 1, parked orders and quotations.
     // Only the changes since seit when that is valid, else the last year.
     PelmoraBelegListe getWartezustandBelege(int modus, const Datum &seit);
+    // The same documents of mode 1 without their lines ("positionen" false):
+    // what is there, as cheap to read beside orders of twenty thousand
+    // lines as beside none.
+    PelmoraBelegListe getWartezustandKoepfe();
     PelmoraBelegListe getRechnungen(const QDate &von, const QDate &bis, bool nurOffene);
     PelmoraAuftrag createAuftrag(const PelmoraAuftragsAnfrage &anfrage);
     // The one document the server sends back after the change, or an empty handle.
@@ -143,6 +147,8 @@ signals:
     void stateChanged(PelmoraClientConnector::State state, const QString &meldung);
 
 private:
+    // The query of the documents still waiting for something (getWartezustandBelege).
+    static PelmoraBelegAnfrage wartezustandAnfrage(int modus, const Datum &seit);
     // Runs one exchange of that kind with the content (none: the message
     // carries no content). On success the reply's content document, clock
     // difference and version are handed out; on failure the connector's texts

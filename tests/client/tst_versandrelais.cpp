@@ -9,6 +9,7 @@
 // twice.
 
 #include "client/basket/kordopositionstable.h"
+#include "client/basket/kordowarenkorbaenderung.h"
 #include "client/documents/dlgkordoauftragskundenwechsel.h"
 #include "client/documents/dlgkordobemerkung.h"
 #include "client/documents/dlgkordobestellen.h"
@@ -241,6 +242,11 @@ private:
     // (getoetet) the client is killed as the request arrives; then the
     // server is killed while frozen and never files it.
     void sendeInDenTod(WidKordoArtikelAnfrage *reiter, bool getoetet);
+    // The roads of wessenAuftrag on which one send of "Erst" meets its end:
+    // killed after the answer, taken over by another customer, its first
+    // wait left.
+    // zeilen: the lines of every basket at the end.
+    void wessenAuftragEinesSendens(int weg, int zeilen);
 
     QTemporaryDir m_ordner;
     std::unique_ptr<DemoBestellServer> m_demo;
@@ -1223,11 +1229,17 @@ void TestVersandRelais::zweiterVersand()
         QVERIFY(nummern(reiter).isEmpty());
     } else {
         // No order of its own: unknown, and the lines are offered again.
+        // The first order is named, with why it does not count.
         QVERIFY2(hinweis.startsWith(QStringLiteral("Das Senden wurde unterbrochen: bei folgenden Aufträgen ist "
                                                    "unbekannt, ob der Server sie angelegt hat.")),
                  qPrintable(hinweis));
-        QVERIFY2(hinweis.contains(QStringLiteral("Im Wartezustand steht kein Auftrag mit den Positionen")),
+        QVERIFY2(hinweis.contains(QStringLiteral("nur Aufträge, die nicht aus diesem Senden stammen: %1 vom ")
+                                      .arg(ersterAuftrag)),
                  qPrintable(hinweis));
+        QVERIFY2(hinweis.contains(QStringLiteral("(von diesem Programm aus dem Warenkorb &quot;Warenkorb&quot; um "
+                                                 "10:00 Uhr gesendet)")),
+                 qPrintable(hinweis));
+        QVERIFY2(!hinweis.contains(QStringLiteral("kein Auftrag")), qPrintable(hinweis));
         QTRY_COMPARE(nummern(reiter), artikel);
         QCOMPARE(reiter->getVersandVermerke().size(), 1);
     }
@@ -1588,7 +1600,12 @@ void TestVersandRelais::gleicheZeilenFrueher()
              qPrintable(boxen.texte().join(QStringLiteral("\n---\n"))));
     QVERIFY2(hinweis.contains(QStringLiteral("Im Wartezustand steht der Auftrag %1 ").arg(gebuchte.last())),
              qPrintable(hinweis));
-    QVERIFY2(!hinweis.contains(gebuchte.first() + QLatin1Char(' ')), qPrintable(hinweis));
+    // The earlier order is named as what it is, not as this send's.
+    QVERIFY2(!hinweis.contains(QStringLiteral("steht der Auftrag %1 ").arg(gebuchte.first())), qPrintable(hinweis));
+    QVERIFY2(hinweis.contains(QStringLiteral("Nicht aus diesem Senden stammen: %1 vom 05.03.2026 10:00 (von diesem "
+                                             "Programm aus dem Warenkorb &quot;Warenkorb&quot; um 10:00 Uhr gesendet).")
+                                  .arg(gebuchte.first())),
+             qPrintable(hinweis));
     QVERIFY(nummern(fenster.getWarenkorbReiter().first()).isEmpty());
     QCOMPARE(gebucht(key), 2);
     QCOMPARE(m_relais->anzahl(pfad), 2);
@@ -1665,8 +1682,20 @@ enum Weg {
     AelterAlsSenden = 2, // an order of another workplace made before the send, not listed in the window
     ZweimalGenommen = 3, // two sends of the same lines, one order
     OhneWarnung = 4,  // the same lines from a second basket: the clerk says "Nicht senden"
-    NichtGelesen = 5  // as AelterAlsSenden, and the list read for the send is lost: the clerk is asked
+    NichtGelesen = 5, // as AelterAlsSenden, and the list read for the send is lost: the clerk is asked
+    NachDerAntwort = 6, // "Erst" answered, the client killed right after the answer came
+    Uebernommen = 7,  // "Erst" dies with the server; 4713 takes the basket over, then 4711 logs in again
+    WarteVerlassen = 8 // the clerk leaves the first wait of the send, the read of "Wartezustand"
 };
+
+// The lines of every basket tab, by article number.
+QStringList inAllenKoerben(PelmoraKordo &fenster)
+{
+    QStringList alle;
+    for (WidKordoArtikelAnfrage *reiter : fenster.getWarenkorbReiter())
+        alle += nummern(reiter);
+    return alle;
+}
 
 } // namespace
 
@@ -1676,12 +1705,25 @@ void TestVersandRelais::wessenAuftrag_data()
     QTest::addColumn<int>("auftraege"); // orders the server holds at the end
     QTest::addColumn<int>("erst");      // lines of "Erst" at the end
     QTest::addColumn<int>("zweit");     // lines of "Zweit" at the end
-    QTest::newRow("another basket's order is not taken") << int(AndererKorb) << 1 << 1 << 0;
-    QTest::newRow("an order of a later start is not taken") << int(ZweiStarts) << 1 << 1 << 0;
-    QTest::newRow("an order older than the send is not taken") << int(AelterAlsSenden) << 1 << 1 << 0;
-    QTest::newRow("one order for two sends: the clerk says whose") << int(ZweimalGenommen) << 1 << 1 << 0;
-    QTest::newRow("told before a second basket sends the same lines") << int(OhneWarnung) << 0 << 1 << 1;
-    QTest::newRow("the orders before the send unread: the clerk is asked") << int(NichtGelesen) << 1 << 1 << 0;
+    // Why the order "Erst" did not make does not count, as the log-in says.
+    QTest::addColumn<QString>("grund");
+    const QString nein = QStringLiteral("von Ihnen als nicht aus diesem Senden bestätigt");
+    QTest::newRow("another basket's order is not taken")
+        << int(AndererKorb) << 1 << 1 << 0
+        << "von diesem Programm aus dem Warenkorb &quot;Warenkorb 2&quot; um 10:01 Uhr gesendet";
+    QTest::newRow("an order of a later start is not taken")
+        << int(ZweiStarts) << 1 << 1 << 0 << "von diesem Programm aus dem Warenkorb &quot;Warenkorb&quot; um 10:00 Uhr gesendet";
+    QTest::newRow("an order older than the send is not taken")
+        << int(AelterAlsSenden) << 1 << 1 << 0 << "stand schon vor diesem Senden im Wartezustand";
+    QTest::newRow("one order for two sends: the clerk says whose") << int(ZweimalGenommen) << 1 << 1 << 0 << nein;
+    QTest::newRow("told before a second basket sends the same lines") << int(OhneWarnung) << 0 << 1 << 1 << QString();
+    QTest::newRow("the orders before the send unread: the clerk is asked")
+        << int(NichtGelesen) << 1 << 1 << 0 << nein;
+    QTest::newRow("killed right after the answer: the order is the send's")
+        << int(NachDerAntwort) << 1 << 0 << 0 << QString();
+    QTest::newRow("taken over by another customer and back: one basket, one order")
+        << int(Uebernommen) << 1 << 0 << 0 << QString();
+    QTest::newRow("the first wait left: nothing goes, then once") << int(WarteVerlassen) << 1 << 0 << 0 << QString();
 }
 
 // A send of unknown outcome takes an order for its own only when it alone
@@ -1695,10 +1737,18 @@ void TestVersandRelais::wessenAuftrag()
     QFETCH(int, auftraege);
     QFETCH(int, erst);
     QFETCH(int, zweit);
+    QFETCH(QString, grund);
     const QString key = QStringLiteral("createauftrag");
     const QStringList artikel{ QStringLiteral("OC90") };
     WarenkorbTest::Dateistand stand;
     QString fremder; // an order "Erst" must never take
+    if (weg == NachDerAntwort || weg == Uebernommen || weg == WarteVerlassen) {
+        wessenAuftragEinesSendens(weg, erst + zweit);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(auftraegeAufDemServer().size(), auftraege);
+        return;
+    }
     {
         PelmoraKordo fenster(m_vorgaben);
         QVERIFY(meldeAn(fenster));
@@ -1812,6 +1862,19 @@ void TestVersandRelais::wessenAuftrag()
         if (weg == ZweimalGenommen) {
             QVERIFY2(sb.anzahl(QStringLiteral("entstanden? Bis Sie es entschieden haben")) == 2, qPrintable(hinweis));
             QVERIFY2(hinweis.contains(QStringLiteral("%1 vom ").arg(fremder)), qPrintable(hinweis));
+            // Each question names the order's number and orderer, and the
+            // other open send that could have made it.
+            const QString erste = sb.gezeigt.value(0).text;
+            for (const QString &teil :
+                 { QStringLiteral("<li>%1 vom 05.03.2026 10:0").arg(fremder),
+                   QStringLiteral(", ohne Bestellnummer, Besteller &quot;Demo&quot;: OC90 (2 Stück)"),
+                   QStringLiteral("Ebenso kann ihn eines dieser Senden derselben Positionen angelegt haben, deren "
+                                  "Ergebnis unbekannt ist:"),
+                   QStringLiteral("<li>Auftrag aus dem Warenkorb &quot;%1&quot; (1 Position), gesendet am 05.03.2026 "
+                                  "um 10:01 Uhr</li>")
+                       .arg(kZweit) })
+                QVERIFY2(erste.contains(teil), qPrintable(erste + QStringLiteral("\nmissing: ") + teil));
+            WidgetEingabe::bildVonBox(sb.gezeigt.value(0), QStringLiteral("relais_frage_mit_anderem_senden"));
         }
         QStringList namen;
         for (W *reiter : fenster.getWarenkorbReiter())
@@ -1822,8 +1885,16 @@ void TestVersandRelais::wessenAuftrag()
     }
     // "Erst" never takes the order it did not make, neither now nor at the
     // log-in after.
-    const auto nimmtNichts = [&fremder](const QString &text, bool zweitNimmt) {
-        return text.contains(QStringLiteral("Im Wartezustand steht kein Auftrag mit den Positionen OC90 (2 Stück)."))
+    // Where the server holds an order of its lines, the account names it
+    // and why it does not count, never "kein Auftrag".
+    const auto nimmtNichts = [&fremder, &grund](const QString &text, bool zweitNimmt) {
+        const QString nichts = fremder.isEmpty()
+                                   ? QStringLiteral("Im Wartezustand steht kein Auftrag mit den Positionen OC90 (2 Stück).")
+                                   : QStringLiteral("Im Wartezustand stehen mit den Positionen OC90 (2 Stück) nur "
+                                                    "Aufträge, die nicht aus diesem Senden stammen: %1 vom 05.03.2026 ")
+                                         .arg(fremder);
+        return text.contains(nichts) && (fremder.isEmpty() || !text.contains(QStringLiteral("kein Auftrag")))
+               && (grund.isEmpty() || text.contains(QStringLiteral("(%1)").arg(grund)))
                && !text.contains(QStringLiteral("der Server hat die Aufträge aber erhalten"))
                && (fremder.isEmpty()
                    || text.count(QStringLiteral("steht der Auftrag %1 vom").arg(fremder)) == (zweitNimmt ? 1 : 0));
@@ -1842,6 +1913,196 @@ void TestVersandRelais::wessenAuftrag()
     QCOMPARE(auftraegeAufDemServer().size(), auftraege);
     QCOMPARE(m_relais->anzahl(QStringLiteral("/createauftrag")),
              weg == AelterAlsSenden || weg == OhneWarnung || weg == NichtGelesen ? 1 : 2);
+}
+
+void TestVersandRelais::wessenAuftragEinesSendens(int weg, int zeilen)
+{
+    const QString key = QStringLiteral("createauftrag");
+    const QStringList artikel{ QStringLiteral("OC90") };
+    // Whether a basket of the crash copy holds both texts.
+    const auto inDerKopie = [](const QString &text, const QString &auch) {
+        const WarenkorbTest::Dateistand datei = WarenkorbTest::leseDatei(kGruppen);
+        for (auto it = datei.cbegin(); it != datei.cend(); ++it) {
+            if (it.key().startsWith(QStringLiteral("WarenkorbSicherung/")) && it.value().contains(text)
+                && it.value().contains(auch))
+                return true;
+        }
+        return false;
+    };
+    WarenkorbTest::Dateistand stand;
+    if (weg == WarteVerlassen) {
+        PelmoraKordo fenster(m_vorgaben);
+        QVERIFY(meldeAn(fenster));
+        W *reiter = fenster.addWarenkorbReiter(kErst);
+        fuelle(reiter, artikel);
+        // The server freezes as the send reads "Wartezustand"; the clerk
+        // leaves that wait.
+        m_relais->setVerhalten(QStringLiteral("/beleganfrage"), { TestRelais::Anhalten });
+        auto stopp = std::make_unique<WartenStopp>(m_relais.get(), QStringLiteral("/beleganfrage"));
+        Sachbearbeiter sb({});
+        bool offen = false;
+        QString besteller;
+        bool gespielt = false;
+        BestellTest::imNaechstenDialog<DlgKordoBestellen>(
+            reiter,
+            [&](DlgKordoBestellen *dlg) {
+                bestelle(dlg);
+                offen = dlg->isVisible();
+                besteller = dlg->findChild<QComboBox *>(QStringLiteral("Combo_besteller"))->currentText();
+                if (offen)
+                    WidgetEingabe::bild(dlg, QStringLiteral("relais_erste_warte_verlassen"));
+            },
+            &gespielt);
+        QTest::mouseClick(reiter->findChild<QToolButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
+        QTRY_VERIFY(gespielt);
+        // The wait said what leaving it means; the dialog stayed with what
+        // was typed, and the clerk read that nothing went.
+        QVERIFY2(stopp->hinweise.join('\n').contains(QStringLiteral("Wird nicht mehr gewartet, wird nichts gesendet")),
+                 qPrintable(stopp->hinweise.join('\n')));
+        QVERIFY2(offen, qPrintable(sb.alle()));
+        QCOMPARE(besteller, QStringLiteral("Demo"));
+        QVERIFY2(sb.anzahl(QStringLiteral("Es wurde nichts gesendet: Nicht mehr auf die Antwort von")) == 1,
+                 qPrintable(sb.alle()));
+        WidgetEingabe::bildVonBox(sb.gezeigt.value(0), QStringLiteral("relais_nichts_gesendet"));
+        stopp.reset();
+        // The server thaws: nothing of the send reaches it.
+        m_relais->gibFrei();
+        QCOMPARE(m_relais->anzahl(QStringLiteral("/createauftrag")), 0);
+        QCOMPARE(nummern(reiter), artikel);
+        QVERIFY(KordoVersandVermerk::getAlle().isEmpty());
+        // Sent again, it goes once.
+        bool bestellt = false;
+        klickeSenden(reiter, &bestellt);
+        QTRY_VERIFY(bestellt);
+        QTRY_COMPARE(gebucht(key), 1);
+        QTRY_VERIFY(nummern(reiter).isEmpty());
+        QCOMPARE(inAllenKoerben(fenster).size(), zeilen);
+        QCOMPARE(m_relais->anzahl(QStringLiteral("/createauftrag")), 1);
+        return;
+    }
+    if (weg == NachDerAntwort) {
+        PelmoraKordo fenster(m_vorgaben);
+        QVERIFY(meldeAn(fenster));
+        W *reiter = fenster.addWarenkorbReiter(kErst);
+        fuelle(reiter, artikel);
+        // The client is killed at the first change of a basket once the
+        // answer is in: the lines are still there.
+        bool getoetet = false;
+        const QMetaObject::Connection kill =
+            connect(KordoWarenkorbAenderung::instance(), &KordoWarenkorbAenderung::geaendert, this, [&]() {
+                if (getoetet || KordoVersandVermerk::getEigene(QStringLiteral("Demo"), 4711).isEmpty())
+                    return;
+                stand = WarenkorbTest::leseDatei(kGruppen);
+                getoetet = true;
+            });
+        Sachbearbeiter sb({});
+        bool bestellt = false;
+        klickeSenden(reiter, &bestellt);
+        QTRY_VERIFY(bestellt);
+        QTRY_VERIFY(getoetet);
+        disconnect(kill);
+        QCOMPARE(gebucht(key), 1);
+    } else {
+        // Uebernommen: 4711's send dies with the server; the client is
+        // killed once the crash copy holds the basket with its record.
+        {
+            PelmoraKordo fenster(m_vorgaben);
+            QVERIFY(meldeAn(fenster));
+            W *reiter = fenster.addWarenkorbReiter(kErst);
+            fuelle(reiter, artikel);
+            sendeInDenTod(reiter, false);
+            QCOMPARE(KordoVersandVermerk::getAlle().size(), 1);
+            const QString id = KordoVersandVermerk::getAlle().first().getId();
+            QTRY_VERIFY(inDerKopie(id, QStringLiteral("\"kunde\":4711")));
+            stand = WarenkorbTest::leseDatei(kGruppen);
+        }
+        m_stopp.reset();
+        // 4713 at the same client takes the basket over; it is told first
+        // for whom its lines went and what the server holds of them.
+        WarenkorbTest::setzeStand(stand, kGruppen, { QStringLiteral("WarenkorbVersand") });
+        setzeKunde(4713);
+        {
+            const QString fremde = QStringLiteral("Für andere Kunden sind Warenkörbe gespeichert:");
+            Sachbearbeiter sb({ { fremde, 1 }, kLaden });
+            PelmoraKordo fenster(m_vorgaben);
+            QVERIFY(meldeAn(fenster));
+            QVERIFY2(sb.anzahl(fremde) == 1, qPrintable(sb.alle()));
+            QString frage;
+            for (const TzMeldung::Box &box : qAsConst(sb.gezeigt)) {
+                if (box.text.contains(fremde)) {
+                    frage = box.text;
+                    WidgetEingabe::bildVonBox(box, QStringLiteral("relais_uebernahme_mit_versand"));
+                }
+            }
+            for (const QString &teil :
+                 { QStringLiteral("Positionen dieser Warenkörbe gingen an den Server, ohne dass bekannt wurde, ob "
+                                  "dort ein Auftrag angelegt wurde:"),
+                   QStringLiteral("Auftrag aus dem Warenkorb &quot;%1&quot; (1 Position), gesendet am 05.03.2026 um "
+                                  "10:00 Uhr.")
+                       .arg(kErst),
+                   QStringLiteral("Gesendet für Kunde 4711 (Profil &quot;Demo&quot;)."),
+                   QStringLiteral("Im Wartezustand steht kein Auftrag mit den Positionen OC90 (2 Stück).") })
+                QVERIFY2(frage.contains(teil), qPrintable(frage + QStringLiteral("\nmissing: ") + teil));
+            QVERIFY(saetzeGetrennt(frage));
+            QCOMPARE(imKorb(fenster, kErst), artikel);
+            QTRY_VERIFY(inDerKopie(KordoVersandVermerk::getAlle().value(0).getId(), QStringLiteral("\"kunde\":4713")));
+            stand = WarenkorbTest::leseDatei(kGruppen);
+        }
+        setzeKunde(4711);
+    }
+
+    // The log-in of 4711 after the kill.
+    WarenkorbTest::setzeStand(stand, kGruppen, { QStringLiteral("WarenkorbVersand") });
+    Sachbearbeiter sb({ { QStringLiteral("sie müssen erneut erfasst werden"), 0 },
+                        { QStringLiteral("Für andere Kunden sind Warenkörbe gespeichert:"), 1 },
+                        { QStringLiteral("Dieser Warenkorb wurde schon einmal gesendet"), 0 },
+                        kLaden });
+    PelmoraKordo fenster(m_vorgaben);
+    QVERIFY(meldeAn(fenster));
+    const QString hinweis = sb.gezeigt.value(0).text;
+    WidgetEingabe::bildVonBox(sb.gezeigt.value(0), weg == NachDerAntwort ? QStringLiteral("relais_kill_nach_antwort")
+                                                                         : QStringLiteral("relais_uebernommen_zurueck"));
+    if (weg == NachDerAntwort) {
+        // The order the answer named: the lines went with it, the record
+        // is done.
+        const QString auftrag = auftraegeAufDemServer().value(0);
+        QVERIFY2(hinweis.startsWith(QStringLiteral("Das Senden wurde unterbrochen, der Server hat die Aufträge aber "
+                                                   "erhalten.")),
+                 qPrintable(sb.alle()));
+        QVERIFY2(hinweis.contains(QStringLiteral("Im Wartezustand steht der Auftrag %1 ").arg(auftrag)),
+                 qPrintable(hinweis));
+        QVERIFY2(!sb.alle().contains(QStringLiteral("kein Auftrag")), qPrintable(sb.alle()));
+        QCOMPARE(inAllenKoerben(fenster).size(), zeilen);
+        QVERIFY(KordoVersandVermerk::getAlle().isEmpty());
+        QCOMPARE(m_relais->anzahl(QStringLiteral("/createauftrag")), 1);
+        return;
+    }
+    // The lines are said to be where they are, in 4713's basket, and are
+    // never offered back beside it.
+    QVERIFY2(hinweis.contains(QStringLiteral("Die Positionen wurden mit ihrem Warenkorb für einen anderen Kunden "
+                                             "übernommen und stehen dort im gespeicherten Warenkorb &quot;%1&quot; "
+                                             "(Profil &quot;Demo Werkstatt Nord&quot;, Kunde 4713).")
+                                  .arg(kErst)),
+             qPrintable(sb.alle()));
+    QVERIFY2(sb.anzahl(QStringLiteral("sie müssen erneut erfasst werden")) == 0, qPrintable(sb.alle()));
+    QVERIFY(saetzeGetrennt(hinweis));
+    // Taken back, the basket holds them once, with the record's question.
+    QCOMPARE(inAllenKoerben(fenster), artikel);
+    W *reiter = nullptr;
+    for (W *korb : fenster.getWarenkorbReiter()) {
+        if (!nummern(korb).isEmpty())
+            reiter = korb;
+    }
+    QVERIFY(reiter);
+    QCOMPARE(reiter->getVersandVermerke().size(), 1);
+    bool bestellt = false;
+    klickeSenden(reiter, &bestellt);
+    QTRY_VERIFY(bestellt);
+    QVERIFY2(sb.anzahl(QStringLiteral("Dieser Warenkorb wurde schon einmal gesendet")) == 1, qPrintable(sb.alle()));
+    QTRY_COMPARE(gebucht(key), 1);
+    QTRY_VERIFY(nummern(reiter).isEmpty());
+    QCOMPARE(inAllenKoerben(fenster).size(), zeilen);
+    QCOMPARE(m_relais->anzahl(QStringLiteral("/createauftrag")), 2);
 }
 
 // A send found on no order whose lines were thrown away: every log-in names

@@ -91,6 +91,7 @@ private slots:
     void tourfahrten();
     void bleibtNachNeustart();
     void belegeWieGespeichert();
+    void wartezustandOhneZeilen();
     void fremdeAnmeldung();
     void updateDienst_data();
     void updateDienst();
@@ -1419,6 +1420,39 @@ void TestDemoBestellServer::bleibtNachNeustart()
 
 // Every stored document is answered as reading it whole and writing it
 // again gives: reading and writing its lines one at a time change nothing.
+// "Wartezustand" asked without lines ("positionen" false), as before a send:
+// the same documents, by the same line states, each without a line.
+void TestDemoBestellServer::wartezustandOhneZeilen()
+{
+    PelmoraAuftragsAnfrage bestellung(PelmoraAuftragsAnfrage::Bestellung);
+    bestellung.addArtikelPosition(1, 11, Menge(2.0), QStringLiteral("0986479R58"), QStringLiteral("Bremsscheibe"),
+                                  QStringLiteral("Bosch"), {});
+    PelmoraClientRequest request(profil(), ClientKordo);
+    const int neu = request.createAuftrag(bestellung).getId();
+    QVERIFY(neu > 0);
+    const auto ids = [](const PelmoraBelegListe &liste) {
+        QStringList ids;
+        for (const PelmoraBelegWrapper &beleg : liste.getBelege())
+            ids << QStringLiteral("%1:%2").arg(beleg->getTyp()).arg(beleg->getId());
+        ids.sort();
+        return ids;
+    };
+    const PelmoraBelegListe ganz = request.getWartezustandBelege(1, Datum());
+    QVERIFY2(!request.hasFehler(), qPrintable(request.getFehler()));
+    const PelmoraBelegListe koepfe = request.getWartezustandKoepfe();
+    QVERIFY2(!request.hasFehler(), qPrintable(request.getFehler()));
+    QCOMPARE(ids(koepfe), ids(ganz));
+    QVERIFY(ids(koepfe).contains(QStringLiteral("%1:%2").arg(int(PelmoraBeleg::Auftrag)).arg(neu)));
+    int zeilen = 0;
+    for (const PelmoraBelegWrapper &beleg : ganz.getBelege())
+        zeilen += beleg->getPositionen(1).size();
+    QVERIFY(zeilen > 0);
+    for (const PelmoraBelegWrapper &beleg : koepfe.getBelege()) {
+        QVERIFY2(beleg->getPositionen(1).isEmpty(), qPrintable(beleg->getBelegnummer()));
+        QVERIFY(!beleg->getBelegnummer().isEmpty());
+    }
+}
+
 void TestDemoBestellServer::belegeWieGespeichert()
 {
     // An order with a text line below an article, a refused line and a

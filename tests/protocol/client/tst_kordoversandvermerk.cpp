@@ -69,6 +69,10 @@ private slots:
     void entscheidung_data();
     void entscheidung();
     void abgleichText();
+    void ausgeschlossene_data();
+    void ausgeschlossene();
+    void frageNachKandidaten();
+    void beantwortetVorDemKill();
     void andererKunde_data();
     void andererKunde();
     void bemerkung_data();
@@ -377,6 +381,142 @@ void TestKordoVersandVermerk::abgleichText()
     QVERIFY(keiner.getHtml().contains(
         QStringLiteral("Im Wartezustand steht kein Auftrag mit den Positionen N-11 (2 Stück).")));
     vermerk.entferne();
+}
+
+namespace {
+
+// What rules an order of the record's lines out.
+enum Ausschluss {
+    KeinAusschluss = 0,
+    EigenAusKorb = 1,   // the client's own, with the basket and moment of its send
+    EigenOhneHerkunft = 2, // the client's own, where it came from unknown
+    Abgelehnt = 3       // the clerk said it was not this send's
+};
+
+} // namespace
+
+void TestKordoVersandVermerk::ausgeschlossene_data()
+{
+    QTest::addColumn<QString>("liste");
+    QTest::addColumn<int>("ausschluss");
+    QTest::addColumn<QString>("erwartet");
+    const QString vorher = auftrag(5144, "09:00:00", { "11:N-11:2" });
+    const QString neu = auftrag(5150, "09:31:00", { "11:N-11:2" });
+    const QString zeilen = QStringLiteral("Im Wartezustand stehen mit den Positionen N-11 (2 Stück) nur Aufträge, die "
+                                          "nicht aus diesem Senden stammen: ");
+    QTest::newRow("no order of its lines") << QString() << int(KeinAusschluss)
+                                           << "Im Wartezustand steht kein Auftrag mit den Positionen N-11 (2 Stück).";
+    QTest::newRow("the order there when the send began")
+        << vorher << int(KeinAusschluss)
+        << zeilen + "A-5144 vom 10.03.2026 09:00 (stand schon vor diesem Senden im Wartezustand).";
+    QTest::newRow("the client's own, sent from a basket")
+        << neu << int(EigenAusKorb)
+        << zeilen + "A-5150 vom 10.03.2026 09:31 (von diesem Programm aus dem Warenkorb &quot;Lager&quot; um 09:20 Uhr "
+                    "gesendet).";
+    QTest::newRow("the client's own, where from unknown")
+        << neu << int(EigenOhneHerkunft) << zeilen + "A-5150 vom 10.03.2026 09:31 (als Beleg dieses Programms bekannt).";
+    QTest::newRow("the clerk's no")
+        << neu << int(Abgelehnt) << zeilen + "A-5150 vom 10.03.2026 09:31 (von Ihnen als nicht aus diesem Senden bestätigt).";
+    QTest::newRow("the order found, beside one there before")
+        << vorher + auftrag(5151, "09:32:00", { "11:N-11:2" }) << int(KeinAusschluss)
+        << "Im Wartezustand steht der Auftrag A-5151 vom 10.03.2026 09:32 mit den Positionen N-11 (2 Stück). Nicht aus "
+           "diesem Senden stammen: A-5144 vom 10.03.2026 09:00 (stand schon vor diesem Senden im Wartezustand).";
+}
+
+// An account of the server's orders names every order of the send's lines
+// it lists and why each does not count; "kein Auftrag" only where none is
+// there.
+void TestKordoVersandVermerk::ausgeschlossene()
+{
+    QFETCH(QString, liste);
+    QFETCH(int, ausschluss);
+    QFETCH(QString, erwartet);
+    KordoVersandVermerk vermerk = KordoVersandVermerk::erstelle(KordoVersandVermerk::Auftrag, QStringLiteral("Erst"));
+    vermerk.addZeile(11, QStringLiteral("N-11"), Menge(2.0));
+    vermerk.setVorhandeneBelege(belege(auftrag(5144, "09:00:00", { "11:N-11:2" })), true);
+    vermerk.setUnbekannt(QStringLiteral("Zeitüberschreitung."));
+    if (ausschluss == EigenAusKorb || ausschluss == EigenOhneHerkunft) {
+        KordoVersandVermerk::Herkunft herkunft;
+        if (ausschluss == EigenAusKorb)
+            herkunft = { QStringLiteral("Lager"), QDateTime(QDate(2026, 3, 10), QTime(9, 20)).toUTC() };
+        KordoVersandVermerk::merkeEigene(vermerk.getProfil(), vermerk.getKunde(), { 5150 }, herkunft);
+    }
+    if (ausschluss == Abgelehnt)
+        vermerk.addAbgelehnten(5150);
+    const QString html =
+        KordoVersandVermerk::gleicheAb({ KordoVersandVermerk::get(vermerk.getId()) }, belege(liste)).getHtml();
+    QVERIFY2(html.contains(erwartet), qPrintable(html));
+    if (!liste.isEmpty())
+        QVERIFY2(!html.contains(QStringLiteral("kein Auftrag")), qPrintable(html));
+    vermerk.entferne();
+}
+
+// The clerk asked whether an order is what became of a send reads, of each
+// order, its order number and who ordered it, and every other open send of
+// the same lines that could have made it.
+void TestKordoVersandVermerk::frageNachKandidaten()
+{
+    const auto neuerVermerk = [](const QString &korb) {
+        KordoVersandVermerk vermerk = KordoVersandVermerk::erstelle(KordoVersandVermerk::Auftrag, korb);
+        vermerk.addZeile(11, QStringLiteral("N-11"), Menge(2.0));
+        vermerk.setVorhandeneBelege(belege(QString()), true);
+        vermerk.setUnbekannt(QStringLiteral("Zeitüberschreitung."));
+        return vermerk;
+    };
+    KordoVersandVermerk erst = neuerVermerk(QStringLiteral("Erst"));
+    TzClock::setJetzt(QDateTime(QDate(2026, 3, 10), QTime(9, 31)));
+    KordoVersandVermerk zweit = neuerVermerk(QStringLiteral("Zweit"));
+    const QString liste = auftrag(5150, "09:31:00", { "11:N-11:2" },
+                                  QStringLiteral(R"(bestellnummer="Kom 7" bestellername="Demo")"));
+    const KordoVersandVermerk::Abgleich abgleich = KordoVersandVermerk::gleicheAb({ erst }, belege(liste));
+    QCOMPARE(abgleich.kandidaten.value(0).size(), 1);
+    QCOMPARE(KordoVersandVermerk::getBelegMitZeilen(*abgleich.kandidaten.at(0).first().data()),
+             QStringLiteral("A-5150 vom 10.03.2026 09:31, Bestellnummer \"Kom 7\", Besteller \"Demo\": N-11 (2 Stück)"));
+    QCOMPARE(abgleich.andereSendungen.value(0),
+             QStringList{ QStringLiteral("Auftrag aus dem Warenkorb \"Zweit\" (1 Position), gesendet am 10.03.2026 um "
+                                         "09:31 Uhr") });
+    const PelmoraBelegListe ohne = belege(auftrag(5151, "09:32:00", { "11:N-11:2" }));
+    QCOMPARE(KordoVersandVermerk::getBelegMitZeilen(*ohne.getBelege().first().data()),
+             QStringLiteral("A-5151 vom 10.03.2026 09:32, ohne Bestellnummer, ohne Besteller: N-11 (2 Stück)"));
+    erst.entferne();
+    zweit.entferne();
+}
+
+// The client killed right after the server's answer came: the record names
+// the order the answer did, though it is the client's own; the start after
+// takes it for the send, never "kein Auftrag".
+void TestKordoVersandVermerk::beantwortetVorDemKill()
+{
+    KordoVersandVermerk vermerk = KordoVersandVermerk::erstelle(KordoVersandVermerk::Auftrag, QStringLiteral("Lager"));
+    vermerk.addZeile(11, QStringLiteral("N-11"), Menge(2.0));
+    vermerk.setVorhandeneBelege(belege(QString()), true);
+    vermerk.beginne();
+    vermerk.setBeantwortet(5150);
+    // What the next process finds in the file: both in one write.
+    QSettings datei(settings()->getTzSettings()->fileName(), QSettings::IniFormat);
+    QVERIFY(datei.value(QStringLiteral("Versandvermerk/") + vermerk.getId()).toString().contains(
+        QStringLiteral("\"genommen\":5150")));
+    QVERIFY(KordoVersandVermerk::getEigene(vermerk.getProfil(), vermerk.getKunde()).contains(5150));
+
+    KordoVersandVermerk::uebernimmUnterbrochene();
+    // Beside it an order of the same lines another record could have made.
+    KordoVersandVermerk anderer = KordoVersandVermerk::erstelle(KordoVersandVermerk::Auftrag, QStringLiteral("Zweit"));
+    anderer.addZeile(11, QStringLiteral("N-11"), Menge(2.0));
+    anderer.setVorhandeneBelege(belege(QString()), true);
+    anderer.setUnbekannt(QStringLiteral("Zeitüberschreitung."));
+    const KordoVersandVermerk::Abgleich abgleich = KordoVersandVermerk::gleicheAb(
+        { KordoVersandVermerk::get(vermerk.getId()), KordoVersandVermerk::get(anderer.getId()) },
+        belege(auftrag(5150, "09:31:00", { "11:N-11:2" }) + auftrag(5151, "09:32:00", { "11:N-11:2" })));
+    QCOMPARE(abgleich.belege.value(0).size(), 1);
+    QCOMPARE(abgleich.belege.at(0).first()->getId(), 5150);
+    // The answered send made no other order: the other one's is certain.
+    QCOMPARE(abgleich.belege.value(1).size(), 1);
+    QCOMPARE(abgleich.belege.at(1).first()->getId(), 5151);
+    QVERIFY2(abgleich.getHtml().contains(QStringLiteral("Im Wartezustand steht der Auftrag A-5150 vom 10.03.2026 09:31 "
+                                                        "mit den Positionen N-11 (2 Stück).")),
+             qPrintable(abgleich.getHtml()));
+    vermerk.entferne();
+    anderer.entferne();
 }
 
 void TestKordoVersandVermerk::andererKunde_data()
