@@ -1,4 +1,6 @@
 #include "client/basket/dlgkordoartikelauswahl.h"
+#include "client/basket/dlgkordomanuellerartikel.h"
+#include "client/basket/dlgkordostaffelinfo.h"
 #include "client/basket/kordotable.h"
 #include "client/widkordoartikelanfrage.h"
 #include "tests/client/anfragereitertesthilfe.h"
@@ -38,6 +40,8 @@ private slots:
     void letterTypedIntoTheChoiceWaitsForTheNumberField();
     void burstWhileTheWaitShows_data();
     void burstWhileTheWaitShows();
+    void scansWaitForTheWindowsOfTheLookUps_data();
+    void scansWaitForTheWindowsOfTheLookUps();
 
 private:
     // The window is shown and has the X input focus in the number field.
@@ -402,6 +406,172 @@ void TestWidKordoArtikelAnfrageXTasten::burstWhileTheWaitShows()
     QTRY_VERIFY_WITH_TIMEOUT(tastatur.isFertig() && ruhig(nummern.size() + 1), 10000);
     QCOMPARE(m_reiter->nummern(), nummern + QStringList{"FE-100"});
     QCOMPARE(mengen(0), QVector<QString>(nummern.size() + 1, QStringLiteral("1")).toList());
+    QVERIFY(nummernfeld()->text().isEmpty());
+}
+
+void TestWidKordoArtikelAnfrageXTasten::scansWaitForTheWindowsOfTheLookUps_data()
+{
+    QTest::addColumn<int>("pause");
+    QTest::addColumn<QString>("trifft");
+    QTest::addColumn<bool>("ausgelastet");
+    const QStringList fenster{"nothing", "choice", "price tiers", "unknown codes"};
+    for (const int pause : {0, 300}) {
+        for (const QString &trifft : fenster) {
+            for (const bool ausgelastet : {false, true}) {
+                QTest::newRow(qPrintable(QStringLiteral("%1 ms, %2, %3")
+                                             .arg(pause)
+                                             .arg(trifft, ausgelastet ? QStringLiteral("busy") : QStringLiteral("idle"))))
+                    << pause << trifft << ausgelastet;
+            }
+        }
+    }
+    // Scanned one by one, as a clerk takes the next box from the shelf.
+    QTest::newRow("2500 ms, nothing, busy") << 2500 << "nothing" << true;
+    QTest::newRow("2500 ms, choice, idle") << 2500 << "choice" << false;
+    QTest::newRow("2500 ms, price tiers, busy") << 2500 << "price tiers" << true;
+    QTest::newRow("2500 ms, unknown codes, idle") << 2500 << "unknown codes" << false;
+}
+
+// Three codes scanned through the X server, each as one run of keys at 1 ms
+// (idle) or 5 ms (busy) a key ended by Enter, the next one after the pause
+// given. The first code's look-up (and for unknown codes the second's)
+// opens a window: the choice of two articles, the price tiers, the window
+// of an unknown article. The codes scanned while it is up never answer it
+// nor go into its fields: the clerk finds it as it came up, answers it with
+// Enter pressed apart, and the codes are looked up afterwards in order,
+// each its own line of quantity 1.
+void TestWidKordoArtikelAnfrageXTasten::scansWaitForTheWindowsOfTheLookUps()
+{
+    QFETCH(int, pause);
+    QFETCH(QString, trifft);
+    QFETCH(bool, ausgelastet);
+    const int verzoegerung = ausgelastet ? 5 : 1;
+    QStringList nummern{"W712/75", "C30005", "LA101"};
+    QStringList erwartet = nummern;
+    QStringList mengenErwartet{"1", "1", "1"};
+    if (trifft == QLatin1String("choice")) {
+        nummern.first() = QStringLiteral("OC90");
+        erwartet.first() = QStringLiteral("OC90-S");
+        m_server.mehrere.insert(QStringLiteral("OC90"), {QStringLiteral("OC90-S")});
+    } else if (trifft == QLatin1String("price tiers")) {
+        nummern.first() = QStringLiteral("OC91");
+        erwartet.first() = QStringLiteral("OC91");
+        mengenErwartet.first() = QStringLiteral("10");
+        m_server.kinder.insert(QStringLiteral("OC91"),
+                               QStringLiteral(R"(<staffel menge="10" nettopreis="8,00" bruttopreis="9,52"/>)"
+                                              R"(<staffel menge="50" nettopreis="6,00" bruttopreis="7,14"/>)"));
+    } else if (trifft == QLatin1String("unknown codes")) {
+        nummern = QStringList{"ZZ123", "ZZ777", "LA101"};
+        erwartet = nummern;
+        m_server.unbekannt = {QStringLiteral("ZZ123"), QStringLiteral("ZZ777")};
+    }
+    const bool preiseVorher = KordoSettings::instance()->isVerkaufspreiseAnzeigen();
+    KordoSettings::instance()->setVerkaufspreiseAnzeigen(true);
+    const auto preiseZurueck =
+        qScopeGuard([preiseVorher]() { KordoSettings::instance()->setVerkaufspreiseAnzeigen(preiseVorher); });
+    const int fensterErwartet = trifft == QLatin1String("nothing") ? 0 : trifft == QLatin1String("unknown codes") ? 2 : 1;
+    m_reiter->w<QCheckBox>(QStringLiteral("Check_exakt"))->setChecked(true);
+    QVERIFY(zeigeMitFokus());
+    auto *vorauseingabe = m_reiter->tab->findChild<TzVorauseingabe *>();
+    QVERIFY(vorauseingabe);
+    XTastatur tastatur;
+    // What a window shows: its fields, the rows marked and current in its
+    // list.
+    const auto zustand = [](const QDialog *dlg) {
+        QStringList teile{QString::fromLatin1(dlg->metaObject()->className())};
+        for (const QLineEdit *feld : dlg->findChildren<QLineEdit *>())
+            teile << feld->objectName() + QLatin1Char('=') + feld->text();
+        for (const TzTable *liste : dlg->findChildren<TzTable *>()) {
+            QStringList markiert;
+            for (const int row : liste->getSelectedRows())
+                markiert << QString::number(row);
+            teile << QStringLiteral("%1 row %2 marked %3")
+                         .arg(liste->objectName())
+                         .arg(liste->currentRow())
+                         .arg(markiert.join(QLatin1Char(',')));
+        }
+        return teile.join(QLatin1Char('|'));
+    };
+    // The clerk, at each window: looks at it as it came up and once every
+    // key of the burst has arrived, then answers with Enter pressed apart
+    // (the choice's second article, the tier of 10, the unknown article as
+    // the window offers it).
+    QStringList gekommen;
+    QStringList gesehen;
+    QStringList fokusse;
+    QStringList gesuchtBeiFenster;
+    QPointer<QDialog> letztes;
+    QTimer wache;
+    wache.setInterval(5);
+    connect(&wache, &QTimer::timeout, this, [&]() {
+        auto *dlg = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dlg || !dlg->isVisible() || dlg == letztes || qobject_cast<TzWarteDialog *>(dlg))
+            return;
+        letztes = dlg;
+        wache.stop();
+        gekommen << zustand(dlg);
+        const bool angekommen = tastatur.warteBisAngekommen(20000);
+        gesehen << (angekommen ? zustand(dlg) : QStringLiteral("keys still typed"));
+        const QWidget *fokus = dlg->focusWidget();
+        fokusse << QStringLiteral("%1 %2").arg(QString::fromLatin1(dlg->metaObject()->className()),
+                                              fokus ? fokus->objectName() : QString());
+        gesuchtBeiFenster << suchen().join(QLatin1Char('/'));
+        if (auto *auswahl = qobject_cast<DlgKordoArtikelAuswahl *>(dlg)) {
+            auto *tab = ReiterTest::kind<TzTable>(auswahl, "Tab");
+            for (int row = 0; row < tab->rowCount(); ++row) {
+                if (tab->getString(row, DlgKordoArtikelAuswahl::SpalteArtikelnummer) == QLatin1String("OC90-S"))
+                    tab->selectSingleRow(row);
+            }
+        } else if (auto *staffel = qobject_cast<DlgKordoStaffelInfo *>(dlg)) {
+            auto *tab = ReiterTest::kind<TzTable>(staffel, "Tab");
+            for (int row = 0; row < tab->rowCount(); ++row) {
+                if (tab->getMenge(row, DlgKordoStaffelInfo::SpalteMenge) == Menge(10.0))
+                    tab->setCurrentCell(row, DlgKordoStaffelInfo::SpalteMenge);
+            }
+        }
+        tastatur.tippe(QStringLiteral("\r"), verzoegerung, {}, 300);
+        if (!QTest::qWaitFor([dlg = QPointer<QDialog>(dlg)]() { return !dlg || !dlg->isVisible(); }, 10000))
+            gesehen << QStringLiteral("the clerk's Enter did not answer the window");
+        wache.start();
+    });
+    wache.start();
+    const auto ruhig = [&]() {
+        return tastatur.isFertig() && !m_reiter->tab->isBeschaeftigt() && !vorauseingabe->isOffen()
+            && gesehen.size() >= fensterErwartet && m_reiter->nummern().size() >= erwartet.size();
+    };
+    {
+        RechnerLast last(ausgelastet);
+        tastatur.tippe(nummern.join(QLatin1Char('\r')) + QLatin1Char('\r'), verzoegerung, {pause});
+        QTRY_VERIFY_WITH_TIMEOUT(ruhig(), 30000);
+    }
+    wache.stop();
+    // Each window was found as it came up, with only the codes before it
+    // asked.
+    QCOMPARE(gesehen, gekommen);
+    // The keyboard is in the window's first field.
+    const QMap<QString, QString> ersteFelder{{"choice", "DlgKordoArtikelAuswahl Tab"},
+                                             {"price tiers", "DlgKordoStaffelInfo Tab"},
+                                             {"unknown codes", "DlgKordoManuellerArtikel Lineed_artikelnummer"}};
+    QCOMPARE(fokusse, QVector<QString>(fensterErwartet, ersteFelder.value(trifft)).toList());
+    if (trifft == QLatin1String("unknown codes")) {
+        QCOMPARE(gesehen.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            const QStringList felder = gesehen.at(i).split(QLatin1Char('|'));
+            QVERIFY2(felder.contains(QStringLiteral("Lineed_artikelnummer=") + nummern.at(i)), qPrintable(gesehen.at(i)));
+            for (const char *leer : {"Lineed_hersteller=", "Lineed_beschreibung=", "Lineed_hinweis="})
+                QVERIFY2(felder.contains(QLatin1String(leer)), qPrintable(gesehen.at(i)));
+        }
+    }
+    QStringList fragen;
+    if (fensterErwartet > 0)
+        fragen << nummern.first();
+    if (fensterErwartet > 1)
+        fragen << nummern.mid(0, 2).join(QLatin1Char('/'));
+    QCOMPARE(gesuchtBeiFenster, fragen);
+    QCOMPARE(suchen(), nummern);
+    QCOMPARE(m_reiter->nummern(), erwartet);
+    QCOMPARE(mengen(0), mengenErwartet);
+    QCOMPARE(m_boxen.size(), 0);
     QVERIFY(nummernfeld()->text().isEmpty());
 }
 

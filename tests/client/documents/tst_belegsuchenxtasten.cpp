@@ -275,10 +275,14 @@ void TestBelegSuchenXTasten::complaintsOpenOneAfterTheOther()
                            .arg(kind<QLabel>(dlg, "Lblv_artikelnummer")->text(), menge->text(), menge->selectedText(),
                                 fokus ? fokus->objectName() : QString());
             gesuchtBeiAntrag << gesucht(m_server).join(QLatin1Char('/'));
-            // What the clerk types himself, after reading, is the window's.
+            // What the clerk types himself, after reading, is the window's:
+            // it reaches the field once the program has told it from a scan.
             if (gesehen.size() == 1) {
                 tastatur.tippe(QStringLiteral("1"), verzoegerung, {}, 300);
-                getipptVomSachbearbeiter = tastatur.warteBisAngekommen() ? menge->text() : QString();
+                if (tastatur.warteBisAngekommen()) {
+                    const bool da = QTest::qWaitFor([menge]() { return menge->text() == QLatin1String("1"); });
+                    getipptVomSachbearbeiter = da ? menge->text() : menge->text() + QStringLiteral(" (waited)");
+                }
             }
         }
         QTest::mouseClick(kind<QPushButton>(dlg, "But_abbrechen"), Qt::LeftButton);
