@@ -8,10 +8,12 @@
 #include "tests/support/scannerstoss.h"
 #include "tests/support/xtastatur.h"
 #include "widgets/tzvorauseingabe.h"
+#include "widgets/tzwartedialog.h"
 #include "widgets/views/tztable.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QtTest>
 
@@ -60,6 +62,78 @@ bool zeigeMitFokus(QWidget *tab, QLineEdit *feld)
     return QTest::qWaitFor([feld]() { return feld->hasFocus(); });
 }
 
+// The clerk at each window a look-up opens: he finds it as it came up,
+// looks at it again once every key of the scanner has arrived, and answers
+// it as the test tells; the numbers searched by then are noted.
+class Sachbearbeiter : public QObject
+{
+public:
+    using Antwort = std::function<void(QDialog *)>;
+
+    Sachbearbeiter(XTastatur &tastatur, const TestPelmoraServer &server, Antwort antwort)
+        : m_tastatur(tastatur), m_server(server), m_antwort(std::move(antwort))
+    {
+        m_wache.setInterval(5);
+        connect(&m_wache, &QTimer::timeout, this, [this]() { pruefe(); });
+        m_wache.start();
+    }
+
+    // What each window showed as it came up and once the keys had arrived,
+    // where its keyboard was then, and the numbers searched by then.
+    QStringList gekommen;
+    QStringList gesehen;
+    QStringList fokusse;
+    QStringList gesuchtBeiFenster;
+
+    // What a window shows: its kind and text, its fields, the rows marked and
+    // current in its lists.
+    static QString zustand(const QDialog *dlg)
+    {
+        QStringList teile{QString::fromLatin1(dlg->metaObject()->className())};
+        if (const auto *box = qobject_cast<const QMessageBox *>(dlg))
+            teile << box->text();
+        for (const QLineEdit *feld : dlg->findChildren<QLineEdit *>())
+            teile << feld->objectName() + QLatin1Char('=') + feld->text();
+        for (const TzTable *liste : dlg->findChildren<TzTable *>()) {
+            QStringList markiert;
+            for (const int row : liste->getSelectedRows())
+                markiert << QString::number(row);
+            teile << QStringLiteral("%1 row %2 marked %3")
+                         .arg(liste->objectName())
+                         .arg(liste->currentRow())
+                         .arg(markiert.join(QLatin1Char(',')));
+        }
+        return teile.join(QLatin1Char('|'));
+    }
+
+private:
+    void pruefe()
+    {
+        auto *dlg = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dlg || !dlg->isVisible() || dlg == m_letztes || qobject_cast<TzWarteDialog *>(dlg))
+            return;
+        m_letztes = dlg;
+        m_wache.stop();
+        gekommen << zustand(dlg);
+        gesehen << (m_tastatur.warteBisAngekommen(20000) ? zustand(dlg) : QStringLiteral("keys still typed"));
+        const QWidget *fokus = dlg->focusWidget();
+        fokusse << QStringLiteral("%1 %2").arg(QString::fromLatin1(dlg->metaObject()->className()),
+                                              fokus ? fokus->objectName() : QString());
+        gesuchtBeiFenster << gesucht(m_server).join(QLatin1Char('/'));
+        const QPointer<QDialog> bewacht(dlg);
+        m_antwort(dlg);
+        if (!QTest::qWaitFor([bewacht]() { return !bewacht || !bewacht->isVisible(); }, 10000))
+            gesehen << QStringLiteral("the clerk's answer did not close the window");
+        m_wache.start();
+    }
+
+    XTastatur &m_tastatur;
+    const TestPelmoraServer &m_server;
+    Antwort m_antwort;
+    QPointer<QDialog> m_letztes;
+    QTimer m_wache;
+};
+
 } // namespace
 
 // The number fields of "Rückgaben" and "Reklamationen" as a clerk's barcode
@@ -78,6 +152,10 @@ private slots:
     void returnsInvoiceChoiceWaitsForTheClerk();
     void complaintsOpenOneAfterTheOther_data();
     void complaintsOpenOneAfterTheOther();
+    void returnsScansWaitForTheWindows_data();
+    void returnsScansWaitForTheWindows();
+    void complaintsScansWaitForTheWindows_data();
+    void complaintsScansWaitForTheWindows();
 
 private:
     TestPelmoraServer m_server;
@@ -315,6 +393,213 @@ void TestBelegSuchenXTasten::complaintsOpenOneAfterTheOther()
                  .toList());
     QVERIFY(feld->text().isEmpty());
     QVERIFY(ruhig);
+}
+
+namespace {
+
+// The columns of a table of scans that meet the windows of their look-ups:
+// the pause between two codes, what the first code's look-up opens, and
+// whether every core is busy; the windows given meet a burst at once and
+// 0.3 s apart, the last two of them also scanned one by one 2.5 s apart.
+void legeFensterZeilenAn(const QStringList &fenster)
+{
+    QTest::addColumn<int>("pause");
+    QTest::addColumn<QString>("trifft");
+    QTest::addColumn<bool>("ausgelastet");
+    const auto zeile = [](int pause, const QString &trifft, bool ausgelastet) {
+        QTest::newRow(qPrintable(QStringLiteral("%1 ms, %2, %3")
+                                     .arg(pause)
+                                     .arg(trifft, ausgelastet ? QStringLiteral("busy") : QStringLiteral("idle"))))
+            << pause << trifft << ausgelastet;
+    };
+    for (const int pause : {0, 300}) {
+        for (const QString &trifft : fenster) {
+            zeile(pause, trifft, false);
+            zeile(pause, trifft, true);
+        }
+    }
+    zeile(2500, fenster.at(fenster.size() - 2), true);
+    zeile(2500, fenster.last(), false);
+}
+
+} // namespace
+
+void TestBelegSuchenXTasten::returnsScansWaitForTheWindows_data()
+{
+    legeFensterZeilenAn({"nothing", "which invoice", "not found"});
+}
+
+// Three numbers scanned into "Rückgaben" through the X server, each as one
+// run of keys at 1 ms (idle) or 5 ms (busy) a key ended by Enter, the next
+// one after the pause given. The first number asks which invoice, or finds
+// nothing: the numbers scanned while that window is up never answer it; the
+// clerk finds it as it came up and answers it with Enter pressed apart, and
+// the numbers are searched afterwards in order, each its own return line.
+void TestBelegSuchenXTasten::returnsScansWaitForTheWindows()
+{
+    QFETCH(int, pause);
+    QFETCH(QString, trifft);
+    QFETCH(bool, ausgelastet);
+    const int verzoegerung = ausgelastet ? 5 : 1;
+    const QStringList nummern{"0986479R58", "BT-84", "0986479R63"};
+    m_server.setAntwortHandler([&](const TestPelmoraServer::Empfang &e) {
+        const QString nummer = muster(e);
+        const int id = 600 + int(nummern.indexOf(nummer));
+        const bool erste = nummer == nummern.first();
+        if (erste && trifft == QLatin1String("not found"))
+            return Antwort::mitInhalt(listeXml({}));
+        QStringList zeilen{geliefert(id, nummer, QStringLiteral("2"))};
+        if (erste && trifft == QLatin1String("which invoice"))
+            zeilen << geliefert(id + 100, nummer, QStringLiteral("1"));
+        return Antwort::mitInhalt(listeXml(zeilen));
+    });
+    QList<int> erwartet{600, 601, 602};
+    int fenster = 0;
+    if (trifft == QLatin1String("which invoice")) {
+        erwartet.first() = 700;
+        fenster = 1;
+    } else if (trifft == QLatin1String("not found")) {
+        erwartet.removeFirst();
+        fenster = 1;
+    }
+    auto tab = std::make_unique<WidKordoRueckgaben>();
+    auto *feld = kind<QLineEdit>(tab.get(), "Lineed_artikelnummer");
+    auto *vorauseingabe = tab->findChild<TzVorauseingabe *>();
+    QVERIFY(vorauseingabe);
+    QVERIFY(zeigeMitFokus(tab.get(), feld));
+    // The boxes show as the clerk sees them.
+    const TzMeldung::BoxHook hookVorher = TzMeldung::setBoxHook(nullptr);
+    const auto zurueck = qScopeGuard([hookVorher]() { TzMeldung::setBoxHook(hookVorher); });
+    XTastatur tastatur;
+    Sachbearbeiter sachbearbeiter(tastatur, m_server, [&](QDialog *dlg) {
+        if (auto *auswahl = qobject_cast<DlgKordoPositionsAuswahl *>(dlg))
+            kind<T>(auswahl, "Tab")->selectRow(1);
+        tastatur.tippe(QStringLiteral("\r"), verzoegerung, {}, 300);
+    });
+    const auto gelistet = [&]() {
+        QList<int> ids;
+        auto *positionen = kind<T>(tab.get(), "Tab_positionen");
+        for (int row = 0; row < positionen->rowCount(); ++row)
+            ids << positionen->getPositionsID(row);
+        return ids;
+    };
+    {
+        RechnerLast last(ausgelastet);
+        tastatur.tippe(nummern.join(QLatin1Char('\r')) + QLatin1Char('\r'), verzoegerung, {pause});
+        QTRY_VERIFY_WITH_TIMEOUT(tastatur.isFertig() && !vorauseingabe->isOffen()
+                                     && gesucht(m_server).size() >= nummern.size()
+                                     && sachbearbeiter.gesehen.size() >= fenster && gelistet().size() >= erwartet.size(),
+                                 30000);
+    }
+    QCOMPARE(sachbearbeiter.gesehen, sachbearbeiter.gekommen);
+    QCOMPARE(sachbearbeiter.gesuchtBeiFenster, QVector<QString>(fenster, nummern.first()).toList());
+    if (trifft == QLatin1String("not found")) {
+        // The keyboard of the test types letters without Shift.
+        QVERIFY2(sachbearbeiter.gesehen.value(0).toUpper().contains(
+                     QStringLiteral("Für \"0986479R58\" konnte keine Position für eine Rückgabe gefunden werden.")
+                         .toUpper()),
+                 qPrintable(sachbearbeiter.gesehen.value(0)));
+    } else if (trifft == QLatin1String("which invoice")) {
+        QCOMPARE(sachbearbeiter.fokusse, QStringList{"DlgKordoPositionsAuswahl Tab"});
+    }
+    QCOMPARE(gesucht(m_server), nummern);
+    QCOMPARE(gelistet(), erwartet);
+    QCOMPARE(feld->text().toUpper(), nummern.last());
+}
+
+void TestBelegSuchenXTasten::complaintsScansWaitForTheWindows_data()
+{
+    legeFensterZeilenAn({"complaint window", "not found"});
+}
+
+// Three numbers scanned into "Reklamationen" through the X server, each as
+// one run of keys at 1 ms (idle) or 5 ms (busy) a key ended by Enter, the
+// next one after the pause given. Each number found opens its own complaint
+// window, in order; a number that finds nothing says so in a box. The
+// numbers scanned while a window is up never answer it nor go into its
+// fields: the clerk finds each window as it came up, leaves a complaint
+// window with "Abbrechen" and the box with Enter pressed apart.
+void TestBelegSuchenXTasten::complaintsScansWaitForTheWindows()
+{
+    QFETCH(int, pause);
+    QFETCH(QString, trifft);
+    QFETCH(bool, ausgelastet);
+    const int verzoegerung = ausgelastet ? 5 : 1;
+    const QStringList nummern{"W713/75", "OC98", "KS-3000"};
+    const bool nichtGefunden = trifft == QLatin1String("not found");
+    const auto zeileFuer = [&](const QString &nummer) {
+        return geliefert(600 + int(nummern.indexOf(nummer)), nummer, QStringLiteral("4"));
+    };
+    m_server.setAntwort(RequestReklamationsAnfrage,
+                        Antwort::mitInhalt(QStringLiteral("<reklamationsliste></reklamationsliste>")));
+    m_server.setAntwortHandler([&](const TestPelmoraServer::Empfang &e) {
+        const QString nummer = muster(e);
+        if (nichtGefunden && nummer == nummern.first())
+            return Antwort::mitInhalt(listeXml({}));
+        return Antwort::mitInhalt(listeXml({zeileFuer(nummer)}));
+    });
+    // What the windows show before any key reaches them.
+    QStringList unberuehrt;
+    for (const QString &nummer : nummern) {
+        if (nichtGefunden && nummer == nummern.first()) {
+            unberuehrt << QStringLiteral("QMessageBox|Für \"%1\" konnte keine Position für eine Reklamation "
+                                         "gefunden werden.")
+                              .arg(nummer);
+            continue;
+        }
+        DlgKordoReklamationsAntrag probe(zeilen({zeileFuer(nummer)}).first());
+        unberuehrt << Sachbearbeiter::zustand(&probe);
+    }
+    auto tab = std::make_unique<WidKordoReklamationen>();
+    auto *feld = kind<QLineEdit>(tab.get(), "Lineed_artikelnummer");
+    auto *vorauseingabe = tab->findChild<TzVorauseingabe *>();
+    QVERIFY(vorauseingabe);
+    tab->checkReload();
+    QVERIFY(zeigeMitFokus(tab.get(), feld));
+    // The drop of a complaint is confirmed at once; the other boxes show as
+    // the clerk sees them.
+    const QString verwerfen = QStringLiteral("Soll der Reklamationsantrag wirklich verworfen werden?");
+    const TzMeldung::BoxHook anzeige = TzMeldung::setBoxAnzeige(nullptr);
+    TzMeldung::setBoxAnzeige(anzeige);
+    int verworfen = 0;
+    const TzMeldung::BoxHook hookVorher = TzMeldung::setBoxHook([&](const TzMeldung::Box &box) {
+        if (box.text != verwerfen)
+            return anzeige(box);
+        ++verworfen;
+        return 0;
+    });
+    const auto zurueck = qScopeGuard([hookVorher]() { TzMeldung::setBoxHook(hookVorher); });
+    XTastatur tastatur;
+    Sachbearbeiter sachbearbeiter(tastatur, m_server, [&](QDialog *dlg) {
+        if (qobject_cast<DlgKordoReklamationsAntrag *>(dlg))
+            QTest::mouseClick(kind<QPushButton>(dlg, "But_abbrechen"), Qt::LeftButton);
+        else
+            tastatur.tippe(QStringLiteral("\r"), verzoegerung, {}, 300);
+    });
+    {
+        RechnerLast last(ausgelastet);
+        tastatur.tippe(nummern.join(QLatin1Char('\r')) + QLatin1Char('\r'), verzoegerung, {pause});
+        QTRY_VERIFY_WITH_TIMEOUT(tastatur.isFertig() && !vorauseingabe->isOffen()
+                                     && sachbearbeiter.gesehen.size() >= nummern.size(),
+                                 30000);
+    }
+    // The keyboard of the test types letters without Shift: the box names
+    // the number as typed.
+    const auto gross = [](const QStringList &liste) {
+        QStringList texte;
+        for (const QString &text : liste)
+            texte << text.toUpper();
+        return texte;
+    };
+    QCOMPARE(gross(sachbearbeiter.gekommen), gross(unberuehrt));
+    QCOMPARE(gross(sachbearbeiter.gesehen), gross(unberuehrt));
+    QStringList fragen;
+    for (int i = 1; i <= nummern.size(); ++i)
+        fragen << nummern.mid(0, i).join(QLatin1Char('/'));
+    QCOMPARE(sachbearbeiter.gesuchtBeiFenster, fragen);
+    QCOMPARE(gesucht(m_server), nummern);
+    QCOMPARE(verworfen, nichtGefunden ? 2 : 3);
+    QVERIFY(feld->text().isEmpty());
 }
 
 QTEST_MAIN(TestBelegSuchenXTasten)
