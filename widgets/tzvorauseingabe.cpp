@@ -23,12 +23,19 @@
 
 namespace {
 
-// The longest gap between two keys of a scanner's run, on the X server's
-// clock: a scanner types a key every 1 to 5 ms and ends the number with
-// Enter; a person types tens to hundreds of ms apart, and presses Enter
-// after reading what he typed. A busy machine stretches a scanner's gaps
-// now and then; a number split there would land in a question.
+// A scanner types a key every 1 to 5 ms and ends the number with Enter; a
+// person types tens to hundreds of ms apart and presses Enter after reading
+// what he typed. A busy machine stretches the gaps the X server sees, a
+// scanner's now and then to a tenth of a second: a run is told by the
+// middle of its gaps, and one gap of a busy moment does not end it.
+// The longest gap after a key typed ahead at which the scanner still goes
+// on without a question.
 constexpr qint32 kScannerLuecke = 80;
+// The middle gap of a scanner's run, at most.
+constexpr qint32 kScannerTakt = 60;
+// The longest gap within a run; a longer one ends it, and a run not ended
+// by Enter is a person's.
+constexpr qint32 kLaufLuecke = 300;
 
 // The X server's time now, by a round trip to it.
 unsigned long xServerZeit()
@@ -223,21 +230,25 @@ TzVorauseingabe::Urteil TzVorauseingabe::beurteile(const QKeyEvent &taste)
         return Urteil::Feld;
     }
     const bool enter = taste.key() == Qt::Key_Return || taste.key() == Qt::Key_Enter;
-    const bool dicht = xZeitNach(zeit, m_stossZeit) <= kScannerLuecke;
+    const qint32 luecke = xZeitNach(zeit, m_stossZeit);
     if (!m_lauf.isEmpty()) {
-        if (dicht) {
-            // A scanner's Enter ends its run: the run is a scan.
-            if (enter) {
+        if (luecke <= kLaufLuecke) {
+            if (!enter)
+                return Urteil::Halten;
+            // The Enter ends the run: at a scanner's pace a scan, else the
+            // clerk's text and his Enter.
+            if (isScannerTakt(zeit)) {
                 behalteLauf();
                 return Urteil::Feld;
             }
-            return Urteil::Halten;
+            gibLaufFrei();
+            return Urteil::Frage;
         }
         gibLaufFrei();
     }
     // The scanner goes on after a key typed ahead: its next number, or a
     // second line end.
-    if (dicht && m_imStoss)
+    if (luecke <= kScannerLuecke && m_imStoss)
         return Urteil::Feld;
     // Text starts a run, told by the keys after it; an Enter or Backspace
     // pressed apart is the clerk's at once.
@@ -290,10 +301,30 @@ bool TzVorauseingabe::nimmFragenTaste(QKeyEvent *taste)
         m_lauf.append(GehalteneTaste{typ, taste->key(), taste->modifiers(), scanCode, taste->nativeVirtualKey(),
                                      taste->nativeModifiers(), taste->text(), zeit});
         merkeTastenZeit(zeit, false);
-        m_laufUhr->start(kScannerLuecke + 1);
+        m_laufUhr->start(kLaufLuecke + 1);
         return true;
     }
     return false;
+}
+
+bool TzVorauseingabe::isScannerTakt(unsigned long enterZeit) const
+{
+    QList<qint32> luecken;
+    unsigned long vorher = 0;
+    bool erste = true;
+    for (const GehalteneTaste &taste : m_lauf) {
+        if (taste.typ != QEvent::KeyPress)
+            continue;
+        if (!erste)
+            luecken << xZeitNach(taste.zeit, vorher);
+        vorher = taste.zeit;
+        erste = false;
+    }
+    if (erste)
+        return false;
+    luecken << xZeitNach(enterZeit, vorher);
+    std::sort(luecken.begin(), luecken.end());
+    return luecken.at(luecken.size() / 2) <= kScannerTakt;
 }
 
 void TzVorauseingabe::behalteLauf()
@@ -352,8 +383,8 @@ void TzVorauseingabe::entscheideLauf()
         return;
     const unsigned long jetzt = xServerZeit();
     const qint32 seit = xZeitNach(jetzt, m_stossZeit);
-    if (jetzt != 0 && seit <= kScannerLuecke) {
-        m_laufUhr->start(qMax(1, kScannerLuecke + 1 - seit));
+    if (jetzt != 0 && seit <= kLaufLuecke) {
+        m_laufUhr->start(qMax(1, kLaufLuecke + 1 - seit));
         return;
     }
     // What the server sent before now is judged first: a key that goes on
@@ -367,7 +398,7 @@ void TzVorauseingabe::entscheideLauf()
     if (m_stossZeit == letzte)
         gibLaufFrei();
     else
-        m_laufUhr->start(kScannerLuecke + 1);
+        m_laufUhr->start(kLaufLuecke + 1);
 }
 
 void TzVorauseingabe::merkeTastenZeit(unsigned long zeit, bool vorausgetippt)

@@ -40,8 +40,9 @@ class QWindow;
 // it takes only the keys typed once it is there, and the numbers typed
 // before wait for its answer. Where keys carry the X server's time of their
 // press (on X11), a scan is told by its own keys: a run of keys a few ms
-// apart on the server's clock, ended by Enter, is a scanner's, whenever it
-// comes. The keys that reach a question are held until their run is told:
+// apart on the server's clock (by the middle of its gaps, which a busy
+// machine stretches now and then), ended by Enter, is a scanner's, whenever
+// it comes. The keys that reach a question are held until their run is told:
 // a scan waits with the numbers typed before (it never answers the question
 // nor goes into its fields), anything else is the clerk's and goes to the
 // question as typed, save that text waits when the question's focus takes
@@ -169,6 +170,9 @@ private:
     // Takes a key of the X server that reaches the question; true when the
     // question does not get it (typed ahead, or held).
     bool nimmFragenTaste(QKeyEvent *taste);
+    // The run held, ended by an Enter at that time, came at a scanner's
+    // pace (the middle of its gaps).
+    bool isScannerTakt(unsigned long enterZeit) const;
     // The run held is a scan: typed ahead for the number field.
     void behalteLauf();
     // The run held is the clerk's: it goes to the question as typed (text

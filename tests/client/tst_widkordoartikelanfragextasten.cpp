@@ -512,7 +512,9 @@ void TestWidKordoArtikelAnfrageXTasten::scansWaitForTheWindowsOfTheLookUps()
         gekommen << zustand(dlg);
         const bool angekommen = tastatur.warteBisAngekommen(20000);
         gesehen << (angekommen ? zustand(dlg) : QStringLiteral("keys still typed"));
-        const QWidget *fokus = dlg->focusWidget();
+        // Where its keyboard is, once it has it.
+        const bool aktiv = QTest::qWaitForWindowActive(dlg);
+        const QWidget *fokus = aktiv ? dlg->focusWidget() : nullptr;
         fokusse << QStringLiteral("%1 %2").arg(QString::fromLatin1(dlg->metaObject()->className()),
                                               fokus ? fokus->objectName() : QString());
         gesuchtBeiFenster << suchen().join(QLatin1Char('/'));
@@ -542,7 +544,8 @@ void TestWidKordoArtikelAnfrageXTasten::scansWaitForTheWindowsOfTheLookUps()
     {
         RechnerLast last(ausgelastet);
         tastatur.tippe(nummern.join(QLatin1Char('\r')) + QLatin1Char('\r'), verzoegerung, {pause});
-        QTRY_VERIFY_WITH_TIMEOUT(ruhig(), 30000);
+        QVERIFY(XTastatur::warteAufRuhe(
+            ruhig, [&]() { return int(suchen().size() + gesehen.size() + m_reiter->nummern().size()); }));
     }
     wache.stop();
     // Each window was found as it came up, with only the codes before it

@@ -80,6 +80,20 @@ bool XTastatur::warteBisAngekommen(int millisekunden)
     return true;
 }
 
+bool XTastatur::warteAufRuhe(const std::function<bool()> &ruhig, const std::function<int()> &fortschritt,
+                             int schrittMs)
+{
+    for (;;) {
+        const int bisher = fortschritt();
+        if (QTest::qWaitFor([&]() { return ruhig() || fortschritt() != bisher; }, schrittMs)) {
+            if (ruhig())
+                return true;
+            continue;
+        }
+        return false;
+    }
+}
+
 void XTastatur::legeFragenZeilenAn()
 {
     QTest::addColumn<int>("verzoegerung");

@@ -116,7 +116,9 @@ private:
         m_wache.stop();
         gekommen << zustand(dlg);
         gesehen << (m_tastatur.warteBisAngekommen(20000) ? zustand(dlg) : QStringLiteral("keys still typed"));
-        const QWidget *fokus = dlg->focusWidget();
+        // Where its keyboard is, once it has it.
+        const bool aktiv = QTest::qWaitForWindowActive(dlg);
+        const QWidget *fokus = aktiv ? dlg->focusWidget() : nullptr;
         fokusse << QStringLiteral("%1 %2").arg(QString::fromLatin1(dlg->metaObject()->className()),
                                               fokus ? fokus->objectName() : QString());
         gesuchtBeiFenster << gesucht(m_server).join(QLatin1Char('/'));
@@ -377,9 +379,11 @@ void TestBelegSuchenXTasten::complaintsOpenOneAfterTheOther()
         tastatur.tippe(nummern.mid(1).join(QLatin1Char('\r')) + QLatin1Char('\r'), verzoegerung);
     });
     tastatur.tippe(nummern.first() + QLatin1Char('\r'), verzoegerung);
-    const bool ruhig = QTest::qWaitFor(
+    // Four windows one after the other take their time on a loaded machine:
+    // the wait goes on while they come.
+    const bool ruhig = XTastatur::warteAufRuhe(
         [&]() { return tastatur.isFertig() && gesehen.size() >= nummern.size() && !vorauseingabe->isOffen(); },
-        15000);
+        [&]() { return int(gesehen.size() + gesucht(m_server).size()); });
     wache.stop();
     QCOMPARE(gesehen, unberuehrt);
     QCOMPARE(getipptVomSachbearbeiter, QStringLiteral("1"));
@@ -486,10 +490,12 @@ void TestBelegSuchenXTasten::returnsScansWaitForTheWindows()
     {
         RechnerLast last(ausgelastet);
         tastatur.tippe(nummern.join(QLatin1Char('\r')) + QLatin1Char('\r'), verzoegerung, {pause});
-        QTRY_VERIFY_WITH_TIMEOUT(tastatur.isFertig() && !vorauseingabe->isOffen()
-                                     && gesucht(m_server).size() >= nummern.size()
-                                     && sachbearbeiter.gesehen.size() >= fenster && gelistet().size() >= erwartet.size(),
-                                 30000);
+        QVERIFY(XTastatur::warteAufRuhe(
+            [&]() {
+                return tastatur.isFertig() && !vorauseingabe->isOffen() && gesucht(m_server).size() >= nummern.size()
+                    && sachbearbeiter.gesehen.size() >= fenster && gelistet().size() >= erwartet.size();
+            },
+            [&]() { return int(gesucht(m_server).size() + sachbearbeiter.gesehen.size() + gelistet().size()); }));
     }
     QCOMPARE(sachbearbeiter.gesehen, sachbearbeiter.gekommen);
     QCOMPARE(sachbearbeiter.gesuchtBeiFenster, QVector<QString>(fenster, nummern.first()).toList());
@@ -579,9 +585,12 @@ void TestBelegSuchenXTasten::complaintsScansWaitForTheWindows()
     {
         RechnerLast last(ausgelastet);
         tastatur.tippe(nummern.join(QLatin1Char('\r')) + QLatin1Char('\r'), verzoegerung, {pause});
-        QTRY_VERIFY_WITH_TIMEOUT(tastatur.isFertig() && !vorauseingabe->isOffen()
-                                     && sachbearbeiter.gesehen.size() >= nummern.size(),
-                                 30000);
+        QVERIFY(XTastatur::warteAufRuhe(
+            [&]() {
+                return tastatur.isFertig() && !vorauseingabe->isOffen()
+                    && sachbearbeiter.gesehen.size() >= nummern.size();
+            },
+            [&]() { return int(gesucht(m_server).size() + sachbearbeiter.gesehen.size()); }));
     }
     // The keyboard of the test types letters without Shift: the box names
     // the number as typed.
