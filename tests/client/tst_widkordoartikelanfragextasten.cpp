@@ -425,6 +425,10 @@ void TestWidKordoArtikelAnfrageXTasten::scansWaitForTheWindowsOfTheLookUps_data(
             }
         }
     }
+    // A scanner that pauses a moment between two codes: the next one comes
+    // as the window shows.
+    QTest::newRow("50 ms, choice, idle") << 50 << "choice" << false;
+    QTest::newRow("50 ms, price tiers, busy") << 50 << "price tiers" << true;
     // Scanned one by one, as a clerk takes the next box from the shelf.
     QTest::newRow("2500 ms, nothing, busy") << 2500 << "nothing" << true;
     QTest::newRow("2500 ms, choice, idle") << 2500 << "choice" << false;

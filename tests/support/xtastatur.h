@@ -38,6 +38,9 @@ public:
     // before). The first key comes after vorherMs (a person who reads what
     // the window shows before answering).
     void tippe(const QString &text, int verzoegerungMs, const QList<int> &pausenMs = {}, int vorherMs = 0);
+    // Types capitals with Shift held, as a keyboard or a scanner that sends
+    // Shift does (for the text given from now on).
+    void setMitUmschalt(bool an);
     // Whether every key given has reached the X server.
     bool isFertig();
     // Waits until every key given has reached the X server and the program
@@ -69,9 +72,11 @@ private:
         int verzoegerung = 0;
         QList<int> pausen;
         int vorher = 0;
+        bool umschalt = false;
     };
     std::deque<Auftrag> m_auftraege;
     bool m_tippt = false;
     bool m_ende = false;
+    bool m_mitUmschalt = false;
     std::thread m_faden;
 };
