@@ -176,22 +176,27 @@ void TestWidKordoArtikelAnfrageXTasten::numberTypedIntoTheQuantityCellIsLookedUp
     QTest::addColumn<QStringList>("erwartet");
     QTest::addColumn<QStringList>("mengenErwartet");
     QTest::addColumn<int>("meldungen");
+    QTest::addColumn<int>("verzoegerung");
     // Letters first: the next number, not a quantity.
     QTest::newRow("number with letters") << QStringLiteral("C30005\r") << QStringList{"W712/75", "C30005"}
-                                         << QStringList{"1", "1"} << 0;
+                                         << QStringList{"1", "1"} << 0 << 1;
     // Digits first, letters later: as typed it is no quantity either.
     QTest::newRow("digits, then letters") << QStringLiteral("0986479R59\r")
-                                          << QStringList{"W712/75", "0986479R59"} << QStringList{"1", "1"} << 0;
+                                          << QStringList{"W712/75", "0986479R59"} << QStringList{"1", "1"} << 0 << 1;
     QTest::newRow("letters inside digits") << QStringLiteral("12a3\r") << QStringList{"W712/75", "12A3"}
-                                           << QStringList{"1", "1"} << 0;
+                                           << QStringList{"1", "1"} << 0 << 1;
     // More digits than any line's quantity: an EAN.
     QTest::newRow("EAN") << QStringLiteral("9120000016007\r") << QStringList{"W712/75", "9120000016007"}
-                         << QStringList{"1", "1"} << 0;
+                         << QStringList{"1", "1"} << 0 << 1;
     // A quantity stays the line's quantity; one mistyped is refused with the
     // cell's message, and the line keeps its quantity.
-    QTest::newRow("a quantity") << QStringLiteral("3\r") << QStringList{"W712/75"} << QStringList{"3"} << 0;
+    QTest::newRow("a quantity") << QStringLiteral("3\r") << QStringList{"W712/75"} << QStringList{"3"} << 0 << 1;
     QTest::newRow("a quantity mistyped") << QStringLiteral("1,2,\r") << QStringList{"W712/75"} << QStringList{"1"}
-                                         << 1;
+                                         << 1 << 1;
+    // The next number typed by hand, with Shift for its capitals, once the
+    // line is there.
+    QTest::newRow("number typed by hand") << QStringLiteral("BT-7\r") << QStringList{"W712/75", "BT-7"}
+                                          << QStringList{"1", "1"} << 0 << 150;
 }
 
 // Scanned one by one: the first number's line is shown with its quantity
@@ -204,6 +209,7 @@ void TestWidKordoArtikelAnfrageXTasten::numberTypedIntoTheQuantityCellIsLookedUp
     QFETCH(QStringList, erwartet);
     QFETCH(QStringList, mengenErwartet);
     QFETCH(int, meldungen);
+    QFETCH(int, verzoegerung);
     m_reiter->w<QCheckBox>(QStringLiteral("Check_exakt"))->setChecked(true);
     QVERIFY(zeigeMitFokus());
     XTastatur tastatur;
@@ -212,7 +218,8 @@ void TestWidKordoArtikelAnfrageXTasten::numberTypedIntoTheQuantityCellIsLookedUp
     QTRY_VERIFY(tastatur.isFertig() && m_reiter->nummern() == QStringList{"W712/75"}
                 && !m_reiter->tab->isBeschaeftigt() && tabelle()->hasFocus());
     QCOMPARE(tabelle()->currentColumn(), int(W::SpalteMenge));
-    tastatur.tippe(getippt, 1);
+    tastatur.setMitUmschalt(verzoegerung > 1);
+    tastatur.tippe(getippt, verzoegerung);
     QTRY_VERIFY(tastatur.isFertig() && m_reiter->nummern() == erwartet && !m_reiter->tab->isBeschaeftigt()
                 && mengen(0) == mengenErwartet && m_boxen.size() == meldungen);
     QCOMPARE(suchen(), erwartet);
