@@ -5,6 +5,7 @@
 #include "client/widkordoartikelanfrage.h"
 #include "tests/client/anfragereitertesthilfe.h"
 #include "tests/client/documents/reitertesthilfe.h"
+#include "tests/support/sachbearbeiter.h"
 #include "tests/support/scannerstoss.h"
 #include "tests/support/xtastatur.h"
 #include "utils/tzwarten.h"
@@ -486,49 +487,10 @@ void TestWidKordoArtikelAnfrageXTasten::scansWaitForTheWindowsOfTheLookUps()
     auto *vorauseingabe = m_reiter->tab->findChild<TzVorauseingabe *>();
     QVERIFY(vorauseingabe);
     XTastatur tastatur;
-    // What a window shows: its fields, the rows marked and current in its
-    // list.
-    const auto zustand = [](const QDialog *dlg) {
-        QStringList teile{QString::fromLatin1(dlg->metaObject()->className())};
-        for (const QLineEdit *feld : dlg->findChildren<QLineEdit *>())
-            teile << feld->objectName() + QLatin1Char('=') + feld->text();
-        for (const TzTable *liste : dlg->findChildren<TzTable *>()) {
-            QStringList markiert;
-            for (const int row : liste->getSelectedRows())
-                markiert << QString::number(row);
-            teile << QStringLiteral("%1 row %2 marked %3")
-                         .arg(liste->objectName())
-                         .arg(liste->currentRow())
-                         .arg(markiert.join(QLatin1Char(',')));
-        }
-        return teile.join(QLatin1Char('|'));
-    };
-    // The clerk, at each window: looks at it as it came up and once every
-    // key of the burst has arrived, then answers with Enter pressed apart
-    // (the choice's second article, the tier of 10, the unknown article as
-    // the window offers it).
-    QStringList gekommen;
-    QStringList gesehen;
-    QStringList fokusse;
-    QStringList gesuchtBeiFenster;
-    QPointer<QDialog> letztes;
-    QTimer wache;
-    wache.setInterval(5);
-    connect(&wache, &QTimer::timeout, this, [&]() {
-        auto *dlg = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dlg || !dlg->isVisible() || dlg == letztes || qobject_cast<TzWarteDialog *>(dlg))
-            return;
-        letztes = dlg;
-        wache.stop();
-        gekommen << zustand(dlg);
-        const bool angekommen = tastatur.warteBisAngekommen(20000);
-        gesehen << (angekommen ? zustand(dlg) : QStringLiteral("keys still typed"));
-        // Where its keyboard is, once it has it.
-        const bool aktiv = QTest::qWaitForWindowActive(dlg);
-        const QWidget *fokus = aktiv ? dlg->focusWidget() : nullptr;
-        fokusse << QStringLiteral("%1 %2").arg(QString::fromLatin1(dlg->metaObject()->className()),
-                                              fokus ? fokus->objectName() : QString());
-        gesuchtBeiFenster << suchen().join(QLatin1Char('/'));
+    // The clerk answers each window with Enter pressed apart: the choice's
+    // second article, the tier of 10, the unknown article as the window
+    // offers it.
+    Sachbearbeiter sachbearbeiter(tastatur, [&]() { return suchen().join(QLatin1Char('/')); }, [&](QDialog *dlg) {
         if (auto *auswahl = qobject_cast<DlgKordoArtikelAuswahl *>(dlg)) {
             auto *tab = ReiterTest::kind<TzTable>(auswahl, "Tab");
             for (int row = 0; row < tab->rowCount(); ++row) {
@@ -543,11 +505,11 @@ void TestWidKordoArtikelAnfrageXTasten::scansWaitForTheWindowsOfTheLookUps()
             }
         }
         tastatur.tippe(QStringLiteral("\r"), verzoegerung, {}, 300);
-        if (!QTest::qWaitFor([dlg = QPointer<QDialog>(dlg)]() { return !dlg || !dlg->isVisible(); }, 10000))
-            gesehen << QStringLiteral("the clerk's Enter did not answer the window");
-        wache.start();
     });
-    wache.start();
+    const QStringList &gekommen = sachbearbeiter.gekommen;
+    const QStringList &gesehen = sachbearbeiter.gesehen;
+    const QStringList &fokusse = sachbearbeiter.fokusse;
+    const QStringList &gesuchtBeiFenster = sachbearbeiter.gesuchtBeiFenster;
     const auto ruhig = [&]() {
         return tastatur.isFertig() && !m_reiter->tab->isBeschaeftigt() && !vorauseingabe->isOffen()
             && gesehen.size() >= fensterErwartet && m_reiter->nummern().size() >= erwartet.size();
@@ -558,7 +520,6 @@ void TestWidKordoArtikelAnfrageXTasten::scansWaitForTheWindowsOfTheLookUps()
         QVERIFY(XTastatur::warteAufRuhe(
             ruhig, [&]() { return int(suchen().size() + gesehen.size() + m_reiter->nummern().size()); }));
     }
-    wache.stop();
     // Each window was found as it came up, with only the codes before it
     // asked.
     QCOMPARE(gesehen, gekommen);

@@ -5,6 +5,7 @@
 #include "client/documents/widkordorueckgaben.h"
 #include "tests/client/documents/reitertesthilfe.h"
 #include "tests/client/positionstesthilfe.h"
+#include "tests/support/sachbearbeiter.h"
 #include "tests/support/scannerstoss.h"
 #include "tests/support/xtastatur.h"
 #include "widgets/tzvorauseingabe.h"
@@ -61,80 +62,6 @@ bool zeigeMitFokus(QWidget *tab, QLineEdit *feld)
     feld->setFocus(Qt::OtherFocusReason);
     return QTest::qWaitFor([feld]() { return feld->hasFocus(); });
 }
-
-// The clerk at each window a look-up opens: he finds it as it came up,
-// looks at it again once every key of the scanner has arrived, and answers
-// it as the test tells; the numbers searched by then are noted.
-class Sachbearbeiter : public QObject
-{
-public:
-    using Antwort = std::function<void(QDialog *)>;
-
-    Sachbearbeiter(XTastatur &tastatur, const TestPelmoraServer &server, Antwort antwort)
-        : m_tastatur(tastatur), m_server(server), m_antwort(std::move(antwort))
-    {
-        m_wache.setInterval(5);
-        connect(&m_wache, &QTimer::timeout, this, [this]() { pruefe(); });
-        m_wache.start();
-    }
-
-    // What each window showed as it came up and once the keys had arrived,
-    // where its keyboard was then, and the numbers searched by then.
-    QStringList gekommen;
-    QStringList gesehen;
-    QStringList fokusse;
-    QStringList gesuchtBeiFenster;
-
-    // What a window shows: its kind and text, its fields, the rows marked and
-    // current in its lists.
-    static QString zustand(const QDialog *dlg)
-    {
-        QStringList teile{QString::fromLatin1(dlg->metaObject()->className())};
-        if (const auto *box = qobject_cast<const QMessageBox *>(dlg))
-            teile << box->text();
-        for (const QLineEdit *feld : dlg->findChildren<QLineEdit *>())
-            teile << feld->objectName() + QLatin1Char('=') + feld->text();
-        for (const TzTable *liste : dlg->findChildren<TzTable *>()) {
-            QStringList markiert;
-            for (const int row : liste->getSelectedRows())
-                markiert << QString::number(row);
-            teile << QStringLiteral("%1 row %2 marked %3")
-                         .arg(liste->objectName())
-                         .arg(liste->currentRow())
-                         .arg(markiert.join(QLatin1Char(',')));
-        }
-        return teile.join(QLatin1Char('|'));
-    }
-
-private:
-    void pruefe()
-    {
-        auto *dlg = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dlg || !dlg->isVisible() || dlg == m_letztes || qobject_cast<TzWarteDialog *>(dlg))
-            return;
-        m_letztes = dlg;
-        m_wache.stop();
-        gekommen << zustand(dlg);
-        gesehen << (m_tastatur.warteBisAngekommen(20000) ? zustand(dlg) : QStringLiteral("keys still typed"));
-        // Where its keyboard is, once it has it.
-        const bool aktiv = QTest::qWaitForWindowActive(dlg);
-        const QWidget *fokus = aktiv ? dlg->focusWidget() : nullptr;
-        fokusse << QStringLiteral("%1 %2").arg(QString::fromLatin1(dlg->metaObject()->className()),
-                                              fokus ? fokus->objectName() : QString());
-        gesuchtBeiFenster << gesucht(m_server).join(QLatin1Char('/'));
-        const QPointer<QDialog> bewacht(dlg);
-        m_antwort(dlg);
-        if (!QTest::qWaitFor([bewacht]() { return !bewacht || !bewacht->isVisible(); }, 10000))
-            gesehen << QStringLiteral("the clerk's answer did not close the window");
-        m_wache.start();
-    }
-
-    XTastatur &m_tastatur;
-    const TestPelmoraServer &m_server;
-    Antwort m_antwort;
-    QPointer<QDialog> m_letztes;
-    QTimer m_wache;
-};
 
 } // namespace
 
@@ -475,7 +402,7 @@ void TestBelegSuchenXTasten::returnsScansWaitForTheWindows()
     const TzMeldung::BoxHook hookVorher = TzMeldung::setBoxHook(nullptr);
     const auto zurueck = qScopeGuard([hookVorher]() { TzMeldung::setBoxHook(hookVorher); });
     XTastatur tastatur;
-    Sachbearbeiter sachbearbeiter(tastatur, m_server, [&](QDialog *dlg) {
+    Sachbearbeiter sachbearbeiter(tastatur, [&]() { return gesucht(m_server).join(QLatin1Char('/')); }, [&](QDialog *dlg) {
         if (auto *auswahl = qobject_cast<DlgKordoPositionsAuswahl *>(dlg))
             kind<T>(auswahl, "Tab")->selectRow(1);
         tastatur.tippe(QStringLiteral("\r"), verzoegerung, {}, 300);
@@ -576,7 +503,7 @@ void TestBelegSuchenXTasten::complaintsScansWaitForTheWindows()
     });
     const auto zurueck = qScopeGuard([hookVorher]() { TzMeldung::setBoxHook(hookVorher); });
     XTastatur tastatur;
-    Sachbearbeiter sachbearbeiter(tastatur, m_server, [&](QDialog *dlg) {
+    Sachbearbeiter sachbearbeiter(tastatur, [&]() { return gesucht(m_server).join(QLatin1Char('/')); }, [&](QDialog *dlg) {
         if (qobject_cast<DlgKordoReklamationsAntrag *>(dlg))
             QTest::mouseClick(kind<QPushButton>(dlg, "But_abbrechen"), Qt::LeftButton);
         else
