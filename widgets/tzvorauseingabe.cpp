@@ -15,17 +15,28 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTextEdit>
+#include <QTimer>
 #include <QWindow>
 #include <qpa/qplatformnativeinterface.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
-// The longest gap between two keys of a scanner's burst, on the X server's
-// clock (a scanner types a key every 1 to 5 ms; a person who answers a
-// question reads it first, which takes far longer).
-constexpr qint32 kScannerLuecke = 50;
+// A scanner types a key every 1 to 5 ms and ends the number with Enter; a
+// person types tens to hundreds of ms apart and presses Enter after reading
+// what he typed. A busy machine stretches the gaps the X server sees, a
+// scanner's now and then to a tenth of a second: a run is told by the
+// middle of its gaps, and one gap of a busy moment does not end it.
+// The longest gap after a key typed ahead at which the scanner still goes
+// on without a question.
+constexpr qint32 kScannerLuecke = 80;
+// The middle gap of a scanner's run, at most.
+constexpr qint32 kScannerTakt = 60;
+// The longest gap within a run; a longer one ends it, and a run not ended
+// by Enter is a person's.
+constexpr qint32 kLaufLuecke = 300;
 
 // The X server's time now, by a round trip to it.
 unsigned long xServerZeit()
@@ -92,6 +103,9 @@ TzVorauseingabe::TzVorauseingabe(QLineEdit *feld, QWidget *bereich, QObject *par
     m_xZeiten = QGuiApplication::platformName() == QLatin1String("xcb");
     if (m_xZeiten)
         qApp->installNativeEventFilter(this);
+    m_laufUhr = new QTimer(this);
+    m_laufUhr->setSingleShot(true);
+    connect(m_laufUhr, &QTimer::timeout, this, &TzVorauseingabe::entscheideLauf);
     // Keys typed ahead may reach any window: the field, the quantity cell,
     // or a question of the look-up that the window system gives them to.
     qApp->installEventFilter(this);
@@ -208,27 +222,204 @@ void TzVorauseingabe::merkeFrage()
     }
 }
 
-bool TzVorauseingabe::isVorFrage(const QObject *objekt, const QKeyEvent &taste) const
+bool TzVorauseingabe::isModifierTaste(int key)
 {
-    // Pressed before the question showed, or at a scanner's pace after a
-    // key typed ahead: a scanner's, typed ahead.
-    if (xZeitNach(taste.timestamp(), m_frageZeit) <= 0)
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
         return true;
-    if (m_imStoss && xZeitNach(taste.timestamp(), m_stossZeit) <= kScannerLuecke)
-        return true;
-    // Text for a question that takes none (a list, a button) belongs to
-    // the next number, save a letter that a button of the question takes as
-    // its key: pressed apart, it is the clerk's answer (a "j" pressed a
-    // moment before Alt for Alt+J answers "&Ja"; kept, it answered nothing
-    // and came out in the number field afterwards).
-    const auto *widget = qobject_cast<const QWidget *>(objekt);
-    if (isAntwortTaste(widget, taste))
+    default:
         return false;
-    const QWidget *fokus = widget ? widget->window()->focusWidget() : nullptr;
-    const QString text = taste.text();
-    const bool zeichen = taste.key() != Qt::Key_Return && taste.key() != Qt::Key_Enter
-                         && taste.key() != Qt::Key_Backspace && text != QLatin1String(" ");
-    return zeichen && widget && !nimmtText(fokus ? fokus : widget);
+    }
+}
+
+TzVorauseingabe::Urteil TzVorauseingabe::beurteile(const QKeyEvent &taste)
+{
+    const unsigned long zeit = xZeitDer(taste);
+    // Pressed before the question showed: typed into the number field's
+    // window.
+    if (xZeitNach(zeit, m_frageZeit) <= 0) {
+        if (!m_lauf.isEmpty())
+            gibLaufFrei();
+        return Urteil::Feld;
+    }
+    const bool enter = taste.key() == Qt::Key_Return || taste.key() == Qt::Key_Enter;
+    const qint32 luecke = xZeitNach(zeit, m_stossZeit);
+    if (!m_lauf.isEmpty()) {
+        if (luecke <= kLaufLuecke) {
+            if (!enter)
+                return Urteil::Halten;
+            // The Enter ends the run: at a scanner's pace a scan, else the
+            // clerk's text and his Enter.
+            if (isScannerTakt(zeit)) {
+                behalteLauf();
+                return Urteil::Feld;
+            }
+            gibLaufFrei();
+            return Urteil::Frage;
+        }
+        gibLaufFrei();
+    }
+    // The scanner goes on after a key typed ahead: its next number, or a
+    // second line end.
+    if (luecke <= kScannerLuecke && m_imStoss)
+        return Urteil::Feld;
+    // Text starts a run, told by the keys after it; an Enter or Backspace
+    // pressed apart is the clerk's at once.
+    if (enter || taste.key() == Qt::Key_Backspace)
+        return Urteil::Frage;
+    return Urteil::Halten;
+}
+
+bool TzVorauseingabe::nimmFragenTaste(QKeyEvent *taste)
+{
+    const QEvent::Type typ = taste->type();
+    const unsigned long zeit = xZeitDer(*taste);
+    const quint32 scanCode = taste->nativeScanCode();
+    if (typ == QEvent::KeyRelease) {
+        if (!m_lauf.isEmpty()) {
+            m_lauf.append(GehalteneTaste{typ, taste->key(), taste->modifiers(), scanCode, taste->nativeVirtualKey(),
+                                         taste->nativeModifiers(), taste->text(), zeit});
+            return true;
+        }
+        if (m_geschluckt.remove(scanCode))
+            return true;
+        // The release of a key pressed before the question showed, or of a
+        // scanner's key typed ahead.
+        return xZeitNach(zeit, m_frageZeit) <= 0 || (m_imStoss && xZeitNach(zeit, m_stossZeit) <= kScannerLuecke);
+    }
+    // A key the question's widget leaves passes on to its parents: judged
+    // once, and what it became is done once, at its press.
+    const bool bekannt = m_angebot.gueltig && m_angebot.zeit == zeit && m_angebot.scanCode == scanCode;
+    const Urteil urteil = bekannt ? m_angebot.urteil : beurteile(*taste);
+    const bool getan = bekannt && m_angebot.getan;
+    m_angebot = Angebot{zeit, scanCode, urteil, true, getan || typ == QEvent::KeyPress};
+    if (typ == QEvent::ShortcutOverride) {
+        if (urteil == Urteil::Frage)
+            return false;
+        // No shortcut takes it: it comes as a key, to be kept or held.
+        taste->accept();
+        return true;
+    }
+    if (getan)
+        return urteil != Urteil::Frage;
+    switch (urteil) {
+    case Urteil::Frage:
+        merkeTastenZeit(zeit, false);
+        return false;
+    case Urteil::Feld:
+        m_geschluckt.insert(scanCode);
+        behalte(taste->key(), taste->text(), zeit);
+        return true;
+    case Urteil::Halten:
+        m_lauf.append(GehalteneTaste{typ, taste->key(), taste->modifiers(), scanCode, taste->nativeVirtualKey(),
+                                     taste->nativeModifiers(), taste->text(), zeit});
+        merkeTastenZeit(zeit, false);
+        m_laufUhr->start(kLaufLuecke + 1);
+        return true;
+    }
+    return false;
+}
+
+bool TzVorauseingabe::isScannerTakt(unsigned long enterZeit) const
+{
+    QList<qint32> luecken;
+    unsigned long vorher = 0;
+    bool erste = true;
+    for (const GehalteneTaste &taste : m_lauf) {
+        if (taste.typ != QEvent::KeyPress)
+            continue;
+        if (!erste)
+            luecken << xZeitNach(taste.zeit, vorher);
+        vorher = taste.zeit;
+        erste = false;
+    }
+    if (erste)
+        return false;
+    luecken << xZeitNach(enterZeit, vorher);
+    std::sort(luecken.begin(), luecken.end());
+    return luecken.at(luecken.size() / 2) <= kScannerTakt;
+}
+
+void TzVorauseingabe::behalteLauf()
+{
+    m_laufUhr->stop();
+    const QList<GehalteneTaste> lauf = std::exchange(m_lauf, {});
+    for (const GehalteneTaste &taste : lauf) {
+        if (taste.typ == QEvent::KeyPress) {
+            m_geschluckt.insert(taste.scanCode);
+            behalte(taste.key, taste.text, taste.zeit);
+        } else {
+            m_geschluckt.remove(taste.scanCode);
+        }
+    }
+}
+
+void TzVorauseingabe::gibLaufFrei()
+{
+    m_laufUhr->stop();
+    const QList<GehalteneTaste> lauf = std::exchange(m_lauf, {});
+    m_imStoss = false;
+    for (const GehalteneTaste &taste : lauf) {
+        QWidget *frage = QApplication::activeModalWidget();
+        if (frage && qobject_cast<TzWarteDialog *>(frage))
+            frage = nullptr;
+        QWidget *ziel = frage ? (frage->focusWidget() ? frage->focusWidget() : frage) : nullptr;
+        if (taste.typ == QEvent::KeyRelease && m_geschluckt.remove(taste.scanCode))
+            continue;
+        // Gone, the question leaves the keys to the number field's window;
+        // text is no answer to a question whose focus takes none.
+        const bool zeichen = taste.key != Qt::Key_Return && taste.key != Qt::Key_Enter
+                             && taste.key != Qt::Key_Backspace && taste.text != QLatin1String(" ");
+        QKeyEvent event(taste.typ, taste.key, taste.modifiers, taste.scanCode, taste.virtualKey, taste.nativeModifiers,
+                        taste.text);
+        event.setTimestamp(taste.zeit);
+        // A letter that a button of a message box takes as its key is the
+        // clerk's answer all the same (the "j" of Alt+J pressed a moment
+        // before Alt answers "&Ja").
+        if (!ziel || (zeichen && !nimmtText(ziel) && !isAntwortTaste(ziel, event))) {
+            if (taste.typ == QEvent::KeyPress) {
+                m_geschluckt.insert(taste.scanCode);
+                behalte(taste.key, taste.text, 0);
+                m_imStoss = false;
+            }
+            continue;
+        }
+        const QPointer<TzVorauseingabe> selbst(this);
+        m_gibtFrei = true;
+        QApplication::sendEvent(ziel, &event);
+        if (!selbst)
+            return;
+        m_gibtFrei = false;
+    }
+}
+
+void TzVorauseingabe::entscheideLauf()
+{
+    if (m_lauf.isEmpty() || m_entscheidet)
+        return;
+    const unsigned long jetzt = xServerZeit();
+    const qint32 seit = xZeitNach(jetzt, m_stossZeit);
+    if (jetzt != 0 && seit <= kLaufLuecke) {
+        m_laufUhr->start(qMax(1, kLaufLuecke + 1 - seit));
+        return;
+    }
+    // What the server sent before now is judged first: a key that goes on
+    // with the run, or one after a gap, which tells it.
+    const unsigned long letzte = m_stossZeit;
+    m_entscheidet = true;
+    QGuiApplication::sync();
+    m_entscheidet = false;
+    if (m_lauf.isEmpty())
+        return;
+    if (m_stossZeit == letzte)
+        gibLaufFrei();
+    else
+        m_laufUhr->start(kLaufLuecke + 1);
 }
 
 void TzVorauseingabe::merkeTastenZeit(unsigned long zeit, bool vorausgetippt)
@@ -430,7 +621,7 @@ bool TzVorauseingabe::eventFilter(QObject *objekt, QEvent *event)
     if (typ != QEvent::KeyPress && typ != QEvent::KeyRelease && typ != QEvent::ShortcutOverride)
         return m_nimmt && isMausEingabe(typ);
     auto *taste = static_cast<QKeyEvent *>(event);
-    if (!m_feld)
+    if (!m_feld || m_gibtFrei)
         return false;
     // A key the field took itself (the Enter of a look-up) passes on to
     // its parents afterwards (to a combo box that holds it, for one): it
@@ -442,35 +633,44 @@ bool TzVorauseingabe::eventFilter(QObject *objekt, QEvent *event)
         if (widget && widget->isAncestorOf(m_feld))
             return false;
     }
-    if (!isFeldTaste(*taste))
+    if (!isFeldTaste(*taste)) {
+        // Any other key the clerk presses (Tab, Escape, a shortcut) comes
+        // after the run held: that run was his.
+        if (!m_lauf.isEmpty() && typ != QEvent::KeyRelease && !isModifierTaste(taste->key()) && !m_nimmt
+            && isInFrage(objekt))
+            gibLaufFrei();
         return m_nimmt;
+    }
     // The keys the field takes as they come: a burst may go on into a
     // question of their look-up.
     if (objekt == m_feld && typ == QEvent::KeyPress && !m_nimmt && !m_offen)
         merkeTastenZeit(xZeitDer(*taste), true);
     if (!m_nimmt && m_offen && m_frageDa && xZeitDer(*taste) != 0 && isInFrage(objekt)) {
-        // A key the question's window gets: typed ahead, or the clerk's.
-        if (!isVorFrage(objekt, *taste)) {
-            if (typ == QEvent::KeyPress)
-                merkeTastenZeit(xZeitDer(*taste), false);
-            return false;
-        }
-        if (typ == QEvent::ShortcutOverride)
-            event->accept();
-        else if (typ == QEvent::KeyPress)
-            behalte(taste->key(), taste->text(), xZeitDer(*taste));
-        return true;
+        // A key the question's window gets: typed ahead, held, or the
+        // clerk's.
+        return nimmFragenTaste(taste);
     }
     if (!m_nimmt && !(m_offen && gehoertZumFeld(objekt)))
         return false;
     if (typ == QEvent::ShortcutOverride) {
         // No shortcut takes it: it comes as a key, to be kept. A window that
         // a question blocks gets the offer alone, never the key: it is kept
-        // now.
+        // now. The question may block the window only a moment later, as it
+        // shows: then its press follows, and is the same key.
         event->accept();
+        if (isBlockiert(objekt)) {
+            behalte(taste->key(), taste->text(), xZeitDer(*taste));
+            m_blockAngebot = Angebot{xZeitDer(*taste), taste->nativeScanCode(), Urteil::Feld, xZeitDer(*taste) != 0, true};
+        }
+        return true;
     }
-    if (typ == QEvent::KeyPress || (typ == QEvent::ShortcutOverride && isBlockiert(objekt)))
-        behalte(taste->key(), taste->text(), xZeitDer(*taste));
+    if (typ == QEvent::KeyPress) {
+        const bool schonBehalten = m_blockAngebot.gueltig && m_blockAngebot.zeit == xZeitDer(*taste)
+                                   && m_blockAngebot.scanCode == taste->nativeScanCode();
+        m_blockAngebot.gueltig = false;
+        if (!schonBehalten)
+            behalte(taste->key(), taste->text(), xZeitDer(*taste));
+    }
     return true;
 }
 

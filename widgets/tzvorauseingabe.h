@@ -3,7 +3,9 @@
 #include <QAbstractNativeEventFilter>
 #include <QList>
 #include <QObject>
+#include <QEvent>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -12,6 +14,7 @@ class QAbstractButton;
 class QEvent;
 class QKeyEvent;
 class QLineEdit;
+class QTimer;
 class QWidget;
 class QWindow;
 
@@ -36,16 +39,21 @@ class QWindow;
 // (merkeFrage): what was typed before it shows is taken in here first, so
 // it takes only the keys typed once it is there, and the numbers typed
 // before wait for its answer. Where keys carry the X server's time of their
-// press (on X11), that time tells which keys of the question's window were
-// pressed before it showed: those, and the keys that follow them at a
-// scanner's pace, wait with the numbers typed before (a scanner's Enter
-// never answers the question); a key pressed apart is the clerk's answer,
-// save that text waits when the question's focus takes none (a list, a
-// button) and is no letter of a message box's button. The window of the look-up's wait for the server takes none of
-// the field's keys; what was typed before it shows is taken in as it comes
-// up, since the window it blocks would drop it, and what reaches it as it
-// goes, which no window would get. Clicks made while the window was busy
-// are dropped at those moments, as a blocked window drops them.
+// press (on X11), a scan is told by its own keys: a run of keys a few ms
+// apart on the server's clock (by the middle of its gaps, which a busy
+// machine stretches now and then), ended by Enter, is a scanner's, whenever
+// it comes. The keys that reach a question are held until their run is told:
+// a scan waits with the numbers typed before (it never answers the question
+// nor goes into its fields), anything else is the clerk's and goes to the
+// question as typed, save that text waits when the question's focus takes
+// none (a list, a button) and is no letter of a message box's button. Keys
+// pressed before the question showed were typed into the number field's
+// window and stay the field's. The window of the look-up's wait for the
+// server takes none of the field's keys; what was typed before it shows is
+// taken in as it comes up, since the window it blocks would drop it, and
+// what reaches it as it goes, which no window would get. Clicks made while
+// the window was busy are dropped at those moments, as a blocked window
+// drops them.
 class TzVorauseingabe : public QObject, public QAbstractNativeEventFilter
 {
     Q_OBJECT
@@ -147,14 +155,34 @@ private:
     // Whether the key is one the number field takes: text without a
     // control key, Backspace, Enter.
     static bool isFeldTaste(const QKeyEvent &taste);
+    // Shift, Control and the like, which a scanner may press between the
+    // keys of a number.
+    static bool isModifierTaste(int key);
     // A click or a turn of the wheel.
     static bool isMausEingabe(int typ);
-    // On X11, while a question of the look-up is up: whether the key that
-    // reaches it from the X server was typed ahead (pressed before it
-    // showed, or at a scanner's pace after such a key), and so waits for the
-    // number field. A key made by the program or a test tool, which carries
-    // no server time, is the question's.
-    bool isVorFrage(const QObject *objekt, const QKeyEvent &taste) const;
+    // What becomes of a key of the X server that reaches a question of the
+    // look-up: typed ahead for the number field, held until its run is told,
+    // or the question's.
+    enum class Urteil { Feld, Halten, Frage };
+    // Judges a key press (its offer of a shortcut comes first and decides
+    // for both) that reaches the question from the X server, in the order
+    // the keys come; a run held before it is told by it.
+    Urteil beurteile(const QKeyEvent &taste);
+    // Takes a key of the X server that reaches the question; true when the
+    // question does not get it (typed ahead, or held).
+    bool nimmFragenTaste(QKeyEvent *taste);
+    // The run held, ended by an Enter at that time, came at a scanner's
+    // pace (the middle of its gaps).
+    bool isScannerTakt(unsigned long enterZeit) const;
+    // The run held is a scan: typed ahead for the number field.
+    void behalteLauf();
+    // The run held is the clerk's: it goes to the question as typed (text
+    // for a focus that takes none waits for the number field), or, when the
+    // question has gone, to the number field as typed ahead.
+    void gibLaufFrei();
+    // The run held is told once the server's clock has passed its last key
+    // by more than a scanner's gap and nothing followed.
+    void entscheideLauf();
     // The widget stands in the window of a question (a modal dialog other
     // than the window of a wait for the server).
     static bool isInFrage(const QObject *objekt);
@@ -210,5 +238,39 @@ private:
     // follow it at a scanner's pace are typed ahead too.
     bool m_imStoss = false;
     unsigned long m_stossZeit = 0;
+    // The keys (presses and releases) of a run that reached a question and
+    // is not told yet, and the clock that tells it when no key follows.
+    struct GehalteneTaste
+    {
+        QEvent::Type typ = QEvent::None;
+        int key = 0;
+        Qt::KeyboardModifiers modifiers;
+        quint32 scanCode = 0;
+        quint32 virtualKey = 0;
+        quint32 nativeModifiers = 0;
+        QString text;
+        unsigned long zeit = 0;
+    };
+    QList<GehalteneTaste> m_lauf;
+    QTimer *m_laufUhr = nullptr;
+    bool m_entscheidet = false;
+    // Set while a run of the clerk's goes to the question.
+    bool m_gibtFrei = false;
+    // The judgement of the key whose offer of a shortcut came, for its press.
+    struct Angebot
+    {
+        unsigned long zeit = 0;
+        quint32 scanCode = 0;
+        Urteil urteil = Urteil::Frage;
+        bool gueltig = false;
+        // Its press has come.
+        bool getan = false;
+    };
+    Angebot m_angebot;
+    // The key whose offer to a window that a question blocked was kept.
+    Angebot m_blockAngebot;
+    // The keys whose press the question did not get: their release is not
+    // its either.
+    QSet<quint32> m_geschluckt;
     std::function<void()> m_nachSucheHalt;
 };

@@ -1,8 +1,11 @@
 #include "client/basket/dlgkordoartikelauswahl.h"
+#include "client/basket/dlgkordomanuellerartikel.h"
+#include "client/basket/dlgkordostaffelinfo.h"
 #include "client/basket/kordotable.h"
 #include "client/widkordoartikelanfrage.h"
 #include "tests/client/anfragereitertesthilfe.h"
 #include "tests/client/documents/reitertesthilfe.h"
+#include "tests/support/sachbearbeiter.h"
 #include "tests/support/scannerstoss.h"
 #include "tests/support/xtastatur.h"
 #include "utils/tzwarten.h"
@@ -42,6 +45,8 @@ private slots:
     void burstWhileTheWaitShows();
     void altLetterAnswersTheDuplicateQuestion_data();
     void altLetterAnswersTheDuplicateQuestion();
+    void scansWaitForTheWindowsOfTheLookUps_data();
+    void scansWaitForTheWindowsOfTheLookUps();
 
 private:
     // The window is shown and has the X input focus in the number field.
@@ -176,22 +181,27 @@ void TestWidKordoArtikelAnfrageXTasten::numberTypedIntoTheQuantityCellIsLookedUp
     QTest::addColumn<QStringList>("erwartet");
     QTest::addColumn<QStringList>("mengenErwartet");
     QTest::addColumn<int>("meldungen");
+    QTest::addColumn<int>("verzoegerung");
     // Letters first: the next number, not a quantity.
     QTest::newRow("number with letters") << QStringLiteral("C30005\r") << QStringList{"W712/75", "C30005"}
-                                         << QStringList{"1", "1"} << 0;
+                                         << QStringList{"1", "1"} << 0 << 1;
     // Digits first, letters later: as typed it is no quantity either.
     QTest::newRow("digits, then letters") << QStringLiteral("0986479R59\r")
-                                          << QStringList{"W712/75", "0986479R59"} << QStringList{"1", "1"} << 0;
+                                          << QStringList{"W712/75", "0986479R59"} << QStringList{"1", "1"} << 0 << 1;
     QTest::newRow("letters inside digits") << QStringLiteral("12a3\r") << QStringList{"W712/75", "12A3"}
-                                           << QStringList{"1", "1"} << 0;
+                                           << QStringList{"1", "1"} << 0 << 1;
     // More digits than any line's quantity: an EAN.
     QTest::newRow("EAN") << QStringLiteral("9120000016007\r") << QStringList{"W712/75", "9120000016007"}
-                         << QStringList{"1", "1"} << 0;
+                         << QStringList{"1", "1"} << 0 << 1;
     // A quantity stays the line's quantity; one mistyped is refused with the
     // cell's message, and the line keeps its quantity.
-    QTest::newRow("a quantity") << QStringLiteral("3\r") << QStringList{"W712/75"} << QStringList{"3"} << 0;
+    QTest::newRow("a quantity") << QStringLiteral("3\r") << QStringList{"W712/75"} << QStringList{"3"} << 0 << 1;
     QTest::newRow("a quantity mistyped") << QStringLiteral("1,2,\r") << QStringList{"W712/75"} << QStringList{"1"}
-                                         << 1;
+                                         << 1 << 1;
+    // The next number typed by hand, with Shift for its capitals, once the
+    // line is there.
+    QTest::newRow("number typed by hand") << QStringLiteral("BT-7\r") << QStringList{"W712/75", "BT-7"}
+                                          << QStringList{"1", "1"} << 0 << 150;
 }
 
 // Scanned one by one: the first number's line is shown with its quantity
@@ -204,6 +214,7 @@ void TestWidKordoArtikelAnfrageXTasten::numberTypedIntoTheQuantityCellIsLookedUp
     QFETCH(QStringList, erwartet);
     QFETCH(QStringList, mengenErwartet);
     QFETCH(int, meldungen);
+    QFETCH(int, verzoegerung);
     m_reiter->w<QCheckBox>(QStringLiteral("Check_exakt"))->setChecked(true);
     QVERIFY(zeigeMitFokus());
     XTastatur tastatur;
@@ -212,7 +223,8 @@ void TestWidKordoArtikelAnfrageXTasten::numberTypedIntoTheQuantityCellIsLookedUp
     QTRY_VERIFY(tastatur.isFertig() && m_reiter->nummern() == QStringList{"W712/75"}
                 && !m_reiter->tab->isBeschaeftigt() && tabelle()->hasFocus());
     QCOMPARE(tabelle()->currentColumn(), int(W::SpalteMenge));
-    tastatur.tippe(getippt, 1);
+    tastatur.setMitUmschalt(verzoegerung > 1);
+    tastatur.tippe(getippt, verzoegerung);
     QTRY_VERIFY(tastatur.isFertig() && m_reiter->nummern() == erwartet && !m_reiter->tab->isBeschaeftigt()
                 && mengen(0) == mengenErwartet && m_boxen.size() == meldungen);
     QCOMPARE(suchen(), erwartet);
@@ -475,6 +487,139 @@ void TestWidKordoArtikelAnfrageXTasten::altLetterAnswersTheDuplicateQuestion()
     QCOMPARE(knopf, QStringLiteral("&Ja, erneut aufnehmen"));
     QCOMPARE(m_reiter->nummern(), (QStringList{"OC90", "OC90"}));
     QCOMPARE(nummernfeld()->text(), QString());
+}
+
+void TestWidKordoArtikelAnfrageXTasten::scansWaitForTheWindowsOfTheLookUps_data()
+{
+    QTest::addColumn<int>("pause");
+    QTest::addColumn<QString>("trifft");
+    QTest::addColumn<bool>("ausgelastet");
+    const QStringList fenster{"nothing", "choice", "price tiers", "unknown codes"};
+    for (const int pause : {0, 300}) {
+        for (const QString &trifft : fenster) {
+            for (const bool ausgelastet : {false, true}) {
+                QTest::newRow(qPrintable(QStringLiteral("%1 ms, %2, %3")
+                                             .arg(pause)
+                                             .arg(trifft, ausgelastet ? QStringLiteral("busy") : QStringLiteral("idle"))))
+                    << pause << trifft << ausgelastet;
+            }
+        }
+    }
+    // A scanner that pauses a moment between two codes: the next one comes
+    // as the window shows.
+    QTest::newRow("50 ms, choice, idle") << 50 << "choice" << false;
+    QTest::newRow("50 ms, price tiers, busy") << 50 << "price tiers" << true;
+    // Scanned one by one, as a clerk takes the next box from the shelf.
+    QTest::newRow("2500 ms, nothing, busy") << 2500 << "nothing" << true;
+    QTest::newRow("2500 ms, choice, idle") << 2500 << "choice" << false;
+    QTest::newRow("2500 ms, price tiers, busy") << 2500 << "price tiers" << true;
+    QTest::newRow("2500 ms, unknown codes, idle") << 2500 << "unknown codes" << false;
+}
+
+// Three codes scanned through the X server, each as one run of keys at 1 ms
+// (idle) or 5 ms (busy) a key ended by Enter, the next one after the pause
+// given. The first code's look-up (and for unknown codes the second's)
+// opens a window: the choice of two articles, the price tiers, the window
+// of an unknown article. The codes scanned while it is up never answer it
+// nor go into its fields: the clerk finds it as it came up, answers it with
+// Enter pressed apart, and the codes are looked up afterwards in order,
+// each its own line of quantity 1.
+void TestWidKordoArtikelAnfrageXTasten::scansWaitForTheWindowsOfTheLookUps()
+{
+    QFETCH(int, pause);
+    QFETCH(QString, trifft);
+    QFETCH(bool, ausgelastet);
+    const int verzoegerung = ausgelastet ? 5 : 1;
+    QStringList nummern{"W712/75", "C30005", "LA101"};
+    QStringList erwartet = nummern;
+    QStringList mengenErwartet{"1", "1", "1"};
+    if (trifft == QLatin1String("choice")) {
+        nummern.first() = QStringLiteral("OC90");
+        erwartet.first() = QStringLiteral("OC90-S");
+        m_server.mehrere.insert(QStringLiteral("OC90"), {QStringLiteral("OC90-S")});
+    } else if (trifft == QLatin1String("price tiers")) {
+        nummern.first() = QStringLiteral("OC91");
+        erwartet.first() = QStringLiteral("OC91");
+        mengenErwartet.first() = QStringLiteral("10");
+        m_server.kinder.insert(QStringLiteral("OC91"),
+                               QStringLiteral(R"(<staffel menge="10" nettopreis="8,00" bruttopreis="9,52"/>)"
+                                              R"(<staffel menge="50" nettopreis="6,00" bruttopreis="7,14"/>)"));
+    } else if (trifft == QLatin1String("unknown codes")) {
+        nummern = QStringList{"ZZ123", "ZZ777", "LA101"};
+        erwartet = nummern;
+        m_server.unbekannt = {QStringLiteral("ZZ123"), QStringLiteral("ZZ777")};
+    }
+    const bool preiseVorher = KordoSettings::instance()->isVerkaufspreiseAnzeigen();
+    KordoSettings::instance()->setVerkaufspreiseAnzeigen(true);
+    const auto preiseZurueck =
+        qScopeGuard([preiseVorher]() { KordoSettings::instance()->setVerkaufspreiseAnzeigen(preiseVorher); });
+    const int fensterErwartet = trifft == QLatin1String("nothing") ? 0 : trifft == QLatin1String("unknown codes") ? 2 : 1;
+    m_reiter->w<QCheckBox>(QStringLiteral("Check_exakt"))->setChecked(true);
+    QVERIFY(zeigeMitFokus());
+    auto *vorauseingabe = m_reiter->tab->findChild<TzVorauseingabe *>();
+    QVERIFY(vorauseingabe);
+    XTastatur tastatur;
+    // The clerk answers each window with Enter pressed apart: the choice's
+    // second article, the tier of 10, the unknown article as the window
+    // offers it.
+    Sachbearbeiter sachbearbeiter(tastatur, [&]() { return suchen().join(QLatin1Char('/')); }, [&](QDialog *dlg) {
+        if (auto *auswahl = qobject_cast<DlgKordoArtikelAuswahl *>(dlg)) {
+            auto *tab = ReiterTest::kind<TzTable>(auswahl, "Tab");
+            for (int row = 0; row < tab->rowCount(); ++row) {
+                if (tab->getString(row, DlgKordoArtikelAuswahl::SpalteArtikelnummer) == QLatin1String("OC90-S"))
+                    tab->selectSingleRow(row);
+            }
+        } else if (auto *staffel = qobject_cast<DlgKordoStaffelInfo *>(dlg)) {
+            auto *tab = ReiterTest::kind<TzTable>(staffel, "Tab");
+            for (int row = 0; row < tab->rowCount(); ++row) {
+                if (tab->getMenge(row, DlgKordoStaffelInfo::SpalteMenge) == Menge(10.0))
+                    tab->setCurrentCell(row, DlgKordoStaffelInfo::SpalteMenge);
+            }
+        }
+        tastatur.tippe(QStringLiteral("\r"), verzoegerung, {}, 300);
+    });
+    const QStringList &gekommen = sachbearbeiter.gekommen;
+    const QStringList &gesehen = sachbearbeiter.gesehen;
+    const QStringList &fokusse = sachbearbeiter.fokusse;
+    const QStringList &gesuchtBeiFenster = sachbearbeiter.gesuchtBeiFenster;
+    const auto ruhig = [&]() {
+        return tastatur.isFertig() && !m_reiter->tab->isBeschaeftigt() && !vorauseingabe->isOffen()
+            && gesehen.size() >= fensterErwartet && m_reiter->nummern().size() >= erwartet.size();
+    };
+    {
+        RechnerLast last(ausgelastet);
+        tastatur.tippe(nummern.join(QLatin1Char('\r')) + QLatin1Char('\r'), verzoegerung, {pause});
+        QVERIFY(XTastatur::warteAufRuhe(
+            ruhig, [&]() { return int(suchen().size() + gesehen.size() + m_reiter->nummern().size()); }));
+    }
+    // Each window was found as it came up, with only the codes before it
+    // asked.
+    QCOMPARE(gesehen, gekommen);
+    // The keyboard is in the window's first field.
+    const QMap<QString, QString> ersteFelder{{"choice", "DlgKordoArtikelAuswahl Tab"},
+                                             {"price tiers", "DlgKordoStaffelInfo Tab"},
+                                             {"unknown codes", "DlgKordoManuellerArtikel Lineed_artikelnummer"}};
+    QCOMPARE(fokusse, QVector<QString>(fensterErwartet, ersteFelder.value(trifft)).toList());
+    if (trifft == QLatin1String("unknown codes")) {
+        QCOMPARE(gesehen.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            const QStringList felder = gesehen.at(i).split(QLatin1Char('|'));
+            QVERIFY2(felder.contains(QStringLiteral("Lineed_artikelnummer=") + nummern.at(i)), qPrintable(gesehen.at(i)));
+            for (const char *leer : {"Lineed_hersteller=", "Lineed_beschreibung=", "Lineed_hinweis="})
+                QVERIFY2(felder.contains(QLatin1String(leer)), qPrintable(gesehen.at(i)));
+        }
+    }
+    QStringList fragen;
+    if (fensterErwartet > 0)
+        fragen << nummern.first();
+    if (fensterErwartet > 1)
+        fragen << nummern.mid(0, 2).join(QLatin1Char('/'));
+    QCOMPARE(gesuchtBeiFenster, fragen);
+    QCOMPARE(suchen(), nummern);
+    QCOMPARE(m_reiter->nummern(), erwartet);
+    QCOMPARE(mengen(0), mengenErwartet);
+    QCOMPARE(m_boxen.size(), 0);
+    QVERIFY(nummernfeld()->text().isEmpty());
 }
 
 QTEST_MAIN(TestWidKordoArtikelAnfrageXTasten)

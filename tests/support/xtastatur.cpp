@@ -11,14 +11,14 @@
 namespace {
 
 // The key of the character and whether it needs Shift, on the server's
-// keyboard map.
-bool xTasteFuer(Display *anzeige, QChar zeichen, KeyCode *taste, bool *umschalt)
+// keyboard map; a capital as its key without Shift unless told otherwise.
+bool xTasteFuer(Display *anzeige, QChar zeichen, bool grossMitUmschalt, KeyCode *taste, bool *umschalt)
 {
     KeySym symbol = NoSymbol;
     if (zeichen == QLatin1Char('\r') || zeichen == QLatin1Char('\n'))
         symbol = XK_Return;
     else if (zeichen.unicode() >= 0x20 && zeichen.unicode() < 0x7f)
-        symbol = KeySym(zeichen.toLower().unicode());
+        symbol = KeySym(grossMitUmschalt ? zeichen.unicode() : zeichen.toLower().unicode());
     if (symbol == NoSymbol)
         return false;
     *taste = XKeysymToKeycode(anzeige, symbol);
@@ -59,7 +59,7 @@ void XTastatur::tippe(const QString &text, int verzoegerungMs, const QList<int> 
 {
     {
         std::lock_guard<std::mutex> sperre(m_sperre);
-        m_auftraege.push_back(Auftrag{text, verzoegerungMs, pausenMs, vorherMs});
+        m_auftraege.push_back(Auftrag{text, verzoegerungMs, pausenMs, vorherMs, m_mitUmschalt});
     }
     m_wecker.notify_all();
 }
@@ -86,6 +86,12 @@ void XTastatur::druecke(const QList<Schritt> &schritte)
     XCloseDisplay(anzeige);
 }
 
+void XTastatur::setMitUmschalt(bool an)
+{
+    std::lock_guard<std::mutex> sperre(m_sperre);
+    m_mitUmschalt = an;
+}
+
 bool XTastatur::isFertig()
 {
     std::lock_guard<std::mutex> sperre(m_sperre);
@@ -100,6 +106,20 @@ bool XTastatur::warteBisAngekommen(int millisekunden)
     QGuiApplication::sync();
     QCoreApplication::processEvents();
     return true;
+}
+
+bool XTastatur::warteAufRuhe(const std::function<bool()> &ruhig, const std::function<int()> &fortschritt,
+                             int schrittMs)
+{
+    for (;;) {
+        const int bisher = fortschritt();
+        if (QTest::qWaitFor([&]() { return ruhig() || fortschritt() != bisher; }, schrittMs)) {
+            if (ruhig())
+                return true;
+            continue;
+        }
+        return false;
+    }
 }
 
 void XTastatur::legeFragenZeilenAn()
@@ -138,7 +158,7 @@ void XTastatur::laufe()
         for (const QChar zeichen : auftrag.text) {
             KeyCode taste = 0;
             bool umschalt = false;
-            if (!anzeige || !xTasteFuer(anzeige, zeichen, &taste, &umschalt)) {
+            if (!anzeige || !xTasteFuer(anzeige, zeichen, auftrag.umschalt, &taste, &umschalt)) {
                 qWarning("XTastatur: no key for '%s'", qPrintable(QString(zeichen)));
                 continue;
             }

@@ -12,6 +12,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -51,11 +52,22 @@ public:
     // X server has handled them all.
     void druecke(const QList<Schritt> &schritte);
 
+    // Types capitals with Shift held, as a keyboard or a scanner that sends
+    // Shift does (for the text given from now on).
+    void setMitUmschalt(bool an);
     // Whether every key given has reached the X server.
     bool isFertig();
     // Waits until every key given has reached the X server and the program
     // has read them; false when the keys did not get through in time.
     bool warteBisAngekommen(int millisekunden = 10000);
+
+    // Waits until the program is at rest after a burst, for as long as it
+    // goes on: a loaded machine takes its time over a burst of many look-ups
+    // and windows, but each step (a look-up sent, a window seen, a line
+    // added: what fortschritt counts) comes within schrittMs of the one
+    // before. False when the program stood still that long.
+    static bool warteAufRuhe(const std::function<bool()> &ruhig, const std::function<int()> &fortschritt,
+                             int schrittMs = 10000);
 
     // The columns and rows of a test of a question that comes up while a
     // scanner types on: the key delay (1 and 5 ms), whether every core is
@@ -74,9 +86,11 @@ private:
         int verzoegerung = 0;
         QList<int> pausen;
         int vorher = 0;
+        bool umschalt = false;
     };
     std::deque<Auftrag> m_auftraege;
     bool m_tippt = false;
     bool m_ende = false;
+    bool m_mitUmschalt = false;
     std::thread m_faden;
 };

@@ -5,13 +5,16 @@
 #include "client/documents/widkordorueckgaben.h"
 #include "tests/client/documents/reitertesthilfe.h"
 #include "tests/client/positionstesthilfe.h"
+#include "tests/support/sachbearbeiter.h"
 #include "tests/support/scannerstoss.h"
 #include "tests/support/xtastatur.h"
 #include "widgets/tzvorauseingabe.h"
+#include "widgets/tzwartedialog.h"
 #include "widgets/views/tztable.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QtTest>
 
@@ -78,6 +81,10 @@ private slots:
     void returnsInvoiceChoiceWaitsForTheClerk();
     void complaintsOpenOneAfterTheOther_data();
     void complaintsOpenOneAfterTheOther();
+    void returnsScansWaitForTheWindows_data();
+    void returnsScansWaitForTheWindows();
+    void complaintsScansWaitForTheWindows_data();
+    void complaintsScansWaitForTheWindows();
 
 private:
     TestPelmoraServer m_server;
@@ -275,10 +282,14 @@ void TestBelegSuchenXTasten::complaintsOpenOneAfterTheOther()
                            .arg(kind<QLabel>(dlg, "Lblv_artikelnummer")->text(), menge->text(), menge->selectedText(),
                                 fokus ? fokus->objectName() : QString());
             gesuchtBeiAntrag << gesucht(m_server).join(QLatin1Char('/'));
-            // What the clerk types himself, after reading, is the window's.
+            // What the clerk types himself, after reading, is the window's:
+            // it reaches the field once the program has told it from a scan.
             if (gesehen.size() == 1) {
                 tastatur.tippe(QStringLiteral("1"), verzoegerung, {}, 300);
-                getipptVomSachbearbeiter = tastatur.warteBisAngekommen() ? menge->text() : QString();
+                if (tastatur.warteBisAngekommen()) {
+                    const bool da = QTest::qWaitFor([menge]() { return menge->text() == QLatin1String("1"); });
+                    getipptVomSachbearbeiter = da ? menge->text() : menge->text() + QStringLiteral(" (waited)");
+                }
             }
         }
         QTest::mouseClick(kind<QPushButton>(dlg, "But_abbrechen"), Qt::LeftButton);
@@ -295,9 +306,11 @@ void TestBelegSuchenXTasten::complaintsOpenOneAfterTheOther()
         tastatur.tippe(nummern.mid(1).join(QLatin1Char('\r')) + QLatin1Char('\r'), verzoegerung);
     });
     tastatur.tippe(nummern.first() + QLatin1Char('\r'), verzoegerung);
-    const bool ruhig = QTest::qWaitFor(
+    // Four windows one after the other take their time on a loaded machine:
+    // the wait goes on while they come.
+    const bool ruhig = XTastatur::warteAufRuhe(
         [&]() { return tastatur.isFertig() && gesehen.size() >= nummern.size() && !vorauseingabe->isOffen(); },
-        15000);
+        [&]() { return int(gesehen.size() + gesucht(m_server).size()); });
     wache.stop();
     QCOMPARE(gesehen, unberuehrt);
     QCOMPARE(getipptVomSachbearbeiter, QStringLiteral("1"));
@@ -311,6 +324,218 @@ void TestBelegSuchenXTasten::complaintsOpenOneAfterTheOther()
                  .toList());
     QVERIFY(feld->text().isEmpty());
     QVERIFY(ruhig);
+}
+
+namespace {
+
+// The columns of a table of scans that meet the windows of their look-ups:
+// the pause between two codes, what the first code's look-up opens, and
+// whether every core is busy; the windows given meet a burst at once and
+// 0.3 s apart, the last two of them also scanned one by one 2.5 s apart.
+void legeFensterZeilenAn(const QStringList &fenster)
+{
+    QTest::addColumn<int>("pause");
+    QTest::addColumn<QString>("trifft");
+    QTest::addColumn<bool>("ausgelastet");
+    const auto zeile = [](int pause, const QString &trifft, bool ausgelastet) {
+        QTest::newRow(qPrintable(QStringLiteral("%1 ms, %2, %3")
+                                     .arg(pause)
+                                     .arg(trifft, ausgelastet ? QStringLiteral("busy") : QStringLiteral("idle"))))
+            << pause << trifft << ausgelastet;
+    };
+    for (const int pause : {0, 300}) {
+        for (const QString &trifft : fenster) {
+            zeile(pause, trifft, false);
+            zeile(pause, trifft, true);
+        }
+    }
+    zeile(2500, fenster.at(fenster.size() - 2), true);
+    zeile(2500, fenster.last(), false);
+}
+
+} // namespace
+
+void TestBelegSuchenXTasten::returnsScansWaitForTheWindows_data()
+{
+    legeFensterZeilenAn({"nothing", "which invoice", "not found"});
+}
+
+// Three numbers scanned into "Rückgaben" through the X server, each as one
+// run of keys at 1 ms (idle) or 5 ms (busy) a key ended by Enter, the next
+// one after the pause given. The first number asks which invoice, or finds
+// nothing: the numbers scanned while that window is up never answer it; the
+// clerk finds it as it came up and answers it with Enter pressed apart, and
+// the numbers are searched afterwards in order, each its own return line.
+void TestBelegSuchenXTasten::returnsScansWaitForTheWindows()
+{
+    QFETCH(int, pause);
+    QFETCH(QString, trifft);
+    QFETCH(bool, ausgelastet);
+    const int verzoegerung = ausgelastet ? 5 : 1;
+    const QStringList nummern{"0986479R58", "BT-84", "0986479R63"};
+    m_server.setAntwortHandler([&](const TestPelmoraServer::Empfang &e) {
+        const QString nummer = muster(e);
+        const int id = 600 + int(nummern.indexOf(nummer));
+        const bool erste = nummer == nummern.first();
+        if (erste && trifft == QLatin1String("not found"))
+            return Antwort::mitInhalt(listeXml({}));
+        QStringList zeilen{geliefert(id, nummer, QStringLiteral("2"))};
+        if (erste && trifft == QLatin1String("which invoice"))
+            zeilen << geliefert(id + 100, nummer, QStringLiteral("1"));
+        return Antwort::mitInhalt(listeXml(zeilen));
+    });
+    QList<int> erwartet{600, 601, 602};
+    int fenster = 0;
+    if (trifft == QLatin1String("which invoice")) {
+        erwartet.first() = 700;
+        fenster = 1;
+    } else if (trifft == QLatin1String("not found")) {
+        erwartet.removeFirst();
+        fenster = 1;
+    }
+    auto tab = std::make_unique<WidKordoRueckgaben>();
+    auto *feld = kind<QLineEdit>(tab.get(), "Lineed_artikelnummer");
+    auto *vorauseingabe = tab->findChild<TzVorauseingabe *>();
+    QVERIFY(vorauseingabe);
+    QVERIFY(zeigeMitFokus(tab.get(), feld));
+    // The boxes show as the clerk sees them.
+    const TzMeldung::BoxHook hookVorher = TzMeldung::setBoxHook(nullptr);
+    const auto zurueck = qScopeGuard([hookVorher]() { TzMeldung::setBoxHook(hookVorher); });
+    XTastatur tastatur;
+    Sachbearbeiter sachbearbeiter(tastatur, [&]() { return gesucht(m_server).join(QLatin1Char('/')); }, [&](QDialog *dlg) {
+        if (auto *auswahl = qobject_cast<DlgKordoPositionsAuswahl *>(dlg))
+            kind<T>(auswahl, "Tab")->selectRow(1);
+        tastatur.tippe(QStringLiteral("\r"), verzoegerung, {}, 300);
+    });
+    const auto gelistet = [&]() {
+        QList<int> ids;
+        auto *positionen = kind<T>(tab.get(), "Tab_positionen");
+        for (int row = 0; row < positionen->rowCount(); ++row)
+            ids << positionen->getPositionsID(row);
+        return ids;
+    };
+    {
+        RechnerLast last(ausgelastet);
+        tastatur.tippe(nummern.join(QLatin1Char('\r')) + QLatin1Char('\r'), verzoegerung, {pause});
+        QVERIFY(XTastatur::warteAufRuhe(
+            [&]() {
+                return tastatur.isFertig() && !vorauseingabe->isOffen() && gesucht(m_server).size() >= nummern.size()
+                    && sachbearbeiter.gesehen.size() >= fenster && gelistet().size() >= erwartet.size();
+            },
+            [&]() { return int(gesucht(m_server).size() + sachbearbeiter.gesehen.size() + gelistet().size()); }));
+    }
+    QCOMPARE(sachbearbeiter.gesehen, sachbearbeiter.gekommen);
+    QCOMPARE(sachbearbeiter.gesuchtBeiFenster, QVector<QString>(fenster, nummern.first()).toList());
+    if (trifft == QLatin1String("not found")) {
+        // The keyboard of the test types letters without Shift.
+        QVERIFY2(sachbearbeiter.gesehen.value(0).toUpper().contains(
+                     QStringLiteral("Für \"0986479R58\" konnte keine Position für eine Rückgabe gefunden werden.")
+                         .toUpper()),
+                 qPrintable(sachbearbeiter.gesehen.value(0)));
+    } else if (trifft == QLatin1String("which invoice")) {
+        QCOMPARE(sachbearbeiter.fokusse, QStringList{"DlgKordoPositionsAuswahl Tab"});
+    }
+    QCOMPARE(gesucht(m_server), nummern);
+    QCOMPARE(gelistet(), erwartet);
+    QCOMPARE(feld->text().toUpper(), nummern.last());
+}
+
+void TestBelegSuchenXTasten::complaintsScansWaitForTheWindows_data()
+{
+    legeFensterZeilenAn({"complaint window", "not found"});
+}
+
+// Three numbers scanned into "Reklamationen" through the X server, each as
+// one run of keys at 1 ms (idle) or 5 ms (busy) a key ended by Enter, the
+// next one after the pause given. Each number found opens its own complaint
+// window, in order; a number that finds nothing says so in a box. The
+// numbers scanned while a window is up never answer it nor go into its
+// fields: the clerk finds each window as it came up, leaves a complaint
+// window with "Abbrechen" and the box with Enter pressed apart.
+void TestBelegSuchenXTasten::complaintsScansWaitForTheWindows()
+{
+    QFETCH(int, pause);
+    QFETCH(QString, trifft);
+    QFETCH(bool, ausgelastet);
+    const int verzoegerung = ausgelastet ? 5 : 1;
+    const QStringList nummern{"W713/75", "OC98", "KS-3000"};
+    const bool nichtGefunden = trifft == QLatin1String("not found");
+    const auto zeileFuer = [&](const QString &nummer) {
+        return geliefert(600 + int(nummern.indexOf(nummer)), nummer, QStringLiteral("4"));
+    };
+    m_server.setAntwort(RequestReklamationsAnfrage,
+                        Antwort::mitInhalt(QStringLiteral("<reklamationsliste></reklamationsliste>")));
+    m_server.setAntwortHandler([&](const TestPelmoraServer::Empfang &e) {
+        const QString nummer = muster(e);
+        if (nichtGefunden && nummer == nummern.first())
+            return Antwort::mitInhalt(listeXml({}));
+        return Antwort::mitInhalt(listeXml({zeileFuer(nummer)}));
+    });
+    // What the windows show before any key reaches them.
+    QStringList unberuehrt;
+    for (const QString &nummer : nummern) {
+        if (nichtGefunden && nummer == nummern.first()) {
+            unberuehrt << QStringLiteral("QMessageBox|Für \"%1\" konnte keine Position für eine Reklamation "
+                                         "gefunden werden.")
+                              .arg(nummer);
+            continue;
+        }
+        DlgKordoReklamationsAntrag probe(zeilen({zeileFuer(nummer)}).first());
+        unberuehrt << Sachbearbeiter::zustand(&probe);
+    }
+    auto tab = std::make_unique<WidKordoReklamationen>();
+    auto *feld = kind<QLineEdit>(tab.get(), "Lineed_artikelnummer");
+    auto *vorauseingabe = tab->findChild<TzVorauseingabe *>();
+    QVERIFY(vorauseingabe);
+    tab->checkReload();
+    QVERIFY(zeigeMitFokus(tab.get(), feld));
+    // The drop of a complaint is confirmed at once; the other boxes show as
+    // the clerk sees them.
+    const QString verwerfen = QStringLiteral("Soll der Reklamationsantrag wirklich verworfen werden?");
+    const TzMeldung::BoxHook anzeige = TzMeldung::setBoxAnzeige(nullptr);
+    TzMeldung::setBoxAnzeige(anzeige);
+    int verworfen = 0;
+    const TzMeldung::BoxHook hookVorher = TzMeldung::setBoxHook([&](const TzMeldung::Box &box) {
+        if (box.text != verwerfen)
+            return anzeige(box);
+        ++verworfen;
+        return 0;
+    });
+    const auto zurueck = qScopeGuard([hookVorher]() { TzMeldung::setBoxHook(hookVorher); });
+    XTastatur tastatur;
+    Sachbearbeiter sachbearbeiter(tastatur, [&]() { return gesucht(m_server).join(QLatin1Char('/')); }, [&](QDialog *dlg) {
+        if (qobject_cast<DlgKordoReklamationsAntrag *>(dlg))
+            QTest::mouseClick(kind<QPushButton>(dlg, "But_abbrechen"), Qt::LeftButton);
+        else
+            tastatur.tippe(QStringLiteral("\r"), verzoegerung, {}, 300);
+    });
+    {
+        RechnerLast last(ausgelastet);
+        tastatur.tippe(nummern.join(QLatin1Char('\r')) + QLatin1Char('\r'), verzoegerung, {pause});
+        QVERIFY(XTastatur::warteAufRuhe(
+            [&]() {
+                return tastatur.isFertig() && !vorauseingabe->isOffen()
+                    && sachbearbeiter.gesehen.size() >= nummern.size();
+            },
+            [&]() { return int(gesucht(m_server).size() + sachbearbeiter.gesehen.size()); }));
+    }
+    // The keyboard of the test types letters without Shift: the box names
+    // the number as typed.
+    const auto gross = [](const QStringList &liste) {
+        QStringList texte;
+        for (const QString &text : liste)
+            texte << text.toUpper();
+        return texte;
+    };
+    QCOMPARE(gross(sachbearbeiter.gekommen), gross(unberuehrt));
+    QCOMPARE(gross(sachbearbeiter.gesehen), gross(unberuehrt));
+    QStringList fragen;
+    for (int i = 1; i <= nummern.size(); ++i)
+        fragen << nummern.mid(0, i).join(QLatin1Char('/'));
+    QCOMPARE(sachbearbeiter.gesuchtBeiFenster, fragen);
+    QCOMPARE(gesucht(m_server), nummern);
+    QCOMPARE(verworfen, nichtGefunden ? 2 : 3);
+    QVERIFY(feld->text().isEmpty());
 }
 
 QTEST_MAIN(TestBelegSuchenXTasten)

@@ -1,0 +1,95 @@
+#pragma once
+
+// The clerk at the windows that the look-ups of a scanned burst open, for
+// the tests that type through the X server.
+
+#include "tests/support/xtastatur.h"
+#include "widgets/tzwartedialog.h"
+#include "widgets/views/tztable.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QStringList>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+// The clerk at each window a look-up opens: he finds it as it came up,
+// looks at it again once every key of the scanner has arrived, and answers
+// it as the test tells; the numbers searched by then are noted.
+class Sachbearbeiter : public QObject
+{
+public:
+    using Antwort = std::function<void(QDialog *)>;
+
+    // gesucht: what the server was asked so far, as one text.
+    Sachbearbeiter(XTastatur &tastatur, std::function<QString()> gesucht, Antwort antwort)
+        : m_tastatur(tastatur), m_gesucht(std::move(gesucht)), m_antwort(std::move(antwort))
+    {
+        m_wache.setInterval(5);
+        connect(&m_wache, &QTimer::timeout, this, [this]() { pruefe(); });
+        m_wache.start();
+    }
+
+    // What each window showed as it came up and once the keys had arrived,
+    // where its keyboard was then, and the numbers searched by then.
+    QStringList gekommen;
+    QStringList gesehen;
+    QStringList fokusse;
+    QStringList gesuchtBeiFenster;
+
+    // What a window shows: its kind and text, its fields, the rows marked and
+    // current in its lists.
+    static QString zustand(const QDialog *dlg)
+    {
+        QStringList teile{QString::fromLatin1(dlg->metaObject()->className())};
+        if (const auto *box = qobject_cast<const QMessageBox *>(dlg))
+            teile << box->text();
+        for (const QLineEdit *feld : dlg->findChildren<QLineEdit *>())
+            teile << feld->objectName() + QLatin1Char('=') + feld->text();
+        for (const TzTable *liste : dlg->findChildren<TzTable *>()) {
+            QStringList markiert;
+            for (const int row : liste->getSelectedRows())
+                markiert << QString::number(row);
+            teile << QStringLiteral("%1 row %2 marked %3")
+                         .arg(liste->objectName())
+                         .arg(liste->currentRow())
+                         .arg(markiert.join(QLatin1Char(',')));
+        }
+        return teile.join(QLatin1Char('|'));
+    }
+
+private:
+    void pruefe()
+    {
+        auto *dlg = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dlg || !dlg->isVisible() || dlg == m_letztes || qobject_cast<TzWarteDialog *>(dlg))
+            return;
+        m_letztes = dlg;
+        m_wache.stop();
+        gekommen << zustand(dlg);
+        gesehen << (m_tastatur.warteBisAngekommen(20000) ? zustand(dlg) : QStringLiteral("keys still typed"));
+        // Where its keyboard is, once it has it.
+        const bool aktiv = QTest::qWaitForWindowActive(dlg);
+        const QWidget *fokus = aktiv ? dlg->focusWidget() : nullptr;
+        fokusse << QStringLiteral("%1 %2").arg(QString::fromLatin1(dlg->metaObject()->className()),
+                                              fokus ? fokus->objectName() : QString());
+        gesuchtBeiFenster << m_gesucht();
+        const QPointer<QDialog> bewacht(dlg);
+        m_antwort(dlg);
+        if (!QTest::qWaitFor([bewacht]() { return !bewacht || !bewacht->isVisible(); }, 10000))
+            gesehen << QStringLiteral("the clerk's answer did not close the window");
+        m_wache.start();
+    }
+
+    XTastatur &m_tastatur;
+    std::function<QString()> m_gesucht;
+    Antwort m_antwort;
+    QPointer<QDialog> m_letztes;
+    QTimer m_wache;
+};
+
