@@ -470,6 +470,11 @@ void TestWidKordoArtikelAnfrageXTasten::altLetterAnswersTheDuplicateQuestion()
             (spaeter ? danach : davor) << XTastatur::Schritt{alt ? QStringLiteral("Alt_L") : QStringLiteral("j"),
                                                              schritt.isUpper() == alt, 20};
         }
+        // The hand comes after the eye: a person reads the question before
+        // reaching for the keys, which a scanner's keys right after its
+        // number never are.
+        if (!davor.isEmpty())
+            davor.first().pauseMs = 300;
         tastatur.druecke(davor);
         beantwortet = QTest::qWaitFor([box]() { return !box->isVisible(); }, 5000);
         tastatur.druecke(danach);
