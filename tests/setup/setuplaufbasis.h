@@ -183,6 +183,11 @@ protected:
     QString ini(const QString &datei, const QString &schluessel) const;
     QString setupEinstellung(const QString &schluessel) const;
     void baueDatenbankPaket(int port);
+    // Puts the cluster of the database folder vorlage (its data folder and
+    // password file) into the package in "quelle" in place of the maker's
+    // configuration, on the port given: the run takes it as it is instead
+    // of making one with "initdb". Nothing when vorlage is empty.
+    void legeClusterInsPaket(const QString &vorlage, int port);
     // A second try after a failed one: no boxes seen yet, the package afresh on a free port.
     void naechsterVersuch();
     // Walks the pages of a package with the database alone to the install page.
@@ -544,6 +549,24 @@ inline void SetupLaufBasis::baueDatenbankPaket(int port)
                                        "fsync = off\nfull_page_writes = off\nmax_connections = 20\n")
                             .arg(port)
                             .toUtf8());
+}
+
+inline void SetupLaufBasis::legeClusterInsPaket(const QString &vorlage, int port)
+{
+    if (vorlage.isEmpty())
+        return;
+    const QString daten = pfad(QStringLiteral("quelle/PostgreSQL/data"));
+    QVERIFY(QDir(daten).removeRecursively());
+    QCOMPARE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), vorlage + QStringLiteral("/data"),
+                                                      vorlage + QStringLiteral("/pgpass.conf"),
+                                                      pfad(QStringLiteral("quelle/PostgreSQL/"))}),
+             0);
+    QFile konfiguration(daten + QStringLiteral("/postgresql.conf"));
+    QVERIFY(konfiguration.open(QIODevice::ReadWrite));
+    QString text = QString::fromUtf8(konfiguration.readAll());
+    text.replace(QRegularExpression(QStringLiteral("(^|\\n)port = \\d+")), QStringLiteral("\\1port = %1").arg(port));
+    QVERIFY(konfiguration.resize(0));
+    QVERIFY(konfiguration.write(text.toUtf8()) == text.toUtf8().size());
 }
 
 inline void SetupLaufBasis::naechsterVersuch()
