@@ -545,8 +545,12 @@ inline void SetupLaufBasis::baueDatenbankPaket(int port)
     QVERIFY(QDir().mkpath(quelle + QStringLiteral("/data")));
     QFile konfiguration(quelle + QStringLiteral("/data/postgresql.conf"));
     QVERIFY(konfiguration.open(QIODevice::WriteOnly));
+    // The tests start and stop these servers often: a small buffer pool and
+    // no autovacuum or replication launchers make each start fork fewer
+    // processes and touch less memory; nothing here depends on them.
     konfiguration.write(QStringLiteral("listen_addresses = '127.0.0.1'\nport = %1\nunix_socket_directories = ''\n"
-                                       "fsync = off\nfull_page_writes = off\nmax_connections = 20\n")
+                                       "fsync = off\nfull_page_writes = off\nmax_connections = 20\n"
+                                       "shared_buffers = 16MB\nautovacuum = off\nmax_logical_replication_workers = 0\n")
                             .arg(port)
                             .toUtf8());
 }
