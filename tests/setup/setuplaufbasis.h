@@ -97,6 +97,17 @@ inline QByteArray sturerServerBefehl(const QByteArray &daten)
     return "sh -c 'sleep 300; :' \"x -D \\\"" + daten + "\\\"\" </dev/null >/dev/null 2>&1 &";
 }
 
+// A shell line for after sturerServerBefehl: waits (10 s at most) until
+// the process that line left behind runs its own command. Until then it is
+// a copy of the shell that started it, whose command names no data folder
+// in that form: a shell that ended at once could leave it unrecognisable
+// to the run that looks for it next, on a busy machine.
+inline QByteArray warteAufSturenServer()
+{
+    return "i=0; until tr '\\0' ' ' </proc/$!/cmdline 2>/dev/null | grep -q 'sleep 300' || [ $i -ge 1000 ]; do "
+           "i=$((i + 1)); sleep 0.01; done";
+}
+
 // The processes that such a line left in the database folder.
 inline QList<qint64> sturerServer(const QString &ordner)
 {

@@ -1466,7 +1466,8 @@ void TestSetupZustaende::neuerServerStopptNicht()
     // folder (its command names the data folder), and a failure.
     const QString initdb = pfad(QStringLiteral("quelle/PostgreSQL/bin/initdb"));
     QVERIFY(QFile::remove(initdb));
-    QVERIFY(ausfuehrbar(initdb, "#!/bin/sh\n" + sturerServerBefehl("$(pwd)/data") + "\nexit 1\n"));
+    QVERIFY(ausfuehrbar(initdb, "#!/bin/sh\n" + sturerServerBefehl("$(pwd)/data") + "\n" + warteAufSturenServer()
+                                    + "\nexit 1\n"));
     std::unique_ptr<Setup> setup = starteInstallation();
     QVERIFY(setup);
     // The wait for that process is cut short once the run has begun it.
