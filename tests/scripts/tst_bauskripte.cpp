@@ -199,6 +199,9 @@ void TestBauSkripte::measureBuildFollowsTheJobs()
     QCOMPARE(zeilen.filter(QStringLiteral("--parallel")).size(), 3);
     const QString ausgabe = QString::fromUtf8(skript.readAllStandardOutput());
     QVERIFY2(ausgabe.contains(QStringLiteral("(parallel jobs: 3)")), qPrintable(ausgabe));
+    // The tests' CPU beside the build's, with the load the figures were taken at.
+    QVERIFY2(ausgabe.contains(QStringLiteral("ctest CPU:")), qPrintable(ausgabe));
+    QVERIFY2(ausgabe.contains(QStringLiteral("(load average ")), qPrintable(ausgabe));
 }
 
 void TestBauSkripte::databaseFolderGoes_data()

@@ -97,6 +97,17 @@ inline QByteArray sturerServerBefehl(const QByteArray &daten)
     return "sh -c 'sleep 300; :' \"x -D \\\"" + daten + "\\\"\" </dev/null >/dev/null 2>&1 &";
 }
 
+// A shell line for after sturerServerBefehl: waits (10 s at most) until
+// the process that line left behind runs its own command. Until then it is
+// a copy of the shell that started it, whose command names no data folder
+// in that form: a shell that ended at once could leave it unrecognisable
+// to the run that looks for it next, on a busy machine.
+inline QByteArray warteAufSturenServer()
+{
+    return "i=0; until tr '\\0' ' ' </proc/$!/cmdline 2>/dev/null | grep -q 'sleep 300' || [ $i -ge 1000 ]; do "
+           "i=$((i + 1)); sleep 0.01; done";
+}
+
 // The processes that such a line left in the database folder.
 inline QList<qint64> sturerServer(const QString &ordner)
 {
@@ -183,6 +194,11 @@ protected:
     QString ini(const QString &datei, const QString &schluessel) const;
     QString setupEinstellung(const QString &schluessel) const;
     void baueDatenbankPaket(int port);
+    // Puts the cluster of the database folder vorlage (its data folder and
+    // password file) into the package in "quelle" in place of the maker's
+    // configuration, on the port given: the run takes it as it is instead
+    // of making one with "initdb". Nothing when vorlage is empty.
+    void legeClusterInsPaket(const QString &vorlage, int port);
     // A second try after a failed one: no boxes seen yet, the package afresh on a free port.
     void naechsterVersuch();
     // Walks the pages of a package with the database alone to the install page.
@@ -540,10 +556,32 @@ inline void SetupLaufBasis::baueDatenbankPaket(int port)
     QVERIFY(QDir().mkpath(quelle + QStringLiteral("/data")));
     QFile konfiguration(quelle + QStringLiteral("/data/postgresql.conf"));
     QVERIFY(konfiguration.open(QIODevice::WriteOnly));
+    // The tests start and stop these servers often: a small buffer pool and
+    // no autovacuum or replication launchers make each start fork fewer
+    // processes and touch less memory; nothing here depends on them.
     konfiguration.write(QStringLiteral("listen_addresses = '127.0.0.1'\nport = %1\nunix_socket_directories = ''\n"
-                                       "fsync = off\nfull_page_writes = off\nmax_connections = 20\n")
+                                       "fsync = off\nfull_page_writes = off\nmax_connections = 20\n"
+                                       "shared_buffers = 16MB\nautovacuum = off\nmax_logical_replication_workers = 0\n")
                             .arg(port)
                             .toUtf8());
+}
+
+inline void SetupLaufBasis::legeClusterInsPaket(const QString &vorlage, int port)
+{
+    if (vorlage.isEmpty())
+        return;
+    const QString daten = pfad(QStringLiteral("quelle/PostgreSQL/data"));
+    QVERIFY(QDir(daten).removeRecursively());
+    QCOMPARE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), vorlage + QStringLiteral("/data"),
+                                                      vorlage + QStringLiteral("/pgpass.conf"),
+                                                      pfad(QStringLiteral("quelle/PostgreSQL/"))}),
+             0);
+    QFile konfiguration(daten + QStringLiteral("/postgresql.conf"));
+    QVERIFY(konfiguration.open(QIODevice::ReadWrite));
+    QString text = QString::fromUtf8(konfiguration.readAll());
+    text.replace(QRegularExpression(QStringLiteral("(^|\\n)port = \\d+")), QStringLiteral("\\1port = %1").arg(port));
+    QVERIFY(konfiguration.resize(0));
+    QVERIFY(konfiguration.write(text.toUtf8()) == text.toUtf8().size());
 }
 
 inline void SetupLaufBasis::naechsterVersuch()

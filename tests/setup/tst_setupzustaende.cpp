@@ -68,6 +68,18 @@ private:
     // A complete new cluster (with the Kesvan database and its password
     // file) that the runs killed during the deletion start from.
     QString m_neueVorlage;
+    // A cluster as "initdb" makes it in an install run, with its password
+    // file and without the Kesvan database, made once: the runs killed at a
+    // step after their "initdb" start from it (legeClusterInsPaket).
+    QString leereVorlage();
+    QString m_leereVorlage;
+    // Whether a step of ersatzKetten comes after the run's "initdb" and
+    // before its Kesvan database is complete.
+    static bool nachInitdb(const QString &schritt)
+    {
+        return schritt == QLatin1String("gestartet") || schritt == QLatin1String("konfiguriert")
+            || schritt == QStringLiteral("Kesvan angelegt");
+    }
     // The md5 of every file below the folder, by the bytes of its path.
     static QMap<QString, QByteArray> md5Abbild(const QString &ordner);
     // Runs the current row of the test function in a process of its own,
@@ -662,6 +674,9 @@ void TestSetupZustaende::ersatzAbgebrochen()
         // that started it and runs the replacement until the step comes.
         legeAlteDatenbank(ziel);
         baueDatenbankPaket(qEnvironmentVariableIntValue("KORDO_TEST_ABBRUCH_PORT"));
+        // Every step it is killed at comes after "initdb": the cluster is one made before.
+        legeClusterInsPaket(qEnvironmentVariable("KORDO_TEST_ABBRUCH_VORLAGE"),
+                            qEnvironmentVariableIntValue("KORDO_TEST_ABBRUCH_PORT"));
         if (QTest::currentTestFailed())
             return;
         std::unique_ptr<Setup> setup = starteInstallation();
@@ -693,8 +708,12 @@ void TestSetupZustaende::ersatzAbgebrochen()
     const int neuerPort = PostgreSQLTestHilfe::getFreierPort();
     QVERIFY(neuerPort != 0);
     QProcess kind;
+    const QString vorlage = leereVorlage();
+    if (QTest::currentTestFailed())
+        return;
     starteFallAlsKind(kind, QStringLiteral("ersatzAbgebrochen"),
-                      {{QStringLiteral("KORDO_TEST_ABBRUCH_PORT"), QString::number(neuerPort)}});
+                      {{QStringLiteral("KORDO_TEST_ABBRUCH_PORT"), QString::number(neuerPort)},
+                       {QStringLiteral("KORDO_TEST_ABBRUCH_VORLAGE"), vorlage}});
     QVERIFY(kind.waitForStarted());
     const qint64 kindProzess = kind.processId();
     QVERIFY(kind.waitForFinished(300000));
@@ -890,24 +909,12 @@ void TestSetupZustaende::ersatzKetten()
         QDir(pfad(QStringLiteral("quelle"))).removeRecursively();
         const int port = qEnvironmentVariableIntValue("KORDO_TEST_KETTE_PORT");
         baueDatenbankPaket(port);
+        // A run killed after its "initdb" gets a cluster made before (a run
+        // that goes on to the deletion a complete one made by an earlier
+        // row): "initdb" and the Kesvan tables cost seconds.
         const QString vorlage = qEnvironmentVariable("KORDO_TEST_KETTE_VORLAGE");
-        if (!vorlage.isEmpty()) {
-            // A run that goes on to the deletion gets a complete cluster made
-            // by an earlier row (its "initdb" and the Kesvan tables cost
-            // seconds), on a port of its own.
-            const QString daten = pfad(QStringLiteral("quelle/PostgreSQL/data"));
-            QVERIFY(QDir(daten).removeRecursively());
-            QCOMPARE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), vorlage + QStringLiteral("/data"),
-                                                              vorlage + QStringLiteral("/pgpass.conf"),
-                                                              pfad(QStringLiteral("quelle/PostgreSQL/"))}),
-                     0);
-            QFile konfiguration(daten + QStringLiteral("/postgresql.conf"));
-            QVERIFY(konfiguration.open(QIODevice::ReadWrite));
-            QString text = QString::fromUtf8(konfiguration.readAll());
-            text.replace(QRegularExpression(QStringLiteral("(^|\\n)port = \\d+")), QStringLiteral("\\1port = %1").arg(port));
-            QVERIFY(konfiguration.resize(0));
-            konfiguration.write(text.toUtf8());
-        }
+        if (!vorlage.isEmpty())
+            legeClusterInsPaket(vorlage, port);
         // Files enough that the copy lasts past a tick of the watch.
         QStringList dateien;
         for (int i = 0; i < 200; ++i)
@@ -1064,6 +1071,10 @@ void TestSetupZustaende::ersatzKetten()
                                                {QStringLiteral("KORDO_TEST_KETTE_PORT"), QString::number(neuerPort)}};
         if (schritt == QStringLiteral("gelöscht") && !m_neueVorlage.isEmpty())
             schalter.append({QStringLiteral("KORDO_TEST_KETTE_VORLAGE"), m_neueVorlage});
+        else if (nachInitdb(schritt))
+            schalter.append({QStringLiteral("KORDO_TEST_KETTE_VORLAGE"), leereVorlage()});
+        if (QTest::currentTestFailed())
+            return;
         if (schritt == QStringLiteral("zurücklegen")) {
             // A file of the unfinished new database that cannot be deleted
             // until the kill: the start moves the folder out of the way and
@@ -1358,6 +1369,30 @@ QString TestSetupZustaende::zaehle(const QString &ziel)
              kesvanFehler.isEmpty() ? QString::number(kesvan.size()) : QStringLiteral("-"));
 }
 
+QString TestSetupZustaende::leereVorlage()
+{
+    if (!m_leereVorlage.isEmpty())
+        return m_leereVorlage;
+    // Made as the install run makes it, from a package of its own.
+    const QString ordner = pfad(QStringLiteral("vorlage/leer"));
+    QDir(ordner).removeRecursively();
+    QDir(pfad(QStringLiteral("quelle"))).removeRecursively();
+    const int port = PostgreSQLTestHilfe::getFreierPort();
+    [&] { QVERIFY(port != 0); }();
+    baueDatenbankPaket(port);
+    if (QTest::currentTestFailed())
+        return QString();
+    SetupPostgreSQL server(ordner);
+    const bool ok = server.markiereBegonnen()
+        && SetupVerzeichnisse::copyDirectory(QDir(pfad(QStringLiteral("quelle/PostgreSQL"))), QDir(ordner))
+        && server.richteClusterEin();
+    QDir(pfad(QStringLiteral("quelle"))).removeRecursively();
+    [&] { QVERIFY2(ok, qPrintable(server.getFehler())); }();
+    if (ok)
+        m_leereVorlage = ordner;
+    return m_leereVorlage;
+}
+
 void TestSetupZustaende::warteAufWaisen()
 {
     for (bool weitere = true; weitere;) {
@@ -1610,7 +1645,8 @@ void TestSetupZustaende::neuerServerStopptNicht()
     // folder (its command names the data folder), and a failure.
     const QString initdb = pfad(QStringLiteral("quelle/PostgreSQL/bin/initdb"));
     QVERIFY(QFile::remove(initdb));
-    QVERIFY(ausfuehrbar(initdb, "#!/bin/sh\n" + sturerServerBefehl("$(pwd)/data") + "\nexit 1\n"));
+    QVERIFY(ausfuehrbar(initdb, "#!/bin/sh\n" + sturerServerBefehl("$(pwd)/data") + "\n" + warteAufSturenServer()
+                                    + "\nexit 1\n"));
     std::unique_ptr<Setup> setup = starteInstallation();
     QVERIFY(setup);
     // The wait for that process is cut short once the run has begun it.

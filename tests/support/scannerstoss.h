@@ -7,6 +7,7 @@
 #include "tests/support/widgeteingabe.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
 #include <QPointer>
 #include <QLineEdit>
@@ -21,6 +22,8 @@
 #include <functional>
 #include <thread>
 #include <vector>
+
+#include <sched.h>
 
 // A scanner on a machine that hands its keys on late: it types a burst of
 // numbers, each with its Enter, and the keys reach the window system's queue
@@ -126,14 +129,39 @@ private:
     QRandomGenerator m_zufall;
 };
 
-// Keeps every core busy twice over while it lives, as a loaded machine.
+// Keeps the program's cores busy twice over while it lives, as a loaded
+// machine: the program's threads (and those it starts meanwhile) are kept to
+// two cores, the one it runs on and the next, as on the smallest machine the
+// tests run on, beside two busy threads per core. Each thread of the program
+// then gets the share of a core it gets on a machine whose every core is
+// busy twice over, on any machine and at a fraction of the CPU that would
+// cost on a large one (each busy core is a core the rest of the suite has
+// not). Once it goes, every thread may use every core it could before.
 class RechnerLast
 {
 public:
     explicit RechnerLast(bool an)
     {
-        const int anzahl = an ? 2 * QThread::idealThreadCount() : 0;
-        for (int i = 0; i < anzahl; ++i) {
+        if (!an)
+            return;
+        int kerne = 0;
+        cpu_set_t wenige;
+        CPU_ZERO(&wenige);
+        if (::sched_getaffinity(0, sizeof m_vorher, &m_vorher) == 0) {
+            m_gesetzt = true;
+            const int start = qMax(0, ::sched_getcpu());
+            for (int i = 0; i < CPU_SETSIZE && kerne < 2; ++i) {
+                const int kern = (start + i) % CPU_SETSIZE;
+                if (CPU_ISSET(kern, &m_vorher)) {
+                    CPU_SET(kern, &wenige);
+                    ++kerne;
+                }
+            }
+            setzeFuerAlleFaeden(wenige);
+        } else {
+            kerne = QThread::idealThreadCount();
+        }
+        for (int i = 0; i < 2 * kerne; ++i) {
             m_faeden.emplace_back([this]() {
                 quint64 x = 1;
                 while (!m_ende.load(std::memory_order_relaxed))
@@ -147,11 +175,23 @@ public:
         m_ende = true;
         for (std::thread &faden : m_faeden)
             faden.join();
+        if (m_gesetzt)
+            setzeFuerAlleFaeden(m_vorher);
     }
     RechnerLast(const RechnerLast &) = delete;
     RechnerLast &operator=(const RechnerLast &) = delete;
 
 private:
+    // Every thread of the process: a thread inherits its cores from the one
+    // that starts it, so threads begun before or during the load are set one by one.
+    static void setzeFuerAlleFaeden(const cpu_set_t &kerne)
+    {
+        for (const QString &faden : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            ::sched_setaffinity(pid_t(faden.toInt()), sizeof kerne, &kerne);
+    }
+
+    cpu_set_t m_vorher;
+    bool m_gesetzt = false;
     std::atomic<bool> m_ende{false};
     std::atomic<quint64> m_summe{0};
     std::vector<std::thread> m_faeden;

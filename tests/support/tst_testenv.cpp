@@ -15,6 +15,8 @@ private slots:
     void kindUmgebung();
     void testUhr_data();
     void testUhr();
+    void testZeiten_data();
+    void testZeiten();
     void cleanup();
 
 private:
@@ -109,6 +111,57 @@ void TestTestEnv::testUhr()
     QVERIFY2(gesehen >= beginn && gesehen < beginn.addSecs(30), qPrintable(ausgabe + fehler));
     // Winter time in Berlin, whatever zone the run itself has.
     QCOMPARE(ausgabe.section(QLatin1Char(' '), 1), QStringLiteral("CET"));
+}
+
+void TestTestEnv::testZeiten_data()
+{
+    QTest::addColumn<QString>("programm");
+    QTest::addColumn<QString>("uhr");
+    QTest::addColumn<int>("ende");
+
+    QTest::newRow("a test that passes") << "true" << QString() << 0;
+    QTest::newRow("a test that fails keeps its end") << "false" << QString() << 1;
+    // Run again under faketime, it is still timed once.
+    QTest::newRow("at a chosen hour") << "true" << "2026-12-16 09:05:00" << 0;
+}
+
+// With KORDO_TEST_ZEITEN naming a file, each test run appends one line to
+// it: its wall time, its user and system CPU time and its program, and the
+// test ends as it would without.
+void TestTestEnv::testZeiten()
+{
+    QFETCH(QString, programm);
+    QFETCH(QString, uhr);
+    QFETCH(int, ende);
+
+    QTemporaryDir ordner;
+    QVERIFY(ordner.isValid());
+    const QString datei = ordner.filePath(QStringLiteral("zeiten"));
+    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+    // A run of the suite that is itself timed hands its marks on.
+    for (const char *name : {"KORDO_TEST_ZEITEN_GEMESSEN", "KORDO_TEST_UHR", "KORDO_TEST_UHR_GESTELLT"})
+        umgebung.remove(QString::fromLatin1(name));
+    umgebung.insert(QStringLiteral("KORDO_TEST_ZEITEN"), datei);
+    if (!uhr.isEmpty())
+        umgebung.insert(QStringLiteral("KORDO_TEST_UHR"), uhr);
+    for (int lauf = 1; lauf <= 2; ++lauf) {
+        QProcess test;
+        test.setProcessEnvironment(umgebung);
+        test.start(TestEnv::sourceDir() + QStringLiteral("/tests/support/runtest"), {programm});
+        QVERIFY(test.waitForFinished(30000));
+        QCOMPARE(test.exitCode(), ende);
+        QFile zeiten(datei);
+        QVERIFY(zeiten.open(QIODevice::ReadOnly));
+        QStringList zeilen;
+        for (const QString &zeile : QString::fromUtf8(zeiten.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            // GNU time's own note on a failed command.
+            if (!zeile.startsWith(QLatin1String("Command exited with non-zero status")))
+                zeilen << zeile;
+        }
+        QCOMPARE(zeilen.size(), lauf);
+        const QRegularExpression form(QStringLiteral("^\\d+\\.\\d+ \\d+\\.\\d+ \\d+\\.\\d+ %1$").arg(programm));
+        QVERIFY2(form.match(zeilen.last()).hasMatch(), qPrintable(zeilen.last()));
+    }
 }
 
 void TestTestEnv::cleanup()
