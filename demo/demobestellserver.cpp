@@ -94,14 +94,31 @@ QString belegXml(const PelmoraBeleg &beleg)
     return beleg.toXmlText(ClientKordo, version());
 }
 
+// The document without its lines, from its text without them (kopfText).
+PelmoraBelegWrapper leseKopfText(const QString &kopf)
+{
+    QDomDocument dokument;
+    if (!dokument.setContent(kopf))
+        return PelmoraBelegWrapper();
+    const QDomElement element = dokument.documentElement();
+    QDomElement belegliste = dokument.createElement(QStringLiteral("belegliste"));
+    dokument.replaceChild(belegliste, element);
+    belegliste.appendChild(element);
+    PelmoraBelegListe liste;
+    liste.fromXml(dokument.documentElement(), 0, version());
+    if (liste.getAnzahl() != 1)
+        return PelmoraBelegWrapper();
+    return liste.getBelege().constFirst();
+}
+
 // A stored document (one "beleg" element) read line by line: each line as
 // nodes of its own while the text streams by, then the document without its
 // lines. The same as reading it whole as nodes, which for a document of
 // twenty thousand lines took 220 MB. With nurStatus the lines are not read:
 // the document comes without them, and nurStatus gets the states of all its
-// lines, what a query by line state asks (a query "positionen" false, as a
-// real server, answers without reading a line).
-PelmoraBelegWrapper leseBeleg(const QString &xml, QSet<int> *nurStatus = nullptr)
+// lines, what a query by line state asks; with nurKopf as well, nothing
+// comes and nurKopf gets the document's text without its lines.
+PelmoraBelegWrapper leseBeleg(const QString &xml, QSet<int> *nurStatus = nullptr, QString *nurKopf = nullptr)
 {
     const QString zeilenName = elementName(XmlElement::Position);
     QXmlStreamReader leser(xml);
@@ -144,19 +161,13 @@ PelmoraBelegWrapper leseBeleg(const QString &xml, QSet<int> *nurStatus = nullptr
     }
     if (leser.hasError())
         return PelmoraBelegWrapper();
-
-    QDomDocument dokument;
-    if (!dokument.setContent(kopf))
+    if (nurKopf) {
+        *nurKopf = kopf;
         return PelmoraBelegWrapper();
-    const QDomElement element = dokument.documentElement();
-    QDomElement belegliste = dokument.createElement(QStringLiteral("belegliste"));
-    dokument.replaceChild(belegliste, element);
-    belegliste.appendChild(element);
-    PelmoraBelegListe liste;
-    liste.fromXml(dokument.documentElement(), 0, version());
-    if (liste.getAnzahl() != 1)
-        return PelmoraBelegWrapper();
-    PelmoraBelegWrapper beleg = liste.getBelege().constFirst();
+    }
+    PelmoraBelegWrapper beleg = leseKopfText(kopf);
+    if (beleg.isNull())
+        return beleg;
     for (const PelmoraPosition &position : qAsConst(positionen))
         beleg.data()->addPosition(position);
     return beleg;
@@ -169,11 +180,28 @@ bool isNurKopf(const PelmoraBelegAnfrage &anfrage, int index)
     return !anfrage.getPositionen(index) && anfrage.getId(index) <= 0 && anfrage.getDruckausgabe(index) == 0;
 }
 
-// The document without its lines.
-PelmoraBelegWrapper leseKopf(const QString &xml)
+// What a query without lines reads of a document, kept beside its whole
+// text as a real server keeps its documents' heads apart from their lines:
+// the text without the lines, and the states of the lines ("1,3").
+QPair<QString, QString> kopfUndStatus(const QString &xml)
 {
     QSet<int> status;
-    return leseBeleg(xml, &status);
+    QString kopf;
+    leseBeleg(xml, &status, &kopf);
+    QList<int> sortiert = status.values();
+    std::sort(sortiert.begin(), sortiert.end());
+    QStringList texte;
+    for (const int s : qAsConst(sortiert))
+        texte << QString::number(s);
+    return { kopf, texte.join(QLatin1Char(',')) };
+}
+
+QSet<int> alsStatus(const QString &text)
+{
+    QSet<int> status;
+    for (const QString &teil : text.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        status.insert(teil.toInt());
+    return status;
 }
 
 Preis mal(const Preis &preis, double faktor)
@@ -283,6 +311,12 @@ bool DemoBestellServer::oeffne(QString *fehler)
             return false;
         }
     }
+    // Each document's head and its lines' states beside its text; a
+    // database of an older demo gets them once.
+    q.exec(QStringLiteral("ALTER TABLE beleg ADD COLUMN kopf TEXT"));
+    q.exec(QStringLiteral("ALTER TABLE beleg ADD COLUMN zeilenstatus TEXT"));
+    if (!ergaenzeKoepfe(fehler))
+        return false;
     if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM beleg")) || !q.next()) {
         *fehler = q.lastError().text();
         return false;
@@ -310,14 +344,45 @@ int DemoBestellServer::naechsteId()
     return q.next() ? q.value(0).toInt() : 0;
 }
 
+bool DemoBestellServer::ergaenzeKoepfe(QString *fehler)
+{
+    QSqlDatabase db = QSqlDatabase::database(m_verbindung);
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT id, xml FROM beleg WHERE kopf IS NULL OR zeilenstatus IS NULL"))) {
+        *fehler = q.lastError().text();
+        return false;
+    }
+    QList<QPair<int, QString>> offen;
+    while (q.next())
+        offen.append({ q.value(0).toInt(), q.value(1).toString() });
+    if (offen.isEmpty())
+        return true;
+    db.transaction();
+    QSqlQuery schreiben(db);
+    schreiben.prepare(QStringLiteral("UPDATE beleg SET kopf = ?, zeilenstatus = ? WHERE id = ?"));
+    for (const auto &beleg : qAsConst(offen)) {
+        const QPair<QString, QString> kopf = kopfUndStatus(beleg.second);
+        schreiben.addBindValue(kopf.first);
+        schreiben.addBindValue(kopf.second);
+        schreiben.addBindValue(beleg.first);
+        if (!schreiben.exec()) {
+            *fehler = schreiben.lastError().text();
+            db.rollback();
+            return false;
+        }
+    }
+    return db.commit();
+}
+
 bool DemoBestellServer::speichere(const PelmoraBeleg &beleg, int kunde, bool verrechnet, QString *xml)
 {
     const QString text = belegXml(beleg);
     if (xml)
         *xml = text;
+    const QPair<QString, QString> kopf = kopfUndStatus(text);
     QSqlQuery q(QSqlDatabase::database(m_verbindung));
-    q.prepare(QStringLiteral("INSERT OR REPLACE INTO beleg (id, kunde, typ, datum, geaendert, verrechnet, xml) "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    q.prepare(QStringLiteral("INSERT OR REPLACE INTO beleg (id, kunde, typ, datum, geaendert, verrechnet, xml, kopf, "
+                             "zeilenstatus) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     q.addBindValue(beleg.getId());
     q.addBindValue(kunde);
     q.addBindValue(int(beleg.getTyp()));
@@ -325,22 +390,50 @@ bool DemoBestellServer::speichere(const PelmoraBeleg &beleg, int kunde, bool ver
     q.addBindValue(TzClock::jetzt().toString(Qt::ISODate));
     q.addBindValue(verrechnet ? 1 : 0);
     q.addBindValue(text);
+    q.addBindValue(kopf.first);
+    q.addBindValue(kopf.second);
     return q.exec();
 }
 
-QList<DemoBestellServer::Gespeichert> DemoBestellServer::ladeBelege(int kunde, int typ) const
+bool DemoBestellServer::liefereAus(int kunde, int auftragId)
+{
+    const Gespeichert gespeichert = ladeBeleg(kunde, PelmoraBeleg::Auftrag, auftragId);
+    QDomDocument dokument;
+    if (gespeichert.id != auftragId || !dokument.setContent(gespeichert.xml))
+        return false;
+    const QDomNodeList zeilen = dokument.elementsByTagName(elementName(XmlElement::Position));
+    for (int i = 0; i < zeilen.size(); ++i)
+        zeilen.at(i).toElement().setAttribute(attributeName(XmlAttribute::Status), QStringLiteral("geliefert"));
+    const PelmoraBelegWrapper geliefert = leseBeleg(alsText(dokument));
+    return !geliefert.isNull() && speichere(*geliefert, kunde, false);
+}
+
+QList<DemoBestellServer::Gespeichert> DemoBestellServer::ladeBelege(int kunde, int typ, bool nurKoepfe) const
 {
     QList<Gespeichert> liste;
     QSqlQuery q(QSqlDatabase::database(m_verbindung));
-    q.prepare(QStringLiteral("SELECT id, kunde, typ, xml FROM beleg WHERE kunde = ? AND (? = 0 OR typ = ?) "
-                             "ORDER BY datum, id"));
+    q.prepare(QStringLiteral("SELECT id, kunde, typ, %1 FROM beleg WHERE kunde = ? AND (? = 0 OR typ = ?) "
+                             "ORDER BY datum, id")
+                  .arg(nurKoepfe ? QStringLiteral("kopf, zeilenstatus") : QStringLiteral("xml")));
     q.addBindValue(kunde);
     q.addBindValue(typ);
     q.addBindValue(typ);
     if (!q.exec())
         return liste;
-    while (q.next())
-        liste.append({ q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toString() });
+    while (q.next()) {
+        Gespeichert beleg;
+        beleg.id = q.value(0).toInt();
+        beleg.kunde = q.value(1).toInt();
+        beleg.typ = q.value(2).toInt();
+        if (nurKoepfe) {
+            beleg.kopf = q.value(3).toString();
+            beleg.zeilenStatus = alsStatus(q.value(4).toString());
+            beleg.nurKopf = true;
+        } else {
+            beleg.xml = q.value(3).toString();
+        }
+        liste.append(beleg);
+    }
     return liste;
 }
 
@@ -844,8 +937,11 @@ bool DemoBestellServer::passt(const Gespeichert &gespeichert, const PelmoraBeleg
     if (anfrage.getId(index) > 0)
         return gespeichert.id == anfrage.getId(index);
     const bool mitZeilen = !isNurKopf(anfrage, index);
-    QSet<int> zeilenStatus;
-    const PelmoraBelegWrapper beleg = leseBeleg(gespeichert.xml, mitZeilen ? nullptr : &zeilenStatus);
+    // A head read alone brings its lines' states along.
+    QSet<int> zeilenStatus = gespeichert.zeilenStatus;
+    const PelmoraBelegWrapper beleg = gespeichert.nurKopf
+                                          ? leseKopfText(gespeichert.kopf)
+                                          : leseBeleg(gespeichert.xml, mitZeilen ? nullptr : &zeilenStatus);
     if (gelesen)
         *gelesen = beleg;
     if (beleg.isNull())
@@ -892,9 +988,12 @@ DemoBestellServer::Antwort DemoBestellServer::belege(const Kunde &kunde, const Q
     // nodes at once, most of the demo server's memory.
     QString liste = QStringLiteral("<belegliste>");
     QSet<QPair<int, int>> genommen;
-    const QList<Gespeichert> alle = ladeBelege(kunde.nummer);
     QList<int> indizes = anfrage.getIndizes();
     std::sort(indizes.begin(), indizes.end());
+    // A query without lines reads the documents' heads alone.
+    const bool nurKoepfe = std::all_of(indizes.cbegin(), indizes.cend(),
+                                       [&anfrage](int index) { return isNurKopf(anfrage, index); });
+    const QList<Gespeichert> alle = ladeBelege(kunde.nummer, 0, nurKoepfe);
     for (const int index : indizes) {
         for (const Gespeichert &gespeichert : alle) {
             const QPair<int, int> schluessel(gespeichert.typ, gespeichert.id);
@@ -905,7 +1004,7 @@ DemoBestellServer::Antwort DemoBestellServer::belege(const Kunde &kunde, const Q
                 continue;
             genommen.insert(schluessel);
             if (beleg.isNull())
-                beleg = isNurKopf(anfrage, index) ? leseKopf(gespeichert.xml) : leseBeleg(gespeichert.xml);
+                beleg = gespeichert.nurKopf ? leseKopfText(gespeichert.kopf) : leseBeleg(gespeichert.xml);
             if (beleg.isNull())
                 continue;
             setzeDruckausgabe(*beleg.data(), anfrage.getDruckausgabe(index));

@@ -70,6 +70,10 @@ public:
     // For tests and trials: changes the configuration the server hands out
     // and books by (its behaviour: gross prices, the customer's discount).
     void aendereKonfiguration(const std::function<void(QDomDocument &)> &aendern);
+    // For tests and trials: the customer's order delivered, every line of
+    // it, as the wholesaler's stock does it; it leaves the pending
+    // documents. False when there is no such order.
+    bool liefereAus(int kunde, int auftragId);
 
     // One request: its kind (the path without "/"), the log-in of its
     // message and its content (a null document when it has none). The
@@ -90,6 +94,11 @@ private:
         int kunde = 0;
         int typ = 0;
         QString xml;
+        // Read without its lines (ladeBelege with nurKoepfe): the text
+        // without them and their states instead of xml.
+        QString kopf;
+        QSet<int> zeilenStatus;
+        bool nurKopf = false;
     };
 
     // The configuration; a content of the customer's is the supplier list
@@ -117,7 +126,9 @@ private:
     int naechsteId();
     // xml: when given, receives the text stored.
     bool speichere(const PelmoraBeleg &beleg, int kunde, bool verrechnet, QString *xml = nullptr);
-    QList<Gespeichert> ladeBelege(int kunde, int typ = 0) const;
+    QList<Gespeichert> ladeBelege(int kunde, int typ = 0, bool nurKoepfe = false) const;
+    // The head and the lines' states of each document stored without them.
+    bool ergaenzeKoepfe(QString *fehler);
     Gespeichert ladeBeleg(int kunde, int typ, int id) const;
     // gelesen, when given, gets the document as the check read it (null
     // when it read none).

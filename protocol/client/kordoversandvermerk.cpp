@@ -796,6 +796,7 @@ void KordoVersandVermerk::ordneZu(Abgleich &abgleich, const QList<const PelmoraB
     abgleich.kandidaten.clear();
     abgleich.ausgeschlossen.clear();
     abgleich.andereSendungen.clear();
+    abgleich.nichtImWartezustand.clear();
     QHash<QString, QSet<int>> eigene;
     QHash<QString, QHash<int, Herkunft>> herkunft;
     for (int i = 0; i < abgleich.vermerke.size(); ++i) {
@@ -832,10 +833,16 @@ void KordoVersandVermerk::ordneZu(Abgleich &abgleich, const QList<const PelmoraB
                 if (!beleg.isNull() && beleg->getId() == vermerk.getGenommen())
                     abgleich.belege[i] = { beleg };
             }
-            if (!abgleich.belege.at(i).isEmpty()) {
-                schliesseAus();
-                continue;
+            if (abgleich.belege.at(i).isEmpty()) {
+                // Gone from the pending documents since: still the order the
+                // answer named, and no other is looked for.
+                PelmoraAuftrag genommen;
+                genommen.setId(vermerk.getGenommen());
+                abgleich.belege[i] = { PelmoraBelegWrapper(new PelmoraAuftrag(genommen)) };
+                abgleich.nichtImWartezustand.insert(i);
             }
+            schliesseAus();
+            continue;
         }
         QList<PelmoraBelegWrapper> kandidaten;
         for (const PelmoraBelegWrapper &beleg : vermerk.findeBelege(*liste)) {
@@ -963,6 +970,16 @@ KordoVersandVermerk::Abgleich KordoVersandVermerk::gleicheAb(const QList<KordoVe
             listen[i] = &it.value();
     }
     ordneZu(abgleich, listen);
+    // An order of the session's own customer that left the pending documents
+    // is read by its id: the clerk reads its number.
+    for (const int i : qAsConst(abgleich.nichtImWartezustand)) {
+        if (!vermerke.at(i).gehoertZu(aktuell))
+            continue;
+        const PelmoraBelegWrapper beleg = request.getBeleg(PelmoraBeleg::Auftrag, vermerke.at(i).getGenommen(), false);
+        if (!request.hasFehler() && !request.hasServerMeldung() && !beleg.isNull()
+            && beleg->getId() == vermerke.at(i).getGenommen())
+            abgleich.belege[i] = { beleg };
+    }
     return abgleich;
 }
 
@@ -991,7 +1008,15 @@ QString KordoVersandVermerk::Abgleich::getHtml() const
             // The lines of this send by name: the basket may hold others by now.
             const QString zeilen = vermerk.getZeilenText();
             QString satz;
-            if (moegliche.size() == 1)
+            if (nichtImWartezustand.contains(i) && !texte.value(0).isEmpty())
+                satz = tr("Der Server hat aus diesem Senden den Auftrag %1 mit den Positionen %2 angelegt; er steht "
+                          "nicht mehr im Wartezustand.")
+                           .arg(texte.first(), zeilen);
+            else if (nichtImWartezustand.contains(i))
+                satz = tr("Der Server hat aus diesem Senden einen Auftrag mit den Positionen %1 angelegt; er steht "
+                          "nicht mehr im Wartezustand.")
+                           .arg(zeilen);
+            else if (moegliche.size() == 1)
                 satz = tr("Im Wartezustand steht der Auftrag %1 mit den Positionen %2; ob er aus diesem Senden "
                           "entstand, ist nicht sicher.")
                            .arg(moegliche.first(), zeilen);

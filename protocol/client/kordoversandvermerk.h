@@ -292,6 +292,10 @@ public:
         // Per record, in the same order: the other open sends that could
         // have made one of its candidates (getBeschreibung).
         QList<QStringList> andereSendungen;
+        // The records whose answer named an order that has left the pending
+        // documents (delivered, invoiced): they take it all the same, read
+        // by its id when it could be, else known by its id alone.
+        QSet<int> nichtImWartezustand;
         // Per record, in the same order: why its documents were not looked
         // at (it went out for another profile or customer whose documents
         // could not be read from here); empty when they were.

@@ -1685,7 +1685,8 @@ enum Weg {
     NichtGelesen = 5, // as AelterAlsSenden, and the list read for the send is lost: the clerk is asked
     NachDerAntwort = 6, // "Erst" answered, the client killed right after the answer came
     Uebernommen = 7,  // "Erst" dies with the server; 4713 takes the basket over, then 4711 logs in again
-    WarteVerlassen = 8 // the clerk leaves the first wait of the send, the read of "Wartezustand"
+    WarteVerlassen = 8, // the clerk leaves the first wait of the send, the read of "Wartezustand"
+    NachDerAntwortWeg = 9 // as NachDerAntwort, and the order leaves "Wartezustand" before the next log-in
 };
 
 // The lines of every basket tab, by article number.
@@ -1721,6 +1722,8 @@ void TestVersandRelais::wessenAuftrag_data()
         << int(NichtGelesen) << 1 << 1 << 0 << nein;
     QTest::newRow("killed right after the answer: the order is the send's")
         << int(NachDerAntwort) << 1 << 0 << 0 << QString();
+    QTest::newRow("killed right after the answer, the order gone from Wartezustand since: it is named")
+        << int(NachDerAntwortWeg) << 0 << 0 << 0 << QString();
     QTest::newRow("taken over by another customer and back: one basket, one order")
         << int(Uebernommen) << 1 << 0 << 0 << QString();
     QTest::newRow("the first wait left: nothing goes, then once") << int(WarteVerlassen) << 1 << 0 << 0 << QString();
@@ -1742,7 +1745,7 @@ void TestVersandRelais::wessenAuftrag()
     const QStringList artikel{ QStringLiteral("OC90") };
     WarenkorbTest::Dateistand stand;
     QString fremder; // an order "Erst" must never take
-    if (weg == NachDerAntwort || weg == Uebernommen || weg == WarteVerlassen) {
+    if (weg == NachDerAntwort || weg == NachDerAntwortWeg || weg == Uebernommen || weg == WarteVerlassen) {
         wessenAuftragEinesSendens(weg, erst + zweit);
         if (QTest::currentTestFailed())
             return;
@@ -1980,7 +1983,9 @@ void TestVersandRelais::wessenAuftragEinesSendens(int weg, int zeilen)
         QCOMPARE(m_relais->anzahl(QStringLiteral("/createauftrag")), 1);
         return;
     }
-    if (weg == NachDerAntwort) {
+    // The order the answer named, by its number.
+    QString genommen;
+    if (weg == NachDerAntwort || weg == NachDerAntwortWeg) {
         PelmoraKordo fenster(m_vorgaben);
         QVERIFY(meldeAn(fenster));
         W *reiter = fenster.addWarenkorbReiter(kErst);
@@ -2002,6 +2007,14 @@ void TestVersandRelais::wessenAuftragEinesSendens(int weg, int zeilen)
         QTRY_VERIFY(getoetet);
         disconnect(kill);
         QCOMPARE(gebucht(key), 1);
+        genommen = auftraegeAufDemServer().value(0);
+        QVERIFY(!genommen.isEmpty());
+        if (weg == NachDerAntwortWeg) {
+            // The order is delivered before this client starts again: it
+            // leaves "Wartezustand".
+            QVERIFY(m_demo->liefereAus(4711, genommen.mid(2).toInt()));
+            QVERIFY(auftraegeAufDemServer().isEmpty());
+        }
     } else {
         // Uebernommen: 4711's send dies with the server; the client is
         // killed once the crash copy holds the basket with its record.
@@ -2060,17 +2073,24 @@ void TestVersandRelais::wessenAuftragEinesSendens(int weg, int zeilen)
     PelmoraKordo fenster(m_vorgaben);
     QVERIFY(meldeAn(fenster));
     const QString hinweis = sb.gezeigt.value(0).text;
-    WidgetEingabe::bildVonBox(sb.gezeigt.value(0), weg == NachDerAntwort ? QStringLiteral("relais_kill_nach_antwort")
-                                                                         : QStringLiteral("relais_uebernommen_zurueck"));
-    if (weg == NachDerAntwort) {
+    WidgetEingabe::bildVonBox(sb.gezeigt.value(0),
+                              weg == NachDerAntwort       ? QStringLiteral("relais_kill_nach_antwort")
+                              : weg == NachDerAntwortWeg ? QStringLiteral("relais_kill_nach_antwort_weg")
+                                                          : QStringLiteral("relais_uebernommen_zurueck"));
+    if (weg == NachDerAntwort || weg == NachDerAntwortWeg) {
         // The order the answer named: the lines went with it, the record
-        // is done.
-        const QString auftrag = auftraegeAufDemServer().value(0);
+        // is done, also once the order has left "Wartezustand".
         QVERIFY2(hinweis.startsWith(QStringLiteral("Das Senden wurde unterbrochen, der Server hat die Aufträge aber "
                                                    "erhalten.")),
                  qPrintable(sb.alle()));
-        QVERIFY2(hinweis.contains(QStringLiteral("Im Wartezustand steht der Auftrag %1 ").arg(auftrag)),
-                 qPrintable(hinweis));
+        const QString satz = weg == NachDerAntwort
+                                 ? QStringLiteral("Im Wartezustand steht der Auftrag %1 ").arg(genommen)
+                                 : QStringLiteral("Der Server hat aus diesem Senden den Auftrag %1 vom ").arg(genommen);
+        QVERIFY2(hinweis.contains(satz), qPrintable(hinweis));
+        if (weg == NachDerAntwortWeg)
+            QVERIFY2(hinweis.contains(QStringLiteral(" mit den Positionen OC90 (2 Stück) angelegt; er steht nicht "
+                                                     "mehr im Wartezustand.")),
+                     qPrintable(hinweis));
         QVERIFY2(!sb.alle().contains(QStringLiteral("kein Auftrag")), qPrintable(sb.alle()));
         QCOMPARE(inAllenKoerben(fenster).size(), zeilen);
         QVERIFY(KordoVersandVermerk::getAlle().isEmpty());

@@ -33,6 +33,7 @@
 #include <QPicture>
 #include <QScopeGuard>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -91,6 +92,7 @@ private slots:
     void tourfahrten();
     void bleibtNachNeustart();
     void belegeWieGespeichert();
+    void wartezustandOhneZeilen_data();
     void wartezustandOhneZeilen();
     void fremdeAnmeldung();
     void updateDienst_data();
@@ -1421,15 +1423,51 @@ void TestDemoBestellServer::bleibtNachNeustart()
 // Every stored document is answered as reading it whole and writing it
 // again gives: reading and writing its lines one at a time change nothing.
 // "Wartezustand" asked without lines ("positionen" false), as before a send:
-// the same documents, by the same line states, each without a line.
+// the same documents, by the same line states, each without a line, read
+// from the heads stored beside them; also from a database of an older demo
+// that stored none, and once an order's lines changed their state.
+void TestDemoBestellServer::wartezustandOhneZeilen_data()
+{
+    QTest::addColumn<int>("weg");
+    QTest::addColumn<bool>("da"); // whether the new order is still pending
+    QTest::newRow("as stored") << 0 << true;
+    QTest::newRow("an older demo's database without heads") << 1 << true;
+    QTest::newRow("the new order delivered since") << 2 << false;
+}
+
 void TestDemoBestellServer::wartezustandOhneZeilen()
 {
+    QFETCH(int, weg);
+    QFETCH(bool, da);
     PelmoraAuftragsAnfrage bestellung(PelmoraAuftragsAnfrage::Bestellung);
     bestellung.addArtikelPosition(1, 11, Menge(2.0), QStringLiteral("0986479R58"), QStringLiteral("Bremsscheibe"),
                                   QStringLiteral("Bosch"), {});
-    PelmoraClientRequest request(profil(), ClientKordo);
-    const int neu = request.createAuftrag(bestellung).getId();
+    int neu = 0;
+    {
+        PelmoraClientRequest request(profil(), ClientKordo);
+        neu = request.createAuftrag(bestellung).getId();
+    }
     QVERIFY(neu > 0);
+    if (weg == 1) {
+        // The columns of the heads did not exist yet.
+        m_server.reset();
+        m_demo.reset();
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("alteDemo"));
+            db.setDatabaseName(m_ordner.filePath(QStringLiteral("demo.db")));
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY2(q.exec(QStringLiteral("ALTER TABLE beleg DROP COLUMN kopf")), qPrintable(q.lastError().text()));
+            QVERIFY2(q.exec(QStringLiteral("ALTER TABLE beleg DROP COLUMN zeilenstatus")),
+                     qPrintable(q.lastError().text()));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("alteDemo"));
+        starte();
+    } else if (weg == 2) {
+        QVERIFY(m_demo->liefereAus(4711, neu));
+    }
+    PelmoraClientRequest request(profil(), ClientKordo);
     const auto ids = [](const PelmoraBelegListe &liste) {
         QStringList ids;
         for (const PelmoraBelegWrapper &beleg : liste.getBelege())
@@ -1442,7 +1480,7 @@ void TestDemoBestellServer::wartezustandOhneZeilen()
     const PelmoraBelegListe koepfe = request.getWartezustandKoepfe();
     QVERIFY2(!request.hasFehler(), qPrintable(request.getFehler()));
     QCOMPARE(ids(koepfe), ids(ganz));
-    QVERIFY(ids(koepfe).contains(QStringLiteral("%1:%2").arg(int(PelmoraBeleg::Auftrag)).arg(neu)));
+    QCOMPARE(ids(koepfe).contains(QStringLiteral("%1:%2").arg(int(PelmoraBeleg::Auftrag)).arg(neu)), da);
     int zeilen = 0;
     for (const PelmoraBelegWrapper &beleg : ganz.getBelege())
         zeilen += beleg->getPositionen(1).size();
