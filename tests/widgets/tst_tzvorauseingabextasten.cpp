@@ -9,6 +9,41 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+namespace {
+
+// A window with a number field and its keeper of keys typed ahead, shown
+// with the keyboard in the field; what each look-up would search is kept
+// in gesucht.
+struct Nummernfenster
+{
+    QWidget fenster;
+    QLineEdit *feld = new QLineEdit(&fenster);
+    TzVorauseingabe vorauseingabe{feld, &fenster};
+    QStringList gesucht;
+
+    Nummernfenster()
+    {
+        auto *layout = new QVBoxLayout(&fenster);
+        layout->addWidget(feld);
+        fenster.resize(300, 80);
+        QObject::connect(&vorauseingabe, &TzVorauseingabe::suche, &fenster, [this]() {
+            gesucht << feld->text();
+            feld->clear();
+        });
+    }
+    bool zeige()
+    {
+        fenster.show();
+        fenster.activateWindow();
+        if (!QTest::qWaitForWindowActive(&fenster))
+            return false;
+        feld->setFocus(Qt::OtherFocusReason);
+        return feld->hasFocus();
+    }
+};
+
+} // namespace
+
 // Keys typed ahead into a number field around the window of its look-up's
 // wait, as the X server delivers them.
 class TestTzVorauseingabeXTasten : public QObject
@@ -50,23 +85,12 @@ void TestTzVorauseingabeXTasten::keyPressedAsTheWaitEndsIsTypedAhead()
 {
     QFETCH(QString, getippt);
     QFETCH(QString, nummer);
-    QWidget fenster;
-    auto *feld = new QLineEdit(&fenster);
-    auto *layout = new QVBoxLayout(&fenster);
-    layout->addWidget(feld);
-    fenster.resize(300, 80);
-    TzVorauseingabe vorauseingabe(feld, &fenster);
-    QStringList gesucht;
-    connect(&vorauseingabe, &TzVorauseingabe::suche, this, [&]() {
-        gesucht << feld->text();
-        feld->clear();
-    });
-    fenster.show();
-    fenster.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&fenster));
-    feld->setFocus(Qt::OtherFocusReason);
-    QVERIFY(feld->hasFocus());
-
+    Nummernfenster nf;
+    QVERIFY(nf.zeige());
+    QWidget &fenster = nf.fenster;
+    TzVorauseingabe &vorauseingabe = nf.vorauseingabe;
+    const QStringList &gesucht = nf.gesucht;
+    // The window of the wait shows at once.
     const int anzeigeVorher = TzWarten::setAnzeigeVerzoegerung(0);
     const auto zurueck = qScopeGuard([anzeigeVorher]() { TzWarten::setAnzeigeVerzoegerung(anzeigeVorher); });
     XTastatur tastatur;
@@ -110,23 +134,11 @@ void TestTzVorauseingabeXTasten::capitalsTypedWhileTheWaitShowsKeepTheirCase_dat
 void TestTzVorauseingabeXTasten::capitalsTypedWhileTheWaitShowsKeepTheirCase()
 {
     QFETCH(int, verzoegerung);
-    QWidget fenster;
-    auto *feld = new QLineEdit(&fenster);
-    auto *layout = new QVBoxLayout(&fenster);
-    layout->addWidget(feld);
-    fenster.resize(300, 80);
-    TzVorauseingabe vorauseingabe(feld, &fenster);
-    QStringList gesucht;
-    connect(&vorauseingabe, &TzVorauseingabe::suche, this, [&]() {
-        gesucht << feld->text();
-        feld->clear();
-    });
-    fenster.show();
-    fenster.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&fenster));
-    feld->setFocus(Qt::OtherFocusReason);
-    QVERIFY(feld->hasFocus());
-
+    Nummernfenster nf;
+    QVERIFY(nf.zeige());
+    TzVorauseingabe &vorauseingabe = nf.vorauseingabe;
+    const QStringList &gesucht = nf.gesucht;
+    // The window of the wait shows at once.
     const int anzeigeVorher = TzWarten::setAnzeigeVerzoegerung(0);
     const auto zurueck = qScopeGuard([anzeigeVorher]() { TzWarten::setAnzeigeVerzoegerung(anzeigeVorher); });
     XTastatur tastatur;
