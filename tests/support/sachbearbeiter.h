@@ -73,8 +73,9 @@ private:
         m_wache.stop();
         gekommen << zustand(dlg);
         gesehen << (m_tastatur.warteBisAngekommen(20000) ? zustand(dlg) : QStringLiteral("keys still typed"));
-        // Where its keyboard is, once it has it.
-        const bool aktiv = QTest::qWaitForWindowActive(dlg);
+        // Where its keyboard is, once it has it (a loaded machine under the
+        // sanitizers takes its time to activate a window, as for the keys).
+        const bool aktiv = QTest::qWaitForWindowActive(dlg, 20000);
         const QWidget *fokus = aktiv ? dlg->focusWidget() : nullptr;
         fokusse << QStringLiteral("%1 %2").arg(QString::fromLatin1(dlg->metaObject()->className()),
                                               fokus ? fokus->objectName() : QString());
