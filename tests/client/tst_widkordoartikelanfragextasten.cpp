@@ -604,7 +604,7 @@ void TestWidKordoArtikelAnfrageXTasten::scansWaitForTheWindowsOfTheLookUps()
     const QMap<QString, QString> ersteFelder{{"choice", "DlgKordoArtikelAuswahl Tab"},
                                              {"price tiers", "DlgKordoStaffelInfo Tab"},
                                              {"unknown codes", "DlgKordoManuellerArtikel Lineed_artikelnummer"}};
-    QCOMPARE(fokusse, QVector<QString>(fensterErwartet, ersteFelder.value(trifft)).toList());
+    QCOMPARE(fokusse, QStringList(QVector<QString>(fensterErwartet, ersteFelder.value(trifft)).toList()));
     if (trifft == QLatin1String("unknown codes")) {
         QCOMPARE(gesehen.size(), 2);
         for (int i = 0; i < 2; ++i) {

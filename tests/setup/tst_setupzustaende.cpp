@@ -1501,8 +1501,10 @@ void TestSetupZustaende::deinstallationAbgebrochen()
     const QByteArray ausgabe = kind.readAll();
     QVERIFY2(kind.exitStatus() == QProcess::CrashExit, ausgabe.constData());
     warteAufWaisen();
-    // Down, still registered, nothing of it deleted.
-    QCOMPARE(laufendeServer(), 0);
+    // Down, still registered, nothing of it deleted. The killed run's stop
+    // may still be ending: its server removes its pid file a moment before
+    // its process is gone.
+    QTRY_COMPARE_WITH_TIMEOUT(laufendeServer(), 0, 10000);
     QCOMPARE(SetupPostgreSQL::getRegistrierterOrdner(), ziel);
     QVERIFY(SetupPostgreSQL(ziel).isVollstaendig());
 
