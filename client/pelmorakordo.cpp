@@ -335,7 +335,7 @@ void PelmoraKordo::slotFetchKesvanArtikelListenInformation(QList<TecDocArtikelWr
 
 void PelmoraKordo::createMenus()
 {
-    const auto eintrag = [this](QMenu *menu, const QString &text, int icon, const QString &name) {
+    const auto eintrag = [](QMenu *menu, const QString &text, int icon, const QString &name) {
         auto *action = menu->addAction(Tz::appendEllipsis(text));
         if (icon)
             action->setIcon(Tz::getIcon(icon));

@@ -267,13 +267,13 @@ void WidKordoArtikelAnfrage::loadWarenkorb(const QString &name, const Ladefolge 
                                                .arg(wie)
                                          : tr("Gespeicherter Warenkorb wird geladen: \"%1\", %2").arg(titel, wie));
     };
-    warenkorb.load(name, this, [&zeige, this](int gelesen, int gesamt) {
+    warenkorb.load(name, this, [&zeige](int gelesen, int gesamt) {
         zeige(tr("%1 von %2 Positionen gelesen"), gelesen, gesamt);
     });
     // Fits every column over all rows; measuring them once more here cost
     // as much again as the fitting itself in a basket of many lines.
     const int gesamt = warenkorb.getAnzahl();
-    refreshPositionen([&zeige, this, gesamt](int gefuellt) {
+    refreshPositionen([&zeige, gesamt](int gefuellt) {
         zeige(tr("%1 von %2 Positionen angezeigt"), gefuellt, gesamt);
     });
     Tz::setBusyStatus(false);

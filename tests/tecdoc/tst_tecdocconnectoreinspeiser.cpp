@@ -289,9 +289,10 @@ void TestTecDocConnectorEinspeiser::spracheSetzen()
     QCOMPARE(zeilen.size(), warnungen.size());
     for (int i = 0; i < warnungen.size(); ++i) {
         QVERIFY2(zeilen.at(i).contains(QStringLiteral("{warning}")), qPrintable(zeilen.at(i)));
-        QVERIFY2(zeilen.at(i).contains(QStringLiteral("TecDocConnector::setSpracheAlpha3(const QString&): ")
-                                       + warnungen.at(i)),
-                 qPrintable(zeilen.at(i)));
+        // The function as the compiler names it: "const QString&" or "const QString &".
+        const QRegularExpression meldung(QStringLiteral("TecDocConnector::setSpracheAlpha3\\(const QString ?&\\): ")
+                                         + QRegularExpression::escape(warnungen.at(i)));
+        QVERIFY2(zeilen.at(i).contains(meldung), qPrintable(zeilen.at(i)));
     }
     QVERIFY(m_server.anzahlAufrufe() <= 1);
 }

@@ -168,7 +168,8 @@ void TestDatum::lazyParseAndCopies()
     zugewiesen = kopie;
     QVERIFY(zugewiesen.isGeparst());
     QCOMPARE(zugewiesen.getTime().toQTime(), QTime(8, 0));
-    zugewiesen = zugewiesen;
+    const auto &selbst = zugewiesen;
+    zugewiesen = selbst; // assignment to itself, through a reference
     QCOMPARE(zugewiesen.getTime().toQTime(), QTime(8, 0));
 
     zugewiesen = QStringLiteral(" 06.03.2024 ");

@@ -392,7 +392,8 @@ void TestDatenFilter::tiefeKopie()
     ziel = quelle;
     QCOMPARE(ziel.getContainerAnzahl(Bezeichnung), 0);
     QCOMPARE(ziel.getContainerAnzahl(Anzahl), 1);
-    ziel = ziel;
+    const auto &selbst = ziel;
+    ziel = selbst; // assignment to itself, through a reference
     QCOMPARE(ziel.getContainerAnzahl(Anzahl), 1);
 }
 
