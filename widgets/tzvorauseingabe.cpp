@@ -37,6 +37,13 @@ constexpr qint32 kScannerTakt = 60;
 // The longest gap within a run; a longer one ends it, and a run not ended
 // by Enter is a person's.
 constexpr qint32 kLaufLuecke = 300;
+// A run of at least kScanZeichen keys at a scanner's pace waits this long
+// for its Enter: a scanner that sends the line end as a key of its own, or
+// a busy machine, can bring it a good while after the code's last key. No
+// person types that many keys that fast. Without its Enter it is the
+// scanner's all the same.
+constexpr qint32 kScanEnterLuecke = 1500;
+constexpr int kScanZeichen = 4;
 
 // The X server's time now, by a round trip to it.
 unsigned long xServerZeit()
@@ -262,11 +269,23 @@ TzVorauseingabe::Urteil TzVorauseingabe::beurteile(const QKeyEvent &taste)
             gibLaufFrei();
             return Urteil::Frage;
         }
-        gibLaufFrei();
+        // A scanned code whose Enter comes late: its Enter ends it, any
+        // other key begins something new.
+        if (isScanLauf()) {
+            behalteLauf();
+            if (enter && luecke <= kScanEnterLuecke)
+                return Urteil::Feld;
+        } else {
+            gibLaufFrei();
+        }
     }
     // The scanner goes on after a key typed ahead: its next number, or a
     // second line end.
     if (luecke <= kScannerLuecke && m_imStoss)
+        return Urteil::Feld;
+    // The late Enter of a code scanned into the field before the question
+    // showed.
+    if (enter && m_imStoss && luecke <= kScanEnterLuecke && isScanLauf())
         return Urteil::Feld;
     // Text starts a run, told by the keys after it; an Enter or Backspace
     // pressed apart is the clerk's at once.
@@ -345,6 +364,32 @@ bool TzVorauseingabe::isScannerTakt(unsigned long enterZeit) const
     return luecken.at(luecken.size() / 2) <= kScannerTakt;
 }
 
+bool TzVorauseingabe::isScanLauf() const
+{
+    QList<unsigned long> zeiten = m_codeZeiten;
+    for (const GehalteneTaste &taste : m_lauf) {
+        if (taste.typ == QEvent::KeyPress && !isModifierTaste(taste.key))
+            zeiten << taste.zeit;
+    }
+    if (zeiten.size() < kScanZeichen || zeiten.contains(0))
+        return false;
+    QList<qint32> luecken;
+    for (int i = 1; i < zeiten.size(); ++i)
+        luecken << xZeitNach(zeiten.at(i), zeiten.at(i - 1));
+    std::sort(luecken.begin(), luecken.end());
+    return luecken.at(luecken.size() / 2) <= kScannerTakt;
+}
+
+void TzVorauseingabe::merkeFeldTaste(int key, unsigned long zeit)
+{
+    if (isModifierTaste(key))
+        return;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Backspace || zeit == 0)
+        m_codeZeiten.clear();
+    else
+        m_codeZeiten << zeit;
+}
+
 void TzVorauseingabe::behalteLauf()
 {
     m_laufUhr->stop();
@@ -404,8 +449,9 @@ void TzVorauseingabe::entscheideLauf()
         return;
     const unsigned long jetzt = xServerZeit();
     const qint32 seit = xZeitNach(jetzt, m_stossZeit);
-    if (jetzt != 0 && seit <= kLaufLuecke) {
-        m_laufUhr->start(qMax(1, kLaufLuecke + 1 - seit));
+    const qint32 luecke = isScanLauf() ? kScanEnterLuecke : kLaufLuecke;
+    if (jetzt != 0 && seit <= luecke) {
+        m_laufUhr->start(qMax(1, luecke + 1 - seit));
         return;
     }
     // What the server sent before now is judged first: a key that goes on
@@ -416,10 +462,12 @@ void TzVorauseingabe::entscheideLauf()
     m_entscheidet = false;
     if (m_lauf.isEmpty())
         return;
-    if (m_stossZeit == letzte)
-        gibLaufFrei();
-    else
+    if (m_stossZeit != letzte)
         m_laufUhr->start(kLaufLuecke + 1);
+    else if (isScanLauf())
+        behalteLauf();
+    else
+        gibLaufFrei();
 }
 
 void TzVorauseingabe::merkeTastenZeit(unsigned long zeit, bool vorausgetippt)
@@ -643,8 +691,10 @@ bool TzVorauseingabe::eventFilter(QObject *objekt, QEvent *event)
     }
     // The keys the field takes as they come: a burst may go on into a
     // question of their look-up.
-    if (objekt == m_feld && typ == QEvent::KeyPress && !m_nimmt && !m_offen)
+    if (objekt == m_feld && typ == QEvent::KeyPress && !m_nimmt && !m_offen) {
         merkeTastenZeit(xZeitDer(*taste), true);
+        merkeFeldTaste(taste->key(), xZeitDer(*taste));
+    }
     if (!m_nimmt && m_offen && m_frageDa && xZeitDer(*taste) != 0 && isInFrage(objekt)) {
         // A key the question's window gets: typed ahead, held, or the
         // clerk's.
@@ -678,6 +728,7 @@ void TzVorauseingabe::behalte(int key, const QString &text, unsigned long zeit)
 {
     m_tasten.append(Taste{key, text});
     merkeTastenZeit(zeit, true);
+    merkeFeldTaste(key, zeit);
     // Typed ahead while no look-up runs (the hand-over is due): the field
     // takes it in its turn.
     if (m_suchen == 0 && !m_gibtWeiter && !m_nimmt)

@@ -174,6 +174,13 @@ private:
     // The run held, ended by an Enter at that time, came at a scanner's
     // pace (the middle of its gaps).
     bool isScannerTakt(unsigned long enterZeit) const;
+    // The keys given to the number field since its last Enter and the run
+    // held after them have enough keys at a scanner's pace to be a scan,
+    // its Enter still to come.
+    bool isScanLauf() const;
+    // A key went to the number field (typed ahead, or taken by it): its
+    // X server time counts for the code it belongs to.
+    void merkeFeldTaste(int key, unsigned long zeit);
     // The run held is a scan: typed ahead for the number field.
     void behalteLauf();
     // The run held is the clerk's: it goes to the question as typed (text
@@ -252,6 +259,9 @@ private:
         unsigned long zeit = 0;
     };
     QList<GehalteneTaste> m_lauf;
+    // The X server times of the keys given to the number field since its
+    // last Enter (none once a key without one came, or a Backspace).
+    QList<unsigned long> m_codeZeiten;
     QTimer *m_laufUhr = nullptr;
     bool m_entscheidet = false;
     // Set while a run of the clerk's goes to the question.

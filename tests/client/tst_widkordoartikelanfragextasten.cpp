@@ -499,6 +499,7 @@ void TestWidKordoArtikelAnfrageXTasten::scansWaitForTheWindowsOfTheLookUps_data(
     QTest::addColumn<int>("pause");
     QTest::addColumn<QString>("trifft");
     QTest::addColumn<bool>("ausgelastet");
+    QTest::addColumn<int>("enterNach");
     const QStringList fenster{"nothing", "choice", "price tiers", "unknown codes"};
     for (const int pause : {0, 300}) {
         for (const QString &trifft : fenster) {
@@ -506,19 +507,26 @@ void TestWidKordoArtikelAnfrageXTasten::scansWaitForTheWindowsOfTheLookUps_data(
                 QTest::newRow(qPrintable(QStringLiteral("%1 ms, %2, %3")
                                              .arg(pause)
                                              .arg(trifft, ausgelastet ? QStringLiteral("busy") : QStringLiteral("idle"))))
-                    << pause << trifft << ausgelastet;
+                    << pause << trifft << ausgelastet << 0;
             }
         }
     }
     // A scanner that pauses a moment between two codes: the next one comes
     // as the window shows.
-    QTest::newRow("50 ms, choice, idle") << 50 << "choice" << false;
-    QTest::newRow("50 ms, price tiers, busy") << 50 << "price tiers" << true;
+    QTest::newRow("50 ms, choice, idle") << 50 << "choice" << false << 0;
+    QTest::newRow("50 ms, price tiers, busy") << 50 << "price tiers" << true << 0;
     // Scanned one by one, as a clerk takes the next box from the shelf.
-    QTest::newRow("2500 ms, nothing, busy") << 2500 << "nothing" << true;
-    QTest::newRow("2500 ms, choice, idle") << 2500 << "choice" << false;
-    QTest::newRow("2500 ms, price tiers, busy") << 2500 << "price tiers" << true;
-    QTest::newRow("2500 ms, unknown codes, idle") << 2500 << "unknown codes" << false;
+    QTest::newRow("2500 ms, nothing, busy") << 2500 << "nothing" << true << 0;
+    QTest::newRow("2500 ms, choice, idle") << 2500 << "choice" << false << 0;
+    QTest::newRow("2500 ms, price tiers, busy") << 2500 << "price tiers" << true << 0;
+    QTest::newRow("2500 ms, unknown codes, idle") << 2500 << "unknown codes" << false << 0;
+    // The code's Enter comes as a key of its own, half a second or more
+    // after the code's last key (a scanner that sends its line end apart,
+    // a busy machine).
+    QTest::newRow("0 ms, choice, idle, Enter 500 ms late") << 0 << "choice" << false << 500;
+    QTest::newRow("300 ms, price tiers, busy, Enter 500 ms late") << 300 << "price tiers" << true << 500;
+    QTest::newRow("300 ms, unknown codes, idle, Enter 500 ms late") << 300 << "unknown codes" << false << 500;
+    QTest::newRow("2500 ms, choice, busy, Enter 1000 ms late") << 2500 << "choice" << true << 1000;
 }
 
 // Three codes scanned through the X server, each as one run of keys at 1 ms
@@ -534,6 +542,7 @@ void TestWidKordoArtikelAnfrageXTasten::scansWaitForTheWindowsOfTheLookUps()
     QFETCH(int, pause);
     QFETCH(QString, trifft);
     QFETCH(bool, ausgelastet);
+    QFETCH(int, enterNach);
     const int verzoegerung = ausgelastet ? 5 : 1;
     QStringList nummern{"W712/75", "C30005", "LA101"};
     QStringList erwartet = nummern;
@@ -593,7 +602,7 @@ void TestWidKordoArtikelAnfrageXTasten::scansWaitForTheWindowsOfTheLookUps()
     };
     {
         RechnerLast last(ausgelastet);
-        tastatur.tippe(nummern.join(QLatin1Char('\r')) + QLatin1Char('\r'), verzoegerung, {pause});
+        tastatur.scanne(nummern, verzoegerung, pause, enterNach);
         QVERIFY(XTastatur::warteAufRuhe(
             ruhig, [&]() { return int(suchen().size() + gesehen.size() + m_reiter->nummern().size()); }));
     }

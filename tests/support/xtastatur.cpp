@@ -64,6 +64,18 @@ void XTastatur::tippe(const QString &text, int verzoegerungMs, const QList<int> 
     m_wecker.notify_all();
 }
 
+void XTastatur::scanne(const QStringList &codes, int verzoegerungMs, int pauseMs, int enterNachMs)
+{
+    if (enterNachMs == 0) {
+        tippe(codes.join(QLatin1Char('\r')) + QLatin1Char('\r'), verzoegerungMs, {pauseMs});
+        return;
+    }
+    for (int i = 0; i < codes.size(); ++i) {
+        tippe(codes.at(i), verzoegerungMs, {}, i == 0 ? 0 : pauseMs);
+        tippe(QStringLiteral("\r"), verzoegerungMs, {}, enterNachMs);
+    }
+}
+
 void XTastatur::druecke(const QList<Schritt> &schritte)
 {
     // After what was given to type before.

@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <condition_variable>
 #include <deque>
@@ -38,6 +39,11 @@ public:
     // before). The first key comes after vorherMs (a person who reads what
     // the window shows before answering).
     void tippe(const QString &text, int verzoegerungMs, const QList<int> &pausenMs = {}, int vorherMs = 0);
+    // Scans the codes as tippe types them, each ended by Return, the next
+    // after the pause. With enterNachMs, each code's Return comes that long
+    // after its last key, as a key of its own (a scanner that sends its line
+    // end apart, or a machine too busy to pass it on sooner).
+    void scanne(const QStringList &codes, int verzoegerungMs, int pauseMs, int enterNachMs = 0);
     // One step of a hand on the keyboard: the key by its X name ("Alt_L",
     // "j") goes down or up, that many ms after the step before (the X server
     // paces it).

@@ -337,11 +337,14 @@ void legeFensterZeilenAn(const QStringList &fenster)
     QTest::addColumn<int>("pause");
     QTest::addColumn<QString>("trifft");
     QTest::addColumn<bool>("ausgelastet");
-    const auto zeile = [](int pause, const QString &trifft, bool ausgelastet) {
-        QTest::newRow(qPrintable(QStringLiteral("%1 ms, %2, %3")
-                                     .arg(pause)
-                                     .arg(trifft, ausgelastet ? QStringLiteral("busy") : QStringLiteral("idle"))))
-            << pause << trifft << ausgelastet;
+    QTest::addColumn<int>("enterNach");
+    const auto zeile = [](int pause, const QString &trifft, bool ausgelastet, int enterNach = 0) {
+        QString name = QStringLiteral("%1 ms, %2, %3")
+                           .arg(pause)
+                           .arg(trifft, ausgelastet ? QStringLiteral("busy") : QStringLiteral("idle"));
+        if (enterNach > 0)
+            name += QStringLiteral(", Enter %1 ms late").arg(enterNach);
+        QTest::newRow(qPrintable(name)) << pause << trifft << ausgelastet << enterNach;
     };
     for (const int pause : {0, 300}) {
         for (const QString &trifft : fenster) {
@@ -351,6 +354,12 @@ void legeFensterZeilenAn(const QStringList &fenster)
     }
     zeile(2500, fenster.at(fenster.size() - 2), true);
     zeile(2500, fenster.last(), false);
+    // Each code's Enter as a key of its own, half a second or more after
+    // its last key (a scanner that sends its line end apart, a busy
+    // machine).
+    for (const QString &trifft : fenster.mid(fenster.size() - 2))
+        zeile(300, trifft, false, 500);
+    zeile(2500, fenster.last(), true, 1000);
 }
 
 } // namespace
@@ -371,6 +380,7 @@ void TestBelegSuchenXTasten::returnsScansWaitForTheWindows()
     QFETCH(int, pause);
     QFETCH(QString, trifft);
     QFETCH(bool, ausgelastet);
+    QFETCH(int, enterNach);
     const int verzoegerung = ausgelastet ? 5 : 1;
     const QStringList nummern{"0986479R58", "BT-84", "0986479R63"};
     m_server.setAntwortHandler([&](const TestPelmoraServer::Empfang &e) {
@@ -416,7 +426,7 @@ void TestBelegSuchenXTasten::returnsScansWaitForTheWindows()
     };
     {
         RechnerLast last(ausgelastet);
-        tastatur.tippe(nummern.join(QLatin1Char('\r')) + QLatin1Char('\r'), verzoegerung, {pause});
+        tastatur.scanne(nummern, verzoegerung, pause, enterNach);
         QVERIFY(XTastatur::warteAufRuhe(
             [&]() {
                 return tastatur.isFertig() && !vorauseingabe->isOffen() && gesucht(m_server).size() >= nummern.size()
@@ -457,6 +467,7 @@ void TestBelegSuchenXTasten::complaintsScansWaitForTheWindows()
     QFETCH(int, pause);
     QFETCH(QString, trifft);
     QFETCH(bool, ausgelastet);
+    QFETCH(int, enterNach);
     const int verzoegerung = ausgelastet ? 5 : 1;
     const QStringList nummern{"W713/75", "OC98", "KS-3000"};
     const bool nichtGefunden = trifft == QLatin1String("not found");
@@ -511,7 +522,7 @@ void TestBelegSuchenXTasten::complaintsScansWaitForTheWindows()
     });
     {
         RechnerLast last(ausgelastet);
-        tastatur.tippe(nummern.join(QLatin1Char('\r')) + QLatin1Char('\r'), verzoegerung, {pause});
+        tastatur.scanne(nummern, verzoegerung, pause, enterNach);
         QVERIFY(XTastatur::warteAufRuhe(
             [&]() {
                 return tastatur.isFertig() && !vorauseingabe->isOffen()

@@ -115,14 +115,24 @@ void TestDlgTecDocKatalogXTasten::scannedBurstEachItsOwnSearch_data()
     QTest::addColumn<int>("verzoegerung");
     QTest::addColumn<bool>("ausgelastet");
     QTest::addColumn<int>("artikel");
-    QTest::newRow("1 ms, idle, empty list") << 1 << false << 0;
-    QTest::newRow("5 ms, idle, empty list") << 5 << false << 0;
-    QTest::newRow("1 ms, busy, empty list") << 1 << true << 0;
-    QTest::newRow("5 ms, busy, empty list") << 5 << true << 0;
+    // The pause between two numbers (none: 0, 30 and 250 ms by turns), and
+    // how long after a number's last key its Enter comes as a key of its
+    // own (none: at the scanner's pace).
+    QTest::addColumn<int>("pause");
+    QTest::addColumn<int>("enterNach");
+    QTest::newRow("1 ms, idle, empty list") << 1 << false << 0 << -1 << 0;
+    QTest::newRow("5 ms, idle, empty list") << 5 << false << 0 << -1 << 0;
+    QTest::newRow("1 ms, busy, empty list") << 1 << true << 0 << -1 << 0;
+    QTest::newRow("5 ms, busy, empty list") << 5 << true << 0 << -1 << 0;
     // Each card of a list takes its time to build (a list of 200 some
     // seconds, the more on a loaded machine): one such row keeps the test's
     // time in bounds.
-    QTest::newRow("1 ms, idle, 200 articles") << 1 << false << 200;
+    QTest::newRow("1 ms, idle, 200 articles") << 1 << false << 200 << -1 << 0;
+    // Scanned one by one, as a clerk takes the next box from the shelf.
+    QTest::newRow("1 ms, idle, 2500 ms apart") << 1 << false << 0 << 2500 << 0;
+    // Each Enter half a second after its number (a scanner that sends its
+    // line end apart, a busy machine).
+    QTest::newRow("5 ms, busy, 300 ms apart, Enter 500 ms late") << 5 << true << 0 << 300 << 500;
 }
 
 // A scanner's burst, each number with its Enter and the next at once, typed
@@ -138,6 +148,8 @@ void TestDlgTecDocKatalogXTasten::scannedBurstEachItsOwnSearch()
     QFETCH(int, verzoegerung);
     QFETCH(bool, ausgelastet);
     QFETCH(int, artikel);
+    QFETCH(int, pause);
+    QFETCH(int, enterNach);
     const QStringList nummern{ "0986479098", "4711XX", "0 986 478 546", "W712/75", "OS-64210", "CT1000K1" };
     auto *c = new TecDocConnector(TecDocZugangsdaten{ QStringLiteral("4711"), QStringLiteral("k") },
                                   m_lauf.katalog.store);
@@ -168,8 +180,11 @@ void TestDlgTecDocKatalogXTasten::scannedBurstEachItsOwnSearch()
     // Between two numbers the scanner pauses for 0, 30 or 250 ms, so that the
     // next number comes at every moment of the search before: while it waits
     // for the server, while the list is built, once it is shown.
-    tastatur.tippe(nummern.join(QLatin1Char('\r')) + QLatin1Char('\r'), verzoegerung, { 0, 30, 250 });
-    QTRY_VERIFY_WITH_TIMEOUT(tastatur.isFertig(), 10000);
+    if (pause < 0)
+        tastatur.tippe(nummern.join(QLatin1Char('\r')) + QLatin1Char('\r'), verzoegerung, { 0, 30, 250 });
+    else
+        tastatur.scanne(nummern, verzoegerung, pause, enterNach);
+    QTRY_VERIFY_WITH_TIMEOUT(tastatur.isFertig(), 30000);
     // What the server sent is read: every key has reached the program.
     QGuiApplication::sync();
     // The searches say more than a timeout: compared first.
