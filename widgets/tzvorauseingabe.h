@@ -42,7 +42,8 @@ class QWindow;
 // press (on X11), a scan is told by its own keys: a run of keys a few ms
 // apart on the server's clock (by the middle of its gaps, which a busy
 // machine stretches now and then), ended by Enter, is a scanner's, whenever
-// it comes. The keys that reach a question are held until their run is told:
+// it comes; a code's Enter may come a good while after its last key, as a
+// key of its own, and still ends the scan. The keys that reach a question are held until their run is told:
 // a scan waits with the numbers typed before (it never answers the question
 // nor goes into its fields), anything else is the clerk's and goes to the
 // question as typed, save that text waits when the question's focus takes
