@@ -501,7 +501,9 @@ void TestWidKordoArtikelAnfrageXTasten::scansWaitForTheWindowsOfTheLookUps_data(
     QTest::addColumn<bool>("ausgelastet");
     QTest::addColumn<int>("enterNach");
     const QStringList fenster{"nothing", "choice", "price tiers", "unknown codes"};
-    for (const int pause : {0, 300}) {
+    // The next code at once, as the window comes up, and one by one, as a
+    // clerk takes the next box from the shelf.
+    for (const int pause : {0, 300, 2500}) {
         for (const QString &trifft : fenster) {
             for (const bool ausgelastet : {false, true}) {
                 QTest::newRow(qPrintable(QStringLiteral("%1 ms, %2, %3")
@@ -515,11 +517,6 @@ void TestWidKordoArtikelAnfrageXTasten::scansWaitForTheWindowsOfTheLookUps_data(
     // as the window shows.
     QTest::newRow("50 ms, choice, idle") << 50 << "choice" << false << 0;
     QTest::newRow("50 ms, price tiers, busy") << 50 << "price tiers" << true << 0;
-    // Scanned one by one, as a clerk takes the next box from the shelf.
-    QTest::newRow("2500 ms, nothing, busy") << 2500 << "nothing" << true << 0;
-    QTest::newRow("2500 ms, choice, idle") << 2500 << "choice" << false << 0;
-    QTest::newRow("2500 ms, price tiers, busy") << 2500 << "price tiers" << true << 0;
-    QTest::newRow("2500 ms, unknown codes, idle") << 2500 << "unknown codes" << false << 0;
     // The code's Enter comes as a key of its own, half a second or more
     // after the code's last key (a scanner that sends its line end apart,
     // a busy machine).

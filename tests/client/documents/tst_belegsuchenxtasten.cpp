@@ -346,14 +346,14 @@ void legeFensterZeilenAn(const QStringList &fenster)
             name += QStringLiteral(", Enter %1 ms late").arg(enterNach);
         QTest::newRow(qPrintable(name)) << pause << trifft << ausgelastet << enterNach;
     };
-    for (const int pause : {0, 300}) {
+    // The next number at once, as the window comes up, and one by one, as a
+    // clerk takes the next box from the shelf.
+    for (const int pause : {0, 300, 2500}) {
         for (const QString &trifft : fenster) {
             zeile(pause, trifft, false);
             zeile(pause, trifft, true);
         }
     }
-    zeile(2500, fenster.at(fenster.size() - 2), true);
-    zeile(2500, fenster.last(), false);
     // Each code's Enter as a key of its own, half a second or more after
     // its last key (a scanner that sends its line end apart, a busy
     // machine).
