@@ -19,7 +19,9 @@ class ThreadController : public QObject
     Q_OBJECT
 
 public:
-    enum ThreadTyp {
+    // A fixed underlying type: a number read back that names no thread (from
+    // a queued signal, a setting) is a value of the type, to be refused.
+    enum ThreadTyp : int {
         SessionControlWorker = 0,
         TecDocArtikelInfoFetcher = 1,
         UpdateWorker = 2,

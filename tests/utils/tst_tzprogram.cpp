@@ -1,3 +1,4 @@
+#include "tests/support/adresspruefung.h"
 #include "tests/support/testenv.h"
 #include "utils/tzclock.h"
 #include "utils/tzlog.h"
@@ -497,7 +498,7 @@ void TestTzProgram::speicherZurueck()
 {
 #if !defined(__GLIBC__)
     QSKIP("glibc's heap only");
-#elif defined(__SANITIZE_ADDRESS__)
+#elif KORDO_ADRESSPRUEFUNG
     QSKIP("AddressSanitizer's allocator keeps what is freed; glibc's heap is not used");
 #else
     const auto residentMB = []() {

@@ -6,6 +6,7 @@
 #include "tests/client/documents/druckseitetesthilfe.h"
 #include "tests/client/documents/belegtesthilfe.h"
 #include "tests/client/documents/bestellentesthilfe.h"
+#include "tests/support/adresspruefung.h"
 #include "tests/support/widgeteingabe.h"
 #include "utils/tzicons.h"
 #include "utils/tzprogram.h"
@@ -503,7 +504,7 @@ void TestWidKordoBelege::largeDocumentLeftGivesItsPagesBack()
 // before or not; shown again, it is whole, and the search finds its lines.
 void TestWidKordoBelege::largeDocumentListedHoldsLittle()
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if KORDO_ADRESSPRUEFUNG
     QSKIP("AddressSanitizer's allocator gives no figures of what is held");
 #endif
     const int zeilen = 5000;
