@@ -11,7 +11,9 @@ class Menge;
 // and the e-mail check of the web-shop settings.
 namespace Tz {
 
-enum Anrede {
+// A fixed underlying type: a number read from the server or a setting that
+// names no salutation is a value of the type, shown as unknown.
+enum Anrede : int {
     AnredeUnbekannt = 0,
     AnredeFirma = 1,
     AnredeHerr = 2,

@@ -6,8 +6,9 @@
 // is written for one peer kind, because the server, the shop and the apps do
 // not all understand the same attributes. Kind 4 (a program of another maker)
 // has no key on the wire: writing it leaves the "client" attribute out, and a
-// missing or unknown key reads as 4.
-enum ClientType {
+// missing or unknown key reads as 4. The underlying type is fixed, so that a
+// number outside the table is a value of the type too (one without a key).
+enum ClientType : int {
     ClientFiliale = 0,
     ClientKordo = 1,
     ClientShop = 2,

@@ -383,11 +383,18 @@ void TestWidIDDokumente::clickOpensPicturesInTheViewer()
     QCOMPARE(anzahl, 2);
     QVERIFY(m_oeffner.urls.isEmpty());
 
-    // A PDF item never opens the viewer.
+    // A PDF item never opens the viewer. The look runs once the click is
+    // handled, within this test (the guard ends it with the test).
+    QObject waechter;
     bool ansichtOffen = false;
-    QTimer::singleShot(0, [&ansichtOffen]() { ansichtOffen = QApplication::activeModalWidget() != nullptr; });
+    bool nachgesehen = false;
+    QTimer::singleShot(0, &waechter, [&ansichtOffen, &nachgesehen]() {
+        ansichtOffen = QApplication::activeModalWidget() != nullptr;
+        nachgesehen = true;
+    });
     klick(w, liste(w)->item(0));
     QTRY_COMPARE(m_oeffner.urls.size(), 1);
+    QTRY_VERIFY(nachgesehen);
     QVERIFY(!ansichtOffen);
 }
 
