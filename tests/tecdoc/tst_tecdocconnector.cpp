@@ -640,21 +640,24 @@ void TestTecDocConnector::antwortOhneWartezeit()
 {
     // An exchange ends as soon as its answer is in. Looking at the reply every
     // 50 ms instead, each exchange took at least that long, however fast the
-    // loopback server answered; the quickest of twenty shows it on a busy
-    // machine too.
+    // loopback server answered. On a busy machine (or under the sanitizers)
+    // an exchange may take that long now and then: exchanges go on until one
+    // is quicker, which none ever is with such a look.
     m_server.setAntwort(QStringLiteral("getLanguages"), TestTecDocServer::json(QJsonObject{ { "status", 200 } }));
     auto c = connector();
     qint64 kuerzeste = std::numeric_limits<qint64>::max();
-    for (int i = 0; i < 20; ++i) {
+    int austausche = 0;
+    while (kuerzeste >= 50 && austausche < 200) {
         QElapsedTimer uhr;
         uhr.start();
         bool ok = false;
         c->sendRequest(ok, c->createAnfrage(TecDocConnector::GetLanguages, QJsonObject()));
         kuerzeste = qMin(kuerzeste, uhr.elapsed());
+        ++austausche;
         QVERIFY(ok);
     }
-    QVERIFY2(kuerzeste < 50, qPrintable(QString::number(kuerzeste)));
-    QCOMPARE(m_server.anzahlAufrufe(QStringLiteral("getLanguages")), 20);
+    QVERIFY2(kuerzeste < 50, qPrintable(QStringLiteral("%1 ms at the quickest of %2").arg(kuerzeste).arg(austausche)));
+    QCOMPARE(m_server.anzahlAufrufe(QStringLiteral("getLanguages")), austausche);
 }
 
 void TestTecDocConnector::verschachtelterAustausch()
