@@ -346,22 +346,15 @@ bool TzVorauseingabe::nimmFragenTaste(QKeyEvent *taste)
 
 bool TzVorauseingabe::isScannerTakt(unsigned long enterZeit) const
 {
-    QList<qint32> luecken;
-    unsigned long vorher = 0;
-    bool erste = true;
+    QList<unsigned long> zeiten;
     for (const GehalteneTaste &taste : m_lauf) {
-        if (taste.typ != QEvent::KeyPress)
-            continue;
-        if (!erste)
-            luecken << xZeitNach(taste.zeit, vorher);
-        vorher = taste.zeit;
-        erste = false;
+        if (taste.typ == QEvent::KeyPress)
+            zeiten << taste.zeit;
     }
-    if (erste)
+    if (zeiten.isEmpty())
         return false;
-    luecken << xZeitNach(enterZeit, vorher);
-    std::sort(luecken.begin(), luecken.end());
-    return luecken.at(luecken.size() / 2) <= kScannerTakt;
+    zeiten << enterZeit;
+    return hatScannerTakt(zeiten);
 }
 
 bool TzVorauseingabe::isScanLauf() const
@@ -371,13 +364,16 @@ bool TzVorauseingabe::isScanLauf() const
         if (taste.typ == QEvent::KeyPress && !isModifierTaste(taste.key))
             zeiten << taste.zeit;
     }
-    if (zeiten.size() < kScanZeichen || zeiten.contains(0))
-        return false;
+    return zeiten.size() >= kScanZeichen && !zeiten.contains(0) && hatScannerTakt(zeiten);
+}
+
+bool TzVorauseingabe::hatScannerTakt(const QList<unsigned long> &zeiten)
+{
     QList<qint32> luecken;
     for (int i = 1; i < zeiten.size(); ++i)
         luecken << xZeitNach(zeiten.at(i), zeiten.at(i - 1));
     std::sort(luecken.begin(), luecken.end());
-    return luecken.at(luecken.size() / 2) <= kScannerTakt;
+    return !luecken.isEmpty() && luecken.at(luecken.size() / 2) <= kScannerTakt;
 }
 
 void TzVorauseingabe::merkeFeldTaste(int key, unsigned long zeit)

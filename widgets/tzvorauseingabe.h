@@ -179,6 +179,9 @@ private:
     // held after them have enough keys at a scanner's pace to be a scan,
     // its Enter still to come.
     bool isScanLauf() const;
+    // The X server times of key presses in turn came at a scanner's pace:
+    // the middle of their gaps is a scanner's (false for fewer than two).
+    static bool hatScannerTakt(const QList<unsigned long> &zeiten);
     // A key went to the number field (typed ahead, or taken by it): its
     // X server time counts for the code it belongs to.
     void merkeFeldTaste(int key, unsigned long zeit);
