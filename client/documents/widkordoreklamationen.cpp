@@ -127,6 +127,13 @@ void WidKordoReklamationen::updateConfig()
     letzteAktualisierung = Datum();
 }
 
+void WidKordoReklamationen::focusInEvent(QFocusEvent *event)
+{
+    WidKordoReloadReiter::focusInEvent(event);
+    ui->Lineed_artikelnummer->setFocus(Qt::OtherFocusReason);
+    ui->Lineed_artikelnummer->selectAll();
+}
+
 void WidKordoReklamationen::slotReload()
 {
     TzRekursionsSperre sperre(reklamationenReloadSperre);

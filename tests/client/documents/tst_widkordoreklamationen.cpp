@@ -127,6 +127,7 @@ private slots:
     void complaintsSwitchedOff();
     void failedLoadCountsAsLoad_data();
     void failedLoadCountsAsLoad();
+    void tabFocusGoesToTheNumberField();
     void searchWithoutArticleNumber_data();
     void searchWithoutArticleNumber();
     void searchFindingOneLine_data();
@@ -203,6 +204,22 @@ QStringList TestWidKordoReklamationen::spalte(int column) const
 int TestWidKordoReklamationen::anzahl(const QString &requestKey) const
 {
     return anzahlAnfragen(m_server, requestKey);
+}
+
+// The main window gives the tab the keyboard when it becomes current: a
+// number typed (or scanned) then goes into the number field, as in
+// "Rückgaben", instead of to no field at all.
+void TestWidKordoReklamationen::tabFocusGoesToTheNumberField()
+{
+    zeige();
+    ersetze(suchfeld(), QStringLiteral("OC90"));
+    kind<QPushButton>(m_tab, "But_reload")->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(!suchfeld()->hasFocus());
+    m_tab->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(suchfeld()->hasFocus());
+    // What the field held is selected: the next number replaces it.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("BT-84"));
+    QCOMPARE(suchfeld()->text(), QStringLiteral("BT-84"));
 }
 
 void TestWidKordoReklamationen::formOfTheTab()
