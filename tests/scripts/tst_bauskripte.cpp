@@ -31,10 +31,15 @@ private slots:
     void installDepsAsksOnce();
     void buildOnlyWhenChanged_data();
     void buildOnlyWhenChanged();
+    void startsByTurnsBuildOnce();
+    void unchangedStartDoesNotWait_data();
+    void unchangedStartDoesNotWait();
 
 private:
     QProcessEnvironment umgebung(const QString &name) const;
     QStringList protokoll() const;
+    // scripts/build with the arguments: its exit code, -1 when it did not end.
+    int baue(const QStringList &argumente);
     static bool schreibe(const QString &pfad, const QByteArray &inhalt, bool ausfuehrbar);
 
     std::unique_ptr<QTemporaryDir> m_ordner;
@@ -377,8 +382,20 @@ void TestBauSkripte::buildOnlyWhenChanged_data()
     QTest::newRow("a file added") << QStringLiteral("echo x >client/b.cpp") << start << true;
     QTest::newRow("a file removed") << QStringLiteral("rm client/a.h") << start << true;
     QTest::newRow("a program gone") << QStringLiteral("rm build/bin/pelmorakordo") << start << true;
-    QTest::newRow("another build of the folder in between")
-        << QStringLiteral("scripts/build tst_utils_menge") << start << true;
+    // Other builds of the folder from the same files: the tests', the demo
+    // server's alone (scripts/run --demo-server and --demo by turns).
+    QTest::newRow("the tests' build in between") << QStringLiteral("scripts/build tst_utils_menge") << start << false;
+    QTest::newRow("the demo server's build in between")
+        << QStringLiteral("scripts/build --if-changed kordodemo") << start << false;
+    QTest::newRow("everything built in between") << QStringLiteral("scripts/build") << start << false;
+    // A build from other files may have made the programs anew from them,
+    // also when the files are then put back as they were.
+    QTest::newRow("everything built from a change that was then undone")
+        << QStringLiteral("cp -p client/a.cpp ../a.cpp && echo '// neu' >>client/a.cpp && scripts/build "
+                          "&& cp -p ../a.cpp client/a.cpp")
+        << start << true;
+    QTest::newRow("the demo server's build after a change")
+        << QStringLiteral("echo '// neu' >>client/a.cpp && scripts/build --if-changed kordodemo") << start << true;
     QTest::newRow("other programs") << QString() << QStringList{ "--if-changed", "kordodemo" } << true;
     QTest::newRow("another build type") << QStringLiteral("export KORDO_BUILD_TYPE=Debug") << start << true;
     QTest::newRow("without the option") << QString() << QStringList{ "pelmorakordo", "kordodemo" } << true;
@@ -401,7 +418,7 @@ void TestBauSkripte::buildOnlyWhenChanged()
     QVERIFY(schreibe(m_ordner->filePath(QStringLiteral("zweimal")),
                      "#!/bin/bash\nset -e\nscripts/build --if-changed pelmorakordo kordodemo\n"
                      "echo ---- >>\"$KORDO_PROTOKOLL\"\n"
-                     "eval \"$1\"\nshift\nscripts/build \"$@\"\n",
+                     "eval \"$1\"\nshift\necho ==== >>\"$KORDO_PROTOKOLL\"\nscripts/build \"$@\"\n",
                      true));
     QProcess skript;
     skript.setProcessEnvironment(umgebung(QStringLiteral("-")));
@@ -414,9 +431,112 @@ void TestBauSkripte::buildOnlyWhenChanged()
     QVERIFY2(trenner > 0, qPrintable(zeilen.join(QLatin1Char('\n'))));
     QCOMPARE(zeilen.mid(0, trenner).filter(QStringLiteral("start - --build build")).size(), 2);
     // Other builds in between write their own lines before the second start.
-    const QStringList zweiter = zeilen.mid(trenner + 1);
+    QVERIFY2(zeilen.indexOf(QStringLiteral("====")) > trenner, qPrintable(zeilen.join(QLatin1Char('\n'))));
+    const QStringList zweiter = zeilen.mid(zeilen.indexOf(QStringLiteral("====")) + 1);
     const QStringList gesucht = zweiter.filter(QStringLiteral("--target ") + zweiterStart.constLast());
     QVERIFY2(gesucht.size() == (gebaut ? 2 : 0), qPrintable(zweiter.join(QLatin1Char('\n'))));
+}
+
+int TestBauSkripte::baue(const QStringList &argumente)
+{
+    QProcess skript;
+    skript.setProcessEnvironment(umgebung(QStringLiteral("-")));
+    skript.setWorkingDirectory(m_kopie);
+    skript.start(m_kopie + QStringLiteral("/scripts/build"), argumente);
+    if (!skript.waitForFinished(60000))
+        return -1;
+    return skript.exitStatus() == QProcess::NormalExit ? skript.exitCode() : -1;
+}
+
+// scripts/run --demo-server and scripts/run --demo by turns, each building
+// only its own programs: each builds once, at its first start; after that
+// neither makes the other build again.
+void TestBauSkripte::startsByTurnsBuildOnce()
+{
+    QVERIFY(QDir().mkpath(m_kopie + QStringLiteral("/client")));
+    QVERIFY(schreibe(m_kopie + QStringLiteral("/client/a.cpp"), "int a;\n", false));
+    const QStringList server{ "--if-changed", "kordodemo" };
+    const QStringList demo{ "--if-changed", "pelmorakordo", "kordodemo" };
+    QList<int> builds;
+    for (int start = 0; start < 6; ++start) {
+        const int vorher = protokoll().filter(QStringLiteral("start - --build")).size();
+        QCOMPARE(baue(start % 2 ? demo : server), 0);
+        builds << protokoll().filter(QStringLiteral("start - --build")).size() - vorher;
+    }
+    // Two passes at each first start.
+    QCOMPARE(builds, (QList<int>{ 2, 2, 0, 0, 0, 0 }));
+}
+
+void TestBauSkripte::unchangedStartDoesNotWait_data()
+{
+    QTest::addColumn<QString>("dazwischen"); // shell commands run in the checkout before the start
+    QTest::addColumn<bool>("wartet");
+    QTest::newRow("nothing changed") << QString() << false;
+    QTest::newRow("a source edited") << QStringLiteral("echo '// neu' >>client/a.cpp") << true;
+    QTest::newRow("a program gone") << QStringLiteral("rm build/bin/kordodemo") << true;
+}
+
+// A start with nothing to build starts at once while the tests build in the
+// same folder; one that has something to build waits for them, says so, and
+// builds after them.
+void TestBauSkripte::unchangedStartDoesNotWait()
+{
+    QFETCH(QString, dazwischen);
+    QFETCH(bool, wartet);
+    QVERIFY(QDir().mkpath(m_kopie + QStringLiteral("/client")));
+    QVERIFY(schreibe(m_kopie + QStringLiteral("/client/a.cpp"), "int a;\n", false));
+    const QStringList start{ "--if-changed", "pelmorakordo", "kordodemo" };
+    QCOMPARE(baue(start), 0);
+    if (!dazwischen.isEmpty()) {
+        QProcess shell;
+        shell.setWorkingDirectory(m_kopie);
+        shell.start(QStringLiteral("/bin/sh"), { QStringLiteral("-c"), dazwischen });
+        QVERIFY(shell.waitForFinished(30000));
+        QCOMPARE(shell.exitCode(), 0);
+    }
+
+    // The tests' build holds the folder until it is let go.
+    const QByteArray rohr = QFile::encodeName(m_ordner->filePath(QStringLiteral("halt")));
+    QCOMPARE(::mkfifo(rohr.constData(), 0600), 0);
+    QProcess tests;
+    QProcessEnvironment env = umgebung(QStringLiteral("T"));
+    env.insert(QStringLiteral("KORDO_HALT"), QString::fromLocal8Bit(rohr));
+    tests.setProcessEnvironment(env);
+    tests.setWorkingDirectory(m_kopie);
+    tests.start(m_kopie + QStringLiteral("/scripts/build"), { QStringLiteral("tst_utils_menge") });
+    QTRY_VERIFY_WITH_TIMEOUT(protokoll().contains(QStringLiteral("start T --build build --parallel 3 --target tst_utils_menge")),
+                             30000);
+
+    QProcess demo;
+    demo.setProcessEnvironment(umgebung(QStringLiteral("D")));
+    demo.setWorkingDirectory(m_kopie);
+    demo.start(m_kopie + QStringLiteral("/scripts/build"), start);
+    const QString meldung = QStringLiteral("Another build runs in build: waiting until it has ended.");
+    if (!wartet) {
+        QVERIFY2(demo.waitForFinished(30000), "the start waits for the tests' build");
+        QCOMPARE(demo.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(demo.readAllStandardError()), QString());
+    } else {
+        QString fehler;
+        QTRY_VERIFY_WITH_TIMEOUT((fehler += QString::fromUtf8(demo.readAllStandardError())).contains(meldung), 30000);
+        QVERIFY(demo.state() == QProcess::Running);
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        QTRY_COMPARE_WITH_TIMEOUT(protokoll().filter(QStringLiteral("start T")).size(), pass + 1, 30000);
+        QFile halt(QString::fromLocal8Bit(rohr));
+        QVERIFY(halt.open(QIODevice::WriteOnly));
+        halt.write("weiter\n");
+    }
+    QVERIFY(tests.waitForFinished(30000));
+    QCOMPARE(tests.exitCode(), 0);
+    QVERIFY(demo.state() == QProcess::NotRunning || demo.waitForFinished(30000));
+    QCOMPARE(demo.exitCode(), 0);
+    const QStringList zeilen = protokoll();
+    // The start's build, when there is one, comes after the tests'.
+    QCOMPARE(zeilen.filter(QStringLiteral("start D")).size(), wartet ? 2 : 0);
+    if (wartet)
+        QVERIFY2(zeilen.lastIndexOf(QStringLiteral("ende T")) < zeilen.indexOf(QRegularExpression(QStringLiteral("start D .*"))),
+                 qPrintable(zeilen.join(QLatin1Char('\n'))));
 }
 
 QTEST_GUILESS_MAIN(TestBauSkripte)
