@@ -45,6 +45,8 @@ private slots:
     void pruefung();
     void benutzerverzeichnisVorschlag();
     void benutzerverzeichnisOhneOrdnernamen();
+    void tasten_data();
+    void tasten();
 
 private:
     QString pfad(const QString &relativ) const { return m_ordner->path() + QLatin1Char('/') + relativ; }
@@ -552,6 +554,63 @@ void TestWidWizDirectory::benutzerverzeichnisOhneOrdnernamen()
     const QString clientOrdner = client.page->getDirectory().absolutePath();
     QCOMPARE(clientOrdner, pfad(QStringLiteral("home/Vellgrund/PelmoraKordo")));
     QVERIFY(!SetupVerzeichnisse::liegtIn(clientOrdner, datenbank.page->getDirectory().absolutePath()));
+}
+
+void TestWidWizDirectory::tasten_data()
+{
+    QTest::addColumn<QString>("fokus"); // the widget that has the keyboard; empty: where the page puts it
+    QTest::addColumn<int>("taste");
+    QTest::addColumn<int>("modifier");
+    QTest::addColumn<bool>("waehler"); // the folder chooser opens
+    QTest::addColumn<bool>("weiter"); // the wizard goes on to the next page
+
+    QTest::newRow("Return as the page shows") << QString() << int(Qt::Key_Return) << 0 << false << true;
+    QTest::newRow("Enter as the page shows") << QString() << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << false
+                                             << true;
+    QTest::newRow("Return on Suchen") << "But_suchen" << int(Qt::Key_Return) << 0 << false << true;
+    QTest::newRow("Return on the check box") << "Check_exec_application" << int(Qt::Key_Return) << 0 << false << true;
+    // "Suchen…" opens the chooser only at its own key.
+    QTest::newRow("Space on Suchen") << "But_suchen" << int(Qt::Key_Space) << 0 << true << false;
+    QTest::newRow("Alt+S") << "Check_exec_application" << int(Qt::Key_S) << int(Qt::AltModifier) << true << false;
+}
+
+// Enter goes on, as on every page of the wizard; a user who pressed it to
+// take the proposed folder does not land in the folder chooser.
+void TestWidWizDirectory::tasten()
+{
+    QFETCH(QString, fokus);
+    QFETCH(int, taste);
+    QFETCH(int, modifier);
+    QFETCH(bool, waehler);
+    QFETCH(bool, weiter);
+
+    MitTestPlattform plattform;
+    plattform->administrator = true;
+    Seite seite;
+    seite.page->setApplicationDirName(QStringLiteral("Kesvan"));
+    seite.page->setDirectory(QDir(pfad(QStringLiteral("aussen"))), true);
+    QVERIFY(seite.zeige());
+    seite.wizard.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&seite.wizard));
+    if (!fokus.isEmpty())
+        seite.teil<QWidget>(qPrintable(fokus))->setFocus(Qt::TabFocusReason);
+    QWidget *tastatur = QApplication::focusWidget();
+    QVERIFY(tastatur);
+    QVERIFY2(fokus.isEmpty() || tastatur->objectName() == fokus, qPrintable(tastatur->objectName()));
+    int gewaehlt = 0;
+    TzMeldung::setDateiHook([&](const TzMeldung::DateiDialog &) {
+        ++gewaehlt;
+        return QString();
+    });
+    // Through the window, as the window system hands a key over: to the
+    // widget with the keyboard, after the window's shortcuts had their turn.
+    QTest::keyClick(seite.wizard.windowHandle(), Qt::Key(taste), Qt::KeyboardModifiers(modifier));
+    // A button's shortcut presses it as a click would be seen, a moment later.
+    if (waehler)
+        QTRY_COMPARE(gewaehlt, 1);
+    QCOMPARE(gewaehlt, waehler ? 1 : 0);
+    QCOMPARE(seite.wizard.currentId(), weiter ? 3 : 2);
+    QVERIFY(m_boxen.isEmpty());
 }
 
 QTEST_MAIN(TestWidWizDirectory)
