@@ -28,6 +28,7 @@
 #include <QProcessEnvironment>
 #include <QScreen>
 #include <QSettings>
+#include <QShowEvent>
 #include <QTextDocument>
 #include <QTextStream>
 #include <QTimer>
@@ -422,6 +423,18 @@ void Setup::restartFromTempDir()
         endProcess(ExitNormal);
     gibAuf(tr("Der Uninstaller konnte nicht gestartet werden."));
     endProcess(ExitUninstallerMove);
+}
+
+void Setup::showEvent(QShowEvent *event)
+{
+    QWizard::showEvent(event);
+    // The uninstaller's window is opened by its first process, which has no
+    // window of its own: a window manager that keeps new windows from taking
+    // the keyboard put it behind the client that the setup had just started.
+    if (!event->spontaneous()) {
+        raise();
+        activateWindow();
+    }
 }
 
 void Setup::zeigeStartFehler(const QString &text)

@@ -15,6 +15,7 @@
 
 class DlgCodeEingabe;
 class QCloseEvent;
+class QShowEvent;
 class QLockFile;
 namespace SetupVerzeichnisse {
 struct KopierFehler;
@@ -206,6 +207,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // The window comes to the front with the keyboard when it opens.
+    void showEvent(QShowEvent *event) override;
     // Keeps "Zurück" and "Abbrechen" hidden and "Beenden" disabled while a run goes.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
