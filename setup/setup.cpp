@@ -796,6 +796,16 @@ WidWizDirectory *Setup::createPostgreSQLDirectoryPage()
     // its account is no folder to propose.
     seite->setOrdnerPruefung(
         [](const QString &ordner) { return SetupPostgreSQL::getUnerreichbarerOrdner(ordner).isEmpty(); });
+    // Only an administrator registers the database's service: an account
+    // without the rights is told here, before a folder is chosen and a
+    // cluster is made that no service could run.
+    if (!SetupPlattform::instance()->isAdministrator())
+        seite->setNichtInstallierbar(
+            tr("%1 wird nicht installiert: Die Datenbank muss als Dienst registriert werden, und das ist nur mit "
+               "Administratorrechten möglich. Sie sind als Benutzer %2 ohne Administratorrechte angemeldet; es wird "
+               "nichts für die Datenbank angelegt. Um sie zu installieren, starten Sie das Setup mit "
+               "Administratorrechten.")
+                .arg(namePostgreSQL, SetupPlattform::getUserName(false, false)));
     return seite;
 }
 

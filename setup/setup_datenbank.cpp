@@ -282,6 +282,17 @@ void Setup::installPostgreSQL(InstallResult &result)
 {
     if (!hasPostgreSQL || !isChosen(postgreSQLEulaPage) || !postgreSQLDirectoryPage)
         return;
+    if (!postgreSQLDirectoryPage->isInstallierbar()) {
+        // Its page told why: nothing is stopped, copied or set up for a
+        // database that no service could run.
+        Tz::logInfo(QStringLiteral("Die Datenbank wird nicht installiert"), QStringLiteral("keine Administratorrechte"));
+        zeigeFehler(tr("Die Datenbank konnte wegen fehlender Administratorrechte nicht als Dienst registriert und "
+                       "gestartet werden. Es wurde nichts für sie angelegt."));
+        result.fehlgeschlagen << produktDatenbank;
+        if (SetupPostgreSQL(postgreSQLDirectoryPage->getDirectory().absolutePath()).isEigenerCluster())
+            result.erhalten << produktDatenbank;
+        return;
+    }
     const QString dienstName = SetupPostgreSQL::getDienstName();
     // The server registered so far; it comes back when the new one fails.
     result.vorherigesDatenbankProgramm = SetupDienst(dienstName).serviceFilePath();

@@ -86,8 +86,25 @@ void WidWizDirectory::setDirectory(const QDir &neu, bool changeable)
             text(tr("%1 wird aus dem unten angegebenen Verzeichnis mit dem lokalen Computer verknüpft.")));
         ui->Group_verzeichnis->setTitle(tr("Quellverzeichnis"));
     }
+    zeigeNichtInstallierbar();
     emit directoryPathChanged(pfad);
     emit completeChanged();
+}
+
+void WidWizDirectory::setNichtInstallierbar(const QString &grund)
+{
+    nichtInstallierbar = grund;
+    zeigeNichtInstallierbar();
+}
+
+void WidWizDirectory::zeigeNichtInstallierbar()
+{
+    if (nichtInstallierbar.isEmpty())
+        return;
+    ui->Lblv_application->setText(nichtInstallierbar);
+    ui->Lblf_hint->setText(text(tr("Klicken Sie auf \"Weiter\", um ohne %1 fortzufahren.")));
+    ui->Group_verzeichnis->hide();
+    ui->But_suchen->setEnabled(false);
 }
 
 void WidWizDirectory::setVorhandeneInstallation(const QDir &ordner)
@@ -145,6 +162,9 @@ bool WidWizDirectory::waehleVerzeichnis()
 
 bool WidWizDirectory::validatePage()
 {
+    // Nothing is made for the product, so no folder needs to be right.
+    if (!nichtInstallierbar.isEmpty())
+        return true;
     const QString pfad = directory.absolutePath();
     if (!invalidDirectoryPath.isEmpty()
         && SetupVerzeichnisse::liegtIn(pfad, QDir::fromNativeSeparators(invalidDirectoryPath))) {

@@ -53,6 +53,12 @@ public:
     // folder is proposed to an account without administrator rights only
     // when it passes.
     void setOrdnerPruefung(std::function<bool(const QString &)> pruefung) { ordnerPruefung = std::move(pruefung); }
+    // The product cannot be installed from this account (the database, whose
+    // service only an administrator registers): instead of a folder that it
+    // cannot use, the page shows why, and "Weiter" goes on without it and
+    // without a question.
+    void setNichtInstallierbar(const QString &grund);
+    bool isInstallierbar() const { return nichtInstallierbar.isEmpty(); }
     bool validatePage() override;
     // The system's folder chooser, opened where the page's folder or its
     // deepest existing parent lies; true when the user chose a folder, which
@@ -71,6 +77,7 @@ protected slots:
 
 private:
     QString text(const QString &muster) const;
+    void zeigeNichtInstallierbar();
     // A product's name as a folder name, as setApplicationDirName takes it.
     static QString getOrdnerName(const QString &name);
 
@@ -81,4 +88,5 @@ private:
     QString invalidDirectoryPath;
     QString vorhandeneInstallation;
     std::function<bool(const QString &)> ordnerPruefung;
+    QString nichtInstallierbar;
 };

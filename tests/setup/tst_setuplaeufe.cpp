@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -1302,9 +1303,10 @@ void TestSetupLaeufe::zweiteInstallation()
 
 void TestSetupLaeufe::datenbankOhneAdministrator()
 {
-    // Without administrator rights the new database cannot run as a service:
-    // nothing of it stays on disk (its cluster, its password file), since no
-    // uninstaller would know of it; what was there before stays.
+    // Without administrator rights no database can run as a service: its
+    // page says so instead of offering a folder (the proposed one, the
+    // user's own), "Weiter" asks nothing, and the run makes nothing for it
+    // that it would take back afterwards; what was there before stays.
     baueDatenbankPaket(PostgreSQLTestHilfe::getFreierPort());
     lege({QStringLiteral("ziel/daneben.txt")});
     const QString ziel = pfad(QStringLiteral("ziel/neu/PostgreSQL"));
@@ -1313,15 +1315,32 @@ void TestSetupLaeufe::datenbankOhneAdministrator()
     m_antworte = [](const QString &text) {
         return text.contains(QStringLiteral("besitzen keine Administratorrechte")) ? 0 : -1;
     };
+    Tz::initLog();
+    QFile log(TzLogFile::instance()->getDateiPfad());
+    const qint64 logVorher = log.size();
     std::unique_ptr<Setup> setup = starteInstallation();
     QVERIFY(setup);
     QCOMPARE(m_boxen.size(), 1);
     m_boxen.clear();
-    installiereDatenbank(*setup, ziel);
+    // The notice on virus scanners, on the way to the database's page.
+    WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(
+        setup.get(), [](DlgCodeEingabe *dialog) { SetupLaufHilfe::tippe(dialog, QStringLiteral("JA")); });
+    waehleZiel(*setup, Setup::PostgreSQLEulaPageId, ziel);
+    WidWizDirectory *seite = setup->getPostgreSQLDirectoryPage();
+    QCOMPARE(seite->findChild<QLabel *>(QStringLiteral("Lblv_application"))->text(),
+             QStringLiteral("PostgreSQL wird nicht installiert: Die Datenbank muss als Dienst registriert werden, und "
+                            "das ist nur mit Administratorrechten möglich. Sie sind als Benutzer anna ohne "
+                            "Administratorrechte angemeldet; es wird nichts für die Datenbank angelegt. Um sie zu "
+                            "installieren, starten Sie das Setup mit Administratorrechten."));
+    QCOMPARE(seite->findChild<QLabel *>(QStringLiteral("Lblf_hint"))->text(),
+             QStringLiteral("Klicken Sie auf \"Weiter\", um ohne PostgreSQL fortzufahren."));
+    QVERIFY(!seite->findChild<QGroupBox *>(QStringLiteral("Group_verzeichnis"))->isVisible());
+    weiter(*setup);
+    QCOMPARE(setup->currentId(), int(Setup::InstallPageId));
+    // The run's only word on it.
     QCOMPARE(m_boxen, QStringList{QStringLiteral("Die Datenbank konnte wegen fehlender Administratorrechte nicht als "
-                                                 "Dienst registriert und gestartet werden.\n\nWas das Setup dafür in "
-                                                 "%1 angelegt hatte, wurde wieder entfernt.")
-                                      .arg(QDir::toNativeSeparators(ziel))});
+                                                 "Dienst registriert und gestartet werden. Es wurde nichts für sie "
+                                                 "angelegt.")});
     QVERIFY(!QFileInfo::exists(ziel));
     QVERIFY(!QFileInfo::exists(pfad(QStringLiteral("ziel/neu"))));
     QCOMPARE(QDir(pfad(QStringLiteral("ziel"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -1330,6 +1349,12 @@ void TestSetupLaeufe::datenbankOhneAdministrator()
     QVERIFY(setupEinstellung(QStringLiteral("PostgreSQLDirectory")).isEmpty());
     const QString text = finishText(setup->getInstallPage());
     QVERIFY2(text.contains(QStringLiteral("Nicht installiert werden konnte: PostgreSQL")), qPrintable(text));
+    // Nothing was copied or set up to be taken back.
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    log.seek(logVorher);
+    const QString protokoll = QString::fromUtf8(log.readAll());
+    QVERIFY2(!protokoll.contains(QStringLiteral("Die Datenbank wird installiert")), qPrintable(protokoll));
+    QVERIFY2(protokoll.contains(QStringLiteral("Die Datenbank wird nicht installiert")), qPrintable(protokoll));
 }
 
 // A note that a cut-off run stopped the database server, at a start that
@@ -2137,19 +2162,29 @@ void TestSetupLaeufe::datenbankOrdnerUnerreichbar()
     SetupPostgreSQL(erreichbar).stoppe();
 }
 
-// As a normal account, a database folder that the server's account cannot
-// reach is refused with its reason alone: no second box blames missing
-// administrator rights for a registration that never happened.
+// As a normal account, the database is refused for the rights before its
+// folder is looked at, also a folder that the server's account cannot reach:
+// one box, which names the rights, and nothing made in the folder.
 void TestSetupLaeufe::datenbankOrdnerUnerreichbarOhneAdministrator()
 {
-    if (SetupPostgreSQL::getServerKonto().isEmpty())
-        QSKIP("the server runs under this user's own account here");
     (*m_plattform)->administrator = false;
     m_antworte = [](const QString &text) {
         return text.contains(QStringLiteral("besitzen keine Administratorrechte")) ? 0 : -1;
     };
-    std::unique_ptr<Setup> setup;
-    installiereUnerreichbar(setup, pfad(QStringLiteral("ziel/privat")));
+    baueDatenbankPaket(5432);
+    const QString privat = pfad(QStringLiteral("ziel/privat"));
+    QVERIFY(QDir().mkpath(privat));
+    QVERIFY(QFile::setPermissions(privat, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    std::unique_ptr<Setup> setup = starteInstallation();
+    QVERIFY(setup);
+    m_boxen.clear();
+    installiereDatenbank(*setup, privat + QStringLiteral("/db/PostgreSQL"));
+    QCOMPARE(m_boxen, QStringList{QStringLiteral("Die Datenbank konnte wegen fehlender Administratorrechte nicht als "
+                                                 "Dienst registriert und gestartet werden. Es wurde nichts für sie "
+                                                 "angelegt.")});
+    QVERIFY(!QFileInfo::exists(privat + QStringLiteral("/db")));
+    QVERIFY(SetupPostgreSQL::getRegistrierterOrdner().isEmpty());
+    QVERIFY(finishText(setup->getInstallPage()).contains(QStringLiteral("Nicht installiert werden konnte: PostgreSQL")));
 }
 
 void TestSetupLaeufe::installiereUnerreichbar(std::unique_ptr<Setup> &setup, const QString &privat)

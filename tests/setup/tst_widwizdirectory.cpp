@@ -47,6 +47,7 @@ private slots:
     void benutzerverzeichnisOhneOrdnernamen();
     void tasten_data();
     void tasten();
+    void nichtInstallierbar();
 
 private:
     QString pfad(const QString &relativ) const { return m_ordner->path() + QLatin1Char('/') + relativ; }
@@ -611,6 +612,43 @@ void TestWidWizDirectory::tasten()
     QCOMPARE(gewaehlt, waehler ? 1 : 0);
     QCOMPARE(seite.wizard.currentId(), weiter ? 3 : 2);
     QVERIFY(m_boxen.isEmpty());
+}
+
+// A product this account cannot install: the page names no folder, and
+// Enter goes on without a question about rights or the user's own folder,
+// also where the proposed folder is closed to the account.
+void TestWidWizDirectory::nichtInstallierbar()
+{
+    QVERIFY(QDir().mkpath(pfad(QStringLiteral("gesperrt"))));
+    QFile::setPermissions(pfad(QStringLiteral("gesperrt")), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    MitTestPlattform plattform;
+    plattform->administrator = false;
+    Seite seite(QStringLiteral("PostgreSQL"));
+    seite.page->setDirectory(QDir(pfad(QStringLiteral("gesperrt/PostgreSQL"))), true);
+    seite.page->setNichtInstallierbar(QStringLiteral("PostgreSQL wird nicht installiert."));
+    QVERIFY(!seite.page->isInstallierbar());
+    QVERIFY(seite.zeige());
+    seite.wizard.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&seite.wizard));
+    QCOMPARE(seite.teil<QLabel>("Lblv_application")->text(), QStringLiteral("PostgreSQL wird nicht installiert."));
+    QCOMPARE(seite.teil<QLabel>("Lblf_hint")->text(),
+             QStringLiteral("Klicken Sie auf \"Weiter\", um ohne PostgreSQL fortzufahren."));
+    QVERIFY(!seite.teil<QGroupBox>("Group_verzeichnis")->isVisible());
+    QVERIFY(seite.weiterAn());
+    // A folder set later (the page of the merchandise-management system
+    // announcing its own) changes none of it.
+    seite.page->setDirectory(QDir(pfad(QStringLiteral("aussen"))), true);
+    QCOMPARE(seite.teil<QLabel>("Lblv_application")->text(), QStringLiteral("PostgreSQL wird nicht installiert."));
+    QVERIFY(!seite.teil<QGroupBox>("Group_verzeichnis")->isVisible());
+    QVERIFY(!seite.teil<QPushButton>("But_suchen")->isEnabled());
+    QSignalSpy pfadGeaendert(seite.page, &WidWizDirectory::directoryPathChanged);
+    {
+        OhneDateiRechte ohneRechte;
+        QTest::keyClick(seite.wizard.windowHandle(), Qt::Key_Return);
+    }
+    QCOMPARE(seite.wizard.currentId(), 3);
+    QVERIFY(m_boxen.isEmpty());
+    QCOMPARE(pfadGeaendert.count(), 0);
 }
 
 QTEST_MAIN(TestWidWizDirectory)
