@@ -40,6 +40,17 @@ private:
     QStringList protokoll() const;
     // scripts/build with the arguments: its exit code, -1 when it did not end.
     int baue(const QStringList &argumente);
+    // Starts scripts/build with the arguments as the build of that name
+    // (its lines in the log carry it).
+    void starte(QProcess &bau, const QString &name, const QStringList &argumente);
+    // The same for a build that holds the folder: each of its passes waits
+    // until lassWeiter; returns once its first pass waits.
+    void starteGehalten(QProcess &bau, const QString &name, const QStringList &argumente);
+    // Lets the held build's two passes go on, one after the other, and
+    // sees it end well.
+    void lassWeiter(QProcess &bau, const QString &name);
+    // The build says that it waits for another of its folder, and waits.
+    static void wartetGesagt(QProcess &bau);
     static bool schreibe(const QString &pfad, const QByteArray &inhalt, bool ausfuehrbar);
 
     std::unique_ptr<QTemporaryDir> m_ordner;
@@ -262,40 +273,17 @@ void TestBauSkripte::firstBuildSaysItSetsUp()
 // waits, says so, and starts only when the first has ended.
 void TestBauSkripte::twoBuildsOfOneFolderWait()
 {
-    const QByteArray rohr = QFile::encodeName(m_ordner->filePath(QStringLiteral("halt")));
-    QCOMPARE(::mkfifo(rohr.constData(), 0600), 0);
-
     QProcess erster;
-    QProcessEnvironment env = umgebung(QStringLiteral("A"));
-    env.insert(QStringLiteral("KORDO_HALT"), QString::fromLocal8Bit(rohr));
-    erster.setProcessEnvironment(env);
-    erster.setWorkingDirectory(m_kopie);
-    erster.start(m_kopie + QStringLiteral("/scripts/build"), { QStringLiteral("pelmorakordo") });
-    QTRY_VERIFY_WITH_TIMEOUT(protokoll().contains(QStringLiteral("start A --build build --parallel 3 --target pelmorakordo")),
-                             30000);
+    starteGehalten(erster, QStringLiteral("A"), { QStringLiteral("pelmorakordo") });
+    if (QTest::currentTestFailed())
+        return;
 
     QProcess zweiter;
-    zweiter.setProcessEnvironment(umgebung(QStringLiteral("B")));
-    zweiter.setWorkingDirectory(m_kopie);
-    zweiter.start(m_kopie + QStringLiteral("/scripts/build"), { QStringLiteral("kordodemo") });
-    QString meldung;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        (meldung += QString::fromUtf8(zweiter.readAllStandardError()))
-            .contains(QStringLiteral("Another build runs in build: waiting until it has ended.")),
-        30000);
-    QVERIFY(zweiter.state() == QProcess::Running);
+    starte(zweiter, QStringLiteral("B"), { QStringLiteral("kordodemo") });
+    wartetGesagt(zweiter);
 
     // The first build's two passes go on; only then does the second start.
-    for (int pass = 0; pass < 2; ++pass) {
-        // One line for each pass, once it waits: a line written while the
-        // pass before still reads would be lost with its pipe.
-        QTRY_COMPARE_WITH_TIMEOUT(protokoll().filter(QStringLiteral("start A")).size(), pass + 1, 30000);
-        QFile halt(QString::fromLocal8Bit(rohr));
-        QVERIFY(halt.open(QIODevice::WriteOnly));
-        halt.write("weiter\n");
-    }
-    QVERIFY(erster.waitForFinished(30000));
-    QCOMPARE(erster.exitCode(), 0);
+    lassWeiter(erster, QStringLiteral("A"));
     QVERIFY(zweiter.waitForFinished(30000));
     QCOMPARE(zweiter.exitCode(), 0);
 
@@ -437,12 +425,54 @@ void TestBauSkripte::buildOnlyWhenChanged()
     QVERIFY2(gesucht.size() == (gebaut ? 2 : 0), qPrintable(zweiter.join(QLatin1Char('\n'))));
 }
 
+void TestBauSkripte::starte(QProcess &bau, const QString &name, const QStringList &argumente)
+{
+    bau.setProcessEnvironment(umgebung(name));
+    bau.setWorkingDirectory(m_kopie);
+    bau.start(m_kopie + QStringLiteral("/scripts/build"), argumente);
+}
+
+void TestBauSkripte::starteGehalten(QProcess &bau, const QString &name, const QStringList &argumente)
+{
+    const QByteArray rohr = QFile::encodeName(m_ordner->filePath(QStringLiteral("halt")));
+    QCOMPARE(::mkfifo(rohr.constData(), 0600), 0);
+    QProcessEnvironment env = umgebung(name);
+    env.insert(QStringLiteral("KORDO_HALT"), QString::fromLocal8Bit(rohr));
+    bau.setProcessEnvironment(env);
+    bau.setWorkingDirectory(m_kopie);
+    bau.start(m_kopie + QStringLiteral("/scripts/build"), argumente);
+    const QString erster = QStringLiteral("start %1 --build build --parallel 3 --target %2")
+                               .arg(name, argumente.join(QStringLiteral(" --target ")));
+    QTRY_VERIFY_WITH_TIMEOUT(protokoll().contains(erster), 30000);
+}
+
+void TestBauSkripte::wartetGesagt(QProcess &bau)
+{
+    QString meldung;
+    QTRY_VERIFY_WITH_TIMEOUT((meldung += QString::fromUtf8(bau.readAllStandardError()))
+                                 .contains(QStringLiteral("Another build runs in build: waiting until it has ended.")),
+                             30000);
+    QVERIFY(bau.state() == QProcess::Running);
+}
+
+void TestBauSkripte::lassWeiter(QProcess &bau, const QString &name)
+{
+    for (int pass = 0; pass < 2; ++pass) {
+        // One line for each pass, once it waits: a line written while the
+        // pass before still reads would be lost with its pipe.
+        QTRY_COMPARE_WITH_TIMEOUT(protokoll().filter(QStringLiteral("start ") + name).size(), pass + 1, 30000);
+        QFile halt(m_ordner->filePath(QStringLiteral("halt")));
+        QVERIFY(halt.open(QIODevice::WriteOnly));
+        halt.write("weiter\n");
+    }
+    QVERIFY(bau.waitForFinished(30000));
+    QCOMPARE(bau.exitCode(), 0);
+}
+
 int TestBauSkripte::baue(const QStringList &argumente)
 {
     QProcess skript;
-    skript.setProcessEnvironment(umgebung(QStringLiteral("-")));
-    skript.setWorkingDirectory(m_kopie);
-    skript.start(m_kopie + QStringLiteral("/scripts/build"), argumente);
+    starte(skript, QStringLiteral("-"), argumente);
     if (!skript.waitForFinished(60000))
         return -1;
     return skript.exitStatus() == QProcess::NormalExit ? skript.exitCode() : -1;
@@ -496,39 +526,21 @@ void TestBauSkripte::unchangedStartDoesNotWait()
     }
 
     // The tests' build holds the folder until it is let go.
-    const QByteArray rohr = QFile::encodeName(m_ordner->filePath(QStringLiteral("halt")));
-    QCOMPARE(::mkfifo(rohr.constData(), 0600), 0);
     QProcess tests;
-    QProcessEnvironment env = umgebung(QStringLiteral("T"));
-    env.insert(QStringLiteral("KORDO_HALT"), QString::fromLocal8Bit(rohr));
-    tests.setProcessEnvironment(env);
-    tests.setWorkingDirectory(m_kopie);
-    tests.start(m_kopie + QStringLiteral("/scripts/build"), { QStringLiteral("tst_utils_menge") });
-    QTRY_VERIFY_WITH_TIMEOUT(protokoll().contains(QStringLiteral("start T --build build --parallel 3 --target tst_utils_menge")),
-                             30000);
+    starteGehalten(tests, QStringLiteral("T"), { QStringLiteral("tst_utils_menge") });
+    if (QTest::currentTestFailed())
+        return;
 
     QProcess demo;
-    demo.setProcessEnvironment(umgebung(QStringLiteral("D")));
-    demo.setWorkingDirectory(m_kopie);
-    demo.start(m_kopie + QStringLiteral("/scripts/build"), start);
-    const QString meldung = QStringLiteral("Another build runs in build: waiting until it has ended.");
+    starte(demo, QStringLiteral("D"), start);
     if (!wartet) {
         QVERIFY2(demo.waitForFinished(30000), "the start waits for the tests' build");
         QCOMPARE(demo.exitCode(), 0);
         QCOMPARE(QString::fromUtf8(demo.readAllStandardError()), QString());
     } else {
-        QString fehler;
-        QTRY_VERIFY_WITH_TIMEOUT((fehler += QString::fromUtf8(demo.readAllStandardError())).contains(meldung), 30000);
-        QVERIFY(demo.state() == QProcess::Running);
+        wartetGesagt(demo);
     }
-    for (int pass = 0; pass < 2; ++pass) {
-        QTRY_COMPARE_WITH_TIMEOUT(protokoll().filter(QStringLiteral("start T")).size(), pass + 1, 30000);
-        QFile halt(QString::fromLocal8Bit(rohr));
-        QVERIFY(halt.open(QIODevice::WriteOnly));
-        halt.write("weiter\n");
-    }
-    QVERIFY(tests.waitForFinished(30000));
-    QCOMPARE(tests.exitCode(), 0);
+    lassWeiter(tests, QStringLiteral("T"));
     QVERIFY(demo.state() == QProcess::NotRunning || demo.waitForFinished(30000));
     QCOMPARE(demo.exitCode(), 0);
     const QStringList zeilen = protokoll();
