@@ -77,14 +77,7 @@ struct DatenbankBeiseite {
     bool eingerichtet = false;
 };
 
-// The name of this run, written into what it sets aside and into the new
-// database's marker: the process and the moment it asked first.
-QString getLaufKennung()
-{
-    static const QString kennung = QStringLiteral("%1-%2").arg(QCoreApplication::applicationPid()).arg(
-        QDateTime::currentMSecsSinceEpoch());
-    return kennung;
-}
+using SetupLauf::getLaufKennung;
 
 DatenbankBeiseite leseBeiseite(const QString &pfad, const QString &datenOrdner)
 {

@@ -281,6 +281,8 @@ void TestSetupDateinamen::restEinesFrueherenLaufs()
     const QString rest = pfad(QStringLiteral("ziel/.PelmoraKordo.neu-4194305-0"));
     QVERIFY(SetupVerzeichnisse::copyDirectory(QDir(ziel), QDir(rest)));
     QVERIFY(QFileInfo::exists(rest + QStringLiteral("/Installation.lst")));
+    // Marked by that run as its new files, as a run marks them before the first one.
+    QVERIFY(SetupVerzeichnisse::markiereDaneben(rest, QDir(ziel), QStringLiteral("neu"), QStringLiteral("4194305-1")));
     legeRoh({QStringLiteral("ziel/.PelmoraKordo.neu-4194305-0/M%FCller.txt"),
              QStringLiteral("ziel/.PelmoraKordo.neu-4194305-0/Ablage-%D6l/Pr%FCfung.csv"),
              QStringLiteral("ziel/.PelmoraKordo.neu-4194305-0/bin/Stra%DFe.ini")});

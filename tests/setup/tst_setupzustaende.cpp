@@ -166,6 +166,13 @@ void TestSetupZustaende::zielZustaende_data()
                                       "bisherige Installation in %Z ist unverändert erhalten und kann weiter "
                                       "verwendet werden.")};
     QTest::newRow("leftover of a killed run") << "install" << "Rest" << -1 << "neu" << QStringList();
+    // Folders the user made beside the client's, named as the assistant
+    // names its own (with process numbers that reach no process), but
+    // without its mark: a copy of the installed client with a document, and
+    // one holding only a document. Neither is deleted or moved, and the
+    // last page names them as the user's.
+    QTest::newRow("the user's folders under the assistant's names")
+        << "install" << "eigene Ordner daneben" << -1 << "neu" << QStringList();
     QTest::newRow("leftover holding an undeletable file")
         << "install" << "Rest gesperrt" << -1 << "neu"
         << QStringList{QStringLiteral("Neben dem Programmverzeichnis liegen Reste früherer Installationen, die sich "
@@ -178,6 +185,8 @@ void TestSetupZustaende::zielZustaende_data()
         << "uninstall" << "gespeicherter Ordner fehlt" << -1 << "neu" << QStringList();
     QTest::newRow("uninstall clears a leftover of a killed run")
         << "uninstall" << "Rest" << -1 << "neu" << QStringList();
+    QTest::newRow("uninstall beside the user's folders under the assistant's names")
+        << "uninstall" << "eigene Ordner daneben" << -1 << "neu" << QStringList();
     QTest::newRow("uninstall, a file that cannot be deleted")
         << "uninstall" << "unloeschbar" << -1 << "alt"
         << QStringList{QStringLiteral("Die Pelmora-kordo-Dateien konnten nicht gelöscht werden. Anscheinend wird die "
@@ -219,8 +228,13 @@ void TestSetupZustaende::zielZustaende()
         rest = pfad(QStringLiteral("ziel/.PelmoraKordo.neu-4194305-0"));
         lege({QStringLiteral("ziel/.PelmoraKordo.neu-4194305-0/bin/gesperrt.dll"),
               QStringLiteral("ziel/.PelmoraKordo.neu-4194305-0/data/codecs/iso.csv")});
+        QVERIFY(SetupVerzeichnisse::markiereDaneben(rest, QDir(ziel), QStringLiteral("neu"), QStringLiteral("4194305-1")));
         if (zustand == QLatin1String("Rest gesperrt") && !sperre(rest + QStringLiteral("/bin/gesperrt.dll")))
             QSKIP("no file can be made undeletable here");
+    } else if (zustand == QLatin1String("eigene Ordner daneben")) {
+        QVERIFY(SetupVerzeichnisse::copyDirectory(QDir(ziel), QDir(pfad(QStringLiteral("ziel/.PelmoraKordo.alt-4194305-0")))));
+        lege({QStringLiteral("ziel/.PelmoraKordo.alt-4194305-0/Belege/rechnung.pdf"),
+              QStringLiteral("ziel/.PelmoraKordo.neu-4194306-0/Belege/rechnung-2025.txt")});
     } else if (zustand == QLatin1String("zweite Installation")) {
         // The second installation is the one the settings and the uninstall entry name now.
         installiereVersion(andere, QStringLiteral("andere"));
@@ -238,8 +252,16 @@ void TestSetupZustaende::zielZustaende()
     m_boxen.clear();
     QFile::remove(pfad(QStringLiteral("skripte.log")));
     const QMap<QString, QByteArray> vorher = inhalt(ziel);
+    const QStringList eigeneDaneben = zustand == QLatin1String("eigene Ordner daneben")
+        ? QStringList{QStringLiteral(".PelmoraKordo.alt-4194305-0"), QStringLiteral(".PelmoraKordo.neu-4194306-0")}
+        : QStringList();
+    QMap<QString, QMap<QString, QByteArray>> eigeneVorher;
+    for (const QString &name : eigeneDaneben)
+        eigeneVorher.insert(name, md5Abbild(pfad(QStringLiteral("ziel/") + name)));
     const QMap<QString, QByteArray> andereVorher = inhalt(andere);
     const QString registry = leseDatei(pfad(QStringLiteral("system/Vellgrund/Uninstall.ini")));
+    Tz::initLog();
+    const qint64 logVorher = QFileInfo(TzLogFile::instance()->getDateiPfad()).size();
 
     std::unique_ptr<Setup> setup;
     if (weg == QLatin1String("install")) {
@@ -270,6 +292,16 @@ void TestSetupZustaende::zielZustaende()
     QCOMPARE(m_boxen, erwartet);
     const QString text = setup->getInstallPage() ? finishText(setup->getInstallPage())
                                                  : finishText(setup->getUninstallPage());
+    // The user's folders beside stay where they were, every file with its
+    // md5, and the last page names each as the user's.
+    QString eigeneText;
+    for (const QString &name : eigeneDaneben) {
+        QCOMPARE(md5Abbild(pfad(QStringLiteral("ziel/") + name)), eigeneVorher.value(name));
+        eigeneText += QStringLiteral("\n\nDer Ordner %1 neben dem Programmverzeichnis hat einen Namen, wie ihn das "
+                                     "Setup für seine Zwischenordner verwendet, trägt aber nicht dessen Kennzeichnung. "
+                                     "Das Setup behandelt ihn deshalb als Ihren Ordner und hat ihn nicht verändert.")
+                          .arg(QDir::toNativeSeparators(pfad(QStringLiteral("ziel/") + name)));
+    }
     if (weg == QLatin1String("install")) {
         if (zustand == QLatin1String("Datei im Weg")) {
             QVERIFY(QFileInfo(ziel).isFile());
@@ -286,21 +318,34 @@ void TestSetupZustaende::zielZustaende()
         }
         if (ergebnis == QLatin1String("neu")) {
             QVERIFY2(text.startsWith(QStringLiteral("Pelmora kordo wurde erfolgreich installiert")), qPrintable(text));
+            QVERIFY2(text.endsWith(eigeneText), qPrintable(text));
             QCOMPARE(setupEinstellung(QStringLiteral("PelmoraKordoDirectory")), QDir::toNativeSeparators(ziel));
             // What the user gave up is named on the last page, which then
             // waits for the user; a plain success closes by itself.
             QCOMPARE(text.endsWith(QStringLiteral("\n\nIn %1 wurde auf Ihren Wunsch gelöscht, was dort lag: notiz.txt; "
-                                                  "Rechnungen/")
-                                       .arg(QDir::toNativeSeparators(ziel))),
+                                                  "Rechnungen/. Jeder gelöschte Eintrag steht einzeln im Protokoll. ")
+                                       .arg(QDir::toNativeSeparators(ziel))
+                                   + Setup::getProtokollHinweis()),
                      antwort == 2);
-            QCOMPARE(setup->isEndeGeplant(), antwort != 2);
+            // The log names every entry that went, the files in a folder too, each on its own line.
+            QFile log(TzLogFile::instance()->getDateiPfad());
+            QVERIFY(log.open(QIODevice::ReadOnly));
+            log.seek(logVorher);
+            const QString protokoll = QString::fromUtf8(log.readAll());
+            for (const QString &eintrag :
+                 {QStringLiteral("notiz.txt"), QStringLiteral("Rechnungen/"), QStringLiteral("Rechnungen/2023.pdf")})
+                QCOMPARE(protokoll.contains(QStringLiteral("{info} Auf Wunsch gelöscht: %1/%2\n")
+                                                .arg(QDir::toNativeSeparators(ziel), eintrag)),
+                         antwort == 2);
+            QCOMPARE(setup->isEndeGeplant(), antwort != 2 && eigeneDaneben.isEmpty());
         } else if (zustand == QLatin1String("fremde Dateien")) {
             // Kept at the user's word: said as such, not as a failure with reasons never shown.
             QCOMPARE(text, QStringLiteral("<b>Nicht alle ausgewählten Komponenten wurden installiert.</b><br><br>Es "
                                           "wurde keine Komponente installiert.<br>Nicht installiert, weil Sie das "
                                           "Verzeichnis mit seinen Dateien behalten wollten: Pelmora kordo (%1)<br><br>"
-                                          "Wählen Sie beim nächsten Setup ein anderes Verzeichnis, wenn Sie die "
-                                          "Komponente installieren möchten.")
+                                          "Das Verzeichnis %1 ist auf Ihren Wunsch unverändert geblieben, mit Ihren "
+                                          "Dateien darin: notiz.txt; Rechnungen/. Wählen Sie beim nächsten Setup ein "
+                                          "anderes Verzeichnis, wenn Sie Pelmora kordo installieren möchten.")
                                .arg(QDir::toNativeSeparators(ziel)));
             QCOMPARE(leseDatei(pfad(QStringLiteral("system/Vellgrund/Uninstall.ini"))), registry);
         } else {
@@ -309,7 +354,7 @@ void TestSetupZustaende::zielZustaende()
             QCOMPARE(leseDatei(pfad(QStringLiteral("system/Vellgrund/Uninstall.ini"))), registry);
         }
         // Beside the folder only what could not be deleted stays.
-        QStringList daneben{QStringLiteral("PelmoraKordo")};
+        QStringList daneben = eigeneDaneben + QStringList{QStringLiteral("PelmoraKordo")};
         if (zustand == QLatin1String("Rest gesperrt"))
             daneben.prepend(QStringLiteral(".PelmoraKordo.neu-4194305-0"));
         QCOMPARE(QDir(pfad(QStringLiteral("ziel"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -318,13 +363,16 @@ void TestSetupZustaende::zielZustaende()
         // The other installation stands whole, with its entry, its key and its shortcuts.
         QCOMPARE(inhalt(andere), andereVorher);
         if (ergebnis == QLatin1String("neu")) {
-            // Nothing stays beside the removed folder, neither what a killed run left there.
+            // Nothing stays beside the removed folder, neither what a killed
+            // run left there; the user's folders stay, none in its place.
             QCOMPARE(QDir(pfad(QStringLiteral("ziel"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                     QStringList());
+                     eigeneDaneben);
             QCOMPARE(skriptAufrufe(), QStringList{QStringLiteral("pkunlink ") + QDir::toNativeSeparators(ziel)});
             QCOMPARE(text, QStringLiteral("Pelmora kordo wurde erfolgreich deinstalliert.\n\nEntfernt wurde das "
                                           "Verzeichnis %1.")
-                               .arg(QDir::toNativeSeparators(ziel)));
+                                   .arg(QDir::toNativeSeparators(ziel))
+                               + eigeneText);
+            QCOMPARE(setup->isEndeGeplant(), eigeneDaneben.isEmpty());
             // The log names the folder that was removed.
             QFile log(TzLogFile::instance()->getDateiPfad());
             QVERIFY(log.open(QIODevice::ReadOnly));
