@@ -475,9 +475,12 @@ void TestSetupZustaende::datenbankZustaende_data()
                                                  "aufbewahrt hatte, liegt wieder an ihrem Platz; sie ist unverändert.");
     QTest::newRow("killed during initdb while replacing")
         << "abgebrochen beim Ersetzen" << "alt" << QStringList{zurueckgelegt} << QStringList();
-    // The next run installs the client alone: the old database comes back and runs all the same.
+    // The next run installs the client alone: the old database comes back
+    // all the same; its server, stopped before the killed run, stays so.
     QTest::newRow("killed during initdb while replacing, then the client alone")
-        << "abgebrochen beim Ersetzen, nur Client" << "alt" << QStringList{zurueckgelegt} << QStringList();
+        << "abgebrochen beim Ersetzen, nur Client" << "alt" << QStringList{zurueckgelegt}
+        << QStringList{QStringLiteral("Ihr Datenbankserver war schon vor dem abgebrochenen Lauf gestoppt; das Setup "
+                                      "hat ihn nicht gestartet.")};
 }
 
 void TestSetupZustaende::datenbankZustaende()
@@ -664,6 +667,10 @@ void TestSetupZustaende::datenbankZustaende()
         QVERIFY2(m_boxen.join(QLatin1Char('\n')).contains(erwartet),
                  qPrintable(m_boxen.join(QLatin1Char('\n')) + QStringLiteral("\n-- expected: ") + erwartet));
     }
+    if (zustand.endsWith(QLatin1String("nur Client"))) {
+        QVERIFY(!SetupPostgreSQL(ziel).isLaufend());
+        QVERIFY(SetupDienst(QStringLiteral("PostgreSQL")).start());
+    }
     if (ergebnis == QLatin1String("alt"))
         pruefeAlteDatenbank(ziel);
     else
@@ -788,13 +795,15 @@ void TestSetupZustaende::ersatzAbgebrochen()
     }
 
     m_boxen.clear();
+    // Its server was stopped before the killed run (as the database was
+    // laid out): put back, it stays stopped, and the box says so.
     const QString zurueckgelegt =
         QStringLiteral("Ein früherer Lauf des Setups wurde abgebrochen, während er die Datenbank in %1 ersetzte. Die "
                        "bisherige Datenbank, die er bis zum Ende aufbewahrt hatte, liegt wieder an ihrem Platz; sie ist "
-                       "unverändert. Ihr Datenbankserver läuft wieder.")
+                       "unverändert. Ihr Datenbankserver war schon vor dem abgebrochenen Lauf gestoppt; das Setup hat "
+                       "ihn nicht gestartet.")
             .arg(QDir::toNativeSeparators(ziel));
-    // The box that says so shows once its server runs again.
-    bool liefBeiDerMeldung = false;
+    bool liefBeiDerMeldung = true;
     m_antworte = [&](const QString &text) {
         if (text == zurueckgelegt)
             liefBeiDerMeldung = SetupPostgreSQL(ziel).isLaufend();
@@ -807,14 +816,19 @@ void TestSetupZustaende::ersatzAbgebrochen()
             installiere(*setup);
     }
     m_antworte = nullptr;
-    QVERIFY(liefBeiDerMeldung);
+    QVERIFY(!liefBeiDerMeldung);
     QVERIFY2(!m_boxen.isEmpty() && m_boxen.first() == zurueckgelegt, qPrintable(m_boxen.join(QStringLiteral("\n--\n"))));
     for (const QString &box : qAsConst(m_boxen))
         QVERIFY2(!box.contains(QStringLiteral("von Hand")), qPrintable(box));
     if (nurStart) {
-        // The old database runs again in its place, with its one table and
-        // its data, and nothing of the new one is left.
+        // The old database is in its place, its server stopped as before
+        // (and so recorded) until the user starts it; then it runs with its
+        // one table and its data, and nothing of the new one is left.
         QCOMPARE(m_boxen.size(), 1);
+        QVERIFY(!SetupPostgreSQL(ziel).isLaufend());
+        QCOMPARE(ini(QStringLiteral("system/Vellgrund/Dienste.ini"), QStringLiteral("PostgreSQL/Laeuft")),
+                 QStringLiteral("false"));
+        QVERIFY(SetupDienst(QStringLiteral("PostgreSQL")).start());
         pruefeAlteDatenbank(ziel);
         SetupPostgreSQL server(ziel);
         QCOMPARE(PostgreSQLTestHilfe::frageKesvan(
@@ -936,6 +950,17 @@ void TestSetupZustaende::ersatzKetten_data()
     // deleted (a file in it cannot be deleted until the kill).
     QTest::newRow("killed: kopiert, then its start while it puts the old database back")
         << QStringList{QStringLiteral("kopiert"), QStringLiteral("zurücklegen")} << false << true << false << false;
+    // A start killed right after it put the old database back, deleted the
+    // unfinished new one and started the server, its box open: the next
+    // start says what the two did and undid, and the service's record, left
+    // saying that no server runs (as a kill between the server's start and
+    // its record leaves it), says what runs.
+    QTest::newRow("killed: kopiert, then its start right after it put the old database back")
+        << QStringList{QStringLiteral("kopiert"), QStringLiteral("zurückgelegt")} << false << true << false << false;
+    // The user's server was stopped on purpose before the run: putting the
+    // database back does not start it.
+    QTest::newRow("killed: kopiert, its server stopped before")
+        << QStringList{QStringLiteral("kopiert")} << false << false << false << false;
     QTest::newRow("a whole database set aside by an earlier version") << QStringList() << true << true << false << false;
     QTest::newRow("copies made by hand beside") << QStringList() << false << true << false << true;
 }
@@ -970,7 +995,7 @@ void TestSetupZustaende::ersatzKetten()
         lege(dateien);
         if (QTest::currentTestFailed())
             return;
-        if (kindSchritt == QStringLiteral("zurücklegen")) {
+        if (kindSchritt == QStringLiteral("zurücklegen") || kindSchritt == QStringLiteral("zurückgelegt")) {
             // The start alone, killed while it tells that the old database is back.
             m_antworte = [](const QString &text) {
                 if (text.startsWith(QStringLiteral("Ein früherer Lauf des Setups wurde abgebrochen, während er die "
@@ -1151,6 +1176,9 @@ void TestSetupZustaende::ersatzKetten()
             entsperreAlles();
             daneben << rest + QStringLiteral(": neu loeschen");
             QVERIFY(SetupPostgreSQL(ziel).isVollstaendig());
+        } else if (schritt == QStringLiteral("zurückgelegt")) {
+            // The old database is back in place, nothing of the new one beside.
+            QVERIFY(SetupPostgreSQL(ziel).isVollstaendig());
         } else if (schritt == QStringLiteral("gelöscht")) {
             daneben << name + QStringLiteral(": bisher loeschen");
             // The deletion has gone as far as the old database's programs.
@@ -1171,8 +1199,12 @@ void TestSetupZustaende::ersatzKetten()
             QCOMPARE(laufendeServer(), 0);
         if (schritt == QStringLiteral("bestätigen"))
             QCOMPARE(laufendeServer(), lief ? 1 : 0);
-        if (schritt == QStringLiteral("zurücklegen"))
+        if (schritt == QStringLiteral("zurücklegen") || schritt == QStringLiteral("zurückgelegt"))
             QCOMPARE(laufendeServer(), 1);
+        if (schritt == QStringLiteral("zurückgelegt")) {
+            QSettings dienste(pfad(QStringLiteral("system/Vellgrund/Dienste.ini")), QSettings::IniFormat);
+            dienste.setValue(QStringLiteral("PostgreSQL/Laeuft"), false);
+        }
         if (schritt == QStringLiteral("gelöscht")) {
             SetupPostgreSQL neu(ziel);
             if (m_neueVorlage.isEmpty()) {
@@ -1232,7 +1264,9 @@ void TestSetupZustaende::ersatzKetten()
     qunsetenv("KORDO_SETUP_TEMPORAERE_KOPIE");
     const QString nativ = QDir::toNativeSeparators(pfad(QStringLiteral("ziel")));
     const QString letzter = schritte.value(schritte.size() - 1);
-    const bool arbeit = !letzter.isEmpty() && letzter != QStringLiteral("bestätigen");
+    // A start after a put-back that was done has nothing left to finish, only to tell.
+    const bool arbeit = !letzter.isEmpty() && letzter != QStringLiteral("bestätigen")
+        && letzter != QStringLiteral("zurückgelegt");
     QCOMPARE(zeuge.gezeigt.value(0), arbeit ? QStringLiteral("Das Setup bringt zu Ende, was ein abgebrochener Lauf "
                                                              "hinterlassen hat. Bitte warten Sie einen Moment.")
                                             : QString());
@@ -1281,12 +1315,20 @@ void TestSetupZustaende::ersatzKetten()
                                 "Datenbankserver läuft.")
                      .arg(nativ)
                      .arg(letztesKind);
+    } else if (letzter == QStringLiteral("zurückgelegt")) {
+        boxen << QStringLiteral("Ein früherer Lauf des Setups wurde abgebrochen, während er die Datenbank in "
+                                "%1/PostgreSQL ersetzte. Ein späterer Start des Setups hat das rückgängig gemacht und "
+                                "wurde danach selbst abgebrochen: Die bisherige Datenbank liegt wieder an ihrem Platz; "
+                                "sie ist unverändert, die Datenbank wurde nicht ersetzt. Ihr Datenbankserver läuft.")
+                     .arg(nativ);
     } else {
         boxen << QStringLiteral("Ein früherer Lauf des Setups wurde abgebrochen, während er die Datenbank in "
                                 "%1/PostgreSQL ersetzte. Die bisherige Datenbank, die er bis zum Ende aufbewahrt "
-                                "hatte, liegt wieder an ihrem Platz; sie ist unverändert. Ihr Datenbankserver läuft "
-                                "wieder.")
-                     .arg(nativ);
+                                "hatte, liegt wieder an ihrem Platz; sie ist unverändert. ")
+                         .arg(nativ)
+            + (lief ? QStringLiteral("Ihr Datenbankserver läuft wieder.")
+                    : QStringLiteral("Ihr Datenbankserver war schon vor dem abgebrochenen Lauf gestoppt; das Setup hat "
+                                     "ihn nicht gestartet."));
     }
     QVERIFY2(m_boxen.size() == boxen.size(), qPrintable(m_boxen.join(QStringLiteral("\n--\n"))));
     for (int i = 0; i < boxen.size(); ++i)
@@ -1300,6 +1342,7 @@ void TestSetupZustaende::ersatzKetten()
     QCOMPARE(ini(QStringLiteral("system/Vellgrund/Dienste.ini"), QStringLiteral("PostgreSQL/Laeuft")),
              lief ? QStringLiteral("true") : QStringLiteral("false"));
     QCOMPARE(setupEinstellung(QStringLiteral("PostgreSQLGestoppt/Lauf")), QString());
+    QCOMPARE(setupEinstellung(QStringLiteral("PostgreSQLZurueckgelegt/Start")), QString());
     QCOMPARE(zaehle(ziel), erwartet);
     QCOMPARE(laufendeServer(), 1);
     // The whole run: the user keeps the database, declining its replacement
@@ -1338,6 +1381,9 @@ void TestSetupZustaende::ersatzKetten()
                                                   "Installation ist unverändert erhalten und kann weiter verwendet "
                                                   "werden: PostgreSQL<br><br>")
                                        .arg(nativ)),
+                     qPrintable(text));
+            // One refusal, one piece of advice.
+            QVERIFY2(!text.contains(QStringLiteral("Wählen Sie beim nächsten Setup ein anderes Verzeichnis")),
                      qPrintable(text));
             // Declined now, the replacement can be had next time.
             QVERIFY2(text.contains(QStringLiteral("<br><br>Die Datenbank in %1/PostgreSQL wurde nicht ersetzt, weil Sie "
@@ -1744,12 +1790,16 @@ void TestSetupZustaende::neuerServerStopptNicht()
     m_boxen.clear();
     setup = starteInstallation();
     QVERIFY(setup);
+    // Its server was stopped before that run, and stays so until the user starts it.
     QCOMPARE(m_boxen, QStringList{QStringLiteral("Ein früherer Lauf des Setups wurde abgebrochen, während er die "
                                                  "Datenbank in %1 ersetzte. Die bisherige Datenbank, die er bis zum "
                                                  "Ende aufbewahrt hatte, liegt wieder an ihrem Platz; sie ist "
-                                                 "unverändert. Ihr Datenbankserver läuft wieder.")
+                                                 "unverändert. Ihr Datenbankserver war schon vor dem abgebrochenen "
+                                                 "Lauf gestoppt; das Setup hat ihn nicht gestartet.")
                                       .arg(nativ)});
     setup.reset();
+    QVERIFY(!SetupPostgreSQL(ziel).isLaufend());
+    QVERIFY(SetupDienst(QStringLiteral("PostgreSQL")).start());
     pruefeAlteDatenbank(ziel);
     SetupDienst(QStringLiteral("PostgreSQL")).stop();
 }
