@@ -49,6 +49,8 @@ private slots:
     void deinstallationAbgebrochen();
     void anderesZielAbgebrochen();
     void neuerServerStopptNicht();
+    void dienstEintragFolgtServer_data();
+    void dienstEintragFolgtServer();
 
 private:
     // The folders beside the database folder ziel/PostgreSQL, each with what
@@ -1802,6 +1804,45 @@ void TestSetupZustaende::neuerServerStopptNicht()
     QVERIFY(SetupDienst(QStringLiteral("PostgreSQL")).start());
     pruefeAlteDatenbank(ziel);
     SetupDienst(QStringLiteral("PostgreSQL")).stop();
+}
+
+// The service's record of the database server ("Laeuft=" in Dienste.ini)
+// as a run cut off between the server's start or stop and its record left
+// it: saying that no server runs while it does, or the other way round. The
+// next start of the assistant, cancelled on its first page, records what runs.
+void TestSetupZustaende::dienstEintragFolgtServer_data()
+{
+    QTest::addColumn<bool>("laeuft");
+
+    QTest::newRow("server runs, recorded as stopped") << true;
+    QTest::newRow("server stopped, recorded as running") << false;
+}
+
+void TestSetupZustaende::dienstEintragFolgtServer()
+{
+    QFETCH(bool, laeuft);
+
+    const QString ziel = pfad(QStringLiteral("ziel/PostgreSQL"));
+    if (!legeAlteDatenbankAn(ziel))
+        return;
+    SetupPostgreSQL server(ziel);
+    if (laeuft)
+        QVERIFY2(server.starte(), qPrintable(server.getFehler()));
+    {
+        QSettings dienste(pfad(QStringLiteral("system/Vellgrund/Dienste.ini")), QSettings::IniFormat);
+        dienste.setValue(QStringLiteral("PostgreSQL/Laeuft"), !laeuft);
+    }
+    {
+        std::unique_ptr<Setup> setup = starteInstallation();
+        QVERIFY(setup);
+        QTest::mouseClick(setup->button(QWizard::CancelButton), Qt::LeftButton);
+    }
+    QCOMPARE(ini(QStringLiteral("system/Vellgrund/Dienste.ini"), QStringLiteral("PostgreSQL/Laeuft")),
+             laeuft ? QStringLiteral("true") : QStringLiteral("false"));
+    // Nothing was started or stopped for it.
+    QCOMPARE(server.isLaufend(), laeuft);
+    QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QStringLiteral("\n--\n"))));
+    server.stoppe();
 }
 
 QTEST_MAIN(TestSetupZustaende)
