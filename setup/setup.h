@@ -331,7 +331,6 @@ private:
     // registered now: only such a server is started again when its
     // database is put back; one stopped before that run stays stopped.
     bool isVonAbgebrochenemLaufGestoppt() const;
-    bool isVonDiesemLaufGestoppt() const;
     // Why the stopped server of the database in gestoppt was not started
     // again, where its data are, and what the user can do: another program
     // registered (registriert, empty for none), or the folder holding an

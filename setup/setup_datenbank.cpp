@@ -68,8 +68,8 @@ struct DatenbankBeiseite {
     QString inhalt;
     QString lauf;
     qint64 pid = 0;
-    // The run stopped the database's server before it set the database
-    // aside (its note "PostgreSQLGestoppt" was the run's): only then does
+    // The run stopped the database's server, which ran, before it set the
+    // database aside (as its note "PostgreSQLGestoppt" said): only then does
     // the database put back run again; one stopped before stays stopped.
     bool serverLief = false;
     // Without the file: the folder holds a PostgreSQL cluster, made with
@@ -289,6 +289,9 @@ void Setup::installPostgreSQL(InstallResult &result)
     // declined or cut off leaves the user's database reachable. It is stopped
     // through the service, so that what the service records stays true.
     bool dienstGestoppt = false;
+    // This run stopped the registered server, which ran: only then does a
+    // database put back in its place run again.
+    bool serverLief = false;
     const auto stoppeRegistriertenDienst = [&] {
         if (std::exchange(dienstGestoppt, true) || !SetupDienst(dienstName).isInstalled())
             return;
@@ -297,7 +300,8 @@ void Setup::installPostgreSQL(InstallResult &result)
         // before it stops: a run cut off from here on leaves the note to the
         // next start, which starts it.
         const QString registriert = SetupPostgreSQL::getRegistrierterOrdner();
-        if (!registriert.isEmpty() && SetupPostgreSQL(registriert).isLaufend())
+        serverLief = !registriert.isEmpty() && SetupPostgreSQL(registriert).isLaufend();
+        if (serverLief)
             merkeGestopptenDienst(result.vorherigesDatenbankProgramm);
         bool gestoppt = false;
         QString fehler;
@@ -423,8 +427,7 @@ void Setup::installPostgreSQL(InstallResult &result)
             imHintergrund([&] { unloeschbar = SetupVerzeichnisse::findeUnloeschbar(ziel); });
             const QString beiseite = SetupVerzeichnisse::getNameDaneben(ziel, QStringLiteral("bisher"));
             QString vermerkFehler;
-            const Beiseitegelegt gelegt = unloeschbar.isEmpty() ? legeBeiseite(ziel, beiseite, vermerkFehler,
-                                                                               isVonDiesemLaufGestoppt())
+            const Beiseitegelegt gelegt = unloeschbar.isEmpty() ? legeBeiseite(ziel, beiseite, vermerkFehler, serverLief)
                                                                 : Beiseitegelegt::NichtUmbenannt;
             if (!unloeschbar.isEmpty()) {
                 verweigere(
@@ -664,11 +667,6 @@ void Setup::vergissGestopptenDienst()
 {
     if (setupSettings->getString(gestopptLauf, QString()) == getLaufKennung())
         loescheGestopptVermerk(*setupSettings);
-}
-
-bool Setup::isVonDiesemLaufGestoppt() const
-{
-    return setupSettings->getString(gestopptLauf, QString()) == getLaufKennung();
 }
 
 bool Setup::isVonAbgebrochenemLaufGestoppt() const

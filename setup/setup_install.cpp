@@ -340,7 +340,8 @@ void Setup::install()
     QStringList ordner;
     if (postgreSQLDirectoryPage)
         ordner << postgreSQLDirectoryPage->getDirectory().absolutePath();
-    const QStringList nachsatz = result.eigeneDateien + result.daneben + result.abgelehnt + getDatenbankNachsatz(ordner);
+    const QStringList nachsatz =
+        result.eigeneDateien + result.daneben + result.abgelehnt + getDatenbankNachsatz(ordner);
     installPage->setNachsatz(nachsatz.join(QStringLiteral("\n\n")));
     if (gelungen) {
         // Every product that was installed, and a start symbol only where
@@ -447,13 +448,15 @@ void Setup::installKesvan(InstallResult &result)
     const QDir ziel = kesvanDirectoryPage->getDirectory();
     const bool vorhanden = ziel.exists();
     SetupVerzeichnisse::KopierFehler fehler;
-    const bool ok = inPlace || ersetzeVerzeichnis(QStringLiteral("Kesvan"), QStringLiteral("Kesvan"), quelle, ziel, fehler, fremde, result.eigeneDateien);
+    const bool ok = inPlace
+        || ersetzeVerzeichnis(QStringLiteral("Kesvan"), QStringLiteral("Kesvan"), quelle, ziel, fehler, fremde,
+                              result.eigeneDateien);
     if (!ok) {
         result.fehlgeschlagen << QStringLiteral("Kesvan");
         if (vorhanden)
             result.erhalten << QStringLiteral("Kesvan");
+        result.daneben << getFremdeDaneben(fehler.reste);
         if (fehler.art != SetupVerzeichnisse::KopierFehler::Sonstiges) {
-            result.daneben << getFremdeDaneben(fehler.reste);
             zeigeFehler(getKopierFehlerText(
                 fehler, vorhanden, ziel, tr("Die Dateien für Kesvan konnten nicht kopiert werden."),
                 tr("Die Dateien für Kesvan konnten nicht kopiert werden, weil die Datei %1 der vorigen "

@@ -416,7 +416,6 @@ bool loescheEintrag(const QString &pfad, SetupDateinamen::Art art, const QString
     return SetupDateinamen::entferneDatei(pfad) || merke(name);
 }
 
-
 // Every folder the assistant sets beside a product folder (the new files
 // while they are copied, the previous installation while it is taken away)
 // carries this file, written before the first file goes in or before the
@@ -903,7 +902,7 @@ QList<Rest> raeumeResteAuf(const QDir &ziel)
 
 bool markiereDaneben(const QString &ordner, const QDir &ziel, const QString &zweck, const QString &lauf)
 {
-    return schreibeDaneben(ordner, QFileInfo(ordner).fileName(), QDir::cleanPath(ziel.absolutePath()).section(QLatin1Char('/'), -1),
+    return schreibeDaneben(ordner, QFileInfo(ordner).fileName(), QFileInfo(QDir::cleanPath(ziel.absolutePath())).fileName(),
                            zweck, QStringLiteral("ganz"), lauf);
 }
 
