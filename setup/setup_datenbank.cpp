@@ -195,8 +195,9 @@ QList<DatenbankBeiseite> findeBeiseite(const QDir &ziel)
 enum class Beiseitegelegt { Ja, OhneVermerk, NichtUmbenannt };
 
 // Sets the whole database in ziel aside as beiseite, written down as such
-// (with whether this run stopped its server) before it moves; nothing stays written when it cannot move. fehler: the
-// system's words when the note could not be written.
+// (with serverLief: this run stopped its server, which ran) before it
+// moves; nothing stays written when it cannot move. fehler: the system's
+// words when the note could not be written.
 Beiseitegelegt legeBeiseite(const QDir &ziel, const QString &beiseite, QString &fehler, bool serverLief)
 {
     const QString pfad = ziel.absolutePath();
