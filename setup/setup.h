@@ -103,12 +103,18 @@ public:
         // The user's files that were renamed because a new installation
         // brings a file of that name, as the user reads it ("… heißt jetzt …").
         QStringList umbenannt;
-        // Per database whose replacement the user declined: the sentence
-        // that says how it can be replaced after all.
+        // Per folder or database the user kept instead of installing there
+        // (declined): the sentence that names what was kept and says, once,
+        // what the user may do.
         QStringList abgelehnt;
         // Per folder whose files the user gave up for an installation
-        // ("Löschen und installieren"): the sentence that names them.
-        QStringList geloescht;
+        // ("Löschen und installieren") or kept beside it ("Daneben
+        // installieren"): the sentence that names them.
+        QStringList eigeneDateien;
+        // Per folder beside a product folder that is named like one of the
+        // assistant's own but is the user's: the sentence that says it was
+        // left as it is.
+        QStringList daneben;
         // The products installed, by display name, in the order of the run.
         QStringList getInstalliert() const;
     };
@@ -324,6 +330,10 @@ private:
     bool merkeGestopptenDienst(const QString &programm);
     void vergissGestopptenDienst();
     void starteGestopptenDienstWieder();
+    // Whether a run that is over (cut off) noted that it stopped the server
+    // registered now: only such a server is started again when its
+    // database is put back; one stopped before that run stays stopped.
+    bool isVonAbgebrochenemLaufGestoppt() const;
     // Why the stopped server of the database in gestoppt was not started
     // again, where its data are, and what the user can do: another program
     // registered (registriert, empty for none), or the folder holding an
@@ -453,10 +463,15 @@ private:
     // Puts the package's files in place of a product folder; a failure
     // leaves the folder as it was (see SetupVerzeichnisse). The log says
     // whether an installation of the product (its key name) was replaced.
-    // A folder of the user's files given up for the installation adds its
-    // sentence, with what was deleted, to geloescht.
-    bool ersetzeVerzeichnis(const QString &produkt, const QDir &quelle, const QDir &ziel, SetupVerzeichnisse::KopierFehler &fehler,
-                            SetupVerzeichnisse::Fremde fremde, QStringList *geloescht = nullptr);
+    // A folder of the user's files given up for the installation, or beside
+    // which the product (anzeigeName) was installed, adds its sentence, with
+    // those files, to eigeneDateien.
+    bool ersetzeVerzeichnis(const QString &produkt, const QString &anzeigeName, const QDir &quelle, const QDir &ziel,
+                            SetupVerzeichnisse::KopierFehler &fehler, SetupVerzeichnisse::Fremde fremde,
+                            QStringList &eigeneDateien);
+    // The user kept the folder with its files instead of installing the
+    // product there: noted with the files kept and what the user may do.
+    void merkeBehalten(const QString &anzeigeName, const QDir &ziel, InstallResult &result);
     // Notes the user's files that a replacement of the folder renamed.
     static void merkeUmbenannte(const SetupVerzeichnisse::KopierFehler &ersetzt, const QDir &ziel,
                                 InstallResult &result);
@@ -475,8 +490,13 @@ private:
     // remembered folders, the uninstall entries) could not be written.
     void meldeNichtGespeicherteEinstellungen(const InstallResult &result);
     // Old files that stayed beside a completed update or removal, where they lie and why.
-    void meldeRest(const QList<SetupVerzeichnisse::Rest> &reste);
+    // Warns of what earlier runs left beside a folder and could not be
+    // deleted; the user's folders among them (named like the assistant's
+    // own, without its mark) are named in sentences for the last page
+    // (seite) instead.
+    void meldeRest(const QList<SetupVerzeichnisse::Rest> &reste, QStringList *seite = nullptr);
     static QString getRestText(const QList<SetupVerzeichnisse::Rest> &reste);
+    static QStringList getFremdeDaneben(const QList<SetupVerzeichnisse::Rest> &reste);
 
     // A folder that holds entries that are not of the product (nothing of an
     // installation of it): the user sees them and decides. True to go on

@@ -68,6 +68,10 @@ struct DatenbankBeiseite {
     QString inhalt;
     QString lauf;
     qint64 pid = 0;
+    // The run stopped the database's server, which ran, before it set the
+    // database aside (as its note "PostgreSQLGestoppt" said): only then does
+    // the database put back run again; one stopped before stays stopped.
+    bool serverLief = false;
     // Without the file: the folder holds a PostgreSQL cluster, made with
     // this version of the server (empty when unreadable).
     bool datenbank = false;
@@ -77,14 +81,7 @@ struct DatenbankBeiseite {
     bool eingerichtet = false;
 };
 
-// The name of this run, written into what it sets aside and into the new
-// database's marker: the process and the moment it asked first.
-QString getLaufKennung()
-{
-    static const QString kennung = QStringLiteral("%1-%2").arg(QCoreApplication::applicationPid()).arg(
-        QDateTime::currentMSecsSinceEpoch());
-    return kennung;
-}
+using SetupLauf::getLaufKennung;
 
 DatenbankBeiseite leseBeiseite(const QString &pfad, const QString &datenOrdner)
 {
@@ -103,6 +100,7 @@ DatenbankBeiseite leseBeiseite(const QString &pfad, const QString &datenOrdner)
     beiseite.stand = werte.value(QStringLiteral("stand"));
     beiseite.inhalt = werte.value(QStringLiteral("inhalt"));
     beiseite.lauf = werte.value(QStringLiteral("lauf"));
+    beiseite.serverLief = werte.value(QStringLiteral("server")) == QLatin1String("lief");
     beiseite.pid = beiseite.lauf.section(QLatin1Char('-'), 0, 0).toLongLong();
     return beiseite;
 }
@@ -110,12 +108,13 @@ DatenbankBeiseite leseBeiseite(const QString &pfad, const QString &datenOrdner)
 // Written whole or not at all into the folder (which has not moved yet, or
 // lies beside already).
 bool schreibeBeiseite(const QString &ordner, const QString &datenOrdner, const QString &stand, const QString &inhalt,
-                      const QString &lauf, QString *fehler = nullptr)
+                      const QString &lauf, QString *fehler = nullptr, bool serverLief = false)
 {
     QSaveFile datei(ordner + QLatin1Char('/') + beiseiteDatei);
     const QByteArray text = QStringLiteral("data=%1\nstand=%2\ninhalt=%3\nlauf=%4\n")
                                 .arg(datenOrdner, stand, inhalt, lauf)
-                                .toUtf8();
+                                .toUtf8()
+        + (serverLief ? "server=lief\n" : "");
     if (datei.open(QIODevice::WriteOnly | QIODevice::Text) && datei.write(text) == text.size() && datei.commit())
         return true;
     if (fehler)
@@ -196,13 +195,14 @@ QList<DatenbankBeiseite> findeBeiseite(const QDir &ziel)
 enum class Beiseitegelegt { Ja, OhneVermerk, NichtUmbenannt };
 
 // Sets the whole database in ziel aside as beiseite, written down as such
-// before it moves; nothing stays written when it cannot move. fehler: the
-// system's words when the note could not be written.
-Beiseitegelegt legeBeiseite(const QDir &ziel, const QString &beiseite, QString &fehler)
+// (with serverLief: this run stopped its server, which ran) before it
+// moves; nothing stays written when it cannot move. fehler: the system's
+// words when the note could not be written.
+Beiseitegelegt legeBeiseite(const QDir &ziel, const QString &beiseite, QString &fehler, bool serverLief)
 {
     const QString pfad = ziel.absolutePath();
     if (!schreibeBeiseite(pfad, SetupPostgreSQL(pfad).getDatenOrdner(), QStringLiteral("ganz"), QStringLiteral("bisher"),
-                          getLaufKennung(), &fehler))
+                          getLaufKennung(), &fehler, serverLief))
         return Beiseitegelegt::OhneVermerk;
     if (QDir().rename(pfad, beiseite))
         return Beiseitegelegt::Ja;
@@ -301,6 +301,9 @@ void Setup::installPostgreSQL(InstallResult &result)
     // declined or cut off leaves the user's database reachable. It is stopped
     // through the service, so that what the service records stays true.
     bool dienstGestoppt = false;
+    // This run stopped the registered server, which ran: only then does a
+    // database put back in its place run again.
+    bool serverLief = false;
     const auto stoppeRegistriertenDienst = [&] {
         if (std::exchange(dienstGestoppt, true) || !SetupDienst(dienstName).isInstalled())
             return;
@@ -309,7 +312,8 @@ void Setup::installPostgreSQL(InstallResult &result)
         // before it stops: a run cut off from here on leaves the note to the
         // next start, which starts it.
         const QString registriert = SetupPostgreSQL::getRegistrierterOrdner();
-        if (!registriert.isEmpty() && SetupPostgreSQL(registriert).isLaufend())
+        serverLief = !registriert.isEmpty() && SetupPostgreSQL(registriert).isLaufend();
+        if (serverLief)
             merkeGestopptenDienst(result.vorherigesDatenbankProgramm);
         bool gestoppt = false;
         QString fehler;
@@ -435,7 +439,7 @@ void Setup::installPostgreSQL(InstallResult &result)
             imHintergrund([&] { unloeschbar = SetupVerzeichnisse::findeUnloeschbar(ziel); });
             const QString beiseite = SetupVerzeichnisse::getNameDaneben(ziel, QStringLiteral("bisher"));
             QString vermerkFehler;
-            const Beiseitegelegt gelegt = unloeschbar.isEmpty() ? legeBeiseite(ziel, beiseite, vermerkFehler)
+            const Beiseitegelegt gelegt = unloeschbar.isEmpty() ? legeBeiseite(ziel, beiseite, vermerkFehler, serverLief)
                                                                 : Beiseitegelegt::NichtUmbenannt;
             if (!unloeschbar.isEmpty()) {
                 verweigere(
@@ -614,6 +618,9 @@ void Setup::stelleAbgebrocheneDatenbankWiederHer()
         if (!ordner.contains(vorgeschlagen))
             ordner << vorgeschlagen;
     }
+    // The service's record says what runs: a run cut off between a server's
+    // start or stop and its record left it saying otherwise.
+    SetupDienst(SetupPostgreSQL::getDienstName()).isRunning();
     for (const QString &pfad : ordner)
         nimmUnterbrochenenErsatzZurueck(QDir(pfad), true);
     starteGestopptenDienstWieder();
@@ -623,6 +630,29 @@ namespace {
 
 const QString gestopptLauf = QStringLiteral("PostgreSQLGestoppt/Lauf");
 const QString gestopptProgramm = QStringLiteral("PostgreSQLGestoppt/Programm");
+
+// A database put back in place of an unfinished replacement is written
+// down before it moves (for which folder, by which start, undoing which
+// run) and the note taken back once the user has read that it is back: a
+// start cut off in between, its box never read, leaves the note to the
+// next start, which says it.
+const QString zurueckOrdner = QStringLiteral("PostgreSQLZurueckgelegt/Ordner");
+const QString zurueckStart = QStringLiteral("PostgreSQLZurueckgelegt/Start");
+const QString zurueckLauf = QStringLiteral("PostgreSQLZurueckgelegt/Lauf");
+
+bool isLaufVorbei(const QString &lauf)
+{
+    const qint64 pid = lauf.section(QLatin1Char('-'), 0, 0).toLongLong();
+    return pid == QCoreApplication::applicationPid() || pid <= 0 || !SetupPlattform::isProzessAktiv(pid);
+}
+
+void vergissZurueckgelegt(TzSettings &einstellungen)
+{
+    einstellungen.remove(zurueckOrdner);
+    einstellungen.remove(zurueckStart);
+    einstellungen.remove(zurueckLauf);
+    einstellungen.sync();
+}
 
 void loescheGestopptVermerk(TzSettings &einstellungen)
 {
@@ -651,14 +681,22 @@ void Setup::vergissGestopptenDienst()
         loescheGestopptVermerk(*setupSettings);
 }
 
+bool Setup::isVonAbgebrochenemLaufGestoppt() const
+{
+    const QString lauf = setupSettings->getString(gestopptLauf, QString());
+    const SetupDienst dienst(SetupPostgreSQL::getDienstName());
+    return !lauf.isEmpty() && isLaufVorbei(lauf) && dienst.isInstalled()
+        && QDir::toNativeSeparators(dienst.serviceFilePath())
+        == QDir::toNativeSeparators(setupSettings->getString(gestopptProgramm, QString()));
+}
+
 void Setup::starteGestopptenDienstWieder()
 {
     const QString lauf = setupSettings->getString(gestopptLauf, QString());
     if (lauf.isEmpty())
         return;
-    const qint64 pid = lauf.section(QLatin1Char('-'), 0, 0).toLongLong();
     // The note of a run that still works is that run's.
-    if (pid != QCoreApplication::applicationPid() && pid > 0 && SetupPlattform::isProzessAktiv(pid))
+    if (!isLaufVorbei(lauf))
         return;
     const QString programm = setupSettings->getString(gestopptProgramm, QString());
     // The folder of the database whose server the cut-off run stopped.
@@ -801,16 +839,21 @@ bool Setup::nimmUnterbrochenenErsatzZurueck(const QDir &ziel, bool starten)
         zeigeWarnung(text);
     };
     // The database back in place runs again before the user reads that it
-    // is back: through its service, when it is the registered one and the
-    // assistant may start services. The sentence says how it stands.
-    const auto serverSatz = [&]() -> QString {
+    // is back: through its service, when it is the registered one, the
+    // assistant may start services and the cut-off run had stopped it (one
+    // stopped before that run stays stopped). The sentence says how it stands.
+    const auto serverSatz = [&](bool vomLaufGestoppt) -> QString {
         if (!starten)
             return QString();
         if (neu.isLaufend())
             return QLatin1Char(' ') + tr("Ihr Datenbankserver läuft.");
+        const bool registriert = SetupPostgreSQL::getRegistrierterOrdner() == neu.getDatenbankOrdner();
+        if (registriert && !vomLaufGestoppt)
+            return QLatin1Char(' ')
+                + tr("Ihr Datenbankserver war schon vor dem abgebrochenen Lauf gestoppt; das Setup hat ihn nicht "
+                     "gestartet.");
         QString fehler;
-        if (SetupPostgreSQL::getRegistrierterOrdner() == neu.getDatenbankOrdner()
-            && SetupPlattform::instance()->isAdministrator())
+        if (registriert && SetupPlattform::instance()->isAdministrator())
             fehler = starteDatenbankDienst();
         if (fehler.isEmpty() && neu.isLaufend())
             return QLatin1Char(' ') + tr("Ihr Datenbankserver läuft wieder.");
@@ -852,6 +895,10 @@ bool Setup::nimmUnterbrochenenErsatzZurueck(const QDir &ziel, bool starten)
         QString stoppFehler;
         bool zurueck = false;
         bool gestoppt = true;
+        setupSettings->setString(zurueckOrdner, zielPfad);
+        setupSettings->setString(zurueckStart, getLaufKennung());
+        setupSettings->setString(zurueckLauf, beiseite.lauf);
+        setupSettings->sync();
         imHintergrund([&] {
             gestoppt = stoppeVorDemVerschieben(neu, neu.isMarkerVon(zielPfad), stoppFehler);
             if (gestoppt)
@@ -872,6 +919,7 @@ bool Setup::nimmUnterbrochenenErsatzZurueck(const QDir &ziel, bool starten)
                 + QStringLiteral("\n\n") + stoppFehler;
             datenbankHinweise << text;
             zeigeFehler(text);
+            vergissZurueckgelegt(*setupSettings);
             continue;
         }
         Tz::logWarning(QStringLiteral("Die Datenbank eines abgebrochenen Laufs wird zurückgelegt"),
@@ -886,19 +934,28 @@ bool Setup::nimmUnterbrochenenErsatzZurueck(const QDir &ziel, bool starten)
                 text += QLatin1Char(' ')
                     + tr("Die unvollständige neue Datenbank, die keine Daten enthielt, hat das Setup gelöscht (%1).")
                           .arg(std::exchange(neuGeloescht, QStringList()).join(QStringLiteral(", ")));
-            text += serverSatz();
+            text += serverSatz(beiseite.serverLief);
             datenbankHinweise << text;
             zeigeWarnung(text);
+            vergissZurueckgelegt(*setupSettings);
             if (!rest.isEmpty())
                 Tz::logWarning(QStringLiteral("Von der unvollständigen neuen Datenbank bleibt ein Rest"),
                                QDir::toNativeSeparators(rest), nichtGeloescht);
         } else {
+            vergissZurueckgelegt(*setupSettings);
             zeigeFehler(tr("Ein früherer Lauf des Setups wurde abgebrochen, während er die Datenbank in %1 ersetzte. "
                            "Die bisherige Datenbank liegt unverändert in %2, konnte aber nicht an ihren Platz "
                            "zurückgelegt werden, weil sich %3 nicht löschen lässt. Das nächste Setup versucht es erneut.")
                             .arg(zielNativ, QDir::toNativeSeparators(alt), QDir::toNativeSeparators(nichtGeloescht)));
         }
     }
+    // A start that put the database back and was cut off before the user
+    // read it (its box open, or just before): said now. What the start
+    // found beside already says it when the new database was left there.
+    const QString zurueckVermerk = setupSettings->getString(zurueckStart, QString());
+    const bool zurueckUngesagt = !zurueckVermerk.isEmpty() && isLaufVorbei(zurueckVermerk)
+        && zurueckVermerk != getLaufKennung()
+        && QDir::cleanPath(setupSettings->getString(zurueckOrdner, QString())) == zielPfad;
     if (!neuGeloescht.isEmpty() && !zurueckGelegt && neu.isVollstaendig()) {
         // A start that put the old database back was cut off before the new
         // one was deleted: the old one is in place, the replacement undone.
@@ -909,13 +966,28 @@ bool Setup::nimmUnterbrochenenErsatzZurueck(const QDir &ziel, bool starten)
                "ihrem Platz; sie ist unverändert, die Datenbank wurde nicht ersetzt. Die unvollständige neue "
                "Datenbank, die keine Daten enthielt, hat das Setup jetzt gelöscht (%2).")
                 .arg(zielNativ, neuGeloescht.join(QStringLiteral(", ")))
-            + serverSatz();
+            + serverSatz(isVonAbgebrochenemLaufGestoppt());
         datenbankHinweise << text;
         zeigeWarnung(text);
     } else if (!neuGeloescht.isEmpty()) {
         Tz::logWarning(QStringLiteral("Eine unvollständige neue Datenbank wurde gelöscht"), zielNativ,
                        neuGeloescht.join(QStringLiteral(", ")));
+    } else if (zurueckUngesagt && !zurueckGelegt && neu.isVollstaendig()
+               && neu.getLauf() != setupSettings->getString(zurueckLauf, QString())) {
+        zurueckGelegt = true;
+        Tz::logWarning(QStringLiteral("Ein Start, der die Datenbank zurückgelegt hatte, wurde abgebrochen"), zielNativ,
+                       setupSettings->getString(zurueckStart, QString()));
+        const QString text =
+            tr("Ein früherer Lauf des Setups wurde abgebrochen, während er die Datenbank in %1 ersetzte. Ein späterer "
+               "Start des Setups hat das rückgängig gemacht und wurde danach selbst abgebrochen: Die bisherige "
+               "Datenbank liegt wieder an ihrem Platz; sie ist unverändert, die Datenbank wurde nicht ersetzt.")
+                .arg(zielNativ)
+            + serverSatz(isVonAbgebrochenemLaufGestoppt());
+        datenbankHinweise << text;
+        zeigeWarnung(text);
     }
+    if (zurueckUngesagt)
+        vergissZurueckgelegt(*setupSettings);
     // What stays beside is named, never deleted: a whole database that no
     // run can tell as replaced, or one of an earlier version of the assistant.
     const QStringList bleibt = getDatenbankReste(ziel);

@@ -1,6 +1,7 @@
 #include "setup/setup.h"
 
 #include "setup/dlgcodeeingabe.h"
+#include "setup/setupdateinamen.h"
 #include "setup/setupdienst.h"
 #include "setup/setuplauf.h"
 #include "setup/setupplattform.h"
@@ -339,7 +340,8 @@ void Setup::install()
     QStringList ordner;
     if (postgreSQLDirectoryPage)
         ordner << postgreSQLDirectoryPage->getDirectory().absolutePath();
-    const QStringList nachsatz = result.geloescht + result.abgelehnt + getDatenbankNachsatz(ordner);
+    const QStringList nachsatz =
+        result.eigeneDateien + result.daneben + result.abgelehnt + getDatenbankNachsatz(ordner);
     installPage->setNachsatz(nachsatz.join(QStringLiteral("\n\n")));
     if (gelungen) {
         // Every product that was installed, and a start symbol only where
@@ -423,7 +425,7 @@ void Setup::installKesvan(InstallResult &result)
     SetupVerzeichnisse::Fremde fremde = SetupVerzeichnisse::Fremde::Uebernehmen;
     if (!inPlace && !pruefeFremdenInhalt(QStringLiteral("Kesvan"), QStringLiteral("Kesvan"), kesvanDirectoryPage,
                                          fremde)) {
-        result.behalten << QStringLiteral("Kesvan (%1)").arg(nativ(kesvanDirectoryPage->getDirectory()));
+        merkeBehalten(QStringLiteral("Kesvan"), kesvanDirectoryPage->getDirectory(), result);
         return;
     }
     installPage->setTask(QStringLiteral("Kesvan-Dienste werden gestoppt. Dies kann einige Sekunden dauern."));
@@ -446,11 +448,14 @@ void Setup::installKesvan(InstallResult &result)
     const QDir ziel = kesvanDirectoryPage->getDirectory();
     const bool vorhanden = ziel.exists();
     SetupVerzeichnisse::KopierFehler fehler;
-    const bool ok = inPlace || ersetzeVerzeichnis(QStringLiteral("Kesvan"), quelle, ziel, fehler, fremde, &result.geloescht);
+    const bool ok = inPlace
+        || ersetzeVerzeichnis(QStringLiteral("Kesvan"), QStringLiteral("Kesvan"), quelle, ziel, fehler, fremde,
+                              result.eigeneDateien);
     if (!ok) {
         result.fehlgeschlagen << QStringLiteral("Kesvan");
         if (vorhanden)
             result.erhalten << QStringLiteral("Kesvan");
+        result.daneben << getFremdeDaneben(fehler.reste);
         if (fehler.art != SetupVerzeichnisse::KopierFehler::Sonstiges) {
             zeigeFehler(getKopierFehlerText(
                 fehler, vorhanden, ziel, tr("Die Dateien für Kesvan konnten nicht kopiert werden."),
@@ -478,7 +483,7 @@ void Setup::installKesvan(InstallResult &result)
         }
         return;
     }
-    meldeRest(fehler.reste);
+    meldeRest(fehler.reste, &result.daneben);
     merkeUmbenannte(fehler, ziel, result);
 
     const QString pfad = nativ(ziel);
@@ -532,7 +537,7 @@ bool Setup::installProduct(const ProductBlock &block, InstallResult &result)
         block.name == ProductBlock::kesvanApp().name ? kesvanDirectoryPage : pelmoraKordoDirectoryPage;
     SetupVerzeichnisse::Fremde fremde = SetupVerzeichnisse::Fremde::Uebernehmen;
     if (!pruefeFremdenInhalt(block.displayName, block.name, seite, fremde)) {
-        result.behalten << QStringLiteral("%1 (%2)").arg(block.displayName, nativ(seite->getDirectory()));
+        merkeBehalten(block.displayName, seite->getDirectory(), result);
         return false;
     }
     const QDir ziel = seite->getDirectory();
@@ -549,15 +554,16 @@ bool Setup::installProduct(const ProductBlock &block, InstallResult &result)
     }
     Tz::logInfo(QStringLiteral("Installation wird kopiert"), block.name, nativ(ziel));
     SetupVerzeichnisse::KopierFehler fehler;
-    if (!ersetzeVerzeichnis(block.name, quelle, ziel, fehler, fremde, &result.geloescht)) {
+    if (!ersetzeVerzeichnis(block.name, block.displayName, quelle, ziel, fehler, fremde, result.eigeneDateien)) {
         zeigeFehler(getKopierFehlerText(fehler, vorhanden, ziel, tr(block.copyFailed), tr(block.copyErrorNamed),
                                                 tr(block.copyError)));
+        result.daneben << getFremdeDaneben(fehler.reste);
         result.fehlgeschlagen << block.displayName;
         if (vorhanden)
             result.erhalten << block.displayName;
         return false;
     }
-    meldeRest(fehler.reste);
+    meldeRest(fehler.reste, &result.daneben);
     merkeUmbenannte(fehler, ziel, result);
     const QString pfad = nativ(ziel);
     setupSettings->setString(block.directoryKey, pfad);
@@ -569,6 +575,15 @@ bool Setup::installProduct(const ProductBlock &block, InstallResult &result)
     }
     writeUninstallEntry(block.name, ziel, getExeName(block.program), block.displayName, getReleaseVersion());
     return true;
+}
+
+void Setup::merkeBehalten(const QString &anzeigeName, const QDir &ziel, InstallResult &result)
+{
+    result.behalten << QStringLiteral("%1 (%2)").arg(anzeigeName, nativ(ziel));
+    result.abgelehnt << tr("Das Verzeichnis %1 ist auf Ihren Wunsch unverändert geblieben, mit Ihren Dateien darin: %2. "
+                           "Wählen Sie beim nächsten Setup ein anderes Verzeichnis, wenn Sie %3 installieren möchten.")
+                            .arg(nativ(ziel), getKurzliste(SetupLauf::getEintragsNamen(ziel)).join(QStringLiteral("; ")),
+                                 anzeigeName);
 }
 
 void Setup::merkeUmbenannte(const SetupVerzeichnisse::KopierFehler &ersetzt, const QDir &ziel, InstallResult &result)
@@ -601,24 +616,29 @@ bool Setup::isClientBeendet(const ProductBlock &block, const QDir &ordner)
     }
 }
 
-bool Setup::ersetzeVerzeichnis(const QString &produkt, const QDir &quelle, const QDir &ziel,
+bool Setup::ersetzeVerzeichnis(const QString &produkt, const QString &anzeigeName, const QDir &quelle, const QDir &ziel,
                                SetupVerzeichnisse::KopierFehler &fehler, SetupVerzeichnisse::Fremde fremde,
-                               QStringList *geloescht)
+                               QStringList &eigeneDateien)
 {
     // Files beside which the installation goes ("Daneben installieren")
     // are no installation that it replaces.
     const bool vorhanden = QFileInfo(ziel.absolutePath()).isDir() && SetupLauf::isInstallation(ziel, produkt, uninstallRegistry);
     const bool fremdeDateien = !vorhanden && QFileInfo(ziel.absolutePath()).isDir() && !SetupLauf::isLeer(ziel);
-    // What the user gave up for the installation is named on the last page.
-    const QStringList fremdeNamen = fremdeDateien && fremde == SetupVerzeichnisse::Fremde::Loeschen
-        ? SetupLauf::getEintragsNamen(ziel)
-        : QStringList();
+    // What the user gave up for the installation, or kept beside it, is
+    // named on the last page.
+    const QStringList fremdeNamen = fremdeDateien ? SetupLauf::getEintragsNamen(ziel) : QStringList();
     const bool ok = SetupVerzeichnisse::ersetzeVerzeichnis(
         quelle, ziel, fehler, installPage, [this](const std::function<void()> &arbeit) { imHintergrund(arbeit); },
         fremde);
-    if (ok && geloescht && !fremdeNamen.isEmpty())
-        *geloescht << tr("In %1 wurde auf Ihren Wunsch gelöscht, was dort lag: %2")
-                          .arg(nativ(ziel), getKurzliste(fremdeNamen).join(QStringLiteral("; ")));
+    if (ok && fremdeDateien && fremde == SetupVerzeichnisse::Fremde::Loeschen)
+        eigeneDateien << tr("In %1 wurde auf Ihren Wunsch gelöscht, was dort lag: %2. Jeder gelöschte Eintrag steht "
+                            "einzeln im Protokoll.")
+                             .arg(nativ(ziel), getKurzliste(fremdeNamen).join(QStringLiteral("; ")))
+                + QLatin1Char(' ') + getProtokollHinweis();
+    else if (ok && fremdeDateien)
+        eigeneDateien << tr("%1 wurde in %2 neben Ihren Dateien installiert, die dort schon lagen; sie sind erhalten: "
+                            "%3")
+                             .arg(anzeigeName, nativ(ziel), getKurzliste(fremdeNamen).join(QStringLiteral("; ")));
     if (ok)
         Tz::logInfo(vorhanden ? QStringLiteral("Installation ersetzt") : QStringLiteral("Installation angelegt"),
                     nativ(ziel),
@@ -730,13 +750,15 @@ QString Setup::getRestText(const QList<SetupVerzeichnisse::Rest> &reste)
     QStringList zeilen;
     QStringList mitEigenen;
     for (const SetupVerzeichnisse::Rest &rest : reste) {
+        if (rest.fremd)
+            continue;
         if (!rest.eigene.isEmpty())
             mitEigenen << tr("%1 (darin: %2)")
-                              .arg(QDir::toNativeSeparators(rest.ordner),
+                              .arg(SetupDateinamen::getLesbarNativ(rest.ordner),
                                    getKurzliste(rest.eigene).join(QStringLiteral(", ")));
         else
             zeilen << tr("%1 (darin lässt sich %2 nicht löschen)")
-                          .arg(QDir::toNativeSeparators(rest.ordner), QDir::toNativeSeparators(rest.eintrag));
+                          .arg(SetupDateinamen::getLesbarNativ(rest.ordner), QDir::toNativeSeparators(rest.eintrag));
     }
     QStringList absaetze;
     if (!zeilen.isEmpty())
@@ -753,11 +775,27 @@ QString Setup::getRestText(const QList<SetupVerzeichnisse::Rest> &reste)
     return absaetze.join(QStringLiteral("\n\n"));
 }
 
-void Setup::meldeRest(const QList<SetupVerzeichnisse::Rest> &reste)
+void Setup::meldeRest(const QList<SetupVerzeichnisse::Rest> &reste, QStringList *seite)
 {
-    if (reste.isEmpty())
-        return;
-    zeigeWarnung(getRestText(reste));
+    // A folder of the user's beside is no rest to warn about: the last page names it.
+    if (seite)
+        *seite << getFremdeDaneben(reste);
+    const QString text = getRestText(reste);
+    if (!text.isEmpty())
+        zeigeWarnung(text);
+}
+
+QStringList Setup::getFremdeDaneben(const QList<SetupVerzeichnisse::Rest> &reste)
+{
+    QStringList saetze;
+    for (const SetupVerzeichnisse::Rest &rest : reste) {
+        if (rest.fremd)
+            saetze << tr("Der Ordner %1 neben dem Programmverzeichnis hat einen Namen, wie ihn das Setup für seine "
+                         "Zwischenordner verwendet, trägt aber nicht dessen Kennzeichnung. Das Setup behandelt ihn "
+                         "deshalb als Ihren Ordner und hat ihn nicht verändert.")
+                          .arg(SetupDateinamen::getLesbarNativ(rest.ordner));
+    }
+    return saetze;
 }
 
 QStringList Setup::getKurzliste(const QStringList &eintraege)

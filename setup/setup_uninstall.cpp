@@ -221,7 +221,7 @@ void Setup::uninstallKesvan(UninstallResult &result)
         result.fehlgeschlagen << QStringLiteral("Kesvan");
         return;
     }
-    meldeRest(SetupVerzeichnisse::raeumeResteAuf(ordner));
+    meldeRest(SetupVerzeichnisse::raeumeResteAuf(ordner), &result.geblieben);
     if (gemerkt)
         vergissOrdner(QStringLiteral("KesvanDirectory"));
     result.kesvan = true;
@@ -349,7 +349,7 @@ bool Setup::uninstallProduct(const ProductBlock &block, UninstallResult &result)
         result.fehlgeschlagen << block.displayName;
         return false;
     }
-    meldeRest(SetupVerzeichnisse::raeumeResteAuf(ordner));
+    meldeRest(SetupVerzeichnisse::raeumeResteAuf(ordner), &result.geblieben);
     if (gemerkt)
         vergissOrdner(block.directoryKey);
     return true;

@@ -131,14 +131,21 @@ QString getLesbar(const QString &name)
 {
     // A control character (a line break in a name) would read as the end of
     // the name or of a log line: it is shown as an escape, as a byte that is
-    // no text is.
+    // no text is. The backslash that begins an escape is doubled where the
+    // name holds one itself, so that a name typed as "a\nb" never reads
+    // like one with a line break, nor "K\xE4se" like one with a byte 0xE4.
     const auto isSteuerzeichen = [](QChar zeichen) { return zeichen.unicode() < 0x20 || zeichen.unicode() == 0x7F; };
-    if (!hatRohbytes(name) && std::none_of(name.cbegin(), name.cend(), isSteuerzeichen))
+    const auto isBesonders = [&isSteuerzeichen](QChar zeichen) {
+        return isSteuerzeichen(zeichen) || zeichen == QLatin1Char('\\');
+    };
+    if (!hatRohbytes(name) && std::none_of(name.cbegin(), name.cend(), isBesonders))
         return name;
     QString ergebnis;
     for (int i = 0; i < name.size(); ++i) {
         const QChar zeichen = name.at(i);
-        if (isRohbyteAn(name, i))
+        if (zeichen == QLatin1Char('\\'))
+            ergebnis += QStringLiteral("\\\\");
+        else if (isRohbyteAn(name, i))
             ergebnis += QStringLiteral("\\x")
                 + QString::number(zeichen.unicode() - 0xDC00, 16).toUpper().rightJustified(2, QLatin1Char('0'));
         else if (zeichen == QLatin1Char('\n'))

@@ -43,8 +43,9 @@ QByteArray nachNativ(const QString &pfad);
 // Whether the text holds bytes that are no text (then only these functions reach it).
 bool hatRohbytes(const QString &name);
 // The name as a person reads it: each byte that is no text as "\xNN", a
-// line break, carriage return or tab as "\n", "\r", "\t" and any other
-// control character as "\xNN", so that one name reads as one name.
+// line break, carriage return or tab as "\n", "\r", "\t", any other
+// control character as "\xNN" and a backslash as "\\", so that one name
+// reads as one name and no two names read alike.
 QString getLesbar(const QString &name);
 // A path with the platform's separators, as a person reads it.
 QString getLesbarNativ(const QString &pfad);

@@ -43,7 +43,17 @@ bool SetupDienst::isInstalled() const
 
 bool SetupDienst::isRunning() const
 {
-    return oeffneDienste()->value(m_name + QLatin1Char('/') + schluesselLaeuft, false).toBool();
+    const bool vermerkt = oeffneDienste()->value(m_name + QLatin1Char('/') + schluesselLaeuft, false).toBool();
+    // The database server's record follows the server: a run cut off between
+    // the server's start or stop and its record left it saying otherwise,
+    // and it is mended here.
+    const QString server = SetupPostgreSQL::getOrdnerZuProgramm(serviceFilePath());
+    if (server.isEmpty())
+        return vermerkt;
+    const bool laeuft = SetupPostgreSQL(server).isLaufend();
+    if (laeuft != vermerkt)
+        setLaeuft(laeuft);
+    return laeuft;
 }
 
 QString SetupDienst::serviceFilePath() const

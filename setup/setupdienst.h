@@ -21,6 +21,8 @@ public:
 
     QString getName() const { return m_name; }
     bool isInstalled() const;
+    // For the database server's service: whether the server runs, and the
+    // record mended when it says otherwise.
     bool isRunning() const;
     // The program registered for the service, with native separators; empty when none is.
     QString serviceFilePath() const;

@@ -10,6 +10,7 @@
 #include "widgets/infobox.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
@@ -120,6 +121,13 @@ QStringList entferneVerknuepfungen(const QDir &programmOrdner, const QString &ba
     return fuehreVerknuepfungsSkriptAus(programmOrdner, basis, argumente, QStringLiteral(" entfernt"),
                                         QStringLiteral("entfernt"))
         .second;
+}
+
+QString getLaufKennung()
+{
+    static const QString kennung = QStringLiteral("%1-%2").arg(QCoreApplication::applicationPid()).arg(
+        QDateTime::currentMSecsSinceEpoch());
+    return kennung;
 }
 
 QString getKopieMarke()

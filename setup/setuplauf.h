@@ -52,6 +52,11 @@ QString getKopieMarke();
 // Deletes such a folder and says so in the log; false when something stays.
 bool entferneKopie(const QString &ordner);
 
+// The name of this run, written into what it sets aside beside a product or
+// database folder and into the new database's marker: the process and the
+// moment it asked first.
+QString getLaufKennung();
+
 // Gives stopped services their time to end: eight steps. It blocks its
 // thread, so the runs call it off the GUI thread (arbeiteImHintergrund).
 void warteAufDienste();

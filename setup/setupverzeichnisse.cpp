@@ -416,38 +416,151 @@ bool loescheEintrag(const QString &pfad, SetupDateinamen::Art art, const QString
     return SetupDateinamen::entferneDatei(pfad) || merke(name);
 }
 
+// Every folder the assistant sets beside a product folder (the new files
+// while they are copied, the previous installation while it is taken away)
+// carries this file, written before the first file goes in or before the
+// folder moves: what it holds ("neu" or "alt"), for which product folder,
+// the name it has beside it, whether it is whole ("ganz") or being deleted
+// ("loeschen"), and which run set it there. A folder is the assistant's by
+// this file alone, never by its name: one the user made or copied under
+// such a name is the user's and stays as it is. A folder being deleted
+// keeps the file until last.
+const QString danebenMarke = QStringLiteral(".kordo-setup-daneben");
+
+struct Daneben
+{
+    // The file is there and names this folder and the product folder.
+    bool bekannt = false;
+    QString zweck;
+    QString stand;
+    qint64 pid = 0;
+};
+
+Daneben leseDaneben(const QString &ordner, const QString &produktName)
+{
+    Daneben daneben;
+    const QString datei = unter(ordner, danebenMarke);
+    if (SetupDateinamen::getArt(datei) != SetupDateinamen::Art::Datei)
+        return daneben;
+    const int fd = ::open(SetupDateinamen::nachNativ(datei).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return daneben;
+    QFile lesen;
+    if (!lesen.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return daneben;
+    }
+    QHash<QByteArray, QByteArray> werte;
+    for (const QByteArray &zeile : lesen.read(64 * 1024).split('\n')) {
+        const int gleich = zeile.indexOf('=');
+        if (gleich > 0)
+            werte.insert(zeile.left(gleich), zeile.mid(gleich + 1));
+    }
+    daneben.zweck = QString::fromUtf8(werte.value("zweck"));
+    daneben.stand = QString::fromUtf8(werte.value("stand"));
+    daneben.pid = QString::fromUtf8(werte.value("lauf")).section(QLatin1Char('-'), 0, 0).toLongLong();
+    // A copy of such a folder under another name, or beside another
+    // product folder, is no folder of the run that wrote the file.
+    daneben.bekannt = (daneben.zweck == QLatin1String("neu") || daneben.zweck == QLatin1String("alt"))
+        && werte.value("name") == SetupDateinamen::nachNativ(QFileInfo(ordner).fileName())
+        && werte.value("fuer") == SetupDateinamen::nachNativ(produktName);
+    return daneben;
+}
+
+// Written whole or not at all: into a file of its own, then put in place.
+bool schreibeDaneben(const QString &ordner, const QString &name, const QString &produktName, const QString &zweck,
+                     const QString &stand, const QString &lauf)
+{
+    const QByteArray text = "zweck=" + zweck.toUtf8() + "\nstand=" + stand.toUtf8()
+        + "\nname=" + SetupDateinamen::nachNativ(name) + "\nfuer=" + SetupDateinamen::nachNativ(produktName)
+        + "\nlauf=" + lauf.toUtf8() + '\n';
+    const QByteArray ziel = SetupDateinamen::nachNativ(unter(ordner, danebenMarke));
+    const QByteArray neu = ziel + ".neu";
+    const int fd = ::open(neu.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    bool ok = ::write(fd, text.constData(), size_t(text.size())) == ssize_t(text.size());
+    ok = ::close(fd) == 0 && ok;
+    if (ok && ::rename(neu.constData(), ziel.constData()) == 0)
+        return true;
+    ::unlink(neu.constData());
+    return false;
+}
+
+bool schreibeDaneben(const QString &ordner, const QString &name, const QString &produktName, const QString &zweck,
+                     const QString &stand)
+{
+    return schreibeDaneben(ordner, name, produktName, zweck, stand, SetupLauf::getLaufKennung());
+}
+
+void entferneDanebenMarke(const QString &ordner)
+{
+    SetupDateinamen::entferneDatei(unter(ordner, danebenMarke));
+}
+
+// Deletes a folder the assistant set beside, the file that says what it is
+// last: a deletion cut off is still known as one at the next start.
+bool loescheDaneben(const QString &pfad, QString *nichtGeloescht)
+{
+    bool ok = true;
+    for (const SetupDateinamen::Eintrag &eintrag : SetupDateinamen::getEintraege(pfad)) {
+        if (eintrag.name != danebenMarke)
+            ok = loescheEintrag(unter(pfad, eintrag.name), eintrag.art, eintrag.name, nichtGeloescht) && ok;
+    }
+    return ok && SetupVerzeichnisse::loescheGanz(pfad, nichtGeloescht);
+}
+
 // Swaps the complete new folder in for the old one. Afterwards the old
-// folder lies at altPfad; when the swap fails both are where they were.
+// folder lies at altPfad, marked as the previous installation; when the
+// swap fails both are where they were.
 bool tauscheEin(const QString &neu, const QString &ziel, QString &altPfad)
 {
+    const QString produktName = QFileInfo(ziel).fileName();
 #if defined(Q_OS_LINUX) && defined(RENAME_EXCHANGE)
-    // In one step: there is no moment without the product's folder.
+    // In one step: there is no moment without the product's folder. The old
+    // folder takes the new one's name, and is marked as what it is first.
+    if (!schreibeDaneben(ziel, QFileInfo(neu).fileName(), produktName, QStringLiteral("alt"), QStringLiteral("ganz")))
+        return false;
     if (::renameat2(AT_FDCWD, SetupDateinamen::nachNativ(neu).constData(), AT_FDCWD,
                     SetupDateinamen::nachNativ(ziel).constData(), RENAME_EXCHANGE)
         == 0) {
         altPfad = neu;
+        entferneDanebenMarke(ziel);
         return true;
     }
+    entferneDanebenMarke(ziel);
 #endif
     altPfad = SetupVerzeichnisse::getNameDaneben(QDir(ziel), QStringLiteral("alt"));
-    if (!SetupDateinamen::benenneUm(ziel, altPfad))
+    if (!schreibeDaneben(ziel, QFileInfo(altPfad).fileName(), produktName, QStringLiteral("alt"),
+                         QStringLiteral("ganz")))
         return false;
-    if (SetupDateinamen::benenneUm(neu, ziel))
+    if (!SetupDateinamen::benenneUm(ziel, altPfad)) {
+        entferneDanebenMarke(ziel);
+        return false;
+    }
+    if (SetupDateinamen::benenneUm(neu, ziel)) {
+        entferneDanebenMarke(ziel);
         return true;
+    }
     SetupDateinamen::benenneUm(altPfad, ziel);
+    entferneDanebenMarke(ziel);
     return false;
 }
 
 // The first line of an installation's record: who wrote it, for which product.
 const QString listenKopf = QStringLiteral("#Vellgrund-Setup ");
 
-// The tree below the folder as the copy walks it, relative to it; folders end with "/".
-void sammleBaum(const QString &verzeichnis, const QString &praefix, QStringList &baum)
+// The tree below the folder as the copy walks it (with versteckte: every
+// entry, hidden ones too), relative to it; folders end with "/", before
+// what they hold.
+void sammleBaum(const QString &verzeichnis, const QString &praefix, QStringList &baum, bool versteckte = false)
 {
-    for (const SetupDateinamen::Eintrag &eintrag : SetupVerzeichnisse::getEintraege(verzeichnis)) {
+    const QList<SetupDateinamen::Eintrag> eintraege =
+        versteckte ? SetupDateinamen::getEintraege(verzeichnis) : SetupVerzeichnisse::getEintraege(verzeichnis);
+    for (const SetupDateinamen::Eintrag &eintrag : eintraege) {
         if (eintrag.isOrdner()) {
             baum << praefix + eintrag.name + QLatin1Char('/');
-            sammleBaum(unter(verzeichnis, eintrag.name), praefix + eintrag.name + QLatin1Char('/'), baum);
+            sammleBaum(unter(verzeichnis, eintrag.name), praefix + eintrag.name + QLatin1Char('/'), baum, versteckte);
         } else {
             baum << praefix + eintrag.name;
         }
@@ -501,7 +614,8 @@ enum class Rolle {
     Installation,
     // A folder of the installation, or one the new installation brings too: walked.
     Ordner,
-    // The record and the file browser's picture cache: they go with the old folder.
+    // The record, the file browser's picture cache and the mark of a folder
+    // set beside: they go with the old folder.
     Eigen
 };
 
@@ -518,7 +632,8 @@ void gehAltenOrdnerDurch(const QString &alt, const QString &neu, const QSet<QStr
 {
     for (const SetupDateinamen::Eintrag &eintrag : SetupDateinamen::getEintraege(alt)) {
         const QString relativ = praefix + eintrag.name;
-        if (relativ == SetupVerzeichnisse::getListenName() || relativ == QLatin1String("Thumbs.db")) {
+        if (relativ == SetupVerzeichnisse::getListenName() || relativ == QLatin1String("Thumbs.db")
+            || relativ.startsWith(danebenMarke)) {
             besuch(alt, neu, relativ, eintrag, Rolle::Eigen);
             continue;
         }
@@ -712,23 +827,41 @@ QList<Rest> raeumeResteAuf(const QDir &ziel)
     const QString name = eltern.dirName();
     if (name.isEmpty() || !eltern.cdUp() || !eltern.exists())
         return reste;
+    // The names the assistant gives its folders beside: only among those a
+    // folder without the mark is worth a word, as the user's.
     static const QRegularExpression muster(QStringLiteral("^\\.(.+)\\.(neu|alt)-(\\d+)-\\d+$"));
     const QString zielPfad = eltern.absoluteFilePath(name);
+    // A mark left in the product folder by a run cut off right at its swap
+    // names no folder beside.
+    if (isOrdnerDa(zielPfad))
+        entferneDanebenMarke(zielPfad);
     for (const SetupDateinamen::Eintrag &eintrag : SetupDateinamen::getEintraege(eltern.absolutePath())) {
-        const QRegularExpressionMatch treffer = muster.match(eintrag.name);
-        if (!eintrag.isOrdner() || !treffer.hasMatch() || treffer.captured(1) != name)
+        if (!eintrag.isOrdner() || eintrag.name == name)
             continue;
         const QString rest = eltern.absoluteFilePath(eintrag.name);
+        const QString restLesbar = SetupDateinamen::getLesbarNativ(rest);
+        const Daneben daneben = leseDaneben(rest, name);
+        if (!daneben.bekannt) {
+            const QRegularExpressionMatch treffer = muster.match(eintrag.name);
+            if (treffer.hasMatch() && treffer.captured(1) == name) {
+                Tz::logWarning(QStringLiteral("Ein Ordner neben dem Programmverzeichnis trägt den Namen eines "
+                                              "Setup-Ordners, aber nicht seine Kennzeichnung; er bleibt unverändert"),
+                               restLesbar);
+                reste.append({rest, QString(), {}, true});
+            }
+            continue;
+        }
         // A run that still works there keeps its folder.
-        const qint64 pid = treffer.captured(3).toLongLong();
-        if (pid != QCoreApplication::applicationPid() && SetupPlattform::isProzessAktiv(pid))
+        if (daneben.pid != QCoreApplication::applicationPid() && daneben.pid > 0
+            && SetupPlattform::isProzessAktiv(daneben.pid))
             continue;
         // A run cut off between taking the old folder away and putting the
         // new one in its place: the old installation goes back.
-        if (treffer.captured(2) == QLatin1String("alt") && !SetupDateinamen::existiert(zielPfad)
-            && SetupDateinamen::benenneUm(rest, zielPfad)) {
-            Tz::logWarning(QStringLiteral("Die vorige Installation eines abgebrochenen Laufs wurde zurückgelegt"), rest,
-                           zielPfad);
+        if (daneben.zweck == QLatin1String("alt") && daneben.stand == QLatin1String("ganz")
+            && !SetupDateinamen::existiert(zielPfad) && SetupDateinamen::benenneUm(rest, zielPfad)) {
+            entferneDanebenMarke(zielPfad);
+            Tz::logWarning(QStringLiteral("Die vorige Installation eines abgebrochenen Laufs wurde zurückgelegt"),
+                           restLesbar, SetupDateinamen::getLesbarNativ(zielPfad));
             continue;
         }
         // What of the user's lies in it goes back to the installation in
@@ -744,27 +877,33 @@ QList<Rest> raeumeResteAuf(const QDir &ziel)
                 namen << SetupDateinamen::getLesbar(zurueckgelegt);
             if (!namen.isEmpty())
                 Tz::logWarning(QStringLiteral("Eigene Dateien eines abgebrochenen Laufs wurden zurückgelegt"),
-                               QDir::toNativeSeparators(zielPfad), namen.join(QStringLiteral(", ")));
+                               SetupDateinamen::getLesbarNativ(zielPfad), namen.join(QStringLiteral(", ")));
             if (!zurueck.geblieben.isEmpty()) {
                 // Never deleted: it holds the user's files.
                 Rest bleibt{rest, QString(), {}};
                 for (const QString &eigenes : qAsConst(zurueck.geblieben))
                     bleibt.eigene << SetupDateinamen::getLesbar(eigenes);
-                Tz::logWarning(QStringLiteral("Der Rest eines früheren Laufs bleibt mit eigenen Dateien"), rest,
+                Tz::logWarning(QStringLiteral("Der Rest eines früheren Laufs bleibt mit eigenen Dateien"), restLesbar,
                                bleibt.eigene.join(QStringLiteral(", ")));
                 reste.append(bleibt);
                 continue;
             }
         }
         QString nichtGeloescht;
-        if (loescheGanz(rest, &nichtGeloescht)) {
-            Tz::logInfo(QStringLiteral("Der Rest eines früheren Laufs wurde gelöscht"), rest);
+        if (loescheDaneben(rest, &nichtGeloescht)) {
+            Tz::logInfo(QStringLiteral("Der Rest eines früheren Laufs wurde gelöscht"), restLesbar);
         } else {
-            Tz::logWarning(QStringLiteral("Der Rest eines früheren Laufs bleibt"), rest, nichtGeloescht);
+            Tz::logWarning(QStringLiteral("Der Rest eines früheren Laufs bleibt"), restLesbar, nichtGeloescht);
             reste.append({rest, nichtGeloescht, {}});
         }
     }
     return reste;
+}
+
+bool markiereDaneben(const QString &ordner, const QDir &ziel, const QString &zweck, const QString &lauf)
+{
+    return schreibeDaneben(ordner, QFileInfo(ordner).fileName(), QFileInfo(QDir::cleanPath(ziel.absolutePath())).fileName(),
+                           zweck, QStringLiteral("ganz"), lauf);
 }
 
 QString getListenName()
@@ -1001,6 +1140,15 @@ bool ersetzeVerzeichnis(const QDir &quelle, const QDir &ziel, KopierFehler &fehl
         setzeFehler(&fehler, art == KopierFehler::Sonstiges ? KopierFehler::Rechte : art, neu, eltern);
         return false;
     }
+    // Marked as the new files of this run before the first of them goes in.
+    errno = 0;
+    if (!schreibeDaneben(neu, QFileInfo(neu).fileName(), QFileInfo(zielPfad).fileName(), QStringLiteral("neu"),
+                         QStringLiteral("ganz"))) {
+        const KopierFehler::Art art = getSchreibFehlerArt(errno);
+        QDir().rmdir(neu);
+        setzeFehler(&fehler, art == KopierFehler::Sonstiges ? KopierFehler::Rechte : art, neu, eltern);
+        return false;
+    }
     // The new folder takes the rights of the old one; a first installation is
     // open to every user of the machine, whatever the package's folder allows.
     QFile::setPermissions(neu, zielInfo.exists()
@@ -1009,7 +1157,7 @@ bool ersetzeVerzeichnis(const QDir &quelle, const QDir &ziel, KopierFehler &fehl
                                   | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
                                   | QFileDevice::ExeOther);
     if (!copyDirectory(quelle, QDir(neu), installPage, &fehler)) {
-        loescheGanz(neu);
+        loescheDaneben(neu, nullptr);
         if (fehler.art == KopierFehler::Platz) {
             // The room measured before the copy was there; something took it meanwhile.
             fehler.ordner = eltern;
@@ -1020,7 +1168,7 @@ bool ersetzeVerzeichnis(const QDir &quelle, const QDir &ziel, KopierFehler &fehl
     // The record goes in with the files it lists: an installation is never without it.
     const QStringList neueListe = getBaum(quelle);
     if (!schreibeInstallationsListe(QDir(neu), quelle.dirName(), neueListe)) {
-        loescheGanz(neu);
+        loescheDaneben(neu, nullptr);
         setzeFehler(&fehler, KopierFehler::Rechte, neu + QLatin1Char('/') + getListenName(), eltern);
         return false;
     }
@@ -1057,27 +1205,34 @@ bool ersetzeVerzeichnis(const QDir &quelle, const QDir &ziel, KopierFehler &fehl
             // A folder that still holds something of the user's is not
             // deleted; the next run gives it back (raeumeResteAuf).
             if (zurueck)
-                loescheGanz(neu);
+                loescheDaneben(neu, nullptr);
             return false;
         }
     }
+    // Everything the old folder holds goes at the user's word: the log names
+    // each entry that went by its path, as the question listed them.
+    QStringList bisherigerInhalt;
+    if (zielInfo.exists() && fremdeLoeschen)
+        ausfuehren([&] { sammleBaum(zielPfad, QString(), bisherigerInhalt, true); });
     QString altPfad;
     if (!zielInfo.exists()) {
         if (!SetupDateinamen::benenneUm(neu, zielPfad)) {
-            loescheGanz(neu);
+            loescheDaneben(neu, nullptr);
             setzeFehler(&fehler, KopierFehler::Rechte, zielPfad, eltern);
             return false;
         }
+        entferneDanebenMarke(zielPfad);
         fehler = KopierFehler();
         fehler.reste = reste;
         return true;
     }
     if (!tauscheEin(neu, zielPfad, altPfad)) {
-        Tz::logError(QStringLiteral("Der neue Ordner konnte nicht an die Stelle des alten treten"), neu, zielPfad);
+        Tz::logError(QStringLiteral("Der neue Ordner konnte nicht an die Stelle des alten treten"),
+                     SetupDateinamen::getLesbarNativ(neu), SetupDateinamen::getLesbarNativ(zielPfad));
         QSet<QString> neueMenge(neueListe.cbegin(), neueListe.cend());
         neueMenge.insert(getListenName());
         if (gibFremdeZurueck(neu, zielPfad, neueMenge, uebernahme))
-            loescheGanz(neu);
+            loescheDaneben(neu, nullptr);
         setzeFehler(&fehler, KopierFehler::Rechte, zielPfad, eltern);
         return false;
     }
@@ -1087,7 +1242,11 @@ bool ersetzeVerzeichnis(const QDir &quelle, const QDir &ziel, KopierFehler &fehl
         fehler.umbenannt.append({SetupDateinamen::getLesbar(vorher), SetupDateinamen::getLesbar(nachher)});
     QString nichtGeloescht;
     bool entfernt = false;
-    ausfuehren([&] { entfernt = loescheGanz(altPfad, &nichtGeloescht); });
+    // The previous installation is replaced: a run cut off while deleting it
+    // finishes the deletion at the next start and never puts it back.
+    schreibeDaneben(altPfad, QFileInfo(altPfad).fileName(), QFileInfo(zielPfad).fileName(), QStringLiteral("alt"),
+                    QStringLiteral("loeschen"));
+    ausfuehren([&] { entfernt = loescheDaneben(altPfad, &nichtGeloescht); });
     QStringList ersetzt;
     for (const QString &eintrag : qAsConst(alteListe))
         ersetzt << SetupDateinamen::getLesbar(eintrag);
@@ -1095,9 +1254,21 @@ bool ersetzeVerzeichnis(const QDir &quelle, const QDir &ziel, KopierFehler &fehl
                 fremdeLoeschen       ? QStringLiteral("der ganze bisherige Inhalt")
                     : ersetzt.isEmpty() ? QStringLiteral("nichts")
                                         : ersetzt.join(QStringLiteral(", ")));
+    // One line per entry: a name never runs into the next one's.
+    int geloeschteEintraege = 0;
+    for (const QString &eintrag : qAsConst(bisherigerInhalt)) {
+        const QString ohneStrich = eintrag.endsWith(QLatin1Char('/')) ? eintrag.chopped(1) : eintrag;
+        if (SetupDateinamen::existiert(unter(altPfad, ohneStrich)))
+            continue;
+        Tz::logInfo(QStringLiteral("Auf Wunsch gelöscht"), SetupDateinamen::getLesbarNativ(unter(zielPfad, eintrag)));
+        ++geloeschteEintraege;
+    }
+    if (fremdeLoeschen)
+        Tz::logInfo(QStringLiteral("Auf Wunsch gelöschte Einträge"), SetupDateinamen::getLesbarNativ(zielPfad),
+                    QString::number(geloeschteEintraege));
     if (!entfernt) {
-        Tz::logWarning(QStringLiteral("Der Ordner der vorigen Installation konnte nicht ganz gelöscht werden"), altPfad,
-                       nichtGeloescht);
+        Tz::logWarning(QStringLiteral("Der Ordner der vorigen Installation konnte nicht ganz gelöscht werden"),
+                       SetupDateinamen::getLesbarNativ(altPfad), nichtGeloescht);
         fehler.reste.append({altPfad, nichtGeloescht, {}});
     }
     return true;

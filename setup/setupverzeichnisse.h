@@ -52,6 +52,9 @@ struct Rest
     QString ordner;
     QString eintrag;
     QStringList eigene;
+    // A folder named as the assistant names its folders beside the product
+    // folder, without the mark it gives them: the user's, left as it is.
+    bool fremd = false;
 };
 
 // What keeps an entry from going (or, when it is the user's, from moving):
@@ -197,12 +200,20 @@ bool leereOrdner(const QString &ordner, QString *nichtGeloescht = nullptr);
 // while it is taken away ("alt") and the like: ".<name>.<zweck>-<pid>-<n>".
 QString getNameDaneben(const QDir &ziel, const QString &zweck);
 // Clears what runs of the assistant that were cut off (or could not delete
-// an old file) left beside the product folder: the hidden folders
-// ".<name>.neu-<pid>-<n>" and ".<name>.alt-<pid>-<n>" of processes that are
-// gone. An old installation that such a run had taken away while the product
-// folder is missing is put back in its place first. What cannot be deleted
-// is returned.
+// an old file) left beside the product folder: the folders that carry the
+// mark of a run whose process is gone, the new files of a run
+// (".<name>.neu-<pid>-<n>") or the previous installation it took away
+// (".<name>.alt-<pid>-<n>", or the new files' name after the swap). An old
+// installation that such a run had taken away while the product folder is
+// missing is put back in its place first. What cannot be deleted is
+// returned, and so is every folder that has such a name without the mark
+// (fremd): it is the user's and stays untouched.
 QList<Rest> raeumeResteAuf(const QDir &ziel);
+// Writes the mark of a folder beside the product folder ziel into ordner,
+// as a run does before the folder's first file or move: zweck "neu" (the
+// new files) or "alt" (the previous installation), whole, set there by the
+// run lauf ("<pid>-<ms>"). For the tests of runs cut off.
+bool markiereDaneben(const QString &ordner, const QDir &ziel, const QString &zweck, const QString &lauf);
 
 // Empties the directory, hidden entries included, and, unless it is to be
 // kept, removes it. All or nothing: when an entry anywhere in the tree (or

@@ -201,9 +201,8 @@ void WidWizInstall::showFinishText(const QStringList &installiert, const QString
             + tr("Die Gründe wurden in den Fehlermeldungen genannt. Beheben Sie die Ursache und starten Sie das Setup "
                  "danach erneut.")
             + QLatin1Char(' ') + Setup::getProtokollHinweis().toHtmlEscaped();
-    else
-        text += QStringLiteral("<br><br>")
-            + tr("Wählen Sie beim nächsten Setup ein anderes Verzeichnis, wenn Sie die Komponente installieren möchten.");
+    // What the user may do about a folder or database kept at the user's
+    // word is said once, with it, in the closing sentences.
     if (!umbenannt.isEmpty())
         text += QStringLiteral("<br><br>") + getUmbenanntText(umbenannt).toHtmlEscaped();
     if (!nachsatz.isEmpty())

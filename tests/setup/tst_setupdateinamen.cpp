@@ -20,6 +20,8 @@ private slots:
 
     void namen_data();
     void namen();
+    void unverwechselbar_data();
+    void unverwechselbar();
     void baeume();
     void aktualisierungUndDeinstallation_data();
     void aktualisierungUndDeinstallation();
@@ -106,6 +108,38 @@ void TestSetupDateinamen::namen_data()
     // One name reads as one name: a line break in it is no end of it.
     QTest::newRow("line break") << QByteArray("Rechnung\nM\xc3\xa4rz.txt") << QStringLiteral("Rechnung\\nMärz.txt");
     QTest::newRow("tab, return and escape") << QByteArray("a\tb\rc\x1b") << QStringLiteral("a\\tb\\rc\\x1B");
+    // A backslash the name holds itself is doubled: a name typed as an
+    // escape never reads like the name that escape stands for.
+    QTest::newRow("line break, short") << QByteArray("a\nb") << QStringLiteral("a\\nb");
+    QTest::newRow("backslash and n typed") << QByteArray("a\\nb") << QStringLiteral("a\\\\nb");
+    QTest::newRow("byte 0xE4") << QByteArray("K\xe4" "se.txt") << QStringLiteral("K\\xE4se.txt");
+    QTest::newRow("backslash and xE4 typed") << QByteArray("K\\xE4se.txt") << QStringLiteral("K\\\\xE4se.txt");
+    QTest::newRow("backslash before a byte") << QByteArray("K\\\xe4") << QStringLiteral("K\\\\\\xE4");
+    QTest::newRow("Windows path typed") << QByteArray("C:\\Daten") << QStringLiteral("C:\\\\Daten");
+}
+
+void TestSetupDateinamen::unverwechselbar_data()
+{
+    QTest::addColumn<QByteArray>("eins");
+    QTest::addColumn<QByteArray>("anderer");
+
+    QTest::newRow("line break and backslash-n") << QByteArray("a\nb") << QByteArray("a\\nb");
+    QTest::newRow("tab and backslash-t") << QByteArray("a\tb") << QByteArray("a\\tb");
+    QTest::newRow("byte 0xE4 and backslash-xE4") << QByteArray("K\xe4" "se.txt") << QByteArray("K\\xE4se.txt");
+    QTest::newRow("escape character and backslash-x1B") << QByteArray("a\x1b") << QByteArray("a\\x1B");
+    QTest::newRow("backslash and byte, backslash twice") << QByteArray("K\\\xe4") << QByteArray("K\\\\xE4");
+}
+
+void TestSetupDateinamen::unverwechselbar()
+{
+    QFETCH(QByteArray, eins);
+    QFETCH(QByteArray, anderer);
+
+    // Two files of these names in one folder are two names to the user.
+    const QString a = SetupDateinamen::getLesbar(SetupDateinamen::ausNativ(eins));
+    const QString b = SetupDateinamen::getLesbar(SetupDateinamen::ausNativ(anderer));
+    QVERIFY2(a != b, qPrintable(a + QStringLiteral(" = ") + b));
+    QVERIFY2(!a.contains(QLatin1Char('\n')) && !b.contains(QLatin1Char('\n')), qPrintable(a + QLatin1Char(' ') + b));
 }
 
 void TestSetupDateinamen::namen()
@@ -247,6 +281,8 @@ void TestSetupDateinamen::restEinesFrueherenLaufs()
     const QString rest = pfad(QStringLiteral("ziel/.PelmoraKordo.neu-4194305-0"));
     QVERIFY(SetupVerzeichnisse::copyDirectory(QDir(ziel), QDir(rest)));
     QVERIFY(QFileInfo::exists(rest + QStringLiteral("/Installation.lst")));
+    // Marked by that run as its new files, as a run marks them before the first one.
+    QVERIFY(SetupVerzeichnisse::markiereDaneben(rest, QDir(ziel), QStringLiteral("neu"), QStringLiteral("4194305-1")));
     legeRoh({QStringLiteral("ziel/.PelmoraKordo.neu-4194305-0/M%FCller.txt"),
              QStringLiteral("ziel/.PelmoraKordo.neu-4194305-0/Ablage-%D6l/Pr%FCfung.csv"),
              QStringLiteral("ziel/.PelmoraKordo.neu-4194305-0/bin/Stra%DFe.ini")});

@@ -829,15 +829,31 @@ void TestSetupLaeufe::fremderOrdnerGeloescht()
 void TestSetupLaeufe::fremderOrdnerVieleEintraege_data()
 {
     QTest::addColumn<int>("antwort");
+    // More of the user's files (with percent escapes for their bytes), and
+    // their names as the user reads them.
+    QTest::addColumn<QStringList>("zusatz");
+    QTest::addColumn<QStringList>("zusatzLesbar");
 
-    QTest::newRow("installed beside the kept files") << 3;
-    QTest::newRow("deleted and installed") << 2;
-    QTest::newRow("kept") << 0;
+    QTest::newRow("installed beside the kept files") << 3 << QStringList() << QStringList();
+    QTest::newRow("deleted and installed") << 2 << QStringList() << QStringList();
+    QTest::newRow("kept") << 0 << QStringList() << QStringList();
+    // Names that read alike unless the backslash is shown as such: a line
+    // break and a name typed as "a\nb", the byte 0xE4 and a name typed as
+    // "K\xE4se.txt". The question's list, the last page and the log name
+    // four files.
+    QTest::newRow("deleted, names that read alike unless escaped")
+        << 2
+        << QStringList{QStringLiteral("ziel/PelmoraKordo/a%0Ab"), QStringLiteral("ziel/PelmoraKordo/a\\nb"),
+                       QStringLiteral("ziel/PelmoraKordo/K%E4se.txt"), QStringLiteral("ziel/PelmoraKordo/K\\xE4se.txt")}
+        << QStringList{QStringLiteral("a\\nb"), QStringLiteral("a\\\\nb"), QStringLiteral("K\\\\xE4se.txt"),
+                       QStringLiteral("K\\xE4se.txt")};
 }
 
 void TestSetupLaeufe::fremderOrdnerVieleEintraege()
 {
     QFETCH(int, antwort);
+    QFETCH(QStringList, zusatz);
+    QFETCH(QStringList, zusatzLesbar);
 
     const QString ziel = pfad(QStringLiteral("ziel/PelmoraKordo"));
     QStringList eigene{QStringLiteral("ziel/PelmoraKordo/.versteckt"), QStringLiteral("ziel/PelmoraKordo/Archiv/alt.txt"),
@@ -846,7 +862,7 @@ void TestSetupLaeufe::fremderOrdnerVieleEintraege()
                        QStringLiteral("ziel/PelmoraKordo/Zeugnisse/abi.pdf")};
     for (int i = 1; i <= 6; ++i)
         eigene << QStringLiteral("ziel/PelmoraKordo/notiz%1.txt").arg(i);
-    legeRoh(eigene + QStringList{QStringLiteral("ziel/PelmoraKordo/M%FCller.txt")});
+    legeRoh(eigene + QStringList{QStringLiteral("ziel/PelmoraKordo/M%FCller.txt")} + zusatz);
     lege({QStringLiteral("quelle/PelmoraKordo/data/x.csv")});
     QVERIFY(ausfuehrbar(pfad(QStringLiteral("quelle/PelmoraKordo/bin/pelmorakordo")), "#!/bin/sh\necho neu\n"));
     const QMap<QString, QByteArray> vorher = rohAbbild(ziel);
@@ -904,7 +920,7 @@ void TestSetupLaeufe::fremderOrdnerVieleEintraege()
 
     QCOMPARE(m_boxen.size(), 1);
     // The text names ten of the twelve entries; the list names every one, folders and their files.
-    QVERIFY2(frage.text.contains(QStringLiteral("… und 2 weitere")), qPrintable(frage.text));
+    QVERIFY2(frage.text.contains(QStringLiteral("… und %1 weitere").arg(2 + zusatz.size())), qPrintable(frage.text));
     QStringList liste = frage.liste;
     liste.sort();
     QStringList erwartet{QStringLiteral(".versteckt"), QStringLiteral("Archiv/"), QStringLiteral("Archiv/alt.txt"),
@@ -914,8 +930,29 @@ void TestSetupLaeufe::fremderOrdnerVieleEintraege()
                          QStringLiteral("Zeugnisse/abi.pdf")};
     for (int i = 1; i <= 6; ++i)
         erwartet << QStringLiteral("notiz%1.txt").arg(i);
+    erwartet << zusatzLesbar;
     erwartet.sort();
     QCOMPARE(liste, erwartet);
+    // After "Löschen und installieren" the log names every entry that went,
+    // each on a line of its own, as the question listed it; the last page
+    // names what lay at the top and where the log lies.
+    for (const QString &eintrag : qAsConst(erwartet)) {
+        const QString zeile =
+            QStringLiteral("{info} Auf Wunsch gelöscht: %1/%2\n").arg(QDir::toNativeSeparators(ziel), eintrag);
+        QVERIFY2(protokoll.contains(zeile) == (antwort == 2), qPrintable(zeile));
+    }
+    if (antwort == 2) {
+        QVERIFY2(protokoll.contains(QStringLiteral("{info} Auf Wunsch gelöschte Einträge: %1: %2\n")
+                                        .arg(QDir::toNativeSeparators(ziel))
+                                        .arg(erwartet.size())),
+                 qPrintable(protokoll));
+        const QString seite = finishText(setup->getInstallPage());
+        QVERIFY2(seite.contains(Setup::getProtokollHinweis()), qPrintable(seite));
+        if (!zusatzLesbar.isEmpty())
+            QVERIFY2(seite.contains(zusatzLesbar.mid(0, 2).join(QStringLiteral("; ")))
+                         && seite.contains(zusatzLesbar.mid(2, 2).join(QStringLiteral("; "))),
+                     qPrintable(seite));
+    }
     QCOMPARE(frage.buttons, (QStringList{QStringLiteral("&Behalten"), QStringLiteral("Anderes &Verzeichnis …"),
                                          QStringLiteral("&Löschen und installieren"),
                                          QStringLiteral("&Daneben installieren")}));
@@ -926,13 +963,26 @@ void TestSetupLaeufe::fremderOrdnerVieleEintraege()
 
     const QMap<QString, QByteArray> nachher = rohAbbild(ziel);
     const QString text = finishText(setup->getInstallPage());
+    // The page names the files kept, in the folder left as it was or beside
+    // the installation, and says once what the user may do.
+    const QString erste = QStringLiteral(".versteckt; Archiv/; data/; M\\xFCller.txt; notiz1.txt");
     if (antwort == 0) {
         QCOMPARE(nachher, vorher);
         QVERIFY2(text.contains(QStringLiteral("Nicht installiert, weil Sie das Verzeichnis mit seinen Dateien "
                                               "behalten wollten")),
                  qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Das Verzeichnis %1 ist auf Ihren Wunsch unverändert geblieben, mit Ihren "
+                                              "Dateien darin: %2")
+                                   .arg(QDir::toNativeSeparators(ziel), erste)),
+                 qPrintable(text));
+        QCOMPARE(text.count(QStringLiteral("Wählen Sie beim nächsten Setup ein anderes Verzeichnis")), 1);
         return;
     }
+    if (antwort == 3)
+        QVERIFY2(text.contains(QStringLiteral("\n\nPelmora kordo wurde in %1 neben Ihren Dateien installiert, die dort "
+                                              "schon lagen; sie sind erhalten: %2")
+                                   .arg(QDir::toNativeSeparators(ziel), erste)),
+                 qPrintable(text));
     QCOMPARE(nachher.value(QStringLiteral("/bin/pelmorakordo")), QByteArray("#!/bin/sh\necho neu\n"));
     QCOMPARE(nachher.value(QStringLiteral("/data/x.csv")), QByteArray("x.csv\n"));
     if (antwort == 2) {

@@ -49,6 +49,8 @@ private slots:
     void deinstallationAbgebrochen();
     void anderesZielAbgebrochen();
     void neuerServerStopptNicht();
+    void dienstEintragFolgtServer_data();
+    void dienstEintragFolgtServer();
 
 private:
     // The folders beside the database folder ziel/PostgreSQL, each with what
@@ -166,6 +168,13 @@ void TestSetupZustaende::zielZustaende_data()
                                       "bisherige Installation in %Z ist unverändert erhalten und kann weiter "
                                       "verwendet werden.")};
     QTest::newRow("leftover of a killed run") << "install" << "Rest" << -1 << "neu" << QStringList();
+    // Folders the user made beside the client's, named as the assistant
+    // names its own (with process numbers that reach no process), but
+    // without its mark: a copy of the installed client with a document, and
+    // one holding only a document. Neither is deleted or moved, and the
+    // last page names them as the user's.
+    QTest::newRow("the user's folders under the assistant's names")
+        << "install" << "eigene Ordner daneben" << -1 << "neu" << QStringList();
     QTest::newRow("leftover holding an undeletable file")
         << "install" << "Rest gesperrt" << -1 << "neu"
         << QStringList{QStringLiteral("Neben dem Programmverzeichnis liegen Reste früherer Installationen, die sich "
@@ -178,6 +187,8 @@ void TestSetupZustaende::zielZustaende_data()
         << "uninstall" << "gespeicherter Ordner fehlt" << -1 << "neu" << QStringList();
     QTest::newRow("uninstall clears a leftover of a killed run")
         << "uninstall" << "Rest" << -1 << "neu" << QStringList();
+    QTest::newRow("uninstall beside the user's folders under the assistant's names")
+        << "uninstall" << "eigene Ordner daneben" << -1 << "neu" << QStringList();
     QTest::newRow("uninstall, a file that cannot be deleted")
         << "uninstall" << "unloeschbar" << -1 << "alt"
         << QStringList{QStringLiteral("Die Pelmora-kordo-Dateien konnten nicht gelöscht werden. Anscheinend wird die "
@@ -219,8 +230,13 @@ void TestSetupZustaende::zielZustaende()
         rest = pfad(QStringLiteral("ziel/.PelmoraKordo.neu-4194305-0"));
         lege({QStringLiteral("ziel/.PelmoraKordo.neu-4194305-0/bin/gesperrt.dll"),
               QStringLiteral("ziel/.PelmoraKordo.neu-4194305-0/data/codecs/iso.csv")});
+        QVERIFY(SetupVerzeichnisse::markiereDaneben(rest, QDir(ziel), QStringLiteral("neu"), QStringLiteral("4194305-1")));
         if (zustand == QLatin1String("Rest gesperrt") && !sperre(rest + QStringLiteral("/bin/gesperrt.dll")))
             QSKIP("no file can be made undeletable here");
+    } else if (zustand == QLatin1String("eigene Ordner daneben")) {
+        QVERIFY(SetupVerzeichnisse::copyDirectory(QDir(ziel), QDir(pfad(QStringLiteral("ziel/.PelmoraKordo.alt-4194305-0")))));
+        lege({QStringLiteral("ziel/.PelmoraKordo.alt-4194305-0/Belege/rechnung.pdf"),
+              QStringLiteral("ziel/.PelmoraKordo.neu-4194306-0/Belege/rechnung-2025.txt")});
     } else if (zustand == QLatin1String("zweite Installation")) {
         // The second installation is the one the settings and the uninstall entry name now.
         installiereVersion(andere, QStringLiteral("andere"));
@@ -238,8 +254,16 @@ void TestSetupZustaende::zielZustaende()
     m_boxen.clear();
     QFile::remove(pfad(QStringLiteral("skripte.log")));
     const QMap<QString, QByteArray> vorher = inhalt(ziel);
+    const QStringList eigeneDaneben = zustand == QLatin1String("eigene Ordner daneben")
+        ? QStringList{QStringLiteral(".PelmoraKordo.alt-4194305-0"), QStringLiteral(".PelmoraKordo.neu-4194306-0")}
+        : QStringList();
+    QMap<QString, QMap<QString, QByteArray>> eigeneVorher;
+    for (const QString &name : eigeneDaneben)
+        eigeneVorher.insert(name, md5Abbild(pfad(QStringLiteral("ziel/") + name)));
     const QMap<QString, QByteArray> andereVorher = inhalt(andere);
     const QString registry = leseDatei(pfad(QStringLiteral("system/Vellgrund/Uninstall.ini")));
+    Tz::initLog();
+    const qint64 logVorher = QFileInfo(TzLogFile::instance()->getDateiPfad()).size();
 
     std::unique_ptr<Setup> setup;
     if (weg == QLatin1String("install")) {
@@ -270,6 +294,16 @@ void TestSetupZustaende::zielZustaende()
     QCOMPARE(m_boxen, erwartet);
     const QString text = setup->getInstallPage() ? finishText(setup->getInstallPage())
                                                  : finishText(setup->getUninstallPage());
+    // The user's folders beside stay where they were, every file with its
+    // md5, and the last page names each as the user's.
+    QString eigeneText;
+    for (const QString &name : eigeneDaneben) {
+        QCOMPARE(md5Abbild(pfad(QStringLiteral("ziel/") + name)), eigeneVorher.value(name));
+        eigeneText += QStringLiteral("\n\nDer Ordner %1 neben dem Programmverzeichnis hat einen Namen, wie ihn das "
+                                     "Setup für seine Zwischenordner verwendet, trägt aber nicht dessen Kennzeichnung. "
+                                     "Das Setup behandelt ihn deshalb als Ihren Ordner und hat ihn nicht verändert.")
+                          .arg(QDir::toNativeSeparators(pfad(QStringLiteral("ziel/") + name)));
+    }
     if (weg == QLatin1String("install")) {
         if (zustand == QLatin1String("Datei im Weg")) {
             QVERIFY(QFileInfo(ziel).isFile());
@@ -286,21 +320,34 @@ void TestSetupZustaende::zielZustaende()
         }
         if (ergebnis == QLatin1String("neu")) {
             QVERIFY2(text.startsWith(QStringLiteral("Pelmora kordo wurde erfolgreich installiert")), qPrintable(text));
+            QVERIFY2(text.endsWith(eigeneText), qPrintable(text));
             QCOMPARE(setupEinstellung(QStringLiteral("PelmoraKordoDirectory")), QDir::toNativeSeparators(ziel));
             // What the user gave up is named on the last page, which then
             // waits for the user; a plain success closes by itself.
             QCOMPARE(text.endsWith(QStringLiteral("\n\nIn %1 wurde auf Ihren Wunsch gelöscht, was dort lag: notiz.txt; "
-                                                  "Rechnungen/")
-                                       .arg(QDir::toNativeSeparators(ziel))),
+                                                  "Rechnungen/. Jeder gelöschte Eintrag steht einzeln im Protokoll. ")
+                                       .arg(QDir::toNativeSeparators(ziel))
+                                   + Setup::getProtokollHinweis()),
                      antwort == 2);
-            QCOMPARE(setup->isEndeGeplant(), antwort != 2);
+            // The log names every entry that went, the files in a folder too, each on its own line.
+            QFile log(TzLogFile::instance()->getDateiPfad());
+            QVERIFY(log.open(QIODevice::ReadOnly));
+            log.seek(logVorher);
+            const QString protokoll = QString::fromUtf8(log.readAll());
+            for (const QString &eintrag :
+                 {QStringLiteral("notiz.txt"), QStringLiteral("Rechnungen/"), QStringLiteral("Rechnungen/2023.pdf")})
+                QCOMPARE(protokoll.contains(QStringLiteral("{info} Auf Wunsch gelöscht: %1/%2\n")
+                                                .arg(QDir::toNativeSeparators(ziel), eintrag)),
+                         antwort == 2);
+            QCOMPARE(setup->isEndeGeplant(), antwort != 2 && eigeneDaneben.isEmpty());
         } else if (zustand == QLatin1String("fremde Dateien")) {
             // Kept at the user's word: said as such, not as a failure with reasons never shown.
             QCOMPARE(text, QStringLiteral("<b>Nicht alle ausgewählten Komponenten wurden installiert.</b><br><br>Es "
                                           "wurde keine Komponente installiert.<br>Nicht installiert, weil Sie das "
                                           "Verzeichnis mit seinen Dateien behalten wollten: Pelmora kordo (%1)<br><br>"
-                                          "Wählen Sie beim nächsten Setup ein anderes Verzeichnis, wenn Sie die "
-                                          "Komponente installieren möchten.")
+                                          "Das Verzeichnis %1 ist auf Ihren Wunsch unverändert geblieben, mit Ihren "
+                                          "Dateien darin: notiz.txt; Rechnungen/. Wählen Sie beim nächsten Setup ein "
+                                          "anderes Verzeichnis, wenn Sie Pelmora kordo installieren möchten.")
                                .arg(QDir::toNativeSeparators(ziel)));
             QCOMPARE(leseDatei(pfad(QStringLiteral("system/Vellgrund/Uninstall.ini"))), registry);
         } else {
@@ -309,7 +356,7 @@ void TestSetupZustaende::zielZustaende()
             QCOMPARE(leseDatei(pfad(QStringLiteral("system/Vellgrund/Uninstall.ini"))), registry);
         }
         // Beside the folder only what could not be deleted stays.
-        QStringList daneben{QStringLiteral("PelmoraKordo")};
+        QStringList daneben = eigeneDaneben + QStringList{QStringLiteral("PelmoraKordo")};
         if (zustand == QLatin1String("Rest gesperrt"))
             daneben.prepend(QStringLiteral(".PelmoraKordo.neu-4194305-0"));
         QCOMPARE(QDir(pfad(QStringLiteral("ziel"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -318,13 +365,16 @@ void TestSetupZustaende::zielZustaende()
         // The other installation stands whole, with its entry, its key and its shortcuts.
         QCOMPARE(inhalt(andere), andereVorher);
         if (ergebnis == QLatin1String("neu")) {
-            // Nothing stays beside the removed folder, neither what a killed run left there.
+            // Nothing stays beside the removed folder, neither what a killed
+            // run left there; the user's folders stay, none in its place.
             QCOMPARE(QDir(pfad(QStringLiteral("ziel"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                     QStringList());
+                     eigeneDaneben);
             QCOMPARE(skriptAufrufe(), QStringList{QStringLiteral("pkunlink ") + QDir::toNativeSeparators(ziel)});
             QCOMPARE(text, QStringLiteral("Pelmora kordo wurde erfolgreich deinstalliert.\n\nEntfernt wurde das "
                                           "Verzeichnis %1.")
-                               .arg(QDir::toNativeSeparators(ziel)));
+                                   .arg(QDir::toNativeSeparators(ziel))
+                               + eigeneText);
+            QCOMPARE(setup->isEndeGeplant(), eigeneDaneben.isEmpty());
             // The log names the folder that was removed.
             QFile log(TzLogFile::instance()->getDateiPfad());
             QVERIFY(log.open(QIODevice::ReadOnly));
@@ -427,9 +477,12 @@ void TestSetupZustaende::datenbankZustaende_data()
                                                  "aufbewahrt hatte, liegt wieder an ihrem Platz; sie ist unverändert.");
     QTest::newRow("killed during initdb while replacing")
         << "abgebrochen beim Ersetzen" << "alt" << QStringList{zurueckgelegt} << QStringList();
-    // The next run installs the client alone: the old database comes back and runs all the same.
+    // The next run installs the client alone: the old database comes back
+    // all the same; its server, stopped before the killed run, stays so.
     QTest::newRow("killed during initdb while replacing, then the client alone")
-        << "abgebrochen beim Ersetzen, nur Client" << "alt" << QStringList{zurueckgelegt} << QStringList();
+        << "abgebrochen beim Ersetzen, nur Client" << "alt" << QStringList{zurueckgelegt}
+        << QStringList{QStringLiteral("Ihr Datenbankserver war schon vor dem abgebrochenen Lauf gestoppt; das Setup "
+                                      "hat ihn nicht gestartet.")};
 }
 
 void TestSetupZustaende::datenbankZustaende()
@@ -616,6 +669,10 @@ void TestSetupZustaende::datenbankZustaende()
         QVERIFY2(m_boxen.join(QLatin1Char('\n')).contains(erwartet),
                  qPrintable(m_boxen.join(QLatin1Char('\n')) + QStringLiteral("\n-- expected: ") + erwartet));
     }
+    if (zustand.endsWith(QLatin1String("nur Client"))) {
+        QVERIFY(!SetupPostgreSQL(ziel).isLaufend());
+        QVERIFY(SetupDienst(QStringLiteral("PostgreSQL")).start());
+    }
     if (ergebnis == QLatin1String("alt"))
         pruefeAlteDatenbank(ziel);
     else
@@ -740,13 +797,15 @@ void TestSetupZustaende::ersatzAbgebrochen()
     }
 
     m_boxen.clear();
+    // Its server was stopped before the killed run (as the database was
+    // laid out): put back, it stays stopped, and the box says so.
     const QString zurueckgelegt =
         QStringLiteral("Ein früherer Lauf des Setups wurde abgebrochen, während er die Datenbank in %1 ersetzte. Die "
                        "bisherige Datenbank, die er bis zum Ende aufbewahrt hatte, liegt wieder an ihrem Platz; sie ist "
-                       "unverändert. Ihr Datenbankserver läuft wieder.")
+                       "unverändert. Ihr Datenbankserver war schon vor dem abgebrochenen Lauf gestoppt; das Setup hat "
+                       "ihn nicht gestartet.")
             .arg(QDir::toNativeSeparators(ziel));
-    // The box that says so shows once its server runs again.
-    bool liefBeiDerMeldung = false;
+    bool liefBeiDerMeldung = true;
     m_antworte = [&](const QString &text) {
         if (text == zurueckgelegt)
             liefBeiDerMeldung = SetupPostgreSQL(ziel).isLaufend();
@@ -759,14 +818,19 @@ void TestSetupZustaende::ersatzAbgebrochen()
             installiere(*setup);
     }
     m_antworte = nullptr;
-    QVERIFY(liefBeiDerMeldung);
+    QVERIFY(!liefBeiDerMeldung);
     QVERIFY2(!m_boxen.isEmpty() && m_boxen.first() == zurueckgelegt, qPrintable(m_boxen.join(QStringLiteral("\n--\n"))));
     for (const QString &box : qAsConst(m_boxen))
         QVERIFY2(!box.contains(QStringLiteral("von Hand")), qPrintable(box));
     if (nurStart) {
-        // The old database runs again in its place, with its one table and
-        // its data, and nothing of the new one is left.
+        // The old database is in its place, its server stopped as before
+        // (and so recorded) until the user starts it; then it runs with its
+        // one table and its data, and nothing of the new one is left.
         QCOMPARE(m_boxen.size(), 1);
+        QVERIFY(!SetupPostgreSQL(ziel).isLaufend());
+        QCOMPARE(ini(QStringLiteral("system/Vellgrund/Dienste.ini"), QStringLiteral("PostgreSQL/Laeuft")),
+                 QStringLiteral("false"));
+        QVERIFY(SetupDienst(QStringLiteral("PostgreSQL")).start());
         pruefeAlteDatenbank(ziel);
         SetupPostgreSQL server(ziel);
         QCOMPARE(PostgreSQLTestHilfe::frageKesvan(
@@ -888,6 +952,17 @@ void TestSetupZustaende::ersatzKetten_data()
     // deleted (a file in it cannot be deleted until the kill).
     QTest::newRow("killed: kopiert, then its start while it puts the old database back")
         << QStringList{QStringLiteral("kopiert"), QStringLiteral("zurücklegen")} << false << true << false << false;
+    // A start killed right after it put the old database back, deleted the
+    // unfinished new one and started the server, its box open: the next
+    // start says what the two did and undid, and the service's record, left
+    // saying that no server runs (as a kill between the server's start and
+    // its record leaves it), says what runs.
+    QTest::newRow("killed: kopiert, then its start right after it put the old database back")
+        << QStringList{QStringLiteral("kopiert"), QStringLiteral("zurückgelegt")} << false << true << false << false;
+    // The user's server was stopped on purpose before the run: putting the
+    // database back does not start it.
+    QTest::newRow("killed: kopiert, its server stopped before")
+        << QStringList{QStringLiteral("kopiert")} << false << false << false << false;
     QTest::newRow("a whole database set aside by an earlier version") << QStringList() << true << true << false << false;
     QTest::newRow("copies made by hand beside") << QStringList() << false << true << false << true;
 }
@@ -922,7 +997,7 @@ void TestSetupZustaende::ersatzKetten()
         lege(dateien);
         if (QTest::currentTestFailed())
             return;
-        if (kindSchritt == QStringLiteral("zurücklegen")) {
+        if (kindSchritt == QStringLiteral("zurücklegen") || kindSchritt == QStringLiteral("zurückgelegt")) {
             // The start alone, killed while it tells that the old database is back.
             m_antworte = [](const QString &text) {
                 if (text.startsWith(QStringLiteral("Ein früherer Lauf des Setups wurde abgebrochen, während er die "
@@ -1103,6 +1178,9 @@ void TestSetupZustaende::ersatzKetten()
             entsperreAlles();
             daneben << rest + QStringLiteral(": neu loeschen");
             QVERIFY(SetupPostgreSQL(ziel).isVollstaendig());
+        } else if (schritt == QStringLiteral("zurückgelegt")) {
+            // The old database is back in place, nothing of the new one beside.
+            QVERIFY(SetupPostgreSQL(ziel).isVollstaendig());
         } else if (schritt == QStringLiteral("gelöscht")) {
             daneben << name + QStringLiteral(": bisher loeschen");
             // The deletion has gone as far as the old database's programs.
@@ -1123,8 +1201,12 @@ void TestSetupZustaende::ersatzKetten()
             QCOMPARE(laufendeServer(), 0);
         if (schritt == QStringLiteral("bestätigen"))
             QCOMPARE(laufendeServer(), lief ? 1 : 0);
-        if (schritt == QStringLiteral("zurücklegen"))
+        if (schritt == QStringLiteral("zurücklegen") || schritt == QStringLiteral("zurückgelegt"))
             QCOMPARE(laufendeServer(), 1);
+        if (schritt == QStringLiteral("zurückgelegt")) {
+            QSettings dienste(pfad(QStringLiteral("system/Vellgrund/Dienste.ini")), QSettings::IniFormat);
+            dienste.setValue(QStringLiteral("PostgreSQL/Laeuft"), false);
+        }
         if (schritt == QStringLiteral("gelöscht")) {
             SetupPostgreSQL neu(ziel);
             if (m_neueVorlage.isEmpty()) {
@@ -1184,7 +1266,9 @@ void TestSetupZustaende::ersatzKetten()
     qunsetenv("KORDO_SETUP_TEMPORAERE_KOPIE");
     const QString nativ = QDir::toNativeSeparators(pfad(QStringLiteral("ziel")));
     const QString letzter = schritte.value(schritte.size() - 1);
-    const bool arbeit = !letzter.isEmpty() && letzter != QStringLiteral("bestätigen");
+    // A start after a put-back that was done has nothing left to finish, only to tell.
+    const bool arbeit = !letzter.isEmpty() && letzter != QStringLiteral("bestätigen")
+        && letzter != QStringLiteral("zurückgelegt");
     QCOMPARE(zeuge.gezeigt.value(0), arbeit ? QStringLiteral("Das Setup bringt zu Ende, was ein abgebrochener Lauf "
                                                              "hinterlassen hat. Bitte warten Sie einen Moment.")
                                             : QString());
@@ -1233,12 +1317,20 @@ void TestSetupZustaende::ersatzKetten()
                                 "Datenbankserver läuft.")
                      .arg(nativ)
                      .arg(letztesKind);
+    } else if (letzter == QStringLiteral("zurückgelegt")) {
+        boxen << QStringLiteral("Ein früherer Lauf des Setups wurde abgebrochen, während er die Datenbank in "
+                                "%1/PostgreSQL ersetzte. Ein späterer Start des Setups hat das rückgängig gemacht und "
+                                "wurde danach selbst abgebrochen: Die bisherige Datenbank liegt wieder an ihrem Platz; "
+                                "sie ist unverändert, die Datenbank wurde nicht ersetzt. Ihr Datenbankserver läuft.")
+                     .arg(nativ);
     } else {
         boxen << QStringLiteral("Ein früherer Lauf des Setups wurde abgebrochen, während er die Datenbank in "
                                 "%1/PostgreSQL ersetzte. Die bisherige Datenbank, die er bis zum Ende aufbewahrt "
-                                "hatte, liegt wieder an ihrem Platz; sie ist unverändert. Ihr Datenbankserver läuft "
-                                "wieder.")
-                     .arg(nativ);
+                                "hatte, liegt wieder an ihrem Platz; sie ist unverändert. ")
+                         .arg(nativ)
+            + (lief ? QStringLiteral("Ihr Datenbankserver läuft wieder.")
+                    : QStringLiteral("Ihr Datenbankserver war schon vor dem abgebrochenen Lauf gestoppt; das Setup hat "
+                                     "ihn nicht gestartet."));
     }
     QVERIFY2(m_boxen.size() == boxen.size(), qPrintable(m_boxen.join(QStringLiteral("\n--\n"))));
     for (int i = 0; i < boxen.size(); ++i)
@@ -1252,6 +1344,7 @@ void TestSetupZustaende::ersatzKetten()
     QCOMPARE(ini(QStringLiteral("system/Vellgrund/Dienste.ini"), QStringLiteral("PostgreSQL/Laeuft")),
              lief ? QStringLiteral("true") : QStringLiteral("false"));
     QCOMPARE(setupEinstellung(QStringLiteral("PostgreSQLGestoppt/Lauf")), QString());
+    QCOMPARE(setupEinstellung(QStringLiteral("PostgreSQLZurueckgelegt/Start")), QString());
     QCOMPARE(zaehle(ziel), erwartet);
     QCOMPARE(laufendeServer(), 1);
     // The whole run: the user keeps the database, declining its replacement
@@ -1290,6 +1383,9 @@ void TestSetupZustaende::ersatzKetten()
                                                   "Installation ist unverändert erhalten und kann weiter verwendet "
                                                   "werden: PostgreSQL<br><br>")
                                        .arg(nativ)),
+                     qPrintable(text));
+            // One refusal, one piece of advice.
+            QVERIFY2(!text.contains(QStringLiteral("Wählen Sie beim nächsten Setup ein anderes Verzeichnis")),
                      qPrintable(text));
             // Declined now, the replacement can be had next time.
             QVERIFY2(text.contains(QStringLiteral("<br><br>Die Datenbank in %1/PostgreSQL wurde nicht ersetzt, weil Sie "
@@ -1696,14 +1792,57 @@ void TestSetupZustaende::neuerServerStopptNicht()
     m_boxen.clear();
     setup = starteInstallation();
     QVERIFY(setup);
+    // Its server was stopped before that run, and stays so until the user starts it.
     QCOMPARE(m_boxen, QStringList{QStringLiteral("Ein früherer Lauf des Setups wurde abgebrochen, während er die "
                                                  "Datenbank in %1 ersetzte. Die bisherige Datenbank, die er bis zum "
                                                  "Ende aufbewahrt hatte, liegt wieder an ihrem Platz; sie ist "
-                                                 "unverändert. Ihr Datenbankserver läuft wieder.")
+                                                 "unverändert. Ihr Datenbankserver war schon vor dem abgebrochenen "
+                                                 "Lauf gestoppt; das Setup hat ihn nicht gestartet.")
                                       .arg(nativ)});
     setup.reset();
+    QVERIFY(!SetupPostgreSQL(ziel).isLaufend());
+    QVERIFY(SetupDienst(QStringLiteral("PostgreSQL")).start());
     pruefeAlteDatenbank(ziel);
     SetupDienst(QStringLiteral("PostgreSQL")).stop();
+}
+
+// The service's record of the database server ("Laeuft=" in Dienste.ini)
+// as a run cut off between the server's start or stop and its record left
+// it: saying that no server runs while it does, or the other way round. The
+// next start of the assistant, cancelled on its first page, records what runs.
+void TestSetupZustaende::dienstEintragFolgtServer_data()
+{
+    QTest::addColumn<bool>("laeuft");
+
+    QTest::newRow("server runs, recorded as stopped") << true;
+    QTest::newRow("server stopped, recorded as running") << false;
+}
+
+void TestSetupZustaende::dienstEintragFolgtServer()
+{
+    QFETCH(bool, laeuft);
+
+    const QString ziel = pfad(QStringLiteral("ziel/PostgreSQL"));
+    if (!legeAlteDatenbankAn(ziel))
+        return;
+    SetupPostgreSQL server(ziel);
+    if (laeuft)
+        QVERIFY2(server.starte(), qPrintable(server.getFehler()));
+    {
+        QSettings dienste(pfad(QStringLiteral("system/Vellgrund/Dienste.ini")), QSettings::IniFormat);
+        dienste.setValue(QStringLiteral("PostgreSQL/Laeuft"), !laeuft);
+    }
+    {
+        std::unique_ptr<Setup> setup = starteInstallation();
+        QVERIFY(setup);
+        QTest::mouseClick(setup->button(QWizard::CancelButton), Qt::LeftButton);
+    }
+    QCOMPARE(ini(QStringLiteral("system/Vellgrund/Dienste.ini"), QStringLiteral("PostgreSQL/Laeuft")),
+             laeuft ? QStringLiteral("true") : QStringLiteral("false"));
+    // Nothing was started or stopped for it.
+    QCOMPARE(server.isLaufend(), laeuft);
+    QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QStringLiteral("\n--\n"))));
+    server.stoppe();
 }
 
 QTEST_MAIN(TestSetupZustaende)
