@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <optional>
 #include <utility>
 
 // The install run's database block: the server's folder copied and set up
@@ -100,7 +101,9 @@ DatenbankBeiseite leseBeiseite(const QString &pfad, const QString &datenOrdner)
     beiseite.stand = werte.value(QStringLiteral("stand"));
     beiseite.inhalt = werte.value(QStringLiteral("inhalt"));
     beiseite.lauf = werte.value(QStringLiteral("lauf"));
-    beiseite.serverLief = werte.value(QStringLiteral("server")) == QLatin1String("lief");
+    // A folder set aside by an earlier version of the assistant says nothing
+    // of its server: its database runs again when put back, as it did then.
+    beiseite.serverLief = werte.value(QStringLiteral("server")) != QLatin1String("gestoppt");
     beiseite.pid = beiseite.lauf.section(QLatin1Char('-'), 0, 0).toLongLong();
     return beiseite;
 }
@@ -108,13 +111,13 @@ DatenbankBeiseite leseBeiseite(const QString &pfad, const QString &datenOrdner)
 // Written whole or not at all into the folder (which has not moved yet, or
 // lies beside already).
 bool schreibeBeiseite(const QString &ordner, const QString &datenOrdner, const QString &stand, const QString &inhalt,
-                      const QString &lauf, QString *fehler = nullptr, bool serverLief = false)
+                      const QString &lauf, QString *fehler = nullptr, std::optional<bool> serverLief = std::nullopt)
 {
     QSaveFile datei(ordner + QLatin1Char('/') + beiseiteDatei);
     const QByteArray text = QStringLiteral("data=%1\nstand=%2\ninhalt=%3\nlauf=%4\n")
                                 .arg(datenOrdner, stand, inhalt, lauf)
                                 .toUtf8()
-        + (serverLief ? "server=lief\n" : "");
+        + (!serverLief ? "" : *serverLief ? "server=lief\n" : "server=gestoppt\n");
     if (datei.open(QIODevice::WriteOnly | QIODevice::Text) && datei.write(text) == text.size() && datei.commit())
         return true;
     if (fehler)
