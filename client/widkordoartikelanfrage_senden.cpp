@@ -578,9 +578,12 @@ void WidKordoArtikelAnfrage::sendWarenkorb(KordoWarenkorb &zuSenden)
             } else {
                 // The orders at multiplexer suppliers are not the wholesaler's
                 // documents to print.
+                // What does not come out is named by its number: the clerk
+                // has just read it in the success message.
                 for (const PelmoraAuftrag &auftrag : auftraege) {
                     if (!auftrag.isMultiplexerAuftrag())
-                        KordoBelegAusgabe::printBeleg(PelmoraBeleg::Auftrag, auftrag.getId(), druckerTyp);
+                        KordoBelegAusgabe::printBeleg(PelmoraBeleg::Auftrag, auftrag.getId(), druckerTyp,
+                                                      auftrag.getBelegnummer());
                 }
             }
         }

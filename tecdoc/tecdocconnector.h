@@ -291,8 +291,12 @@ public:
     // The pictures of many articles (a list, the frames of a 360-degree set)
     // are one wait for the user: once he stopped waiting for one of them, or
     // one did not come in time, the rest of the run fetches none and reports
-    // them as not loaded; each can be asked for again afterwards. Runs nest;
-    // without one every call stands alone.
+    // them as not loaded; each can be asked for again afterwards. The makers
+    // and their logos not yet read belong to the run too (a window that
+    // names them beside its pictures waits once): they are not asked for
+    // then, and come back empty (ensureEinspeiserLoaded, getEinspeiserName,
+    // getEinspeiserLogo, getEinspeiserKatalogLogo). Runs nest; without one
+    // every call stands alone.
     class Bilderlauf
     {
     public:
@@ -357,6 +361,8 @@ private:
     QMap<QString, QMap<int, QList<TecDocBaugruppe>>> m_baugruppen;
     QMap<QString, QImage> m_bilder;
     QStringList m_bilderNutzung;
+    // Inside a Bilderlauf whose wait for a picture was left or ran out.
+    bool isBilderlaufVerlassen() const;
     int m_bilderlaufTiefe = 0;
     // How the last picture wait of the running Bilderlauf ended that did not
     // end with its answers, and what the user reads about it.

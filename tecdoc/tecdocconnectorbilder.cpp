@@ -34,6 +34,11 @@ TzImage TecDocConnector::getEinspeiserLogo(bool &ok, int einspeiserId, int groes
             return gespeichert;
         }
     }
+    // Not kept: asked for again outside the run.
+    if (isBilderlaufVerlassen()) {
+        ok = false;
+        return TzImage();
+    }
 
     // Every step below may wait for the network while events run, and an
     // event handler may delete the connector meanwhile.
@@ -90,17 +95,20 @@ QIcon TecDocConnector::getEinspeiserIcon(bool &ok, int einspeiserId)
 
 TzImage TecDocConnector::getEinspeiserKatalogLogo(bool &ok, int einspeiserId)
 {
-    QPointer<TecDocConnector> self(this);
-    ensureEinspeiserLoaded();
     ok = false;
-    if (!self)
-        return TzImage();
-
+    // Kept only once the makers were read: no request is needed for it.
     const auto vorhanden = m_einspeiserKatalogLogos.constFind(einspeiserId);
     if (vorhanden != m_einspeiserKatalogLogos.constEnd()) {
         ok = !vorhanden.value().isNull();
         return TzImage(vorhanden.value().copy());
     }
+    // Not kept: asked for again outside the run.
+    if (isBilderlaufVerlassen())
+        return TzImage();
+    QPointer<TecDocConnector> self(this);
+    ensureEinspeiserLoaded();
+    if (!self)
+        return TzImage();
 
     const QUrl adresse = m_einspeiserLogoUrls.value(einspeiserId);
     if (adresse.isEmpty())
@@ -119,6 +127,11 @@ TzImage TecDocConnector::getEinspeiserKatalogLogo(bool &ok, int einspeiserId)
     // connector lives.
     m_einspeiserKatalogLogos.insert(einspeiserId, logo);
     return TzImage(logo);
+}
+
+bool TecDocConnector::isBilderlaufVerlassen() const
+{
+    return m_bilderlaufTiefe > 0 && m_bilderlaufErgebnis != TzWarten::Ergebnis::Fertig;
 }
 
 TecDocConnector::Bilderlauf::Bilderlauf(TecDocConnector *connector) : m_connector(connector)

@@ -16,6 +16,9 @@ bool TecDocConnector::ensureEinspeiserLoaded()
 {
     if (!m_einspeiserIds.isEmpty())
         return true;
+    // Not read: asked for again outside the run (Bilderlauf).
+    if (isBilderlaufVerlassen())
+        return false;
 
     QJsonObject parameter;
     parameter.insert(QStringLiteral("articleCountry"), getLandCode());

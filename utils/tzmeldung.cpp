@@ -7,10 +7,16 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QGuiApplication>
 #include <QHash>
+#include <QLabel>
 #include <QMutex>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace TzMeldung {
 
@@ -80,6 +86,57 @@ QString dateiDialog(DateiDialogArt art, const QString &titel, const QString &ver
         break;
     }
     return QFileDialog::getOpenFileName(fenster, titel, verzeichnis, filter, nullptr, opt);
+}
+
+// What a window's frame and title bar add to its height on a desktop; Qt's
+// measures of the box leave them out.
+constexpr int FensterRahmen = 48;
+
+// A box whose text would run beyond the screen (a list of every order of the
+// day) shows that text in a field that scrolls, as high as the screen allows
+// beside the rest of the box: its buttons stay on screen and reachable with
+// the mouse, and the text is read whole by scrolling. A box that fits is left
+// as Qt builds it. Qt's box lays its text into a grid and fixes its own size
+// from that grid when shown, so the field takes the text's place there.
+void passeAnBildschirm(QMessageBox *mb, QWidget *parent)
+{
+    auto *text = mb->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"), Qt::FindDirectChildrenOnly);
+    auto *raster = qobject_cast<QGridLayout *>(mb->layout());
+    const int index = raster && text ? raster->indexOf(text) : -1;
+    if (index < 0)
+        return;
+    QScreen *schirm = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+    if (!schirm)
+        return;
+    const QRect frei = schirm->availableGeometry();
+    mb->ensurePolished();
+    // The width Qt gives a box's text before it widens it for long lines.
+    const int breite = qMin(frei.width() / 2, 500);
+    text->setWordWrap(true);
+    const int textHoehe = text->heightForWidth(breite);
+    int zeile = 0;
+    int spalte = 0;
+    int zeilen = 1;
+    int spalten = 1;
+    raster->getItemPosition(index, &zeile, &spalte, &zeilen, &spalten);
+    raster->removeWidget(text);
+    // Icon, buttons, the open list of a choice and the margins.
+    const int platz = frei.height() - FensterRahmen - raster->totalMinimumSize().height();
+    if (textHoehe <= platz) {
+        raster->addWidget(text, zeile, spalte, zeilen, spalten);
+        return;
+    }
+    auto *feld = new QScrollArea(mb);
+    feld->setObjectName(QStringLiteral("TzMeldung_textfeld"));
+    feld->setFrameShape(QFrame::NoFrame);
+    feld->setWidgetResizable(true);
+    feld->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    feld->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    feld->setWidget(text);
+    // Even on a screen too low for any text, a few lines show.
+    feld->setMinimumSize(breite + feld->verticalScrollBar()->sizeHint().width(),
+                         qMax(platz, 4 * text->fontMetrics().height()));
+    raster->addWidget(feld, zeile, spalte, zeilen, spalten);
 }
 
 } // namespace
@@ -172,6 +229,8 @@ int fuehreAus(const Box &box, QWidget *parent)
                 knopf->click();
         }
     }
+
+    passeAnBildschirm(mb, parent);
 
     mb->exec();
     if (!mb)

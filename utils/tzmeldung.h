@@ -84,7 +84,8 @@ int zeige(const Box &box);
 // Runs the box as a modal QMessageBox centred on the parent window and waits
 // for it; the plain box uses the window it belongs to, the presenter of the
 // widget library builds on it. A parent that is deleted while the box runs takes the box with
-// it; the answer is then the escape index.
+// it; the answer is then the escape index. A text too long for the screen is
+// shown in a field that scrolls, so the box and its buttons stay on screen.
 int fuehreAus(const Box &box, QWidget *parent);
 
 int showFehler(const QString &text, const QString &button0 = QString(), const QString &button1 = QString(),

@@ -1,6 +1,7 @@
 #include "client/catalogues/dvsebasket.h"
 
 #include "client/catalogues/soapaufruf.h"
+#include "utils/tzclock.h"
 #include "utils/tzlog.h"
 #include "utils/tznumbers.h"
 #include "utils/tzweb.h"
@@ -14,8 +15,6 @@ const QString DVSEBasket::BasketNamespace = QStringLiteral("DVSE.Web.Services.V3
 const QString DVSEBasket::LoginNamespace = QStringLiteral("http://tempuri.org/");
 
 namespace {
-
-const int kJsonZeitLimit = 10;
 
 int jsonZahl(const QJsonValue &wert)
 {
@@ -145,7 +144,19 @@ void DVSEBasket::setFehler(const QString &text, const QString &detail, FehlerArt
 
 int DVSEBasket::jsonZeitLimit() const
 {
-    return qMin(kJsonZeitLimit, getZeitLimit());
+    if (abrufBeginn < 0)
+        return getZeitLimit();
+    const qint64 rest = qint64(getZeitLimit()) * 1000 - (TzClock::getMonotonMillisekunden() - abrufBeginn);
+    return rest <= 0 ? 0 : int((rest + 999) / 1000);
+}
+
+bool DVSEBasket::hatJsonZeit() const
+{
+    if (jsonZeitLimit() > 0)
+        return true;
+    // QNetworkReply::TimeoutError: the answers before took the whole limit.
+    setFehler(getNetzFehlerText(4), QString(), getNetzFehlerArt(4));
+    return false;
 }
 
 bool DVSEBasket::pruefeSoapAntwort(const SoapAufruf &aufruf) const
@@ -233,6 +244,8 @@ QString DVSEBasket::getLoginTokenJSON() const
     anmeldung.insert(QStringLiteral("languageId"), QStringLiteral("1"));
     if (kundennummer > 0)
         anmeldung.insert(QStringLiteral("customerNo"), QString::number(kundennummer));
+    if (!hatJsonZeit())
+        return QString();
 
     Tz::UrlRequest optionen(jsonZeitLimit(), 1, 0);
     optionen.setBody(QJsonDocument(anmeldung).toJson(QJsonDocument::Compact), Tz::ContentTypeJson);
@@ -288,6 +301,8 @@ QJsonDocument DVSEBasket::postJSON(BasketType typ) const
         setFehler(getUrlFehlerText(host), QString(), FehlerVerbindung);
         return QJsonDocument();
     }
+    if (!hatJsonZeit())
+        return QJsonDocument();
     QNetworkRequest anfrage(url);
     anfrage.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json; charset=utf-8"));
     anfrage.setRawHeader("Authorization", "Bearer " + token.toUtf8());
@@ -318,8 +333,13 @@ ExternerWarenkorbArtikelListe DVSEBasket::getArtikel() const
     }
     if (generation != 2)
         return ExternerWarenkorbArtikelListe();
+    // The log-in and both baskets share the catalogue's limit, which the
+    // wait for the catalogue shows: the fetch ends there, not earlier at a
+    // limit of each request that the user never saw.
+    abrufBeginn = TzClock::getMonotonMillisekunden();
     ExternerWarenkorbArtikelListe liste = leseArtikelJson(postJSON(PartsBasket));
     liste.append(leseArbeitswerteJson(postJSON(RepairTimesBasket)));
+    abrufBeginn = -1;
     return liste;
 }
 

@@ -65,7 +65,12 @@ private:
     void setFehler(const QString &text, const QString &detail, FehlerArt art) const;
     // Fault and missing return value of a SOAP answer; false for a fault.
     bool pruefeSoapAntwort(const SoapAufruf &aufruf) const;
+    // Seconds a JSON request may wait: during a fetch (getArtikel) what is
+    // left of the catalogue's time limit (WebBasket::getZeitLimit) since it
+    // began, 0 once that is used up; otherwise the whole limit.
     int jsonZeitLimit() const;
+    // Whether a JSON request may still go out; else the time-out is the error.
+    bool hatJsonZeit() const;
 
     int generation;
     QString host;
@@ -76,4 +81,6 @@ private:
     int kundennummer;
     mutable QString token;
     mutable QString fehlerText;
+    // When the running fetch began (monotonic clock), -1 outside one.
+    mutable qint64 abrufBeginn = -1;
 };

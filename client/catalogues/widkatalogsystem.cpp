@@ -203,15 +203,18 @@ bool WidKatalogSystem::pruefeServer(QWidget *feld, const QString &server)
 {
     if (server.isEmpty())
         return meldeFehler(tr("Es muss ein Server für den Warenkorb ausgewählt werden."), feld);
-    // The connection's rule: a name or address, and ":" with a port after
-    // it where the server does not listen on the usual one.
-    if (WebBasket::isHost(server))
-        return true;
+    // A name or address of the characters the message names, and ":" with
+    // a port after it where the server does not listen on the usual one.
+    // The connection would take more ("_", letters of other scripts), which
+    // no catalogue server's name holds; what is taken here it takes too.
     const int doppelpunkt = server.lastIndexOf(QLatin1Char(':'));
     const QString name = doppelpunkt < 0 ? server : server.left(doppelpunkt);
-    if (name.isEmpty() || Tz::getRegularExpression(Tz::MusterKeinHostZeichen, false).match(name).hasMatch())
+    static const QRegularExpression hostZeichen(QStringLiteral("^[A-Za-z0-9.-]+$"));
+    if (!hostZeichen.match(name).hasMatch())
         return meldeFehler(
             tr("Ein Servername darf nur die Zeichen A bis Z, 0 bis 9, Punkte und Minuszeichen beinhalten."), feld);
+    if (WebBasket::isHost(server))
+        return true;
     return meldeFehler(tr("Hinter dem Doppelpunkt muss die Portnummer des Servers stehen, eine Zahl von 1 bis 65535."),
                        feld);
 }

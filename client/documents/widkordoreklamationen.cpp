@@ -13,6 +13,7 @@
 #include "utils/tzdates.h"
 #include "utils/tzhtml.h"
 #include "utils/tzicons.h"
+#include "utils/tznumbers.h"
 #include "utils/tzrekursionssperre.h"
 #include "utils/tztexts.h"
 #include "utils/tzwidgetutils.h"
@@ -22,6 +23,7 @@
 
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -101,6 +103,8 @@ void WidKordoReklamationen::clear()
     reklamationen.clear();
     unterbrochene.clear();
     m_gelesenUm = QDateTime();
+    m_listeVom = QDateTime();
+    zeigeLadefehler(QString());
     ui->Tab_reklamationen->setRowCount(0);
     ui->Tab_reklamationen->adjustAllColumns(0, -1);
     ui->Lineed_artikelnummer->clear();
@@ -162,13 +166,21 @@ bool WidKordoReklamationen::ladeListe()
     }
     letzteAktualisierung = Datum::getJetzt();
     // A list the server could not give is no empty list: the complaints
-    // shown before stay, and the main window tells that the server is not
-    // reachable.
+    // shown before stay. Without an answer (no connection, none in time, or
+    // the user did not wait for it) the tab says so above the list, which
+    // is marked as the old one, and it counts as not loaded, so that showing
+    // it again asks the server again. A server's message was shown.
     if (request.hasFehler() || request.hasServerMeldung()) {
         m_gelesenUm = QDateTime();
+        if (request.hasFehler()) {
+            zeigeLadefehler(request.getFehler(), request.getAusfallText());
+            letzteAktualisierung = Datum();
+        }
         zeigeUnterbrocheneReklamationen();
         return false;
     }
+    zeigeLadefehler(QString());
+    m_listeVom = TzClock::jetzt();
 
     reklamationen.clear();
     unterbrochene.clear();
@@ -180,6 +192,23 @@ bool WidKordoReklamationen::ladeListe()
     if (!ui->Tab_reklamationen->isEmpty())
         ui->Tab_reklamationen->setCurrentCell(0, SpArtikelnummer);
     return true;
+}
+
+void WidKordoReklamationen::zeigeLadefehler(const QString &fehler, const QString &ausfall)
+{
+    QLabel *zeile = ui->Lblv_ladefehler;
+    if (fehler.isEmpty()) {
+        zeile->clear();
+        zeile->hide();
+        return;
+    }
+    QString text = getLadefehlerText(ausfall, tr("die Reklamationen"), fehler);
+    if (m_listeVom.isValid())
+        text += QLatin1Char('\n')
+                + tr("Die Liste darunter ist der Stand vom %1 Uhr.")
+                      .arg(Tz::getLocale().toString(m_listeVom, QStringLiteral("dd.MM.yyyy HH:mm")));
+    zeile->setText(text);
+    zeile->show();
 }
 
 void WidKordoReklamationen::zeigeUnterbrocheneReklamationen()

@@ -67,6 +67,9 @@ private:
     // Asks the server for the complaints; the table shows the answer, and
     // keeps what it showed when the server could not be asked (false then).
     bool ladeListe();
+    // The line above the list: why the last load brought no list (fehler
+    // empty: it did, and the line goes), and how old the list below it is.
+    void zeigeLadefehler(const QString &fehler, const QString &ausfall = QString());
     // The complaints listed for the line, oldest first.
     QList<PelmoraReklamation> getVorhandene(int positionsId) const;
     // Before another complaint about a line that has one: shows it and asks
@@ -95,4 +98,6 @@ private:
     // when the last read failed. Only a list read after a send began tells
     // that the complaint did not arrive.
     QDateTime m_gelesenUm;
+    // When the list shown was loaded (local time); invalid while none was.
+    QDateTime m_listeVom;
 };

@@ -245,6 +245,10 @@ void KordoVersandVermerk::schreibe(bool sofort) const
         objekt.insert(QStringLiteral("zielkunde"), m_zielKunde);
         objekt.insert(QStringLiteral("zielprofil"), m_zielProfil);
     }
+    if (!m_gesehen.isEmpty()) {
+        objekt.insert(QStringLiteral("gesehen"), QJsonArray::fromStringList(m_gesehen));
+        objekt.insert(QStringLiteral("gesehenum"), m_gesehenUm.toString(Qt::ISODate));
+    }
     if (m_belegId > 0) {
         objekt.insert(QStringLiteral("belegtyp"), m_belegTyp);
         objekt.insert(QStringLiteral("belegid"), m_belegId);
@@ -309,6 +313,10 @@ KordoVersandVermerk KordoVersandVermerk::lese(const QString &id, const QString &
     vermerk.m_zielProfil = objekt.value(QStringLiteral("zielprofil")).toString();
     vermerk.m_uebernommenProfil = objekt.value(QStringLiteral("uebernommenprofil")).toString();
     vermerk.m_uebernommenKunde = objekt.value(QStringLiteral("uebernommenkunde")).toInt();
+    for (const QJsonValue &text : objekt.value(QStringLiteral("gesehen")).toArray())
+        vermerk.m_gesehen.append(text.toString());
+    vermerk.m_gesehenUm =
+        QDateTime::fromString(objekt.value(QStringLiteral("gesehenum")).toString(), Qt::ISODate).toUTC();
     return vermerk;
 }
 
@@ -956,9 +964,23 @@ KordoVersandVermerk::Abgleich KordoVersandVermerk::gleicheAb(const QList<KordoVe
         }
         schluesselJe.append(schluessel);
         if (!gelesen.contains(schluessel) && !eigen) {
-            QString text = tr("Dieser Versand ging für Kunde %1 (Profil \"%2\") hinaus; ob dort ein Auftrag angelegt "
-                              "wurde, konnte von hier aus nicht geprüft werden.")
-                               .arg(QString::number(vermerk.getKunde()), vermerk.getProfil());
+            // What an earlier look found there is named: the clerk may just
+            // have read it.
+            const QStringList gesehen = vermerk.getZuletztGesehen();
+            QString text;
+            if (gesehen.isEmpty()) {
+                text = tr("Dieser Versand ging für Kunde %1 (Profil \"%2\") hinaus; ob dort ein Auftrag angelegt "
+                          "wurde, konnte von hier aus nicht geprüft werden.")
+                           .arg(QString::number(vermerk.getKunde()), vermerk.getProfil());
+            } else {
+                const QDateTime um = vermerk.getZuletztGesehenUm().toLocalTime();
+                text = tr("Dieser Versand ging für Kunde %1 (Profil \"%2\") hinaus. Beim letzten Nachsehen am %3 um "
+                          "%4 Uhr stand dort im Wartezustand: %5. Von hier aus kann dort nicht erneut nachgesehen "
+                          "werden.")
+                           .arg(QString::number(vermerk.getKunde()), vermerk.getProfil(),
+                                um.toString(QStringLiteral("dd.MM.yyyy")), um.toString(QStringLiteral("HH:mm")),
+                                gesehen.join(QStringLiteral("; ")));
+            }
             if (!fehler.value(schluessel).isEmpty())
                 text += QLatin1Char(' ') + tr("Grund: %1").arg(fehler.value(schluessel).simplified());
             abgleich.ungeprueft[i] = text;
@@ -970,6 +992,27 @@ KordoVersandVermerk::Abgleich KordoVersandVermerk::gleicheAb(const QList<KordoVe
             listen[i] = &it.value();
     }
     ordneZu(abgleich, listen);
+    // What was found among the documents of a send's customer is kept with
+    // its record, for a look from where they cannot be read.
+    for (int i = 0; i < vermerke.size(); ++i) {
+        if (!listen.at(i))
+            continue;
+        QStringList gesehen;
+        for (const QList<PelmoraBelegWrapper> &belege : { abgleich.belege.value(i), abgleich.kandidaten.value(i) }) {
+            for (const PelmoraBelegWrapper &beleg : belege)
+                gesehen << getBelegMitZeilen(*beleg.data());
+        }
+        // The caller's copy too: a record it writes back keeps it.
+        KordoVersandVermerk &kopie = abgleich.vermerke[i];
+        kopie.m_gesehen = gesehen;
+        kopie.m_gesehenUm = TzClock::jetzt().toUTC();
+        KordoVersandVermerk gespeichert = get(kopie.getId());
+        if (!gespeichert.isGueltig() || gespeichert.m_gesehen == gesehen)
+            continue;
+        gespeichert.m_gesehen = gesehen;
+        gespeichert.m_gesehenUm = kopie.m_gesehenUm;
+        gespeichert.schreibe(false);
+    }
     // An order of the session's own customer that left the pending documents
     // is read by its id: the clerk reads its number.
     for (const int i : qAsConst(abgleich.nichtImWartezustand)) {

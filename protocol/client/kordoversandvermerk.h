@@ -180,6 +180,12 @@ public:
     QString getUebernommenProfil() const { return m_uebernommenProfil; }
     int getUebernommenKunde() const { return m_uebernommenKunde; }
     bool isUebernommen() const { return m_uebernommenKunde > 0 || !m_uebernommenProfil.isEmpty(); }
+    // What the last look among the send's customer's documents found of it
+    // (getBelegMitZeilen of each document it took or may have made) and
+    // when: a look from where that customer's documents cannot be read
+    // names it instead of nothing (gleicheAb keeps it).
+    QStringList getZuletztGesehen() const { return m_gesehen; }
+    QDateTime getZuletztGesehenUm() const { return m_gesehenUm; }
     // The outcome was named to the user at a log-in; the record stays for
     // the look before the same lines are sent again.
     bool isGemeldet() const { return m_gemeldet; }
@@ -433,4 +439,6 @@ private:
     QString m_zielProfil;
     QString m_uebernommenProfil;
     int m_uebernommenKunde = 0;
+    QStringList m_gesehen;
+    QDateTime m_gesehenUm;
 };

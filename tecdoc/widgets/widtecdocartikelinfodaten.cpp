@@ -75,6 +75,10 @@ void WidTecDocArtikelInfo::fillArtikeldaten()
     if (m_datenAufgebaut)
         return;
     m_datenAufgebaut = true;
+    // The pictures and the makers' logos of the window are one wait for the
+    // user, who opened it with one click: once the wait for a picture was
+    // left or ran out, no logo starts a wait of its own.
+    const TecDocConnector::Bilderlauf lauf(m_connector);
 
     if (m_ansicht == AnsichtKurz) {
         setMouseTracking(true);

@@ -169,6 +169,8 @@ private:
     QTemporaryDir m_ordner;
     // Where the printer writes what it printed.
     QString m_druckDatei;
+    // The server's message instead of the document asked for printing.
+    QString m_druckFehler;
 };
 
 void TestWidKordoArtikelAnfrageSenden::initTestCase()
@@ -219,6 +221,8 @@ void TestWidKordoArtikelAnfrageSenden::initTestCase()
         if (empfang.inhalt.documentElement().firstChildElement().attribute(QStringLiteral("id")).isEmpty())
             return Antwort::mitInhalt(QStringLiteral("<belegliste>") + m_angelegt.join(QString())
                                       + QStringLiteral("</belegliste>"));
+        if (!m_druckFehler.isEmpty())
+            return Antwort::mitFehlermeldung(m_druckFehler);
         PelmoraAuftrag beleg;
         beleg.setId(empfang.inhalt.documentElement().firstChildElement().attribute(QStringLiteral("id")).toInt());
         beleg.setBelegnummer(QStringLiteral("A-%1").arg(beleg.getId()));
@@ -248,6 +252,7 @@ void TestWidKordoArtikelAnfrageSenden::init()
     m_antworten.clear();
     m_ausgang.clear();
     m_angelegt.clear();
+    m_druckFehler.clear();
     BestellTest::vergissEingaben();
     setKatalogSysteme({});
     KordoSettings *settings = KordoSettings::instance();
@@ -574,12 +579,24 @@ void TestWidKordoArtikelAnfrageSenden::drucken_data()
     QTest::addColumn<bool>("hinweis");        // the sentence about printing
     QTest::addColumn<QList<int>>("gedruckt"); // ids asked for printing
     QTest::addColumn<int>("letzter");         // "LetzterDruckertyp" afterwards
+    QTest::addColumn<QString>("druckFehler"); // the server's answer to the print instead of the order
+    QTest::addColumn<QString>("nichts");      // what the clerk then reads did not come out
 
-    QTest::newRow("PDF, prices hidden") << 1 << false << true << QList<int>() << 2;
-    QTest::newRow("no printing, prices shown") << 0 << true << false << QList<int>() << 0;
-    QTest::newRow("no printing, prices hidden") << 0 << false << false << QList<int>() << 2;
+    QTest::newRow("PDF, prices hidden") << 1 << false << true << QList<int>() << 2 << QString() << QString();
+    QTest::newRow("no printing, prices shown") << 0 << true << false << QList<int>() << 0 << QString() << QString();
+    QTest::newRow("no printing, prices hidden") << 0 << false << false << QList<int>() << 2 << QString() << QString();
     // The multiplexer order is never printed.
-    QTest::newRow("default printer") << 2 << true << false << QList<int>{900} << 2;
+    QTest::newRow("default printer") << 2 << true << false << QList<int>{900} << 2 << QString() << QString();
+    // Just after the success message the clerk is told which order did not
+    // come out, by its number.
+    QTest::newRow("PDF not delivered") << 1 << true << false << QList<int>{900} << 2
+                                       << QStringLiteral("Beleg gesperrt")
+                                       << QStringLiteral("Folgender Fehler wurde vom Server gemeldet:\nBeleg gesperrt\n\nDer Beleg A-900 konnte nicht als PDF "
+                                                         "geöffnet werden.");
+    QTest::newRow("print not delivered") << 2 << true << false << QList<int>{900} << 2
+                                         << QStringLiteral("Beleg gesperrt")
+                                         << QStringLiteral("Folgender Fehler wurde vom Server gemeldet:\nBeleg gesperrt\n\nDer Beleg A-900 konnte nicht gedruckt "
+                                                           "werden.");
 }
 
 void TestWidKordoArtikelAnfrageSenden::drucken()
@@ -589,14 +606,21 @@ void TestWidKordoArtikelAnfrageSenden::drucken()
     QFETCH(bool, hinweis);
     QFETCH(QList<int>, gedruckt);
     QFETCH(int, letzter);
+    QFETCH(QString, druckFehler);
+    QFETCH(QString, nichts);
     KordoSettings::instance()->setVerkaufspreiseAnzeigen(preise);
+    m_druckFehler = druckFehler;
 
     Reiter reiter;
     QVERIFY(reiter.fuelle({"N-11"}));
     QVERIFY(reiter.fuelle({"N-60"}, 12));
     QVERIFY(sende(reiter, false, drucker));
 
-    QCOMPARE(m_boxen.size(), 1);
+    QCOMPARE(m_boxen.size(), nichts.isEmpty() ? 1 : 2);
+    if (!nichts.isEmpty()) {
+        QCOMPARE(m_boxen.at(1).text, nichts);
+        QCOMPARE(m_boxen.at(1).art, TzMeldung::BoxArt::Fehler);
+    }
     const QString satz = QStringLiteral("<br>Die Druckfunktion steht nicht zur Verfügung, da die Sichtbarkeit von "
                                         "Verkaufspreisen deaktiviert ist.");
     QCOMPARE(m_boxen.first().text.endsWith(satz), hinweis);
@@ -608,7 +632,7 @@ void TestWidKordoArtikelAnfrageSenden::drucken()
             ids << anfrage.attribute(QStringLiteral("id")).toInt();
     }
     QCOMPARE(ids, gedruckt);
-    QCOMPARE(QFile::exists(m_druckDatei), !gedruckt.isEmpty());
+    QCOMPARE(QFile::exists(m_druckDatei), !gedruckt.isEmpty() && nichts.isEmpty() && drucker == 2);
     QCOMPARE(KordoSettings::instance()->getLetzterDruckertyp(), letzter);
 }
 

@@ -1,17 +1,22 @@
 #include "client/catalogues/dvsebasket.h"
 #include "client/catalogues/externerwarenkorb.h"
+#include "client/catalogues/externewarenkorbabfrage.h"
 #include "tests/client/catalogues/katalogtesthilfe.h"
 #include "tests/client/catalogues/soaptesthilfe.h"
 #include "tests/support/logmitschnitt.h"
 #include "tests/support/testtlsserver.h"
 #include "tests/support/wartenstopp.h"
+#include "utils/tzclock.h"
 #include "utils/tznumbers.h"
+#include "utils/tzwarten.h"
 #include "utils/tzweb.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QtTest>
 
 using namespace SoapTestHilfe;
@@ -74,6 +79,7 @@ private slots:
     void jsonKorb();
     void jsonFehler_data();
     void jsonFehler();
+    void jsonAbrufEndetAnDerGrenzeDesWartens();
 
     void ueberDenLeser_data();
     void ueberDenLeser();
@@ -439,8 +445,9 @@ void TestDVSEBasket::jsonFehler_data()
     QTest::newRow("Login verweigert") << TestHttpServer::Reply::withStatus(403, "{}") << teile
                                       << Tz::getNetworkErrorText(201) << 0 << 0;
     QTest::newRow("Login abgelehnt") << TestHttpServer::Reply::close() << teile << Tz::getNetworkErrorText(2) << 0 << 0;
+    // The parts took the whole limit: the repair times have none left.
     QTest::newRow("Teile laufen ab") << ok << TestHttpServer::Reply::silent()
-                                     << Tz::getNetworkErrorText(4) << 2 << 0;
+                                     << Tz::getNetworkErrorText(4) << 1 << 0;
     QTest::newRow("Teile kein JSON") << ok << TestHttpServer::Reply::ok("<html/>") << "" << 2 << 0;
     QTest::newRow("Teile da") << ok << teile << "" << 2 << 1;
 }
@@ -468,6 +475,64 @@ void TestDVSEBasket::jsonFehler()
         korb += r.path.contains(QStringLiteral("/basketV31/")) ? 1 : 0;
     QCOMPARE(korb, korbAnfragen);
     QVERIFY(!log.text().contains(kPasswort));
+}
+
+// The wait for the catalogue says up to when it waits ("Zeitüberschreitung
+// nach 30 s"). A catalogue that takes the log-in and then leaves both its
+// baskets unanswered ends there, and the user reads that limit; it does not
+// end earlier with a limit of each request that no window showed.
+void TestDVSEBasket::jsonAbrufEndetAnDerGrenzeDesWartens()
+{
+    WebBasket::setZeitLimit(WebBasket::StandardZeitLimit);
+    const QString teile =
+        QStringLiteral("/data/TM.Next.Dms/api/portal/service/v1/gsi/basketV31/GetPartsBasketExtended");
+    m_server->setReply(QStringLiteral("/data/TM.Next.Authority/external/login/GetAuthToken"),
+                       TestHttpServer::Reply::ok("{\"token\":\"T\"}"));
+    m_server->setReply(teile, TestHttpServer::Reply::silent());
+    m_server->setReply(QStringLiteral("/data/TM.Next.Dms/api/portal/service/v1/gsi/basketV31/GetRepairTimesBasket"),
+                       TestHttpServer::Reply::silent());
+    ExternerWarenkorbParameter p;
+    p.typ = 18;
+    p.name = QStringLiteral("DVSE Nord");
+    p.pfad = QStringLiteral("127.0.0.1:%1").arg(m_server->port());
+    p.user = QStringLiteral("werkstatt");
+    p.pass = kPasswort;
+    p.subPass = QStringLiteral("AUTH-9");
+
+    const qint64 beginn = 1000000;
+    TzClock::setMonotonMillisekunden(beginn);
+    const auto uhrZurueck = qScopeGuard([]() { TzClock::reset(); });
+    qint64 jetzt = beginn;
+    int grenze = -1;
+    QString gezeigt;
+    QTimer uhr;
+    uhr.setInterval(5);
+    // Once the parts are asked for, time passes in steps of a quarter second
+    // while the user looks at the wait.
+    connect(&uhr, &QTimer::timeout, this, [&]() {
+        if (TzWarten *warten = TzWarten::getInnerste()) {
+            grenze = warten->getGrenze();
+            gezeigt = warten->getZeitText();
+        }
+        if (m_server->requestCount(teile) == 0)
+            return;
+        jetzt += 250;
+        TzClock::setMonotonMillisekunden(jetzt);
+    });
+    uhr.start();
+    ExternerWarenkorb::anmelden();
+    ExterneWarenkorbAbfrage abfrage({ p });
+    const TzWarten::Ergebnis ergebnis = abfrage.warte();
+    const qint64 dauer = jetzt - beginn;
+    uhr.stop();
+
+    QCOMPARE(grenze, WebBasket::StandardZeitLimit * 1000);
+    QVERIFY2(gezeigt.endsWith(QStringLiteral("Zeitüberschreitung nach 30 s")), qPrintable(gezeigt));
+    QVERIFY2(dauer >= grenze, qPrintable(QStringLiteral("the wait ended after %1 ms").arg(dauer)));
+    QCOMPARE(int(ergebnis), int(TzWarten::Ergebnis::Zeitueberschreitung));
+    std::unique_ptr<ExternerWarenkorb> korb(abfrage.nimm(0));
+    QVERIFY(korb);
+    QVERIFY2(korb->getFehlerText().contains(QStringLiteral("30 s")), qPrintable(korb->getFehlerText()));
 }
 
 void TestDVSEBasket::ueberDenLeser_data()

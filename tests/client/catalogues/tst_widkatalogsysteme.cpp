@@ -384,6 +384,14 @@ void TestWidKatalogSysteme::pruefung_data()
     QTest::newRow("TecCat-Online mit Pfad") << 4 << "=Lineed_teccat_server" << "teccat.example/x" << zeichen << "";
     QTest::newRow("TecCat-Online mit Leerzeichen") << 4 << "=Lineed_teccat_server" << "teccat example" << zeichen
                                                    << "";
+    // The connection would take these; the message names what a server's
+    // name may hold, and the check keeps to it, with a port or without.
+    QTest::newRow("TecCat-Online mit Unterstrich") << 4 << "Lineed_teccat_server" << "Teccat_Example" << zeichen
+                                                   << "";
+    QTest::newRow("TecCat-Online mit Unterstrich und Port") << 4 << "=Lineed_teccat_server" << "teccat_example:8080"
+                                                            << zeichen << "";
+    QTest::newRow("Armin mit Unterstrich und Port") << 12 << "=Lineed_armin_server" << "armin_nord.example:1"
+                                                    << zeichen << "";
     QTest::newRow("TecCat-Online groß geschrieben") << 4 << "Lineed_teccat_server" << "TecCat.Example" << ""
                                                     << "teccat.example";
     QTest::newRow("Armin mit Port") << 12 << "Lineed_armin_server" << "armin.example:1" << "" << "armin.example:1";

@@ -5,6 +5,7 @@
 #include "tests/support/fensterpruefung.h"
 #include "tests/support/scannerstoss.h"
 #include "tests/client/documents/reitertesthilfe.h"
+#include "tests/support/wartenstopp.h"
 #include "tests/support/widgeteingabe.h"
 #include "tests/widgets/views/tabellentesthilfe.h"
 #include "utils/tzclock.h"
@@ -125,8 +126,10 @@ private slots:
     void statusIcons_data();
     void statusIcons();
     void complaintsSwitchedOff();
-    void failedLoadCountsAsLoad_data();
-    void failedLoadCountsAsLoad();
+    void failedLoadKeepsTheOldList_data();
+    void failedLoadKeepsTheOldList();
+    void leftWaitSaysSoInTheTab_data();
+    void leftWaitSaysSoInTheTab();
     void tabFocusGoesToTheNumberField();
     void searchWithoutArticleNumber_data();
     void searchWithoutArticleNumber();
@@ -339,7 +342,7 @@ void TestWidKordoReklamationen::complaintsSwitchedOff()
     QVERIFY(m_tab->isVeraltet());
 }
 
-void TestWidKordoReklamationen::failedLoadCountsAsLoad_data()
+void TestWidKordoReklamationen::failedLoadKeepsTheOldList_data()
 {
     QTest::addColumn<bool>("erreichbar");
     QTest::newRow("server message") << true;
@@ -347,9 +350,10 @@ void TestWidKordoReklamationen::failedLoadCountsAsLoad_data()
 }
 
 // A list the server could not give is no empty list: the complaints shown
-// before stay; a server message is shown, a connection error is told by the
-// main window.
-void TestWidKordoReklamationen::failedLoadCountsAsLoad()
+// before stay; a server message is shown, and the list counts as loaded. A
+// server out of reach is said in the tab above the old list, and showing
+// the tab again asks again.
+void TestWidKordoReklamationen::failedLoadKeepsTheOldList()
 {
     QFETCH(bool, erreichbar);
 
@@ -366,15 +370,79 @@ void TestWidKordoReklamationen::failedLoadCountsAsLoad()
     QSignalSpy zustaende(m_tab, &WidKordoReiter::stateChanged);
     QTest::mouseClick(kind<QPushButton>(m_tab, "But_reload"), Qt::LeftButton);
     QVERIFY(WarenkorbTest::setProfilFuer(m_server));
+    auto *ladefehler = kind<QLabel>(m_tab, "Lblv_ladefehler");
     if (erreichbar) {
         QCOMPARE(boxen.gezeigt.size(), 1);
         QCOMPARE(boxen.arten().first(), TzMeldung::BoxArt::Fehler);
         QVERIFY(boxen.texte().first().contains(QStringLiteral("Wartung")));
+        QVERIFY(!ladefehler->isVisible());
     } else {
         QVERIFY(boxen.gezeigt.isEmpty());
         QCOMPARE(zustaende.last().at(0).toInt(), int(PelmoraClientConnector::Fehler));
+        QVERIFY(ladefehler->isVisible());
     }
     QCOMPARE(spalte(W::SpId), (QStringList{"71", "72"}));
+    QCOMPARE(m_tab->isVeraltet(), !erreichbar);
+}
+
+void TestWidKordoReklamationen::leftWaitSaysSoInTheTab_data()
+{
+    QTest::addColumn<bool>("geladen");
+    // The server holds the request as a frozen one does.
+    QTest::newRow("tab opened, wait left") << false;
+    QTest::newRow("Aktualisieren (F5), wait left") << true;
+}
+
+// The user left the wait for the list: the tab says so above the list, not
+// only the status line, which the next report overwrites. An empty list is
+// then no list of the server's; an old one is marked with its time. Shown
+// again, the tab asks again, and the answer replaces the line.
+void TestWidKordoReklamationen::leftWaitSaysSoInTheTab()
+{
+    QFETCH(bool, geladen);
+
+    zeige();
+    auto *ladefehler = kind<QLabel>(m_tab, "Lblv_ladefehler");
+    if (geladen) {
+        m_tab->checkReload();
+        QCOMPARE(spalte(W::SpId), (QStringList{"71", "72"}));
+    }
+    QVERIFY(!ladefehler->isVisible());
+    m_server.setAntwort(RequestReklamationsAnfrage, Antwort::stille());
+    const QString geladenUm = Tz::getLocale().toString(TzClock::jetzt(), QStringLiteral("dd.MM.yyyy HH:mm"));
+    {
+        WartenStopp nutzer(&m_server);
+        Boxen gezeigt;
+        if (geladen)
+            QTest::keyClick(m_tab, Qt::Key_F5);
+        else
+            m_tab->checkReload();
+        QVERIFY(gezeigt.gezeigt.isEmpty());
+    }
+    QCOMPARE(anzahl(QStringLiteral("reklamationsanfrage")), geladen ? 2 : 1);
+    QVERIFY(ladefehler->isVisible());
+    const QString text = ladefehler->text();
+    QVERIFY2(text.startsWith(QStringLiteral("Nicht mehr auf die Antwort von Pelmora-Server %1 gewartet; die "
+                                            "Reklamationen wurden nicht geladen.\nMit \"Aktualisieren\" werden "
+                                            "sie erneut abgefragt.")
+                                 .arg(m_server.serverText())),
+             qPrintable(text));
+    if (geladen) {
+        QCOMPARE(spalte(W::SpId), (QStringList{"71", "72"}));
+        QVERIFY2(text.endsWith(QStringLiteral("\nDie Liste darunter ist der Stand vom %1 Uhr.").arg(geladenUm)),
+                 qPrintable(text));
+    } else {
+        QVERIFY(tabelle()->isEmpty());
+        QVERIFY2(!text.contains(QStringLiteral("Stand")), qPrintable(text));
+    }
+    QVERIFY(m_tab->isVeraltet());
+    WidgetEingabe::bild(m_tab, QStringLiteral("reklamationen-verlassen-") + QString::fromLatin1(QTest::currentDataTag()));
+
+    m_server.setAntwort(RequestReklamationsAnfrage, Antwort::mitInhalt(liste(zweiReklamationen())));
+    m_tab->checkReload();
+    QCOMPARE(anzahl(QStringLiteral("reklamationsanfrage")), geladen ? 3 : 2);
+    QCOMPARE(spalte(W::SpId), (QStringList{"71", "72"}));
+    QVERIFY(!ladefehler->isVisible());
     QVERIFY(!m_tab->isVeraltet());
 }
 

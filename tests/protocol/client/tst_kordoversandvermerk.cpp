@@ -10,6 +10,7 @@
 
 #include <QDomDocument>
 #include <QSettings>
+#include <QScopeGuard>
 #include <QtTest>
 
 // The record of a send under way: what it keeps in the settings, what the
@@ -522,13 +523,23 @@ void TestKordoVersandVermerk::beantwortetVorDemKill()
 void TestKordoVersandVermerk::andererKunde_data()
 {
     QTest::addColumn<bool>("profilDa");
+    QTest::addColumn<bool>("gewechselt");
     QTest::addColumn<QString>("erwartet");
     QTest::newRow("its profile is kept")
-        << true
+        << true << false
         << "Im Wartezustand steht der Auftrag A-5137 vom 10.03.2026 09:30 mit den Positionen N-11 (2 Stück).";
     QTest::newRow("its profile is gone")
-        << false << "Dieser Versand ging für Kunde 4711 (Profil &quot;Demo&quot;) hinaus; ob dort ein Auftrag "
-                    "angelegt wurde, konnte von hier aus nicht geprüft werden.";
+        << false << false
+        << "Dieser Versand ging für Kunde 4711 (Profil &quot;Demo&quot;) hinaus; ob dort ein Auftrag "
+           "angelegt wurde, konnte von hier aus nicht geprüft werden.";
+    // The send's session looked and named the order; then its profile was
+    // given another customer. What that look found is named, not that
+    // nothing could be checked.
+    QTest::newRow("its profile now serves another customer, looked at before")
+        << true << true
+        << "Dieser Versand ging für Kunde 4711 (Profil &quot;Demo&quot;) hinaus. Beim letzten Nachsehen am "
+           "%1 Uhr stand dort im Wartezustand: A-5137 vom 10.03.2026 09:30, ohne Bestellnummer, ohne Besteller: "
+           "N-11 (2 Stück). Von hier aus kann dort nicht erneut nachgesehen werden.";
 }
 
 // A basket of customer 4711 whose send was interrupted, taken over at the
@@ -538,6 +549,7 @@ void TestKordoVersandVermerk::andererKunde_data()
 void TestKordoVersandVermerk::andererKunde()
 {
     QFETCH(bool, profilDa);
+    QFETCH(bool, gewechselt);
     QFETCH(QString, erwartet);
 
     TestPelmoraServer server;
@@ -568,18 +580,33 @@ void TestKordoVersandVermerk::andererKunde()
         }
         settings()->removeAlleProfile(bleibende);
     }
+    if (gewechselt) {
+        // The look of the send's own session, then the customer changed.
+        TzClock::setJetzt(QDateTime(QDate(2026, 3, 10), QTime(9, 35)));
+        PelmoraClientRequest eigene(settings()->getAktuellesProfil(), ClientKordo);
+        const QString vorher = KordoVersandVermerk::gleicheAb({ vermerk }, eigene).getHtml();
+        QVERIFY2(vorher.contains(QStringLiteral("A-5137")), qPrintable(vorher));
+        TzClock::setJetzt(QDateTime(QDate(2026, 3, 10), QTime(9, 50)));
+        erwartet = erwartet.arg(QStringLiteral("10.03.2026 um 09:35"));
+        QVERIFY(settings()->setProfil(QStringLiteral("Demo"), 4712, QStringLiteral("demo"), server.serverText(),
+                                      false));
+    }
+    // The tests after this one find the session as before, whatever fails here.
+    const auto zurueck = qScopeGuard([&vermerk]() {
+        vermerk.entferne();
+        settings()->setAktuellesProfil(QStringLiteral("Werkstatt"));
+    });
     settings()->setAktuellesProfil(QStringLiteral("Nord"));
 
     PelmoraClientRequest request(settings()->getAktuellesProfil(), ClientKordo);
-    const KordoVersandVermerk::Abgleich abgleich = KordoVersandVermerk::gleicheAb({ vermerk }, request);
+    const KordoVersandVermerk::Abgleich abgleich =
+        KordoVersandVermerk::gleicheAb({ KordoVersandVermerk::get(vermerk.getId()) }, request);
     const QString html = abgleich.getHtml();
     QVERIFY2(html.contains(erwartet), qPrintable(html));
     QVERIFY2(!html.contains(QStringLiteral("kein Auftrag")), qPrintable(html));
-    QCOMPARE(abgleich.getGefundene().size(), profilDa ? 1 : 0);
+    QCOMPARE(abgleich.getGefundene().size(), profilDa && !gewechselt ? 1 : 0);
     // Never the other customer's documents under the session's log-in.
     QCOMPARE(kunden, profilDa ? (QStringList{ "4711" }) : QStringList());
-    vermerk.entferne();
-    settings()->setAktuellesProfil(QStringLiteral("Werkstatt"));
 }
 
 void TestKordoVersandVermerk::bemerkung_data()

@@ -12,6 +12,7 @@
 
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -56,6 +57,8 @@ private slots:
     void bilderEinstellung();
     void bilderNichtGeladen_data();
     void bilderNichtGeladen();
+    void einKlickEinWarten_data();
+    void einKlickEinWarten();
     void stuecklistenGrafik();
     void dokumentButtons();
     void dokumentOeffnen_data();
@@ -546,6 +549,62 @@ void TestWidTecDocArtikelInfo::bilderNichtGeladen()
         else
             QCOMPARE(stelle->pixmap(Qt::ReturnByValue).height(), 50);
     }
+}
+
+void TestWidTecDocArtikelInfo::einKlickEinWarten_data()
+{
+    bilderNichtGeladen_data();
+}
+
+// The picture server and the catalogue's service both hold their requests,
+// as a frozen server does. The window the click opens waits once, for its
+// pictures; once the user left that wait, neither the maker's logo nor the
+// makers' names beside the replacing articles start a wait of their own for
+// the service. The window shows without them, and a later window asks for
+// them again.
+void TestWidTecDocArtikelInfo::einKlickEinWarten()
+{
+    QFETCH(int, ansicht);
+    QFETCH(QStringList, pfade);
+    // The pictures answer again afterwards, for the later window and the
+    // tests after this one.
+    const auto bilderDa = [this, pfade]() {
+        for (const QString &pfad : pfade)
+            m_katalog.server.setReply(
+                pfad, Reply::ok(png(QSize(400, 200)), "image/png").withHeader("Cache-Control", "no-store"));
+    };
+    const auto wiederDa = qScopeGuard(bilderDa);
+    for (const QString &pfad : pfade)
+        m_katalog.server.setReply(pfad, Reply::silent());
+    m_katalog.server.setAntwort(QStringLiteral("getBrands"), Reply::silent());
+    QStringList warten;
+    WidTecDocArtikelInfo *w = nullptr;
+    {
+        // The user stops every wait that shows, and each is noted once.
+        const WarteFensterNutzer nutzer([&warten](const QString &text) {
+            if (!warten.contains(text))
+                warten << text;
+            return true;
+        });
+        w = widget(m_katalog.fixture(QStringLiteral("artikel-bremsscheibe.json")), ansicht);
+    }
+    const QString server = QStringLiteral("TecDoc-Bildserver (127.0.0.1:%1)").arg(m_katalog.server.port());
+    // The detail view also reads the vehicles the article fits, which the
+    // service answers; its window shows at once here, as every wait's does.
+    if (ansicht == 2)
+        warten.removeAll(QStringLiteral("Warten auf Antwort von TecDoc-Server %1...").arg(m_katalog.server.getServer()));
+    QCOMPARE(warten, QStringList{ QStringLiteral("Warten auf Antwort von %1...").arg(server) });
+    QCOMPARE(m_katalog.server.anzahlAufrufe(QStringLiteral("getBrands")), 0);
+    QVERIFY(w->getArtikel().isNotNull());
+    const char *logo = ansicht == 2 ? "Lblv_hersteller_image"
+                                    : (ansicht == 1 ? "Lblv_hersteller_icon" : "Lblv_hersteller_icon_mini");
+    QVERIFY(w->findChild<QLabel *>(QString::fromLatin1(logo))->isHidden());
+
+    // Outside that click the logo is asked for again.
+    m_katalog.server.removeAntworten();
+    bilderDa();
+    widget(m_katalog.fixture(QStringLiteral("artikel-bremsscheibe.json")), ansicht);
+    QVERIFY(m_katalog.server.anzahlAufrufe(QStringLiteral("getBrands")) > 0);
 }
 
 void TestWidTecDocArtikelInfo::stuecklistenGrafik()
