@@ -456,6 +456,17 @@ void WidKordoArtikelAnfrage::sendWarenkorb(KordoWarenkorb &zuSenden)
     const QList<KordoVerkaufsPositionsWrapper> angeboten = zuSenden.getPositionen();
     DlgKordoBestellen dlg(zuSenden, warenkorbName);
     dlg.setBekannteBelege(bekannt);
+    // Sent again after sends of unknown outcome: the dialog opens as the
+    // clerk left it for them.
+    if (!bestaetigt.isEmpty()) {
+        QList<KordoVersandVermerk> wiederholt;
+        for (const QString &id : qAsConst(bestaetigt)) {
+            const KordoVersandVermerk vermerk = KordoVersandVermerk::get(id);
+            if (vermerk.isGueltig())
+                wiederholt << vermerk;
+        }
+        dlg.uebernimmEingaben(wiederholt);
+    }
     leiteStatusWeiter(&dlg);
     // The record of each request is with the basket in its crash copy
     // before the request goes out.

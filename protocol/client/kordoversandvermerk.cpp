@@ -13,6 +13,7 @@
 #include "utils/tzsettings.h"
 #include "utils/tztexts.h"
 
+#include <QDomDocument>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -135,6 +136,80 @@ QString abgelehntGrund()
     return KordoVersandVermerk::tr("von Ihnen als nicht aus diesem Senden bestätigt");
 }
 
+// An address of the order dialog as the order request carries it, in the
+// protocol's own form: the record reads it back as the server would.
+QString adresseAlsText(const WebAdresse &adresse)
+{
+    if (adresse.isLeer())
+        return QString();
+    QDomDocument dokument;
+    dokument.appendChild(adresse.toXml(dokument, ClientKordo, PelmoraContent::getProtokollVersion()));
+    return dokument.toString(-1);
+}
+
+WebAdresse adresseAusText(const QString &text, int typ)
+{
+    WebAdresse adresse(typ);
+    QDomDocument dokument;
+    if (text.isEmpty() || !dokument.setContent(text))
+        return adresse;
+    if (!adresse.fromXml(dokument.documentElement(), 0, PelmoraContent::getProtokollVersion()))
+        return WebAdresse(typ);
+    adresse.setTyp(typ);
+    return adresse;
+}
+
+QJsonObject bestellangabenAlsJson(const KordoVersandVermerk::Bestellangaben &angaben)
+{
+    QJsonObject objekt;
+    if (!angaben.besteller.isEmpty())
+        objekt.insert(QStringLiteral("besteller"), angaben.besteller);
+    if (!angaben.bemerkung.isEmpty())
+        objekt.insert(QStringLiteral("bemerkung"), angaben.bemerkung);
+    if (!angaben.kommission.isEmpty())
+        objekt.insert(QStringLiteral("kommission"), angaben.kommission);
+    if (angaben.zustellGebuehrId >= 0)
+        objekt.insert(QStringLiteral("zustellgebuehr"), angaben.zustellGebuehrId);
+    if (angaben.tourFahrtId > 0) {
+        objekt.insert(QStringLiteral("tourfahrt"), angaben.tourFahrtId);
+        objekt.insert(QStringLiteral("abfahrt"), angaben.tourAbfahrt.toUTC().toString(Qt::ISODate));
+    }
+    if (angaben.wunschlieferdatum.isValid())
+        objekt.insert(QStringLiteral("wunschlieferdatum"), angaben.wunschlieferdatum.toString(Qt::ISODate));
+    if (angaben.ersatzartikel)
+        objekt.insert(QStringLiteral("ersatzartikel"), true);
+    const QString rechnung = adresseAlsText(angaben.rechnungsadresse);
+    if (!rechnung.isEmpty())
+        objekt.insert(QStringLiteral("rechnungsadresse"), rechnung);
+    const QString liefer = adresseAlsText(angaben.lieferadresse);
+    if (!liefer.isEmpty())
+        objekt.insert(QStringLiteral("lieferadresse"), liefer);
+    return objekt;
+}
+
+KordoVersandVermerk::Bestellangaben bestellangabenAusJson(const QJsonObject &objekt)
+{
+    KordoVersandVermerk::Bestellangaben angaben;
+    angaben.gesetzt = true;
+    angaben.besteller = objekt.value(QStringLiteral("besteller")).toString();
+    angaben.bemerkung = objekt.value(QStringLiteral("bemerkung")).toString();
+    angaben.kommission = objekt.value(QStringLiteral("kommission")).toString();
+    angaben.zustellGebuehrId = objekt.value(QStringLiteral("zustellgebuehr")).toInt(-1);
+    angaben.tourFahrtId = objekt.value(QStringLiteral("tourfahrt")).toInt();
+    angaben.tourAbfahrt =
+        QDateTime::fromString(objekt.value(QStringLiteral("abfahrt")).toString(), Qt::ISODate).toLocalTime();
+    if (!angaben.tourAbfahrt.isValid())
+        angaben.tourFahrtId = 0;
+    angaben.wunschlieferdatum =
+        QDate::fromString(objekt.value(QStringLiteral("wunschlieferdatum")).toString(), Qt::ISODate);
+    angaben.ersatzartikel = objekt.value(QStringLiteral("ersatzartikel")).toBool();
+    angaben.rechnungsadresse =
+        adresseAusText(objekt.value(QStringLiteral("rechnungsadresse")).toString(), WebAdresse::Rechnungsadresse);
+    angaben.lieferadresse =
+        adresseAusText(objekt.value(QStringLiteral("lieferadresse")).toString(), WebAdresse::Lieferadresse);
+    return angaben;
+}
+
 bool gleicheAbsender(const KordoVersandVermerk &a, const KordoVersandVermerk &b)
 {
     return a.getProfil() == b.getProfil() && a.getKunde() == b.getKunde();
@@ -178,6 +253,12 @@ void KordoVersandVermerk::setBemerkung(int belegTyp, int belegId, const QString 
     m_bildAnzahl = bilder;
 }
 
+void KordoVersandVermerk::setBestellangaben(const Bestellangaben &angaben)
+{
+    m_bestellangaben = angaben;
+    m_bestellangaben.gesetzt = true;
+}
+
 void KordoVersandVermerk::schreibe(bool sofort) const
 {
     if (!isGueltig())
@@ -217,6 +298,8 @@ void KordoVersandVermerk::schreibe(bool sofort) const
         objekt.insert(QStringLiteral("lieferant"), m_lieferantId);
     if (m_anfrage)
         objekt.insert(QStringLiteral("anfrage"), true);
+    if (m_bestellangaben.gesetzt)
+        objekt.insert(QStringLiteral("eingaben"), bestellangabenAlsJson(m_bestellangaben));
     if (!m_grund.isEmpty())
         objekt.insert(QStringLiteral("grund"), m_grund);
     if (!m_vorhandene.isEmpty()) {
@@ -272,6 +355,9 @@ KordoVersandVermerk KordoVersandVermerk::lese(const QString &id, const QString &
     vermerk.m_referenz = objekt.value(QStringLiteral("referenz")).toString();
     vermerk.m_lieferantId = objekt.value(QStringLiteral("lieferant")).toInt();
     vermerk.m_anfrage = objekt.value(QStringLiteral("anfrage")).toBool();
+    // Kept by an older client without them: the order dialog opens as it did.
+    if (objekt.value(QStringLiteral("eingaben")).isObject())
+        vermerk.m_bestellangaben = bestellangabenAusJson(objekt.value(QStringLiteral("eingaben")).toObject());
     vermerk.m_beginn = QDateTime::fromString(objekt.value(QStringLiteral("beginn")).toString(), Qt::ISODate).toUTC();
     vermerk.m_profil = objekt.value(QStringLiteral("profil")).toString();
     vermerk.m_kunde = objekt.value(QStringLiteral("kunde")).toInt();

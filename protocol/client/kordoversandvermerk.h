@@ -4,9 +4,11 @@
 #include "protocol/model/pelmorabeleg.h"
 #include "protocol/model/pelmorabelegliste.h"
 #include "protocol/model/pelmorareklamation.h"
+#include "protocol/model/webadresse.h"
 #include "utils/menge.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDateTime>
 #include <QHash>
 #include <QList>
@@ -113,6 +115,28 @@ public:
     // order dialog); empty when there was none.
     QString getReferenz() const { return m_referenz; }
     void setReferenz(const QString &referenz) { m_referenz = referenz.trimmed(); }
+    // Of an order: what the clerk had chosen and typed in the order dialog
+    // besides the order number, so that the dialog opens with it when the
+    // same lines go again instead of empty (a repeat without the orderer or
+    // with a delivery charge the clerk had avoided costs the customer). A
+    // record kept by an older client has none (gesetzt false).
+    struct Bestellangaben
+    {
+        bool gesetzt = false;
+        QString besteller;
+        QString bemerkung;
+        QString kommission;
+        int zustellGebuehrId = -1; // none chosen
+        int tourFahrtId = 0;       // no departure chosen
+        QDateTime tourAbfahrt;
+        QDate wunschlieferdatum;   // none asked for when invalid
+        bool ersatzartikel = false;
+        // Empty (WebAdresse::isLeer) where the order went without one.
+        WebAdresse rechnungsadresse = WebAdresse(WebAdresse::Rechnungsadresse);
+        WebAdresse lieferadresse = WebAdresse(WebAdresse::Lieferadresse);
+    };
+    Bestellangaben getBestellangaben() const { return m_bestellangaben; }
+    void setBestellangaben(const Bestellangaben &angaben);
     // For an order: the supplier it went to (0 the wholesaler itself).
     int getLieferantId() const { return m_lieferantId; }
     void setLieferantId(int lieferantId) { m_lieferantId = lieferantId; }
@@ -412,6 +436,7 @@ private:
     QString m_referenz;
     int m_lieferantId = 0;
     bool m_anfrage = false;
+    Bestellangaben m_bestellangaben;
     QDateTime m_beginn;
     QString m_profil;
     int m_kunde = 0;

@@ -14,6 +14,7 @@
 #include "client/documents/dlgkordobemerkung.h"
 #include "client/documents/dlgkordobestellen.h"
 #include "client/documents/dlgkordogutschrift.h"
+#include "client/documents/dlgkordotourauswahl.h"
 #include "client/documents/dlgkordoreklamationsantrag.h"
 #include "client/documents/kordobelegausgabe.h"
 #include "client/documents/widkordoreklamationen.h"
@@ -191,6 +192,8 @@ private slots:
     void wessenAuftrag();
     void ohneAuftragUndOhneKorb();
     void neinNachDemAbsturz();
+    void wiederholtesSenden_data();
+    void wiederholtesSenden();
 
 private:
     // The profile of the customer at the relay, current.
@@ -214,6 +217,14 @@ private:
     // remark of its return's order and its lines, "RG-17|Max Muster|Lager
     // Nord|Falsch bestellt|OC 98: 1 Stück". Each has its return's order.
     QStringList gutschriftenInDerDemo();
+    // The orders the demo filed today, oldest first, as its database holds
+    // them: order number, orderer, remarks, the delivery charges with their
+    // net amount and the tour, "BN-S2|Max Muster|Bitte klingeln|Tour:
+    // 0,00|Tour Nord".
+    QStringList auftraegeInDerDemo();
+    // Every document the demo filed today for 4711, by id; fehler when its
+    // database could not be read.
+    QMap<int, PelmoraBelegWrapper> belegeInDerDemo(QString *fehler);
     // Searches the line in a returns or complaints tab.
     static void suche(QWidget *tab, const PelmoraPosition &zeile);
     // Plays the clerk in a filled dialog that sends: "Senden" meets the
@@ -232,7 +243,8 @@ private:
     void fuelle(WidKordoArtikelAnfrage *reiter, const QStringList &artikel);
     // "Senden" on the basket tab, the order dialog played; false when it
     // never came.
-    static bool sende(WidKordoArtikelAnfrage *reiter);
+    static bool sende(WidKordoArtikelAnfrage *reiter,
+                      const std::function<void(DlgKordoBestellen *)> &spiel = bestelle);
     // The numbers of 4711's orders the server holds, oldest first.
     QStringList auftraegeAufDemServer(int kunde = 4711) const;
     // An order of these articles that another workplace of 4711 sends
@@ -241,7 +253,8 @@ private:
     // The basket's send meets a frozen server: the clerk stops waiting, or
     // (getoetet) the client is killed as the request arrives; then the
     // server is killed while frozen and never files it.
-    void sendeInDenTod(WidKordoArtikelAnfrage *reiter, bool getoetet);
+    void sendeInDenTod(WidKordoArtikelAnfrage *reiter, bool getoetet,
+                       const std::function<void(DlgKordoBestellen *)> &spiel = bestelle);
     // The roads of wessenAuftrag on which one send of "Erst" meets its end:
     // killed after the answer, taken over by another customer, its first
     // wait left.
@@ -405,56 +418,95 @@ PelmoraPosition TestVersandRelais::findeZeile(int mindestens)
     return PelmoraPosition();
 }
 
-QStringList TestVersandRelais::gutschriftenInDerDemo()
+QMap<int, PelmoraBelegWrapper> TestVersandRelais::belegeInDerDemo(QString *fehler)
 {
-    QStringList gutschriften;
-    const QString name = QStringLiteral("gutschriftenInDerDemo");
+    QMap<int, PelmoraBelegWrapper> belege;
+    const QString name = QStringLiteral("belegeInDerDemo");
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(m_ordner.filePath(QStringLiteral("demo%1.db").arg(m_lauf)));
-        if (!db.open())
-            return { db.lastError().text() };
         QSqlQuery q(db);
-        q.prepare(QStringLiteral("SELECT id, xml FROM beleg WHERE kunde = 4711 AND datum = ? ORDER BY id"));
-        q.addBindValue(kJetzt.date().toString(Qt::ISODate));
-        QHash<int, PelmoraBelegWrapper> belege;
-        QList<int> ids;
-        if (!q.exec())
-            return { q.lastError().text() };
-        while (q.next()) {
-            QDomDocument xml;
-            xml.setContent(QStringLiteral("<belegliste>") + q.value(1).toString() + QStringLiteral("</belegliste>"));
-            PelmoraBelegListe liste;
-            liste.fromXml(xml.documentElement(), 0, PelmoraContent::getProtokollVersion());
-            if (liste.getAnzahl() != 1)
-                return { QStringLiteral("unreadable document %1").arg(q.value(0).toInt()) };
-            belege.insert(q.value(0).toInt(), liste.getBelege().constFirst());
-            ids << q.value(0).toInt();
+        if (db.open()) {
+            q.prepare(QStringLiteral("SELECT id, xml FROM beleg WHERE kunde = 4711 AND datum = ? ORDER BY id"));
+            q.addBindValue(kJetzt.date().toString(Qt::ISODate));
         }
-        for (const int id : qAsConst(ids)) {
-            const PelmoraBelegWrapper gutschrift = belege.value(id);
-            if (!gutschrift->getBelegnummer().startsWith(QLatin1String("G-")))
-                continue;
-            // The demo numbers the return's order just before its credit note.
-            const PelmoraBelegWrapper rueckgabe = belege.value(id - 1);
-            if (rueckgabe.isNull() || !rueckgabe->getBelegnummer().startsWith(QLatin1String("RK-"))) {
-                gutschriften << gutschrift->getBelegnummer() + QStringLiteral(" without its return's order");
-                continue;
+        if (!db.isOpen() || !q.exec()) {
+            *fehler = db.isOpen() ? q.lastError().text() : db.lastError().text();
+        } else {
+            while (q.next()) {
+                QDomDocument xml;
+                xml.setContent(QStringLiteral("<belegliste>") + q.value(1).toString()
+                               + QStringLiteral("</belegliste>"));
+                PelmoraBelegListe liste;
+                liste.fromXml(xml.documentElement(), 0, PelmoraContent::getProtokollVersion());
+                if (liste.getAnzahl() != 1) {
+                    *fehler = QStringLiteral("unreadable document %1").arg(q.value(0).toInt());
+                    break;
+                }
+                belege.insert(q.value(0).toInt(), liste.getBelege().constFirst());
             }
-            QStringList bemerkungen;
-            for (int i = 0; i < rueckgabe->getBemerkungAnzahl(); ++i)
-                bemerkungen << rueckgabe->getBemerkungText(i);
-            QStringList zeilen;
-            for (const PelmoraPosition &zeile : gutschrift->getPositionen(0))
-                zeilen << zeile.getArtikelnummer() + QStringLiteral(": ") + zeile.getMenge().toString(Menge::Name);
-            gutschriften << QStringList{ gutschrift->getBestellnummer(), gutschrift->getBestellername(),
-                                         gutschrift->getKommission(), bemerkungen.join(QLatin1Char(';')),
-                                         zeilen.join(QLatin1Char(';')) }
-                                .join(QLatin1Char('|'));
         }
     }
     QSqlDatabase::removeDatabase(name);
+    return belege;
+}
+
+QStringList TestVersandRelais::gutschriftenInDerDemo()
+{
+    QString fehler;
+    const QMap<int, PelmoraBelegWrapper> belege = belegeInDerDemo(&fehler);
+    if (!fehler.isEmpty())
+        return { fehler };
+    QStringList gutschriften;
+    for (auto it = belege.cbegin(); it != belege.cend(); ++it) {
+        const PelmoraBelegWrapper gutschrift = it.value();
+        if (!gutschrift->getBelegnummer().startsWith(QLatin1String("G-")))
+            continue;
+        // The demo numbers the return's order just before its credit note.
+        const PelmoraBelegWrapper rueckgabe = belege.value(it.key() - 1);
+        if (rueckgabe.isNull() || !rueckgabe->getBelegnummer().startsWith(QLatin1String("RK-"))) {
+            gutschriften << gutschrift->getBelegnummer() + QStringLiteral(" without its return's order");
+            continue;
+        }
+        QStringList bemerkungen;
+        for (int i = 0; i < rueckgabe->getBemerkungAnzahl(); ++i)
+            bemerkungen << rueckgabe->getBemerkungText(i);
+        QStringList zeilen;
+        for (const PelmoraPosition &zeile : gutschrift->getPositionen(0))
+            zeilen << zeile.getArtikelnummer() + QStringLiteral(": ") + zeile.getMenge().toString(Menge::Name);
+        gutschriften << QStringList{ gutschrift->getBestellnummer(), gutschrift->getBestellername(),
+                                     gutschrift->getKommission(), bemerkungen.join(QLatin1Char(';')),
+                                     zeilen.join(QLatin1Char(';')) }
+                            .join(QLatin1Char('|'));
+    }
     return gutschriften;
+}
+
+QStringList TestVersandRelais::auftraegeInDerDemo()
+{
+    QString fehler;
+    const QMap<int, PelmoraBelegWrapper> belege = belegeInDerDemo(&fehler);
+    if (!fehler.isEmpty())
+        return { fehler };
+    QStringList auftraege;
+    for (const PelmoraBelegWrapper &beleg : belege) {
+        if (!beleg->getBelegnummer().startsWith(QLatin1String("A-")))
+            continue;
+        QStringList bemerkungen;
+        for (int i = 0; i < beleg->getBemerkungAnzahl(); ++i)
+            bemerkungen << beleg->getBemerkungText(i);
+        QStringList kosten;
+        for (const PelmoraPosition &zeile : beleg->getPositionen(0)) {
+            if (zeile.getTyp() == 8)
+                kosten << zeile.getBeschreibung() + QStringLiteral(": ")
+                              + zeile.getPositionspreisNetto().toString(",", 2);
+        }
+        auftraege << QStringList{ beleg->getBestellnummer(), beleg->getBestellername(),
+                                  bemerkungen.join(QLatin1Char(';')), kosten.join(QLatin1Char(';')),
+                                  beleg->getTour().section(QLatin1Char(' '), 0, 1) }
+                         .join(QLatin1Char('|'));
+    }
+    return auftraege;
 }
 
 void TestVersandRelais::suche(QWidget *tab, const PelmoraPosition &zeile)
@@ -511,10 +563,10 @@ void TestVersandRelais::fuelle(WidKordoArtikelAnfrage *reiter, const QStringList
     QTRY_COMPARE(nummern(reiter).size(), vorher + artikel.size());
 }
 
-bool TestVersandRelais::sende(WidKordoArtikelAnfrage *reiter)
+bool TestVersandRelais::sende(WidKordoArtikelAnfrage *reiter, const std::function<void(DlgKordoBestellen *)> &spiel)
 {
     bool bestellt = false;
-    BestellTest::imNaechstenDialog<DlgKordoBestellen>(reiter, bestelle, &bestellt);
+    BestellTest::imNaechstenDialog<DlgKordoBestellen>(reiter, spiel, &bestellt);
     QTest::mouseClick(reiter->findChild<QToolButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
     return QTest::qWaitFor([&bestellt]() { return bestellt; });
 }
@@ -554,12 +606,13 @@ QString TestVersandRelais::auftragVonAnderswo(const QStringList &artikel)
     return auftrag.getBelegnummer();
 }
 
-void TestVersandRelais::sendeInDenTod(WidKordoArtikelAnfrage *reiter, bool getoetet)
+void TestVersandRelais::sendeInDenTod(WidKordoArtikelAnfrage *reiter, bool getoetet,
+                                      const std::function<void(DlgKordoBestellen *)> &spiel)
 {
     const QString pfad = QStringLiteral("/createauftrag");
     Boxen boxen;
     setzeAusfall(getoetet ? Beendet : Eingefroren, pfad);
-    QVERIFY(sende(reiter));
+    QVERIFY(sende(reiter, spiel));
     QTRY_VERIFY(!boxen.gezeigt.isEmpty());
     QVERIFY2(boxen.texte().last().contains(QStringLiteral("ist unbekannt")), qPrintable(boxen.texte().last()));
     m_stopp.reset();
@@ -2213,6 +2266,106 @@ void TestVersandRelais::neinNachDemAbsturz()
         stand = WarenkorbTest::leseDatei(kGruppen);
     }
     QCOMPARE(gebucht(QStringLiteral("createauftrag")), 0);
+}
+
+namespace {
+
+// The clerk's order of the repeat's road: delivered free by the tour's
+// first departure, with order number, orderer and remark.
+void bestelleMitTour(DlgKordoBestellen *dlg)
+{
+    Form form(dlg);
+    form.waehle(QStringLiteral("Combo_zustellung"), 5);
+    WidgetEingabe::imNaechstenDialog<DlgKordoTourAuswahl>(dlg, [](DlgKordoTourAuswahl *auswahl) {
+        Form tour(auswahl);
+        auto *zeiten = tour.w<TzTable>(QStringLiteral("Tab_zeiten"));
+        QTest::mouseClick(zeiten->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          zeiten->visualRect(zeiten->getModel()->index(0, 3)).center());
+        tour.klicke(QStringLiteral("But_ok"));
+    });
+    form.klicke(QStringLiteral("But_wunschtour"));
+    form.tippeInCombo(QStringLiteral("Combo_besteller"), QStringLiteral("Max Muster"));
+    form.tippeInCombo(QStringLiteral("Combo_bemerkung"), QStringLiteral("Bitte klingeln"));
+    WidgetEingabe::tippe(form.w<QLineEdit>(QStringLiteral("Lineed_bestellnummer")), QStringLiteral("BN-S2"));
+    form.klicke(QStringLiteral("But_senden"));
+}
+
+} // namespace
+
+void TestVersandRelais::wiederholtesSenden_data()
+{
+    QTest::addColumn<bool>("getoetet");
+    QTest::newRow("the wait left, the server never files it") << false;
+    QTest::newRow("the client killed during the wait, the server never files it") << true;
+}
+
+// A send of unknown outcome that made no order goes again with "Trotzdem
+// senden": the order dialog opens as the clerk left it, and the order booked
+// carries the order number, orderer, remark, delivery charge and tour the
+// clerk had chosen, not the dialog's defaults (a parcel service that costs).
+void TestVersandRelais::wiederholtesSenden()
+{
+    QFETCH(bool, getoetet);
+    const QString key = QStringLiteral("createauftrag");
+    const QString nochmal = QStringLiteral("Dieser Warenkorb wurde schon einmal gesendet");
+    auto fenster = std::make_unique<PelmoraKordo>(m_vorgaben);
+    QVERIFY(meldeAn(*fenster));
+    W *reiter = fenster->addWarenkorbReiter(kErst);
+    fuelle(reiter, { QStringLiteral("OC90") });
+    sendeInDenTod(reiter, getoetet, bestelleMitTour);
+    QCOMPARE(gebucht(key), 0);
+    Sachbearbeiter sb({ kLaden, { nochmal, 0 } });
+    if (getoetet) {
+        fenster.reset();
+        WarenkorbTest::setzeStand(m_getoetet, kGruppen, { QStringLiteral("WarenkorbVersand") });
+        fenster = std::make_unique<PelmoraKordo>(m_vorgaben);
+        QVERIFY(meldeAn(*fenster));
+        reiter = nullptr;
+        for (W *korb : fenster->getWarenkorbReiter()) {
+            if (!nummern(korb).isEmpty())
+                reiter = korb;
+        }
+        QVERIFY2(reiter, qPrintable(sb.alle()));
+        QCOMPARE(reiter->getVersandVermerke().size(), 1);
+    }
+    // What the order dialog remembers from one order to the next is the last
+    // order's, of whichever basket, and a killed client wrote nothing of
+    // this one: here it remembers nothing.
+    BestellTest::vergissEingaben();
+
+    QString bestellnummer;
+    QString besteller;
+    QString bemerkung;
+    int zustellung = -1;
+    QString tour;
+    bool bestellt = false;
+    BestellTest::imNaechstenDialog<DlgKordoBestellen>(
+        reiter,
+        [&](DlgKordoBestellen *dlg) {
+            Form form(dlg);
+            bestellnummer = form.w<QLineEdit>(QStringLiteral("Lineed_bestellnummer"))->text();
+            besteller = form.w<QComboBox>(QStringLiteral("Combo_besteller"))->currentText();
+            bemerkung = form.w<QComboBox>(QStringLiteral("Combo_bemerkung"))->currentText();
+            zustellung = form.w<QComboBox>(QStringLiteral("Combo_zustellung"))->currentData().toInt();
+            tour = form.w<QPushButton>(QStringLiteral("But_wunschtour"))->text();
+            WidgetEingabe::bild(dlg, QStringLiteral("relais_wiederholtes_senden"));
+            // The clerk sees it all and sends as it stands.
+            form.klicke(QStringLiteral("But_senden"));
+        },
+        &bestellt);
+    QTest::mouseClick(reiter->findChild<QToolButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
+    QTRY_VERIFY2(bestellt, qPrintable(sb.alle()));
+    QVERIFY2(sb.anzahl(nochmal) == 1, qPrintable(sb.alle()));
+    QCOMPARE(bestellnummer, QStringLiteral("BN-S2"));
+    QCOMPARE(besteller, QStringLiteral("Max Muster"));
+    QCOMPARE(bemerkung, QStringLiteral("Bitte klingeln"));
+    QCOMPARE(zustellung, 5);
+    QVERIFY2(tour.endsWith(QStringLiteral("&Uhr")), qPrintable(tour));
+    QTRY_COMPARE(gebucht(key), 1);
+    QTRY_VERIFY(nummern(reiter).isEmpty());
+    // Booked once, as the clerk had chosen: free by the tour.
+    QCOMPARE(auftraegeInDerDemo(), QStringList{ QStringLiteral("BN-S2|Max Muster|Bitte klingeln|Tour: 0,00|Tour Nord") });
+    QCOMPARE(m_relais->anzahl(QStringLiteral("/createauftrag")), 2);
 }
 
 QTEST_MAIN(TestVersandRelais)

@@ -133,6 +133,41 @@ void TestKordoVersandVermerk::gespeichertUndGelesen()
     QCOMPARE(gelesen.getZeilen().at(0).menge, Menge(2.5, Menge::Liter));
     QCOMPARE(gelesen.getZeilen().at(0).menge.getEinheit(), Menge::Liter);
     QCOMPARE(gelesen.getZeilen().at(1).artikelnummer, QStringLiteral("XY 1"));
+    // Kept before the dialog's entries went with the record, as an older
+    // client wrote it: none, and the order dialog opens as it did.
+    QVERIFY(!gelesen.getBestellangaben().gesetzt);
+
+    // What the clerk chose in the order dialog, for a repeat to open with.
+    KordoVersandVermerk::Bestellangaben angaben;
+    angaben.besteller = QStringLiteral("Max Muster");
+    angaben.bemerkung = QStringLiteral("Bitte klingeln");
+    angaben.kommission = QStringLiteral("Lager Nord");
+    angaben.zustellGebuehrId = 5;
+    angaben.tourFahrtId = 31;
+    angaben.tourAbfahrt = QDateTime(QDate(2026, 3, 12), QTime(13, 0));
+    angaben.wunschlieferdatum = QDate(2026, 3, 13);
+    angaben.ersatzartikel = true;
+    angaben.lieferadresse.setName(QStringLiteral("Werkstatt Nord"));
+    angaben.lieferadresse.setOrt(QStringLiteral("Berlin"));
+    angaben.lieferadresse.setLand(QStringLiteral("DEU"));
+    vermerk.setBestellangaben(angaben);
+    vermerk.beginne();
+    const KordoVersandVermerk::Bestellangaben zurueckGelesen =
+        KordoVersandVermerk::get(vermerk.getId()).getBestellangaben();
+    QVERIFY(zurueckGelesen.gesetzt);
+    QCOMPARE(zurueckGelesen.besteller, angaben.besteller);
+    QCOMPARE(zurueckGelesen.bemerkung, angaben.bemerkung);
+    QCOMPARE(zurueckGelesen.kommission, angaben.kommission);
+    QCOMPARE(zurueckGelesen.zustellGebuehrId, 5);
+    QCOMPARE(zurueckGelesen.tourFahrtId, 31);
+    QCOMPARE(zurueckGelesen.tourAbfahrt, angaben.tourAbfahrt);
+    QCOMPARE(zurueckGelesen.wunschlieferdatum, angaben.wunschlieferdatum);
+    QVERIFY(zurueckGelesen.ersatzartikel);
+    QVERIFY(zurueckGelesen.rechnungsadresse.isLeer());
+    QCOMPARE(zurueckGelesen.lieferadresse.getName(), QStringLiteral("Werkstatt Nord"));
+    QCOMPARE(zurueckGelesen.lieferadresse.getOrt(), QStringLiteral("Berlin"));
+    QCOMPARE(zurueckGelesen.lieferadresse.getLand(), QStringLiteral("DEU"));
+    QCOMPARE(zurueckGelesen.lieferadresse.getTyp(), int(WebAdresse::Lieferadresse));
 
     vermerk.setUnbekannt(QStringLiteral("Zeitüberschreitung"));
     QVERIFY(KordoVersandVermerk::get(vermerk.getId()).isUnbekannt());
