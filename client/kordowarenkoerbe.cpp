@@ -237,8 +237,24 @@ void KordoWarenkoerbe::meldeUnterbrocheneSendungen()
         else if (vermerk.isUnbekannt())
             belege = true;
     }
-    if (vermerke.isEmpty() && !belege)
+    // What another customer's log-in learnt of a send whose lines were
+    // taken over and ordered here: gone once it was shown.
+    const QStringList hinweise = KordoVersandVermerk::getHinweise(aktuell.profil, aktuell.kunde);
+    QStringList hinweisAbsaetze;
+    for (const QString &hinweis : hinweise)
+        hinweisAbsaetze << hinweis.toHtmlEscaped();
+    const QString hinweisText = hinweisAbsaetze.join(QStringLiteral("<br><br>"));
+    const auto hinweiseGesagt = [&hinweise, &aktuell]() {
+        if (!hinweise.isEmpty())
+            KordoVersandVermerk::entferneHinweise(aktuell.profil, aktuell.kunde, int(hinweise.size()));
+    };
+    if (vermerke.isEmpty() && !belege) {
+        if (!hinweise.isEmpty()) {
+            InfoBox::showWarnung(hinweisText);
+            hinweiseGesagt();
+        }
         return;
+    }
 
     PelmoraClientRequest request(settings->getAktuellesProfil(), ClientKordo, this);
     // Credit notes and complaints: what the server filed of them.
@@ -246,8 +262,12 @@ void KordoWarenkoerbe::meldeUnterbrocheneSendungen()
                                                                                       aktuell.kunde)
                                      : QString();
     if (vermerke.isEmpty()) {
-        if (!belegText.isEmpty())
-            InfoBox::showWarnung(belegText);
+        QString text = belegText;
+        if (!hinweisText.isEmpty())
+            text += (text.isEmpty() ? QString() : QStringLiteral("<br><br>")) + hinweisText;
+        if (!text.isEmpty())
+            InfoBox::showWarnung(text);
+        hinweiseGesagt();
         return;
     }
 
@@ -317,11 +337,32 @@ void KordoWarenkoerbe::meldeUnterbrocheneSendungen()
     // goes, so the basket is not offered again for them at every start.
     QStringList erhalten;
     bool herausgenommen = false;
+    // Lines taken over for another customer and ordered there, and now found
+    // in this customer's order too: both customers are told, each with the
+    // order each made.
+    QStringList doppelt;
     for (int i = 0; i < abgleich.vermerke.size(); ++i) {
         if (abgleich.belege.value(i).isEmpty())
             continue;
         const KordoVersandVermerk &vermerk = abgleich.vermerke.at(i);
         erhalten << vermerk.getId();
+        if (vermerk.isUebernommen() && !vermerk.getUebernommenBestellt().isEmpty()) {
+            const QString dort = vermerk.getUebernommenBestellt().join(QStringLiteral(", "));
+            doppelt << tr("Die Positionen wurden mit ihrem Warenkorb für Kunde %1 (Profil \"%2\") übernommen und dort "
+                          "ebenfalls bestellt (Auftrag %3). Sie stehen damit in beiden Aufträgen; bitte prüfen Sie, "
+                          "welcher bleiben soll.")
+                           .arg(QString::number(vermerk.getUebernommenKunde()), vermerk.getUebernommenProfil(), dort)
+                           .toHtmlEscaped();
+            KordoVersandVermerk::merkeHinweis(
+                vermerk.getUebernommenProfil(), vermerk.getUebernommenKunde(),
+                tr("Die Positionen %1 aus dem Warenkorb \"%2\" von Kunde %3 (Profil \"%4\") wurden für diesen Kunden "
+                   "übernommen und bestellt (Auftrag %5), nachdem ihr Senden für Kunde %3 unterbrochen worden war. "
+                   "Der Server hat aus jenem Senden für Kunde %3 ebenfalls einen Auftrag angelegt: %6. Die "
+                   "Positionen stehen damit in beiden Aufträgen; bitte prüfen Sie, welcher bleiben soll.")
+                    .arg(vermerk.getZeilenText(), vermerk.getQuelle(), QString::number(vermerk.getKunde()),
+                         vermerk.getProfil(), dort,
+                         KordoVersandVermerk::getBelegText(*abgleich.belege.at(i).first().data())));
+        }
         // Taken: no other record takes it from now on.
         KordoVersandVermerk::merkeEigene(vermerk.getProfil(), vermerk.getKunde(),
                                          { abgleich.belege.at(i).first()->getId() }, vermerk.getHerkunft());
@@ -392,6 +433,7 @@ void KordoWarenkoerbe::meldeUnterbrocheneSendungen()
     QStringList koerbe;
     QStringList fremdeKoerbe;
     QStringList weitergegeben;
+    QStringList weiterbestellt;
     bool unentschieden = false;
     for (int i = 0; i < abgleich.vermerke.size(); ++i) {
         const KordoVersandVermerk &vermerk = abgleich.vermerke.at(i);
@@ -414,8 +456,15 @@ void KordoWarenkoerbe::meldeUnterbrocheneSendungen()
             const QString wer = tr("Kunde %1 (Profil \"%2\")")
                                     .arg(QString::number(vermerk.getUebernommenKunde()),
                                          vermerk.getUebernommenProfil());
-            if (!weitergegeben.contains(wer))
+            const QStringList dort = vermerk.getUebernommenBestellt();
+            if (!dort.isEmpty()) {
+                weiterbestellt << tr("Die Positionen wurden mit ihrem Warenkorb für %1 übernommen und dort bestellt "
+                                     "(Auftrag %2); hier werden sie nicht wieder angeboten.")
+                                      .arg(wer, dort.join(QStringLiteral(", ")))
+                                      .toHtmlEscaped();
+            } else if (!weitergegeben.contains(wer)) {
                 weitergegeben << wer;
+            }
             if (abgleich.geprueft)
                 frei << vermerk.getId();
         } else if (abgleich.geprueft) {
@@ -459,8 +508,10 @@ void KordoWarenkoerbe::meldeUnterbrocheneSendungen()
                    "Warenkorb mehr; hier werden sie nicht wieder angeboten.")
                       .arg(weitergegeben.join(QStringLiteral(", ")).toHtmlEscaped());
     }
+    for (const QString &satz : qAsConst(weiterbestellt) + doppelt)
+        text += QLatin1Char(' ') + satz;
     if (!herausgenommen && !frei.isEmpty() && koerbe.isEmpty() && ohneKorb.isEmpty() && fremdeKoerbe.isEmpty()
-        && weitergegeben.isEmpty() && !unentschieden)
+        && weitergegeben.isEmpty() && weiterbestellt.isEmpty() && doppelt.isEmpty() && !unentschieden)
         text += tr("Die Positionen stehen in keinem gespeicherten Warenkorb mehr.");
     if (unentschieden)
         text += QLatin1Char(' ')
@@ -475,6 +526,8 @@ void KordoWarenkoerbe::meldeUnterbrocheneSendungen()
     }
     if (!belegText.isEmpty())
         text += QStringLiteral("<br><br>") + belegText;
+    if (!hinweisText.isEmpty())
+        text += QStringLiteral("<br><br>") + hinweisText;
     if (ohneKorb.isEmpty()) {
         InfoBox::showWarnung(text);
     } else if (InfoBox::showWarnung(text, tr("Positionen in einen Warenkorb &übernehmen"), tr("&Später"), QString(),
@@ -483,6 +536,7 @@ void KordoWarenkoerbe::meldeUnterbrocheneSendungen()
         for (const QString &id : qAsConst(ohneKorb))
             legeWarenkorbAn(KordoVersandVermerk::get(id));
     }
+    hinweiseGesagt();
     KordoVersandVermerk::entferne(frei);
 }
 

@@ -21,6 +21,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -99,15 +100,25 @@ QString alsSatz(const QString &text)
 // profile and customer.
 const QString EigeneGruppe = QStringLiteral("EigeneBelege");
 
-QString eigeneSchluessel(const QString &profil, int kunde)
+// The group of the words kept for another customer about a send, told at
+// their next log-in, one key per profile and customer.
+const QString HinweisGruppe = QStringLiteral("Versandhinweis");
+
+QString kundenSchluessel(const QString &gruppe, const QString &profil, int kunde)
 {
-    return EigeneGruppe + QLatin1Char('/') + QString::number(kunde) + QLatin1Char('_')
+    return gruppe + QLatin1Char('/') + QString::number(kunde) + QLatin1Char('_')
            + QString::fromLatin1(profil.toUtf8().toHex());
 }
 
-// The profile and customer of a key of the documents known as own; false
-// for a key of another form.
-bool leseEigeneSchluessel(const QString &schluessel, QString *profil, int *kunde)
+QString eigeneSchluessel(const QString &profil, int kunde)
+{
+    return kundenSchluessel(EigeneGruppe, profil, kunde);
+}
+
+// The profile and customer of a key of a list kept per profile and customer
+// (the documents known as own, the words for a customer); false for a key of
+// another form.
+bool leseKundenSchluessel(const QString &schluessel, QString *profil, int *kunde)
 {
     const int trenner = schluessel.indexOf(QLatin1Char('_'));
     bool ok = false;
@@ -208,6 +219,36 @@ KordoVersandVermerk::Bestellangaben bestellangabenAusJson(const QJsonObject &obj
     angaben.lieferadresse =
         adresseAusText(objekt.value(QStringLiteral("lieferadresse")).toString(), WebAdresse::Lieferadresse);
     return angaben;
+}
+
+// Moves the lists kept per profile and customer in the group to the new
+// names of their profiles; a list already kept under a new name takes the
+// moved entries as nimmAuf adds them.
+void benenneListenUm(TzSettings *store, const QString &gruppe, const QHash<QString, QString> &neueNamen,
+                     const std::function<void(QJsonArray &, const QJsonValue &)> &nimmAuf)
+{
+    // Every list that moves is read before any is written: two profiles may
+    // have swapped their names.
+    store->beginGroup(gruppe);
+    const QStringList schluessel = store->childKeys();
+    store->endGroup();
+    QList<QPair<QString, QJsonArray>> umzuege;
+    for (const QString &alt : schluessel) {
+        QString profil;
+        int kunde = 0;
+        if (!leseKundenSchluessel(alt, &profil, &kunde) || !neueNamen.contains(profil))
+            continue;
+        const QString key = gruppe + QLatin1Char('/') + alt;
+        umzuege.append({ kundenSchluessel(gruppe, neueNamen.value(profil), kunde),
+                         QJsonDocument::fromJson(store->getString(key).toUtf8()).array() });
+        store->remove(key);
+    }
+    for (const auto &umzug : qAsConst(umzuege)) {
+        QJsonArray liste = QJsonDocument::fromJson(store->getString(umzug.first).toUtf8()).array();
+        for (const QJsonValue &eintrag : umzug.second)
+            nimmAuf(liste, eintrag);
+        store->setString(umzug.first, QString::fromUtf8(QJsonDocument(liste).toJson(QJsonDocument::Compact)));
+    }
 }
 
 bool gleicheAbsender(const KordoVersandVermerk &a, const KordoVersandVermerk &b)
@@ -323,6 +364,8 @@ void KordoVersandVermerk::schreibe(bool sofort) const
     if (isUebernommen()) {
         objekt.insert(QStringLiteral("uebernommenprofil"), m_uebernommenProfil);
         objekt.insert(QStringLiteral("uebernommenkunde"), m_uebernommenKunde);
+        if (!m_uebernommenBestellt.isEmpty())
+            objekt.insert(QStringLiteral("uebernommenbestellt"), QJsonArray::fromStringList(m_uebernommenBestellt));
     }
     if (m_zielKunde > 0) {
         objekt.insert(QStringLiteral("zielkunde"), m_zielKunde);
@@ -395,6 +438,8 @@ KordoVersandVermerk KordoVersandVermerk::lese(const QString &id, const QString &
     vermerk.m_zielProfil = objekt.value(QStringLiteral("zielprofil")).toString();
     vermerk.m_uebernommenProfil = objekt.value(QStringLiteral("uebernommenprofil")).toString();
     vermerk.m_uebernommenKunde = objekt.value(QStringLiteral("uebernommenkunde")).toInt();
+    for (const QJsonValue &nummer : objekt.value(QStringLiteral("uebernommenbestellt")).toArray())
+        vermerk.m_uebernommenBestellt << nummer.toString();
     return vermerk;
 }
 
@@ -413,6 +458,14 @@ void KordoVersandVermerk::setUnbekannt(const QString &grund)
     schreibe(true);
     Tz::logWarning(QStringLiteral("Versand mit unbekanntem Ergebnis"), artKey(m_art) + QLatin1Char(' ') + m_quelle,
                    grund);
+}
+
+void KordoVersandVermerk::setUebernommenBestellt(const QStringList &belegnummern)
+{
+    m_uebernommenBestellt = belegnummern;
+    schreibe(true);
+    Tz::logInfo(QStringLiteral("Übernommene Positionen eines Versands bestellt"), m_quelle,
+                QStringLiteral("Kunde %1: %2").arg(m_uebernommenKunde).arg(belegnummern.join(QStringLiteral(", "))));
 }
 
 void KordoVersandVermerk::setUebernommen(const QString &profil, int kunde)
@@ -637,37 +690,58 @@ void KordoVersandVermerk::benenneProfileUm(const QHash<QString, QString> &neueNa
         vermerk.schreibe(false);
     }
 
-    // Every list that moves is read before any is written: two profiles may
-    // have swapped their names.
-    store->beginGroup(EigeneGruppe);
-    const QStringList schluessel = store->childKeys();
-    store->endGroup();
-    QList<QPair<QString, QJsonArray>> umzuege;
-    for (const QString &alt : schluessel) {
-        QString profil;
-        int kunde = 0;
-        if (!leseEigeneSchluessel(alt, &profil, &kunde) || !neueNamen.contains(profil))
-            continue;
-        const QString key = EigeneGruppe + QLatin1Char('/') + alt;
-        umzuege.append({ eigeneSchluessel(neueNamen.value(profil), kunde),
-                         QJsonDocument::fromJson(store->getString(key).toUtf8()).array() });
-        store->remove(key);
-    }
-    for (const auto &umzug : qAsConst(umzuege)) {
-        // What a profile of the new name had known as its own stays so.
-        QJsonArray liste = QJsonDocument::fromJson(store->getString(umzug.first).toUtf8()).array();
-        for (const QJsonValue &id : umzug.second) {
-            if (!enthaeltEigene(liste, eigeneId(id)))
-                liste.append(id);
-        }
+    // What a profile of the new name had known as its own stays so.
+    benenneListenUm(store, EigeneGruppe, neueNamen, [](QJsonArray &liste, const QJsonValue &id) {
+        if (!enthaeltEigene(liste, eigeneId(id)))
+            liste.append(id);
         while (liste.size() > EigeneHoechstens)
             liste.removeFirst();
-        store->setString(umzug.first, QString::fromUtf8(QJsonDocument(liste).toJson(QJsonDocument::Compact)));
-    }
+    });
+    // Words for a renamed profile reach it under its new name.
+    benenneListenUm(store, HinweisGruppe, neueNamen,
+                    [](QJsonArray &liste, const QJsonValue &text) { liste.append(text); });
     store->sync();
     Tz::logInfo(QStringLiteral("Versandvermerke umbenannter Profile übernommen"),
                 QStringList(neueNamen.keys()).join(QStringLiteral(", ")),
                 QStringList(neueNamen.values()).join(QStringLiteral(", ")));
+}
+
+void KordoVersandVermerk::merkeHinweis(const QString &profil, int kunde, const QString &text)
+{
+    TzSettings *store = vermerkStore();
+    const QString schluessel = kundenSchluessel(HinweisGruppe, profil, kunde);
+    QJsonArray liste = QJsonDocument::fromJson(store->getString(schluessel).toUtf8()).array();
+    liste.append(text);
+    store->setString(schluessel, QString::fromUtf8(QJsonDocument(liste).toJson(QJsonDocument::Compact)));
+    store->sync();
+    Tz::logInfo(QStringLiteral("Hinweis für einen anderen Kunden vermerkt"), QStringLiteral("Kunde %1").arg(kunde),
+                text);
+}
+
+QStringList KordoVersandVermerk::getHinweise(const QString &profil, int kunde)
+{
+    QStringList texte;
+    const QJsonArray liste =
+        QJsonDocument::fromJson(vermerkStore()->getString(kundenSchluessel(HinweisGruppe, profil, kunde)).toUtf8())
+            .array();
+    for (const QJsonValue &text : liste)
+        texte << text.toString();
+    return texte;
+}
+
+void KordoVersandVermerk::entferneHinweise(const QString &profil, int kunde, int anzahl)
+{
+    TzSettings *store = vermerkStore();
+    const QString schluessel = kundenSchluessel(HinweisGruppe, profil, kunde);
+    QJsonArray liste = QJsonDocument::fromJson(store->getString(schluessel).toUtf8()).array();
+    // Those told; one kept meanwhile waits for the next log-in.
+    for (int i = 0; i < anzahl && !liste.isEmpty(); ++i)
+        liste.removeFirst();
+    if (liste.isEmpty())
+        store->remove(schluessel);
+    else
+        store->setString(schluessel, QString::fromUtf8(QJsonDocument(liste).toJson(QJsonDocument::Compact)));
+    store->sync();
 }
 
 QSet<int> KordoVersandVermerk::getEigene(const QString &profil, int kunde)

@@ -204,6 +204,21 @@ public:
     QString getUebernommenProfil() const { return m_uebernommenProfil; }
     int getUebernommenKunde() const { return m_uebernommenKunde; }
     bool isUebernommen() const { return m_uebernommenKunde > 0 || !m_uebernommenProfil.isEmpty(); }
+    // The customer who took the lines over ordered them, in these documents
+    // (their numbers): should this send have made an order as well, both
+    // customers are told, each with the order each made.
+    void setUebernommenBestellt(const QStringList &belegnummern);
+    QStringList getUebernommenBestellt() const { return m_uebernommenBestellt; }
+    // Words for a profile and customer about a send of another one, told at
+    // their next log-in: that the lines they took over and ordered were
+    // ordered by the send's customer as well. Kept apart from the records,
+    // which go once their own customer has been told. A profile renamed
+    // takes them with it.
+    static void merkeHinweis(const QString &profil, int kunde, const QString &text);
+    // Those kept, oldest first (plain text).
+    static QStringList getHinweise(const QString &profil, int kunde);
+    // The first anzahl of them were told.
+    static void entferneHinweise(const QString &profil, int kunde, int anzahl);
     // The outcome was named to the user at a log-in; the record stays for
     // the look before the same lines are sent again.
     bool isGemeldet() const { return m_gemeldet; }
@@ -458,4 +473,5 @@ private:
     QString m_zielProfil;
     QString m_uebernommenProfil;
     int m_uebernommenKunde = 0;
+    QStringList m_uebernommenBestellt;
 };

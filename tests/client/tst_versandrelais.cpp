@@ -86,8 +86,8 @@ void fuelleGutschrift(DlgKordoGutschrift *dlg)
 }
 
 // What the next process finds of the baskets and sends in the settings file.
-const QStringList kGruppen{ "Warenkorb", "WarenkorbSicherung", "WarenkorbBesitzer", "WarenkorbVersand",
-                            "Versandvermerk", "EigeneBelege" };
+const QStringList kGruppen{ "Warenkorb",      "WarenkorbSicherung", "WarenkorbBesitzer", "WarenkorbVersand",
+                            "Versandvermerk", "EigeneBelege",       "Versandhinweis" };
 
 // One row per failure, named by the road; the columns come from the caller.
 template <typename... Mehr>
@@ -253,8 +253,9 @@ private:
     // The basket's send meets a frozen server: the clerk stops waiting, or
     // (getoetet) the client is killed as the request arrives; then the
     // server is killed while frozen and never files it.
+    // spaeter: the request stays held instead, until the relay lets it go.
     void sendeInDenTod(WidKordoArtikelAnfrage *reiter, bool getoetet,
-                       const std::function<void(DlgKordoBestellen *)> &spiel = bestelle);
+                       const std::function<void(DlgKordoBestellen *)> &spiel = bestelle, bool spaeter = false);
     // The roads of wessenAuftrag on which one send of "Erst" meets its end:
     // killed after the answer, taken over by another customer, its first
     // wait left.
@@ -607,7 +608,7 @@ QString TestVersandRelais::auftragVonAnderswo(const QStringList &artikel)
 }
 
 void TestVersandRelais::sendeInDenTod(WidKordoArtikelAnfrage *reiter, bool getoetet,
-                                      const std::function<void(DlgKordoBestellen *)> &spiel)
+                                      const std::function<void(DlgKordoBestellen *)> &spiel, bool spaeter)
 {
     const QString pfad = QStringLiteral("/createauftrag");
     Boxen boxen;
@@ -616,7 +617,8 @@ void TestVersandRelais::sendeInDenTod(WidKordoArtikelAnfrage *reiter, bool getoe
     QTRY_VERIFY(!boxen.gezeigt.isEmpty());
     QVERIFY2(boxen.texte().last().contains(QStringLiteral("ist unbekannt")), qPrintable(boxen.texte().last()));
     m_stopp.reset();
-    m_relais->verwirfAngehaltene();
+    if (!spaeter)
+        m_relais->verwirfAngehaltene();
 }
 
 void TestVersandRelais::auftrag_data()
@@ -1739,7 +1741,8 @@ enum Weg {
     NachDerAntwort = 6, // "Erst" answered, the client killed right after the answer came
     Uebernommen = 7,  // "Erst" dies with the server; 4713 takes the basket over, then 4711 logs in again
     WarteVerlassen = 8, // the clerk leaves the first wait of the send, the read of "Wartezustand"
-    NachDerAntwortWeg = 9 // as NachDerAntwort, and the order leaves "Wartezustand" before the next log-in
+    NachDerAntwortWeg = 9, // as NachDerAntwort, and the order leaves "Wartezustand" before the next log-in
+    UebernommenBestellt = 10 // as Uebernommen, and 4713 orders the lines; then "Erst"'s request reaches the server
 };
 
 // The lines of every basket tab, by article number.
@@ -1779,6 +1782,8 @@ void TestVersandRelais::wessenAuftrag_data()
         << int(NachDerAntwortWeg) << 0 << 0 << 0 << QString();
     QTest::newRow("taken over by another customer and back: one basket, one order")
         << int(Uebernommen) << 1 << 0 << 0 << QString();
+    QTest::newRow("taken over by another customer and ordered there, the first send filed late: both are told")
+        << int(UebernommenBestellt) << 1 << 0 << 0 << QString();
     QTest::newRow("the first wait left: nothing goes, then once") << int(WarteVerlassen) << 1 << 0 << 0 << QString();
 }
 
@@ -1798,7 +1803,8 @@ void TestVersandRelais::wessenAuftrag()
     const QStringList artikel{ QStringLiteral("OC90") };
     WarenkorbTest::Dateistand stand;
     QString fremder; // an order "Erst" must never take
-    if (weg == NachDerAntwort || weg == NachDerAntwortWeg || weg == Uebernommen || weg == WarteVerlassen) {
+    if (weg == NachDerAntwort || weg == NachDerAntwortWeg || weg == Uebernommen || weg == WarteVerlassen
+        || weg == UebernommenBestellt) {
         wessenAuftragEinesSendens(weg, erst + zweit);
         if (QTest::currentTestFailed())
             return;
@@ -2038,6 +2044,8 @@ void TestVersandRelais::wessenAuftragEinesSendens(int weg, int zeilen)
     }
     // The order the answer named, by its number.
     QString genommen;
+    // The order 4713 made of the lines it took over.
+    QString dort;
     if (weg == NachDerAntwort || weg == NachDerAntwortWeg) {
         PelmoraKordo fenster(m_vorgaben);
         QVERIFY(meldeAn(fenster));
@@ -2076,7 +2084,7 @@ void TestVersandRelais::wessenAuftragEinesSendens(int weg, int zeilen)
             QVERIFY(meldeAn(fenster));
             W *reiter = fenster.addWarenkorbReiter(kErst);
             fuelle(reiter, artikel);
-            sendeInDenTod(reiter, false);
+            sendeInDenTod(reiter, false, bestelle, weg == UebernommenBestellt);
             QCOMPARE(KordoVersandVermerk::getAlle().size(), 1);
             const QString id = KordoVersandVermerk::getAlle().first().getId();
             QTRY_VERIFY(inDerKopie(id, QStringLiteral("\"kunde\":4711")));
@@ -2089,7 +2097,8 @@ void TestVersandRelais::wessenAuftragEinesSendens(int weg, int zeilen)
         setzeKunde(4713);
         {
             const QString fremde = QStringLiteral("Für andere Kunden sind Warenkörbe gespeichert:");
-            Sachbearbeiter sb({ { fremde, 1 }, kLaden });
+            const QString nochmal = QStringLiteral("Dieser Warenkorb wurde schon einmal gesendet");
+            Sachbearbeiter sb({ { fremde, 1 }, kLaden, { nochmal, 0 } });
             PelmoraKordo fenster(m_vorgaben);
             QVERIFY(meldeAn(fenster));
             QVERIFY2(sb.anzahl(fremde) == 1, qPrintable(sb.alle()));
@@ -2112,9 +2121,80 @@ void TestVersandRelais::wessenAuftragEinesSendens(int weg, int zeilen)
             QVERIFY(saetzeGetrennt(frage));
             QCOMPARE(imKorb(fenster, kErst), artikel);
             QTRY_VERIFY(inDerKopie(KordoVersandVermerk::getAlle().value(0).getId(), QStringLiteral("\"kunde\":4713")));
+            if (weg == UebernommenBestellt) {
+                // 4713 orders the lines after a true warning: 4711's send is
+                // still held, the server holds no order of it.
+                bool bestellt = false;
+                klickeSenden(fenster.getWarenkorbReiter().first(), &bestellt);
+                QTRY_VERIFY(bestellt);
+                QTRY_COMPARE(gebucht(key), 1);
+                QTRY_VERIFY(inAllenKoerben(fenster).isEmpty());
+                QVERIFY2(sb.anzahl(nochmal) == 1, qPrintable(sb.alle()));
+                QVERIFY2(sb.alle().contains(QStringLiteral("Im Wartezustand steht kein Auftrag mit den Positionen OC90 "
+                                                           "(2 Stück).")),
+                         qPrintable(sb.alle()));
+                dort = auftraegeAufDemServer(4713).value(0);
+                QVERIFY(!dort.isEmpty());
+                // The record stays for 4711, with the order made here.
+                QCOMPARE(KordoVersandVermerk::getAlle().size(), 1);
+                QCOMPARE(KordoVersandVermerk::getAlle().first().getUebernommenBestellt(), QStringList{ dort });
+            }
             stand = WarenkorbTest::leseDatei(kGruppen);
         }
         setzeKunde(4711);
+    }
+    if (weg == UebernommenBestellt) {
+        // Only now does 4711's request reach the server.
+        m_relais->gibFrei();
+        QTRY_COMPARE(gebucht(key), 2);
+        genommen = auftraegeAufDemServer(4711).value(0);
+        QVERIFY(!genommen.isEmpty());
+        {
+            // 4711 reads the order its send made, and the one 4713 made of
+            // the same lines.
+            WarenkorbTest::setzeStand(stand, kGruppen, { QStringLiteral("WarenkorbVersand") });
+            Sachbearbeiter sb({ kLaden });
+            PelmoraKordo fenster(m_vorgaben);
+            QVERIFY(meldeAn(fenster));
+            const QString hinweis = sb.gezeigt.value(0).text;
+            WidgetEingabe::bildVonBox(sb.gezeigt.value(0), QStringLiteral("relais_uebernommen_bestellt_absender"));
+            for (const QString &teil :
+                 { QStringLiteral("Das Senden wurde unterbrochen, der Server hat die Aufträge aber erhalten."),
+                   QStringLiteral("Im Wartezustand steht der Auftrag %1 ").arg(genommen),
+                   QStringLiteral("Die Positionen wurden mit ihrem Warenkorb für Kunde 4713 (Profil &quot;Demo "
+                                  "Werkstatt Nord&quot;) übernommen und dort ebenfalls bestellt (Auftrag %1). Sie "
+                                  "stehen damit in beiden Aufträgen; bitte prüfen Sie, welcher bleiben soll.")
+                       .arg(dort) })
+                QVERIFY2(hinweis.contains(teil), qPrintable(sb.alle() + QStringLiteral("\nmissing: ") + teil));
+            QVERIFY2(!hinweis.contains(QStringLiteral("in keinem gespeicherten Warenkorb mehr")), qPrintable(hinweis));
+            QVERIFY(saetzeGetrennt(hinweis));
+            QVERIFY(inAllenKoerben(fenster).isEmpty());
+            QVERIFY(KordoVersandVermerk::getAlle().isEmpty());
+            stand = WarenkorbTest::leseDatei(kGruppen);
+        }
+        // 4713 reads at its next log-in, once, that 4711's order came too.
+        setzeKunde(4713);
+        for (const bool erstesMal : { true, false }) {
+            WarenkorbTest::setzeStand(stand, kGruppen, { QStringLiteral("WarenkorbVersand") });
+            Sachbearbeiter sb({ kLaden });
+            PelmoraKordo fenster(m_vorgaben);
+            QVERIFY(meldeAn(fenster));
+            const QString teil =
+                QStringLiteral("Die Positionen OC90 (2 Stück) aus dem Warenkorb &quot;%1&quot; von Kunde 4711 (Profil "
+                               "&quot;Demo&quot;) wurden für diesen Kunden übernommen und bestellt (Auftrag %2), "
+                               "nachdem ihr Senden für Kunde 4711 unterbrochen worden war. Der Server hat aus jenem "
+                               "Senden für Kunde 4711 ebenfalls einen Auftrag angelegt: %3 vom 05.03.2026 ")
+                    .arg(kErst, dort, genommen);
+            QVERIFY2(sb.anzahl(teil) == (erstesMal ? 1 : 0), qPrintable(sb.alle() + QStringLiteral("\nmissing: ") + teil));
+            if (erstesMal) {
+                WidgetEingabe::bildVonBox(sb.gezeigt.value(0), QStringLiteral("relais_uebernommen_bestellt_uebernehmer"));
+                QVERIFY(saetzeGetrennt(sb.gezeigt.value(0).text));
+            }
+            stand = WarenkorbTest::leseDatei(kGruppen);
+        }
+        setzeKunde(4711);
+        QCOMPARE(m_relais->anzahl(QStringLiteral("/createauftrag")), 2);
+        return;
     }
 
     // The log-in of 4711 after the kill.
