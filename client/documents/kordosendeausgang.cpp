@@ -183,7 +183,8 @@ QList<KordoVersandVermerk> KordoSendeAusgang::getUnbekannte(KordoVersandVermerk:
 }
 
 KordoVersandVermerk KordoSendeAusgang::beginne(KordoVersandVermerk::Art art, const QString &quelle,
-                                               const QList<PelmoraPosition> &zeilen, const QList<int> &vorhandene)
+                                               const QList<PelmoraPosition> &zeilen, const QList<int> &vorhandene,
+                                               const PelmoraAuftragsAnfrage *kopf)
 {
     KordoVersandVermerk vermerk = KordoVersandVermerk::erstelle(art, quelle);
     for (const PelmoraPosition &position : zeilen) {
@@ -198,6 +199,14 @@ KordoVersandVermerk KordoSendeAusgang::beginne(KordoVersandVermerk::Art art, con
         vermerk.addZeile(zeile);
     }
     vermerk.setVorhandene(vorhandene);
+    if (kopf) {
+        vermerk.setReferenz(kopf->getBestellnummer());
+        KordoVersandVermerk::Bestellangaben angaben;
+        angaben.besteller = kopf->getBestellername();
+        angaben.kommission = kopf->getKommission();
+        angaben.bemerkung = kopf->getBemerkung();
+        vermerk.setBestellangaben(angaben);
+    }
     vermerk.beginne();
     return vermerk;
 }

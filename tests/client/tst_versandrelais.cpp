@@ -836,18 +836,24 @@ void TestVersandRelais::gutschriftMitMehrMenge_data()
     QTest::addColumn<int>("ausfall");
     QTest::addColumn<int>("erste");
     QTest::addColumn<int>("zweite");
+    // Commission and remark changed before the second "Senden".
+    QTest::addColumn<bool>("felder");
     for (const auto &mengen : { qMakePair(1, 2), qMakePair(2, 3) }) {
         const QString weg = QStringLiteral("%1 raised to %2").arg(mengen.first).arg(mengen.second);
         for (int ausfall = Verloren; ausfall < Beendet; ++ausfall) {
             const QStringList namen{ QStringLiteral("answer lost"), QStringLiteral("answer lost, then refused"),
                                      QStringLiteral("server frozen") };
             QTest::newRow(qPrintable(weg + QStringLiteral(", ") + namen.at(ausfall)))
-                << ausfall << mengen.first << mengen.second;
+                << ausfall << mengen.first << mengen.second << false;
         }
     }
     // Less than the server credited: nothing is left, and the clerk reads
-    // what was credited.
-    QTest::newRow("2 lowered to 1, answer lost") << int(Verloren) << 2 << 1;
+    // what was credited and that it is more than asked now.
+    QTest::newRow("2 lowered to 1, answer lost") << int(Verloren) << 2 << 1 << false;
+    // The recorded credit note keeps its fields: the clerk reads which of
+    // the new ones it does not hold; the rest goes with the new ones.
+    QTest::newRow("2 lowered to 1, commission and remark changed, answer lost") << int(Verloren) << 2 << 1 << true;
+    QTest::newRow("1 raised to 2, commission and remark changed, answer lost") << int(Verloren) << 1 << 2 << true;
 }
 
 // The credit note's answer is lost after the server filed it; the clerk
@@ -861,6 +867,7 @@ void TestVersandRelais::gutschriftMitMehrMenge()
     QFETCH(int, ausfall);
     QFETCH(int, erste);
     QFETCH(int, zweite);
+    QFETCH(bool, felder);
     const QString pfad = QStringLiteral("/createauftrag");
     const QString key = QStringLiteral("createauftrag");
     const PelmoraPosition zeile = findeZeile(qMax(erste, zweite));
@@ -882,6 +889,10 @@ void TestVersandRelais::gutschriftMitMehrMenge()
         fuelleGutschrift(dlg);
         sendeMitAusfall(dlg, Ausfall(ausfall), pfad, key, &offenGeblieben, [&]() {
             ersetze(kind<QLineEdit>(dlg, "Lineed_menge"), QString::number(zweite));
+            if (felder) {
+                ersetze(kind<QComboBox>(dlg, "Combo_kommission")->lineEdit(), QStringLiteral("Lager Ost"));
+                ersetze(kind<QComboBox>(dlg, "Combo_bemerkung")->lineEdit(), QStringLiteral("Doch passend"));
+            }
         });
     });
     QTest::keyClick(tabelle, Qt::Key_F12);
@@ -901,6 +912,17 @@ void TestVersandRelais::gutschriftMitMehrMenge()
                                    "\u2022 %1: %2\n\nEs bleibt in der Liste zur Rückgabe offen; senden Sie dafür "
                                    "bitte eine eigene Gutschrift.")
                         .arg(artikel, stueck(zweite - erste));
+    if (zweite < erste)
+        erwartet += QStringLiteral("\n\nDie erfasste Gutschrift enthält mehr, als Sie jetzt angegeben haben:\n"
+                                   "\u2022 %1: %2 gutgeschrieben, jetzt %3 angegeben")
+                        .arg(artikel, stueck(erste), stueck(zweite));
+    if (felder)
+        erwartet += QStringLiteral("\n\nIhre geänderten Angaben wurden nicht übernommen; die erfasste Gutschrift "
+                                   "trägt die des ersten Sendens:\n\u2022 Kommission: \"Lager Nord\" (jetzt \"Lager "
+                                   "Ost\")\n\u2022 Bemerkung: \"Falsch bestellt\" (jetzt \"Doch passend\")");
+    if (zweite < erste || felder)
+        erwartet += QStringLiteral("\n\nEine erfasste Gutschrift kann von hier aus nicht mehr geändert werden; "
+                                   "bitte klären Sie Änderungen mit dem Lieferanten.");
     QCOMPARE(bericht, erwartet);
     QCOMPARE(gebucht(key), 1);
     if (zweite <= erste) {
@@ -929,7 +951,8 @@ void TestVersandRelais::gutschriftMitMehrMenge()
     QTest::keyClick(tabelle, Qt::Key_F12);
     QTRY_VERIFY(rest->gespielt());
     QVERIFY(!rest->offenGelassen());
-    QCOMPARE(restImDialog, QString::number(zweite - erste) + QStringLiteral("|Lager Nord"));
+    const QString kommission = felder ? QStringLiteral("Lager Ost") : QStringLiteral("Lager Nord");
+    QCOMPARE(restImDialog, QString::number(zweite - erste) + QLatin1Char('|') + kommission);
     QVERIFY2(boxen.texte().last().startsWith(QStringLiteral("Die Gutschrift wurde erfolgreich im Auftrag RK-")),
              qPrintable(boxen.texte().last()));
     QCOMPARE(gebucht(key), 2);
@@ -938,9 +961,11 @@ void TestVersandRelais::gutschriftMitMehrMenge()
 
     // On the server: two credit notes with every field, together what the
     // clerk asked for.
+    const QString restFelder =
+        felder ? QStringLiteral("RG-17|Max Muster|Lager Ost|Doch passend|") : kGutschriftsFelder;
     QCOMPARE(gutschriftenInDerDemo(),
              (QStringList{ kGutschriftsFelder + zeile.getArtikelnummer() + ": " + stueck(erste),
-                           kGutschriftsFelder + zeile.getArtikelnummer() + ": " + stueck(zweite - erste) }));
+                           restFelder + zeile.getArtikelnummer() + ": " + stueck(zweite - erste) }));
     PelmoraClientSettings::Profil direkt = KordoSettings::instance()->getAktuellesProfil();
     direkt.server = m_server.serverText();
     PelmoraClientRequest blick(direkt, ClientKordo);
