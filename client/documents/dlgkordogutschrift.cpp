@@ -541,15 +541,13 @@ QStringList DlgKordoGutschrift::getGeaenderteAngaben(const PelmoraAuftragsAnfrag
     // A record of an older client kept no header: nothing to compare.
     if (!m_erfassteAngaben.gesetzt)
         return {};
-    QStringList geaendert;
-    const auto vergleiche = [&geaendert](const QString &feld, const QString &erfasst, const QString &neu) {
-        if (erfasst.simplified() != neu.simplified())
-            geaendert << tr("%1: \"%2\" (jetzt \"%3\")").arg(feld, erfasst.simplified(), neu.simplified());
+    QStringList geaendert{
+        KordoSendeAusgang::getAbweichung(tr("Bestellnummer"), m_erfassteBestellnummer, jetzt.getBestellnummer()),
+        KordoSendeAusgang::getAbweichung(tr("Besteller"), m_erfassteAngaben.besteller, jetzt.getBestellername()),
+        KordoSendeAusgang::getAbweichung(tr("Kommission"), m_erfassteAngaben.kommission, jetzt.getKommission()),
+        KordoSendeAusgang::getAbweichung(tr("Bemerkung"), m_erfassteAngaben.bemerkung, jetzt.getBemerkung())
     };
-    vergleiche(tr("Bestellnummer"), m_erfassteBestellnummer, jetzt.getBestellnummer());
-    vergleiche(tr("Besteller"), m_erfassteAngaben.besteller, jetzt.getBestellername());
-    vergleiche(tr("Kommission"), m_erfassteAngaben.kommission, jetzt.getKommission());
-    vergleiche(tr("Bemerkung"), m_erfassteAngaben.bemerkung, jetzt.getBemerkung());
+    geaendert.removeAll(QString());
     return geaendert;
 }
 

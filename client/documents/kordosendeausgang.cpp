@@ -182,6 +182,13 @@ QList<KordoVersandVermerk> KordoSendeAusgang::getUnbekannte(KordoVersandVermerk:
     return vermerke;
 }
 
+QString KordoSendeAusgang::getAbweichung(const QString &feld, const QString &erfasst, const QString &jetzt)
+{
+    if (erfasst.simplified() == jetzt.simplified())
+        return QString();
+    return tr("%1: \"%2\" (jetzt \"%3\")").arg(feld, erfasst.simplified(), jetzt.simplified());
+}
+
 KordoVersandVermerk KordoSendeAusgang::beginne(KordoVersandVermerk::Art art, const QString &quelle,
                                                const QList<PelmoraPosition> &zeilen, const QList<int> &vorhandene,
                                                const PelmoraAuftragsAnfrage *kopf)

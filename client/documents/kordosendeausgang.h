@@ -53,6 +53,11 @@ public:
     // happens with the entries. Empty after Erfasst.
     QString getMeldung(KordoVersandVermerk::Art art) const;
 
+    // A field of what the server recorded from an earlier send that the
+    // clerk's entries now no longer match, as the clerk reads it: "Kommission:
+    // "Lager Nord" (jetzt "Lager Ost")"; empty when they match.
+    static QString getAbweichung(const QString &feld, const QString &erfasst, const QString &jetzt);
+
     // The message when the look whether an earlier send arrived could not be
     // made: nothing is sent then.
     static QString getPruefFehler(KordoVersandVermerk::Art art, const QString &grund);

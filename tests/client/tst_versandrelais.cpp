@@ -977,14 +977,26 @@ void TestVersandRelais::gutschriftMitMehrMenge()
 void TestVersandRelais::reklamation_data()
 {
     QTest::addColumn<int>("ausfall");
-    ausfallZeilen(QStringLiteral("complaint"));
+    // What the clerk types before the second "Senden": the quantity (0: as
+    // before) and the reason (empty: as before).
+    QTest::addColumn<int>("zweiteMenge");
+    QTest::addColumn<QString>("zweiterGrund");
+    ausfallZeilen(QStringLiteral("complaint"), 0, QString());
+    QTest::newRow("complaint, reason changed, answer lost") << int(Verloren) << 0 << QStringLiteral("klappert");
+    QTest::newRow("complaint, 1 raised to 2 and reason changed, answer lost")
+        << int(Verloren) << 2 << QStringLiteral("klappert");
 }
 
 // A complaint about a delivered line from "Reklamationen": as the credit
-// note, it is filed once whatever befell its answer.
+// note, it is filed once whatever befell its answer. Changed before it goes
+// again, the clerk reads which entries the complaint that arrived does not
+// hold; asked for more now, the rest goes on a complaint of its own with the
+// entries as they are.
 void TestVersandRelais::reklamation()
 {
     QFETCH(int, ausfall);
+    QFETCH(int, zweiteMenge);
+    QFETCH(QString, zweiterGrund);
     const QString pfad = QStringLiteral("/reklamation");
     const QString key = QStringLiteral("reklamation");
     const PelmoraPosition zeile = findeZeile();
@@ -1013,8 +1025,13 @@ void TestVersandRelais::reklamation()
         bool offen = false;
         const auto versuch = imDialog<DlgKordoReklamationsAntrag>([&](DlgKordoReklamationsAntrag *dlg) {
             fuelleAus(dlg);
-            sendeMitAusfall(dlg, Ausfall(ausfall), pfad, key, &offen,
-                            [&]() { grund = kind<QLineEdit>(dlg, "Lineed_reklamationsgrund")->text(); });
+            sendeMitAusfall(dlg, Ausfall(ausfall), pfad, key, &offen, [&]() {
+                grund = kind<QLineEdit>(dlg, "Lineed_reklamationsgrund")->text();
+                if (zweiteMenge > 0)
+                    ersetze(kind<QLineEdit>(dlg, "Lineed_menge"), QString::number(zweiteMenge));
+                if (!zweiterGrund.isEmpty())
+                    ersetze(kind<QLineEdit>(dlg, "Lineed_reklamationsgrund"), zweiterGrund);
+            });
         });
         suche(&tab, zeile);
         QTRY_VERIFY(versuch->gespielt());
@@ -1022,8 +1039,31 @@ void TestVersandRelais::reklamation()
         QVERIFY(offen);
         QCOMPARE(grund, QStringLiteral("quietscht beim Bremsen"));
         pruefeUnbekannt(boxen, QStringLiteral("Reklamation nicht gesendet oder Ergebnis unbekannt"));
-        if (ausfall != Beendet)
-            QVERIFY2(boxen.texte().last().startsWith(bereits), qPrintable(boxen.texte().join('\n')));
+        if (ausfall != Beendet) {
+            const QString bericht = boxen.texte().last();
+            QVERIFY2(bericht.startsWith(bereits), qPrintable(boxen.texte().join('\n')));
+            QStringList teile;
+            if (zweiteMenge > 0) {
+                // Offered before anything goes: the rest on a complaint of its own.
+                teile << QStringLiteral("über 1 Stück eingegangen; sie wird nicht noch einmal gesendet. Sie haben "
+                                        "jetzt 2 Stück angegeben. Soll für die weiteren 1 Stück eine eigene "
+                                        "Reklamation mit Ihren jetzigen Angaben gesendet werden?")
+                      << QStringLiteral("Für die weiteren 1 Stück wurde die Reklamation unter der Nummer RE-");
+            }
+            if (!zweiterGrund.isEmpty()) {
+                teile << QStringLiteral("Ihre geänderten Angaben wurden in ihr nicht übernommen; sie trägt die des "
+                                        "ersten Sendens:\n\u2022 Reklamationsgrund: \"quietscht beim Bremsen\" "
+                                        "(jetzt \"klappert\")\n\nEine eingegangene Reklamation kann von hier aus "
+                                        "nicht mehr geändert werden");
+            }
+            for (const QString &teil : qAsConst(teile))
+                QVERIFY2(boxen.texte().join('\n').contains(teil),
+                         qPrintable(boxen.texte().join(QStringLiteral("\n---\n")) + QStringLiteral("\nmissing: ") + teil));
+            // The further quantity is no change of the one that arrived.
+            QVERIFY2(!bericht.contains(QStringLiteral("Menge:")), qPrintable(bericht));
+            QVERIFY2(zweiterGrund.isEmpty() || bericht.contains(QStringLiteral("Reklamationsgrund")),
+                     qPrintable(bericht));
+        }
     }
     if (ausfall == Beendet) {
         pruefeAnmeldungNachKill(key, { QStringLiteral("Die Reklamation ist beim Lieferanten unter der Nummer RE-") });
@@ -1040,13 +1080,20 @@ void TestVersandRelais::reklamation()
         QTRY_VERIFY(!boxen.gezeigt.isEmpty());
         QVERIFY2(boxen.texte().last().startsWith(bereits), qPrintable(boxen.texte().join('\n')));
     }
-    QCOMPARE(gebucht(key), 1);
-    QCOMPARE(m_relais->anzahl(pfad), 1);
+    // Once, and the rest once more, with the reason typed then.
+    const int anzahl = zweiteMenge > 0 ? 2 : 1;
+    QCOMPARE(gebucht(key), anzahl);
+    QCOMPARE(m_relais->anzahl(pfad), anzahl);
     PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo);
-    int fuerZeile = 0;
-    for (const PelmoraReklamation &r : request.getReklamationsListe().getReklamationen())
-        fuerZeile += r.getPositionsId() == zeile.getId() ? 1 : 0;
-    QCOMPARE(fuerZeile, 1);
+    QStringList fuerZeile;
+    for (const PelmoraReklamation &r : request.getReklamationsListe().getReklamationen()) {
+        if (r.getPositionsId() == zeile.getId())
+            fuerZeile << r.getMenge().toString(Menge::Name) + QLatin1Char('|') + r.getGrund();
+    }
+    QStringList erwartet{ QStringLiteral("1 Stück|quietscht beim Bremsen") };
+    if (zweiteMenge > 0)
+        erwartet << QStringLiteral("1 Stück|") + zweiterGrund;
+    QCOMPARE(fuerZeile, erwartet);
 }
 
 void TestVersandRelais::bemerkung_data()
