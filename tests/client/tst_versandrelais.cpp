@@ -1814,7 +1814,8 @@ enum Weg {
     Uebernommen = 7,  // "Erst" dies with the server; 4713 takes the basket over, then 4711 logs in again
     WarteVerlassen = 8, // the clerk leaves the first wait of the send, the read of "Wartezustand"
     NachDerAntwortWeg = 9, // as NachDerAntwort, and the order leaves "Wartezustand" before the next log-in
-    UebernommenBestellt = 10 // as Uebernommen, and 4713 orders the lines; then "Erst"'s request reaches the server
+    UebernommenBestellt = 10, // as Uebernommen, and 4713 orders the lines; then "Erst"'s request reaches the server
+    UebernommenBestelltNie = 11 // as UebernommenBestellt, and "Erst"'s request never reaches the server
 };
 
 // The lines of every basket tab, by article number.
@@ -1856,6 +1857,8 @@ void TestVersandRelais::wessenAuftrag_data()
         << int(Uebernommen) << 1 << 0 << 0 << QString();
     QTest::newRow("taken over by another customer and ordered there, the first send filed late: both are told")
         << int(UebernommenBestellt) << 1 << 0 << 0 << QString();
+    QTest::newRow("taken over by another customer and ordered there, the first send never filed: that order is named")
+        << int(UebernommenBestelltNie) << 0 << 0 << 0 << QString();
     QTest::newRow("the first wait left: nothing goes, then once") << int(WarteVerlassen) << 1 << 0 << 0 << QString();
 }
 
@@ -1876,7 +1879,7 @@ void TestVersandRelais::wessenAuftrag()
     WarenkorbTest::Dateistand stand;
     QString fremder; // an order "Erst" must never take
     if (weg == NachDerAntwort || weg == NachDerAntwortWeg || weg == Uebernommen || weg == WarteVerlassen
-        || weg == UebernommenBestellt) {
+        || weg == UebernommenBestellt || weg == UebernommenBestelltNie) {
         wessenAuftragEinesSendens(weg, erst + zweit);
         if (QTest::currentTestFailed())
             return;
@@ -2118,6 +2121,7 @@ void TestVersandRelais::wessenAuftragEinesSendens(int weg, int zeilen)
     QString genommen;
     // The order 4713 made of the lines it took over.
     QString dort;
+    const bool bestelltDort = weg == UebernommenBestellt || weg == UebernommenBestelltNie;
     if (weg == NachDerAntwort || weg == NachDerAntwortWeg) {
         PelmoraKordo fenster(m_vorgaben);
         QVERIFY(meldeAn(fenster));
@@ -2156,7 +2160,7 @@ void TestVersandRelais::wessenAuftragEinesSendens(int weg, int zeilen)
             QVERIFY(meldeAn(fenster));
             W *reiter = fenster.addWarenkorbReiter(kErst);
             fuelle(reiter, artikel);
-            sendeInDenTod(reiter, false, bestelle, weg == UebernommenBestellt);
+            sendeInDenTod(reiter, false, bestelle, bestelltDort);
             QCOMPARE(KordoVersandVermerk::getAlle().size(), 1);
             const QString id = KordoVersandVermerk::getAlle().first().getId();
             QTRY_VERIFY(inDerKopie(id, QStringLiteral("\"kunde\":4711")));
@@ -2193,7 +2197,7 @@ void TestVersandRelais::wessenAuftragEinesSendens(int weg, int zeilen)
             QVERIFY(saetzeGetrennt(frage));
             QCOMPARE(imKorb(fenster, kErst), artikel);
             QTRY_VERIFY(inDerKopie(KordoVersandVermerk::getAlle().value(0).getId(), QStringLiteral("\"kunde\":4713")));
-            if (weg == UebernommenBestellt) {
+            if (bestelltDort) {
                 // 4713 orders the lines after a true warning: 4711's send is
                 // still held, the server holds no order of it.
                 bool bestellt = false;
@@ -2214,6 +2218,39 @@ void TestVersandRelais::wessenAuftragEinesSendens(int weg, int zeilen)
             stand = WarenkorbTest::leseDatei(kGruppen);
         }
         setzeKunde(4711);
+    }
+    if (weg == UebernommenBestelltNie) {
+        // The frozen server dies with 4711's request: 4711 reads that the
+        // lines were ordered for 4713, and by which order; 4713 is told
+        // nothing more.
+        m_relais->verwirfAngehaltene();
+        for (const int kunde : { 4711, 4713 }) {
+            setzeKunde(kunde);
+            WarenkorbTest::setzeStand(stand, kGruppen, { QStringLiteral("WarenkorbVersand") });
+            Sachbearbeiter sb({ kLaden });
+            PelmoraKordo fenster(m_vorgaben);
+            QVERIFY(meldeAn(fenster));
+            if (kunde == 4713) {
+                QVERIFY2(!sb.alle().contains(QStringLiteral("Kunde 4711")), qPrintable(sb.alle()));
+                break;
+            }
+            const QString hinweis = sb.gezeigt.value(0).text;
+            for (const QString &teil :
+                 { QStringLiteral("Im Wartezustand steht kein Auftrag mit den Positionen OC90 (2 Stück)."),
+                   QStringLiteral("Die Positionen wurden mit ihrem Warenkorb für Kunde 4713 (Profil &quot;Demo "
+                                  "Werkstatt Nord&quot;) übernommen und dort bestellt (Auftrag %1); hier werden sie "
+                                  "nicht wieder angeboten.")
+                       .arg(dort) })
+                QVERIFY2(hinweis.contains(teil), qPrintable(sb.alle() + QStringLiteral("\nmissing: ") + teil));
+            QVERIFY(saetzeGetrennt(hinweis));
+            QVERIFY(inAllenKoerben(fenster).isEmpty());
+            QVERIFY(KordoVersandVermerk::getAlle().isEmpty());
+            stand = WarenkorbTest::leseDatei(kGruppen);
+        }
+        setzeKunde(4711);
+        QCOMPARE(gebucht(key), 1);
+        QCOMPARE(m_relais->anzahl(QStringLiteral("/createauftrag")), 2);
+        return;
     }
     if (weg == UebernommenBestellt) {
         // Only now does 4711's request reach the server.
