@@ -93,11 +93,18 @@ DlgKordoBestellen::DlgKordoBestellen(const KordoWarenkorb &warenkorb, const QStr
 void DlgKordoBestellen::uebernimmEingaben(const QList<KordoVersandVermerk> &vermerke)
 {
     // The own branch's record holds the dialog's common fields; a record of
-    // a supplier alone where there is none.
-    const KordoVersandVermerk *vorlage = nullptr;
+    // a supplier alone where there is none. Only the current customer's:
+    // lines taken over from another customer go with this customer's own
+    // entries, never with the other's addresses or orderer.
+    const PelmoraClientSettings::Profil profil = KordoSettings::instance()->getAktuellesProfil();
+    QList<KordoVersandVermerk> eigene;
     for (const KordoVersandVermerk &vermerk : vermerke) {
-        if (vermerk.getArt() != KordoVersandVermerk::Auftrag || !m_warenkoerbe.contains(vermerk.getLieferantId()))
-            continue;
+        if (vermerk.getArt() == KordoVersandVermerk::Auftrag && vermerk.gehoertZu(profil)
+            && m_warenkoerbe.contains(vermerk.getLieferantId()))
+            eigene << vermerk;
+    }
+    const KordoVersandVermerk *vorlage = nullptr;
+    for (const KordoVersandVermerk &vermerk : qAsConst(eigene)) {
         if (!vorlage || (vorlage->getLieferantId() != 0 && vermerk.getLieferantId() == 0))
             vorlage = &vermerk;
     }
@@ -130,18 +137,19 @@ void DlgKordoBestellen::uebernimmEingaben(const QList<KordoVersandVermerk> &verm
         }
     }
     // Each supplier's charge from its own record.
-    for (const KordoVersandVermerk &vermerk : vermerke) {
-        const KordoVersandVermerk::Bestellangaben eigene = vermerk.getBestellangaben();
+    for (const KordoVersandVermerk &vermerk : qAsConst(eigene)) {
+        const KordoVersandVermerk::Bestellangaben zustellung = vermerk.getBestellangaben();
         QComboBox *combo = m_zustellCombos.value(vermerk.getLieferantId());
-        if (!eigene.gesetzt || !combo || eigene.zustellGebuehrId < 0 || vermerk.getArt() != KordoVersandVermerk::Auftrag)
+        if (!zustellung.gesetzt || !combo || zustellung.zustellGebuehrId < 0)
             continue;
-        const int index = combo->findData(eigene.zustellGebuehrId);
+        const int index = combo->findData(zustellung.zustellGebuehrId);
         if (index < 0)
             continue;
         // A departure gone meanwhile is not chosen again: the clerk picks
         // another, as for a new order.
-        if (vermerk.getLieferantId() == 0 && eigene.tourFahrtId > 0 && eigene.tourAbfahrt > TzClock::jetzt())
-            m_wunschtouren.insert(eigene.zustellGebuehrId, Wunschtour{ eigene.tourFahrtId, Datum(eigene.tourAbfahrt) });
+        if (vermerk.getLieferantId() == 0 && zustellung.tourFahrtId > 0 && zustellung.tourAbfahrt > TzClock::jetzt())
+            m_wunschtouren.insert(zustellung.zustellGebuehrId,
+                                  Wunschtour{ zustellung.tourFahrtId, Datum(zustellung.tourAbfahrt) });
         combo->setCurrentIndex(index);
         // As while the dialog is built: the charge's hint shows once the
         // dialog is on screen.

@@ -92,7 +92,8 @@ public:
     // kind of order, each supplier's delivery charge, the tour departure
     // while it is still ahead, the desired date and the addresses), so that
     // the repeat goes as the clerk left it. The clerk still sees it all
-    // before "Senden"; records that kept nothing change nothing.
+    // before "Senden"; records that kept nothing change nothing, and those
+    // of another customer whose lines were taken over are not taken.
     void uebernimmEingaben(const QList<KordoVersandVermerk> &vermerke);
 
     // Delivery kind, tour and date per supplier.

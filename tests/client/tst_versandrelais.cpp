@@ -2211,6 +2211,16 @@ void TestVersandRelais::wessenAuftragEinesSendens(int weg, int zeilen)
                          qPrintable(sb.alle()));
                 dort = auftraegeAufDemServer(4713).value(0);
                 QVERIFY(!dort.isEmpty());
+                // 4713's order goes with 4713's own entries, never with the
+                // addresses 4711's send went with.
+                PelmoraClientSettings::Profil direkt = KordoSettings::instance()->getAktuellesProfil();
+                direkt.server = m_server.serverText();
+                PelmoraClientRequest blick(direkt, ClientKordo);
+                for (const PelmoraAuftrag &auftrag : blick.getWartezustandBelege(0, Datum()).getAuftraege()) {
+                    QVERIFY2(auftrag.getLieferadresse(false).getName() != QLatin1String("Werkstatt Berg")
+                                 && auftrag.getRechnungsadresse().getName() != QLatin1String("Berg GmbH"),
+                             qPrintable(auftrag.getBelegnummer()));
+                }
                 // The record stays for 4711, with the order made here.
                 QCOMPARE(KordoVersandVermerk::getAlle().size(), 1);
                 QCOMPARE(KordoVersandVermerk::getAlle().first().getUebernommenBestellt(), QStringList{ dort });
