@@ -593,11 +593,21 @@ QStringList DlgKordoReklamationsAntrag::getAbweichungen(const PelmoraReklamation
         abweichungen << tr("Menge: %1 (jetzt %2)")
                             .arg(eingegangen.getMenge().toString(Menge::Name), jetzt.getMenge().toString(Menge::Name));
     }
-    abweichungen << KordoSendeAusgang::getAbweichung(tr("Reklamationsgrund"), eingegangen.getGrund(), jetzt.getGrund())
-                 << KordoSendeAusgang::getAbweichung(tr("Fehler"), eingegangen.getFehlerText(), jetzt.getFehlerText())
-                 << KordoSendeAusgang::getAbweichung(tr("Interne Vorgangsnummer"), eingegangen.getVorgangsnummer(),
-                                                     jetzt.getVorgangsnummer())
-                 << KordoSendeAusgang::getAbweichung(tr("Bemerkung"), eingegangen.getBemerkung(), jetzt.getBemerkung());
+    const auto km = [](int stand) { return stand > 0 ? QString::number(stand) : QString(); };
+    abweichungen
+        << KordoSendeAusgang::getAbweichung(tr("Reklamationsgrund"), eingegangen.getGrund(), jetzt.getGrund())
+        << KordoSendeAusgang::getAbweichung(tr("Interne Vorgangsnummer"), eingegangen.getVorgangsnummer(),
+                                            jetzt.getVorgangsnummer())
+        << KordoSendeAusgang::getAbweichung(tr("Fehler tritt auf"), eingegangen.getFehlerText(), jetzt.getFehlerText())
+        << KordoSendeAusgang::getAbweichung(tr("Einbaudatum"), Tz::dateToString(eingegangen.getEinbaudatum()),
+                                            Tz::dateToString(jetzt.getEinbaudatum()))
+        << KordoSendeAusgang::getAbweichung(tr("Einbau-km"), km(eingegangen.getEinbaukm()), km(jetzt.getEinbaukm()))
+        << KordoSendeAusgang::getAbweichung(tr("Ausbaudatum"), Tz::dateToString(eingegangen.getAusbaudatum()),
+                                            Tz::dateToString(jetzt.getAusbaudatum()))
+        << KordoSendeAusgang::getAbweichung(tr("Ausbau-km"), km(eingegangen.getAusbaukm()), km(jetzt.getAusbaukm()))
+        << KordoSendeAusgang::getAbweichung(tr("Einbaukosten"), eingegangen.getEinbaukosten().toString(",", 2),
+                                            jetzt.getEinbaukosten().toString(",", 2))
+        << KordoSendeAusgang::getAbweichung(tr("Bemerkung"), eingegangen.getBemerkung(), jetzt.getBemerkung());
     abweichungen.removeAll(QString());
     return abweichungen;
 }

@@ -1059,8 +1059,11 @@ void TestVersandRelais::reklamation()
             for (const QString &teil : qAsConst(teile))
                 QVERIFY2(boxen.texte().join('\n').contains(teil),
                          qPrintable(boxen.texte().join(QStringLiteral("\n---\n")) + QStringLiteral("\nmissing: ") + teil));
-            // The further quantity is no change of the one that arrived.
+            // The further quantity is no change of the one that arrived, and
+            // what the clerk left as it was is none either.
             QVERIFY2(!bericht.contains(QStringLiteral("Menge:")), qPrintable(bericht));
+            QVERIFY2(!zweiterGrund.isEmpty() || !bericht.contains(QStringLiteral("Ihre geänderten Angaben")),
+                     qPrintable(bericht));
             QVERIFY2(zweiterGrund.isEmpty() || bericht.contains(QStringLiteral("Reklamationsgrund")),
                      qPrintable(bericht));
         }
