@@ -711,6 +711,9 @@ void KordoVersandVermerk::merkeHinweis(const QString &profil, int kunde, const Q
     TzSettings *store = vermerkStore();
     const QString schluessel = kundenSchluessel(HinweisGruppe, profil, kunde);
     QJsonArray liste = QJsonDocument::fromJson(store->getString(schluessel).toUtf8()).array();
+    // The same word found again at a later log-in is told once.
+    if (liste.contains(text))
+        return;
     liste.append(text);
     store->setString(schluessel, QString::fromUtf8(QJsonDocument(liste).toJson(QJsonDocument::Compact)));
     store->sync();

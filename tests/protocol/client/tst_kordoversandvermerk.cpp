@@ -78,6 +78,7 @@ private slots:
     void bemerkung_data();
     void bemerkung();
     void gibFreiNurEigene();
+    void uebernommenUndBestellt();
 };
 
 void TestKordoVersandVermerk::initTestCase()
@@ -688,6 +689,36 @@ void TestKordoVersandVermerk::gibFreiNurEigene()
     QVERIFY(!KordoVersandVermerk::get(eigener.getId()).isGueltig());
     QVERIFY(KordoVersandVermerk::get(fremder.getId()).isGueltig());
     fremder.entferne();
+}
+
+// Lines taken over for another customer and ordered there: the record keeps
+// the orders made of them, and a word for that customer is kept until it
+// was told, once, even when the same is found again.
+void TestKordoVersandVermerk::uebernommenUndBestellt()
+{
+    KordoVersandVermerk vermerk = KordoVersandVermerk::erstelle(KordoVersandVermerk::Auftrag, QStringLiteral("Lager"));
+    vermerk.addZeile(11, QStringLiteral("N-11"), Menge(2.0));
+    vermerk.beginne();
+    vermerk.setUebernommen(QStringLiteral("Nord"), 4713);
+    vermerk.setUebernommenBestellt({ QStringLiteral("A-41201") });
+    const KordoVersandVermerk gelesen = KordoVersandVermerk::get(vermerk.getId());
+    QCOMPARE(gelesen.getUebernommenKunde(), 4713);
+    QCOMPARE(gelesen.getUebernommenBestellt(), QStringList{ QStringLiteral("A-41201") });
+    vermerk.entferne();
+
+    const QString nord = QStringLiteral("Nord");
+    QVERIFY(KordoVersandVermerk::getHinweise(nord, 4713).isEmpty());
+    KordoVersandVermerk::merkeHinweis(nord, 4713, QStringLiteral("erstens"));
+    KordoVersandVermerk::merkeHinweis(nord, 4713, QStringLiteral("erstens"));
+    KordoVersandVermerk::merkeHinweis(nord, 4713, QStringLiteral("zweitens"));
+    QCOMPARE(KordoVersandVermerk::getHinweise(nord, 4713), (QStringList{ "erstens", "zweitens" }));
+    // Another customer of the same profile has none.
+    QVERIFY(KordoVersandVermerk::getHinweise(nord, 4711).isEmpty());
+    // One told; one kept meanwhile waits.
+    KordoVersandVermerk::entferneHinweise(nord, 4713, 1);
+    QCOMPARE(KordoVersandVermerk::getHinweise(nord, 4713), QStringList{ QStringLiteral("zweitens") });
+    KordoVersandVermerk::entferneHinweise(nord, 4713, 1);
+    QVERIFY(KordoVersandVermerk::getHinweise(nord, 4713).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestKordoVersandVermerk)
