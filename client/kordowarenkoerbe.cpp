@@ -21,6 +21,19 @@ namespace {
 // How long after a change of a basket its crash copy is written.
 constexpr int SicherungVerzoegerung = 500;
 
+// What the customer who took the record's lines over and ordered them reads
+// once the send's own order is found as well (plain text).
+QString getDoppeltHinweis(const KordoVersandVermerk &vermerk, const PelmoraBeleg &beleg)
+{
+    return KordoWarenkoerbe::tr("Die Positionen %1 aus dem Warenkorb \"%2\" von Kunde %3 (Profil \"%4\") wurden für "
+                                "diesen Kunden übernommen und bestellt (Auftrag %5), nachdem ihr Senden für Kunde %3 "
+                                "unterbrochen worden war. Der Server hat aus jenem Senden für Kunde %3 ebenfalls einen "
+                                "Auftrag angelegt: %6. Die Positionen stehen damit in beiden Aufträgen; bitte prüfen "
+                                "Sie, welcher bleiben soll.")
+        .arg(vermerk.getZeilenText(), vermerk.getQuelle(), QString::number(vermerk.getKunde()), vermerk.getProfil(),
+             vermerk.getUebernommenBestellt().join(QStringLiteral(", ")), KordoVersandVermerk::getBelegText(beleg));
+}
+
 } // namespace
 
 KordoWarenkoerbe::KordoWarenkoerbe(QTabWidget *tabs, std::function<bool()> istEmpfaenger, QObject *parent)
@@ -228,8 +241,17 @@ void KordoWarenkoerbe::meldeUnterbrocheneSendungen()
     KordoSettings *settings = KordoSettings::instance();
     const KordoSettings::WarenkorbBesitzer aktuell = settings->getAktuellerBesitzer();
     QList<KordoVersandVermerk> vermerke;
+    // Sends of other customers whose lines were taken over and ordered here:
+    // whether they made an order as well is looked up with their customer.
+    QList<KordoVersandVermerk> uebernommene;
     bool belege = false;
     for (const KordoVersandVermerk &vermerk : KordoVersandVermerk::getAlle()) {
+        if (vermerk.getArt() == KordoVersandVermerk::Auftrag && vermerk.getUebernommenKunde() == aktuell.kunde
+            && vermerk.getUebernommenProfil() == aktuell.profil && !vermerk.getUebernommenBestellt().isEmpty()
+            && !vermerk.isUebernehmerGemeldet()) {
+            uebernommene.append(vermerk);
+            continue;
+        }
         if (vermerk.getKunde() != aktuell.kunde || vermerk.getProfil() != aktuell.profil)
             continue;
         if (vermerk.getArt() == KordoVersandVermerk::Auftrag)
@@ -240,23 +262,39 @@ void KordoWarenkoerbe::meldeUnterbrocheneSendungen()
     // What another customer's log-in learnt of a send whose lines were
     // taken over and ordered here: gone once it was shown.
     const QStringList hinweise = KordoVersandVermerk::getHinweise(aktuell.profil, aktuell.kunde);
+    if (vermerke.isEmpty() && !belege && hinweise.isEmpty() && uebernommene.isEmpty())
+        return;
+
+    PelmoraClientRequest request(settings->getAktuellesProfil(), ClientKordo, this);
     QStringList hinweisAbsaetze;
     for (const QString &hinweis : hinweise)
         hinweisAbsaetze << hinweis.toHtmlEscaped();
+    // The same, found here before that customer logged in again.
+    QList<KordoVersandVermerk> gemeldet;
+    if (!uebernommene.isEmpty()) {
+        const KordoVersandVermerk::Abgleich anderer = KordoVersandVermerk::gleicheAb(uebernommene, request);
+        for (int i = 0; i < anderer.vermerke.size(); ++i) {
+            if (anderer.belege.value(i).isEmpty())
+                continue;
+            hinweisAbsaetze << getDoppeltHinweis(anderer.vermerke.at(i), *anderer.belege.at(i).first().data())
+                                   .toHtmlEscaped();
+            gemeldet << anderer.vermerke.at(i);
+        }
+    }
     const QString hinweisText = hinweisAbsaetze.join(QStringLiteral("<br><br>"));
-    const auto hinweiseGesagt = [&hinweise, &aktuell]() {
+    const auto hinweiseGesagt = [&hinweise, &aktuell, &gemeldet]() {
         if (!hinweise.isEmpty())
             KordoVersandVermerk::entferneHinweise(aktuell.profil, aktuell.kunde, int(hinweise.size()));
+        for (KordoVersandVermerk &vermerk : gemeldet)
+            vermerk.setUebernehmerGemeldet();
     };
     if (vermerke.isEmpty() && !belege) {
-        if (!hinweise.isEmpty()) {
+        if (!hinweisText.isEmpty())
             InfoBox::showWarnung(hinweisText);
-            hinweiseGesagt();
-        }
+        hinweiseGesagt();
         return;
     }
 
-    PelmoraClientRequest request(settings->getAktuellesProfil(), ClientKordo, this);
     // Credit notes and complaints: what the server filed of them.
     const QString belegText = belege ? KordoVersandVermerk::meldeUnterbrocheneBelege(request, aktuell.profil,
                                                                                       aktuell.kunde)
@@ -353,15 +391,11 @@ void KordoWarenkoerbe::meldeUnterbrocheneSendungen()
                           "welcher bleiben soll.")
                            .arg(QString::number(vermerk.getUebernommenKunde()), vermerk.getUebernommenProfil(), dort)
                            .toHtmlEscaped();
-            KordoVersandVermerk::merkeHinweis(
-                vermerk.getUebernommenProfil(), vermerk.getUebernommenKunde(),
-                tr("Die Positionen %1 aus dem Warenkorb \"%2\" von Kunde %3 (Profil \"%4\") wurden für diesen Kunden "
-                   "übernommen und bestellt (Auftrag %5), nachdem ihr Senden für Kunde %3 unterbrochen worden war. "
-                   "Der Server hat aus jenem Senden für Kunde %3 ebenfalls einen Auftrag angelegt: %6. Die "
-                   "Positionen stehen damit in beiden Aufträgen; bitte prüfen Sie, welcher bleiben soll.")
-                    .arg(vermerk.getZeilenText(), vermerk.getQuelle(), QString::number(vermerk.getKunde()),
-                         vermerk.getProfil(), dort,
-                         KordoVersandVermerk::getBelegText(*abgleich.belege.at(i).first().data())));
+            // Unless that customer's log-in found it already.
+            if (!vermerk.isUebernehmerGemeldet()) {
+                KordoVersandVermerk::merkeHinweis(vermerk.getUebernommenProfil(), vermerk.getUebernommenKunde(),
+                                                  getDoppeltHinweis(vermerk, *abgleich.belege.at(i).first().data()));
+            }
         }
         // Taken: no other record takes it from now on.
         KordoVersandVermerk::merkeEigene(vermerk.getProfil(), vermerk.getKunde(),

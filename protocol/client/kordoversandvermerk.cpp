@@ -366,6 +366,8 @@ void KordoVersandVermerk::schreibe(bool sofort) const
         objekt.insert(QStringLiteral("uebernommenkunde"), m_uebernommenKunde);
         if (!m_uebernommenBestellt.isEmpty())
             objekt.insert(QStringLiteral("uebernommenbestellt"), QJsonArray::fromStringList(m_uebernommenBestellt));
+        if (m_uebernehmerGemeldet)
+            objekt.insert(QStringLiteral("uebernehmergemeldet"), true);
     }
     if (m_zielKunde > 0) {
         objekt.insert(QStringLiteral("zielkunde"), m_zielKunde);
@@ -440,6 +442,7 @@ KordoVersandVermerk KordoVersandVermerk::lese(const QString &id, const QString &
     vermerk.m_uebernommenKunde = objekt.value(QStringLiteral("uebernommenkunde")).toInt();
     for (const QJsonValue &nummer : objekt.value(QStringLiteral("uebernommenbestellt")).toArray())
         vermerk.m_uebernommenBestellt << nummer.toString();
+    vermerk.m_uebernehmerGemeldet = objekt.value(QStringLiteral("uebernehmergemeldet")).toBool();
     return vermerk;
 }
 
@@ -466,6 +469,12 @@ void KordoVersandVermerk::setUebernommenBestellt(const QStringList &belegnummern
     schreibe(true);
     Tz::logInfo(QStringLiteral("Übernommene Positionen eines Versands bestellt"), m_quelle,
                 QStringLiteral("Kunde %1: %2").arg(m_uebernommenKunde).arg(belegnummern.join(QStringLiteral(", "))));
+}
+
+void KordoVersandVermerk::setUebernehmerGemeldet()
+{
+    m_uebernehmerGemeldet = true;
+    schreibe(true);
 }
 
 void KordoVersandVermerk::setUebernommen(const QString &profil, int kunde)

@@ -209,6 +209,10 @@ public:
     // customers are told, each with the order each made.
     void setUebernommenBestellt(const QStringList &belegnummern);
     QStringList getUebernommenBestellt() const { return m_uebernommenBestellt; }
+    // The customer who ordered the lines was told that this send made an
+    // order of them as well: the send's customer leaves no word for them.
+    bool isUebernehmerGemeldet() const { return m_uebernehmerGemeldet; }
+    void setUebernehmerGemeldet();
     // Words for a profile and customer about a send of another one, told at
     // their next log-in: that the lines they took over and ordered were
     // ordered by the send's customer as well. Kept apart from the records,
@@ -474,4 +478,5 @@ private:
     QString m_uebernommenProfil;
     int m_uebernommenKunde = 0;
     QStringList m_uebernommenBestellt;
+    bool m_uebernehmerGemeldet = false;
 };

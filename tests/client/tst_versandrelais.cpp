@@ -1818,7 +1818,8 @@ enum Weg {
     WarteVerlassen = 8, // the clerk leaves the first wait of the send, the read of "Wartezustand"
     NachDerAntwortWeg = 9, // as NachDerAntwort, and the order leaves "Wartezustand" before the next log-in
     UebernommenBestellt = 10, // as Uebernommen, and 4713 orders the lines; then "Erst"'s request reaches the server
-    UebernommenBestelltNie = 11 // as UebernommenBestellt, and "Erst"'s request never reaches the server
+    UebernommenBestelltNie = 11, // as UebernommenBestellt, and "Erst"'s request never reaches the server
+    UebernommenBestelltZuerst = 12 // as UebernommenBestellt, and 4713 logs in before 4711 does
 };
 
 // The lines of every basket tab, by article number.
@@ -1862,6 +1863,9 @@ void TestVersandRelais::wessenAuftrag_data()
         << int(UebernommenBestellt) << 1 << 0 << 0 << QString();
     QTest::newRow("taken over by another customer and ordered there, the first send never filed: that order is named")
         << int(UebernommenBestelltNie) << 0 << 0 << 0 << QString();
+    QTest::newRow("taken over by another customer and ordered there, the first send filed late, the taker first: "
+                  "both are told")
+        << int(UebernommenBestelltZuerst) << 1 << 0 << 0 << QString();
     QTest::newRow("the first wait left: nothing goes, then once") << int(WarteVerlassen) << 1 << 0 << 0 << QString();
 }
 
@@ -1882,7 +1886,7 @@ void TestVersandRelais::wessenAuftrag()
     WarenkorbTest::Dateistand stand;
     QString fremder; // an order "Erst" must never take
     if (weg == NachDerAntwort || weg == NachDerAntwortWeg || weg == Uebernommen || weg == WarteVerlassen
-        || weg == UebernommenBestellt || weg == UebernommenBestelltNie) {
+        || weg == UebernommenBestellt || weg == UebernommenBestelltNie || weg == UebernommenBestelltZuerst) {
         wessenAuftragEinesSendens(weg, erst + zweit);
         if (QTest::currentTestFailed())
             return;
@@ -2124,7 +2128,8 @@ void TestVersandRelais::wessenAuftragEinesSendens(int weg, int zeilen)
     QString genommen;
     // The order 4713 made of the lines it took over.
     QString dort;
-    const bool bestelltDort = weg == UebernommenBestellt || weg == UebernommenBestelltNie;
+    const bool bestelltDort =
+        weg == UebernommenBestellt || weg == UebernommenBestelltNie || weg == UebernommenBestelltZuerst;
     if (weg == NachDerAntwort || weg == NachDerAntwortWeg) {
         PelmoraKordo fenster(m_vorgaben);
         QVERIFY(meldeAn(fenster));
@@ -2265,12 +2270,41 @@ void TestVersandRelais::wessenAuftragEinesSendens(int weg, int zeilen)
         QCOMPARE(m_relais->anzahl(QStringLiteral("/createauftrag")), 2);
         return;
     }
-    if (weg == UebernommenBestellt) {
+    if (weg == UebernommenBestellt || weg == UebernommenBestelltZuerst) {
         // Only now does 4711's request reach the server.
         m_relais->gibFrei();
         QTRY_COMPARE(gebucht(key), 2);
         genommen = auftraegeAufDemServer(4711).value(0);
         QVERIFY(!genommen.isEmpty());
+        // A log-in of 4713: it reads (erwartet times) that 4711's order came
+        // too, with the order each made.
+        const auto uebernehmer = [&](int erwartet) {
+            setzeKunde(4713);
+            WarenkorbTest::setzeStand(stand, kGruppen, { QStringLiteral("WarenkorbVersand") });
+            Sachbearbeiter sb({ kLaden });
+            PelmoraKordo fenster(m_vorgaben);
+            QVERIFY(meldeAn(fenster));
+            const QString teil =
+                QStringLiteral("Die Positionen OC90 (2 Stück) aus dem Warenkorb &quot;%1&quot; von Kunde 4711 (Profil "
+                               "&quot;Demo&quot;) wurden für diesen Kunden übernommen und bestellt (Auftrag %2), "
+                               "nachdem ihr Senden für Kunde 4711 unterbrochen worden war. Der Server hat aus jenem "
+                               "Senden für Kunde 4711 ebenfalls einen Auftrag angelegt: %3 vom 05.03.2026 ")
+                    .arg(kErst, dort, genommen);
+            QVERIFY2(sb.anzahl(teil) == erwartet, qPrintable(sb.alle() + QStringLiteral("\nmissing: ") + teil));
+            if (erwartet > 0) {
+                WidgetEingabe::bildVonBox(sb.gezeigt.value(0), QStringLiteral("relais_uebernommen_bestellt_uebernehmer"));
+                QVERIFY(saetzeGetrennt(sb.gezeigt.value(0).text));
+            }
+            stand = WarenkorbTest::leseDatei(kGruppen);
+            setzeKunde(4711);
+        };
+        const bool zuerst = weg == UebernommenBestelltZuerst;
+        if (zuerst) {
+            // 4713 logs in before 4711: it looks with 4711's customer.
+            uebernehmer(1);
+            if (QTest::currentTestFailed())
+                return;
+        }
         {
             // 4711 reads the order its send made, and the one 4713 made of
             // the same lines.
@@ -2294,27 +2328,12 @@ void TestVersandRelais::wessenAuftragEinesSendens(int weg, int zeilen)
             QVERIFY(KordoVersandVermerk::getAlle().isEmpty());
             stand = WarenkorbTest::leseDatei(kGruppen);
         }
-        // 4713 reads at its next log-in, once, that 4711's order came too.
-        setzeKunde(4713);
+        // 4713 reads it once, at the first of its log-ins that can know.
         for (const bool erstesMal : { true, false }) {
-            WarenkorbTest::setzeStand(stand, kGruppen, { QStringLiteral("WarenkorbVersand") });
-            Sachbearbeiter sb({ kLaden });
-            PelmoraKordo fenster(m_vorgaben);
-            QVERIFY(meldeAn(fenster));
-            const QString teil =
-                QStringLiteral("Die Positionen OC90 (2 Stück) aus dem Warenkorb &quot;%1&quot; von Kunde 4711 (Profil "
-                               "&quot;Demo&quot;) wurden für diesen Kunden übernommen und bestellt (Auftrag %2), "
-                               "nachdem ihr Senden für Kunde 4711 unterbrochen worden war. Der Server hat aus jenem "
-                               "Senden für Kunde 4711 ebenfalls einen Auftrag angelegt: %3 vom 05.03.2026 ")
-                    .arg(kErst, dort, genommen);
-            QVERIFY2(sb.anzahl(teil) == (erstesMal ? 1 : 0), qPrintable(sb.alle() + QStringLiteral("\nmissing: ") + teil));
-            if (erstesMal) {
-                WidgetEingabe::bildVonBox(sb.gezeigt.value(0), QStringLiteral("relais_uebernommen_bestellt_uebernehmer"));
-                QVERIFY(saetzeGetrennt(sb.gezeigt.value(0).text));
-            }
-            stand = WarenkorbTest::leseDatei(kGruppen);
+            uebernehmer(erstesMal && !zuerst ? 1 : 0);
+            if (QTest::currentTestFailed())
+                return;
         }
-        setzeKunde(4711);
         QCOMPARE(m_relais->anzahl(QStringLiteral("/createauftrag")), 2);
         return;
     }
