@@ -219,8 +219,8 @@ private:
     QStringList gutschriftenInDerDemo();
     // The orders the demo filed today, oldest first, as its database holds
     // them: order number, orderer, remarks, the delivery charges with their
-    // net amount and the tour, "BN-S2|Max Muster|Bitte klingeln|Tour:
-    // 0,00|Tour Nord".
+    // net amount, the tour and the delivery address's street, "BN-S2|Max
+    // Muster|Bitte klingeln|Tour: 0,00|Tour Nord|Nebenweg 7".
     QStringList auftraegeInDerDemo();
     // Every document the demo filed today for 4711, by id; fehler when its
     // database could not be read.
@@ -502,9 +502,11 @@ QStringList TestVersandRelais::auftraegeInDerDemo()
                 kosten << zeile.getBeschreibung() + QStringLiteral(": ")
                               + zeile.getPositionspreisNetto().toString(",", 2);
         }
+        const PelmoraAuftrag *auftrag = beleg.auftrag();
         auftraege << QStringList{ beleg->getBestellnummer(), beleg->getBestellername(),
                                   bemerkungen.join(QLatin1Char(';')), kosten.join(QLatin1Char(';')),
-                                  beleg->getTour().section(QLatin1Char(' '), 0, 1) }
+                                  beleg->getTour().section(QLatin1Char(' '), 0, 1),
+                                  auftrag ? auftrag->getLieferadresse(false).getStrasse() : QString() }
                          .join(QLatin1Char('|'));
     }
     return auftraege;
@@ -2491,8 +2493,14 @@ void TestVersandRelais::neinNachDemAbsturz()
 
 namespace {
 
+// The street field of the order dialog's delivery address.
+QLineEdit *lieferStrasse(DlgKordoBestellen *dlg)
+{
+    return kind<QLineEdit>(kind<QWidget>(dlg, "Wid_lieferadressen"), "Lineed_strasse");
+}
+
 // The clerk's order of the repeat's road: delivered free by the tour's
-// first departure, with order number, orderer and remark.
+// first departure to another street, with order number, orderer and remark.
 void bestelleMitTour(DlgKordoBestellen *dlg)
 {
     Form form(dlg);
@@ -2508,6 +2516,8 @@ void bestelleMitTour(DlgKordoBestellen *dlg)
     form.tippeInCombo(QStringLiteral("Combo_besteller"), QStringLiteral("Max Muster"));
     form.tippeInCombo(QStringLiteral("Combo_bemerkung"), QStringLiteral("Bitte klingeln"));
     WidgetEingabe::tippe(form.w<QLineEdit>(QStringLiteral("Lineed_bestellnummer")), QStringLiteral("BN-S2"));
+    // Delivered elsewhere than the customer's stored address.
+    ersetze(lieferStrasse(dlg), QStringLiteral("Nebenweg 7"));
     form.klicke(QStringLiteral("But_senden"));
 }
 
@@ -2559,6 +2569,7 @@ void TestVersandRelais::wiederholtesSenden()
     QString bemerkung;
     int zustellung = -1;
     QString tour;
+    QString strasse;
     bool bestellt = false;
     BestellTest::imNaechstenDialog<DlgKordoBestellen>(
         reiter,
@@ -2569,6 +2580,7 @@ void TestVersandRelais::wiederholtesSenden()
             bemerkung = form.w<QComboBox>(QStringLiteral("Combo_bemerkung"))->currentText();
             zustellung = form.w<QComboBox>(QStringLiteral("Combo_zustellung"))->currentData().toInt();
             tour = form.w<QPushButton>(QStringLiteral("But_wunschtour"))->text();
+            strasse = lieferStrasse(dlg)->text();
             WidgetEingabe::bild(dlg, QStringLiteral("relais_wiederholtes_senden"));
             // The clerk sees it all and sends as it stands.
             form.klicke(QStringLiteral("But_senden"));
@@ -2582,10 +2594,12 @@ void TestVersandRelais::wiederholtesSenden()
     QCOMPARE(bemerkung, QStringLiteral("Bitte klingeln"));
     QCOMPARE(zustellung, 5);
     QVERIFY2(tour.endsWith(QStringLiteral("&Uhr")), qPrintable(tour));
+    QCOMPARE(strasse, QStringLiteral("Nebenweg 7"));
     QTRY_COMPARE(gebucht(key), 1);
     QTRY_VERIFY(nummern(reiter).isEmpty());
     // Booked once, as the clerk had chosen: free by the tour.
-    QCOMPARE(auftraegeInDerDemo(), QStringList{ QStringLiteral("BN-S2|Max Muster|Bitte klingeln|Tour: 0,00|Tour Nord") });
+    QCOMPARE(auftraegeInDerDemo(),
+             QStringList{ QStringLiteral("BN-S2|Max Muster|Bitte klingeln|Tour: 0,00|Tour Nord|Nebenweg 7") });
     QCOMPARE(m_relais->anzahl(QStringLiteral("/createauftrag")), 2);
 }
 
