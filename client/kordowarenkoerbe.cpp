@@ -21,6 +21,19 @@ namespace {
 // How long after a change of a basket its crash copy is written.
 constexpr int SicherungVerzoegerung = 500;
 
+// What the customer who took the record's lines over and ordered them reads
+// once the send's own order is found as well (plain text).
+QString getDoppeltHinweis(const KordoVersandVermerk &vermerk, const PelmoraBeleg &beleg)
+{
+    return KordoWarenkoerbe::tr("Die Positionen %1 aus dem Warenkorb \"%2\" von Kunde %3 (Profil \"%4\") wurden für "
+                                "diesen Kunden übernommen und bestellt (Auftrag %5), nachdem ihr Senden für Kunde %3 "
+                                "unterbrochen worden war. Der Server hat aus jenem Senden für Kunde %3 ebenfalls einen "
+                                "Auftrag angelegt: %6. Die Positionen stehen damit in beiden Aufträgen; bitte prüfen "
+                                "Sie, welcher bleiben soll.")
+        .arg(vermerk.getZeilenText(), vermerk.getQuelle(), QString::number(vermerk.getKunde()), vermerk.getProfil(),
+             vermerk.getUebernommenBestellt().join(QStringLiteral(", ")), KordoVersandVermerk::getBelegText(beleg));
+}
+
 } // namespace
 
 KordoWarenkoerbe::KordoWarenkoerbe(QTabWidget *tabs, std::function<bool()> istEmpfaenger, QObject *parent)
@@ -228,8 +241,17 @@ void KordoWarenkoerbe::meldeUnterbrocheneSendungen()
     KordoSettings *settings = KordoSettings::instance();
     const KordoSettings::WarenkorbBesitzer aktuell = settings->getAktuellerBesitzer();
     QList<KordoVersandVermerk> vermerke;
+    // Sends of other customers whose lines were taken over and ordered here:
+    // whether they made an order as well is looked up with their customer.
+    QList<KordoVersandVermerk> uebernommene;
     bool belege = false;
     for (const KordoVersandVermerk &vermerk : KordoVersandVermerk::getAlle()) {
+        if (vermerk.getArt() == KordoVersandVermerk::Auftrag && vermerk.getUebernommenKunde() == aktuell.kunde
+            && vermerk.getUebernommenProfil() == aktuell.profil && !vermerk.getUebernommenBestellt().isEmpty()
+            && !vermerk.isUebernehmerGemeldet()) {
+            uebernommene.append(vermerk);
+            continue;
+        }
         if (vermerk.getKunde() != aktuell.kunde || vermerk.getProfil() != aktuell.profil)
             continue;
         if (vermerk.getArt() == KordoVersandVermerk::Auftrag)
@@ -237,17 +259,53 @@ void KordoWarenkoerbe::meldeUnterbrocheneSendungen()
         else if (vermerk.isUnbekannt())
             belege = true;
     }
-    if (vermerke.isEmpty() && !belege)
+    // What another customer's log-in learnt of a send whose lines were
+    // taken over and ordered here: gone once it was shown.
+    const QStringList hinweise = KordoVersandVermerk::getHinweise(aktuell.profil, aktuell.kunde);
+    if (vermerke.isEmpty() && !belege && hinweise.isEmpty() && uebernommene.isEmpty())
         return;
 
     PelmoraClientRequest request(settings->getAktuellesProfil(), ClientKordo, this);
+    QStringList hinweisAbsaetze;
+    for (const QString &hinweis : hinweise)
+        hinweisAbsaetze << hinweis.toHtmlEscaped();
+    // The same, found here before that customer logged in again.
+    QList<KordoVersandVermerk> gemeldet;
+    if (!uebernommene.isEmpty()) {
+        const KordoVersandVermerk::Abgleich anderer = KordoVersandVermerk::gleicheAb(uebernommene, request);
+        for (int i = 0; i < anderer.vermerke.size(); ++i) {
+            if (anderer.belege.value(i).isEmpty())
+                continue;
+            hinweisAbsaetze << getDoppeltHinweis(anderer.vermerke.at(i), *anderer.belege.at(i).first().data())
+                                   .toHtmlEscaped();
+            gemeldet << anderer.vermerke.at(i);
+        }
+    }
+    const QString hinweisText = hinweisAbsaetze.join(QStringLiteral("<br><br>"));
+    const auto hinweiseGesagt = [&hinweise, &aktuell, &gemeldet]() {
+        if (!hinweise.isEmpty())
+            KordoVersandVermerk::entferneHinweise(aktuell.profil, aktuell.kunde, int(hinweise.size()));
+        for (KordoVersandVermerk &vermerk : gemeldet)
+            vermerk.setUebernehmerGemeldet();
+    };
+    if (vermerke.isEmpty() && !belege) {
+        if (!hinweisText.isEmpty())
+            InfoBox::showWarnung(hinweisText);
+        hinweiseGesagt();
+        return;
+    }
+
     // Credit notes and complaints: what the server filed of them.
     const QString belegText = belege ? KordoVersandVermerk::meldeUnterbrocheneBelege(request, aktuell.profil,
                                                                                       aktuell.kunde)
                                      : QString();
     if (vermerke.isEmpty()) {
-        if (!belegText.isEmpty())
-            InfoBox::showWarnung(belegText);
+        QString text = belegText;
+        if (!hinweisText.isEmpty())
+            text += (text.isEmpty() ? QString() : QStringLiteral("<br><br>")) + hinweisText;
+        if (!text.isEmpty())
+            InfoBox::showWarnung(text);
+        hinweiseGesagt();
         return;
     }
 
@@ -317,11 +375,28 @@ void KordoWarenkoerbe::meldeUnterbrocheneSendungen()
     // goes, so the basket is not offered again for them at every start.
     QStringList erhalten;
     bool herausgenommen = false;
+    // Lines taken over for another customer and ordered there, and now found
+    // in this customer's order too: both customers are told, each with the
+    // order each made.
+    QStringList doppelt;
     for (int i = 0; i < abgleich.vermerke.size(); ++i) {
         if (abgleich.belege.value(i).isEmpty())
             continue;
         const KordoVersandVermerk &vermerk = abgleich.vermerke.at(i);
         erhalten << vermerk.getId();
+        if (vermerk.isUebernommen() && !vermerk.getUebernommenBestellt().isEmpty()) {
+            const QString dort = vermerk.getUebernommenBestellt().join(QStringLiteral(", "));
+            doppelt << tr("Die Positionen wurden mit ihrem Warenkorb für Kunde %1 (Profil \"%2\") übernommen und dort "
+                          "ebenfalls bestellt (Auftrag %3). Sie stehen damit in beiden Aufträgen; bitte prüfen Sie, "
+                          "welcher bleiben soll.")
+                           .arg(QString::number(vermerk.getUebernommenKunde()), vermerk.getUebernommenProfil(), dort)
+                           .toHtmlEscaped();
+            // Unless that customer's log-in found it already.
+            if (!vermerk.isUebernehmerGemeldet()) {
+                KordoVersandVermerk::merkeHinweis(vermerk.getUebernommenProfil(), vermerk.getUebernommenKunde(),
+                                                  getDoppeltHinweis(vermerk, *abgleich.belege.at(i).first().data()));
+            }
+        }
         // Taken: no other record takes it from now on.
         KordoVersandVermerk::merkeEigene(vermerk.getProfil(), vermerk.getKunde(),
                                          { abgleich.belege.at(i).first()->getId() }, vermerk.getHerkunft());
@@ -392,6 +467,7 @@ void KordoWarenkoerbe::meldeUnterbrocheneSendungen()
     QStringList koerbe;
     QStringList fremdeKoerbe;
     QStringList weitergegeben;
+    QStringList weiterbestellt;
     bool unentschieden = false;
     for (int i = 0; i < abgleich.vermerke.size(); ++i) {
         const KordoVersandVermerk &vermerk = abgleich.vermerke.at(i);
@@ -414,8 +490,15 @@ void KordoWarenkoerbe::meldeUnterbrocheneSendungen()
             const QString wer = tr("Kunde %1 (Profil \"%2\")")
                                     .arg(QString::number(vermerk.getUebernommenKunde()),
                                          vermerk.getUebernommenProfil());
-            if (!weitergegeben.contains(wer))
+            const QStringList dort = vermerk.getUebernommenBestellt();
+            if (!dort.isEmpty()) {
+                weiterbestellt << tr("Die Positionen wurden mit ihrem Warenkorb für %1 übernommen und dort bestellt "
+                                     "(Auftrag %2); hier werden sie nicht wieder angeboten.")
+                                      .arg(wer, dort.join(QStringLiteral(", ")))
+                                      .toHtmlEscaped();
+            } else if (!weitergegeben.contains(wer)) {
                 weitergegeben << wer;
+            }
             if (abgleich.geprueft)
                 frei << vermerk.getId();
         } else if (abgleich.geprueft) {
@@ -459,8 +542,10 @@ void KordoWarenkoerbe::meldeUnterbrocheneSendungen()
                    "Warenkorb mehr; hier werden sie nicht wieder angeboten.")
                       .arg(weitergegeben.join(QStringLiteral(", ")).toHtmlEscaped());
     }
+    for (const QString &satz : qAsConst(weiterbestellt) + doppelt)
+        text += QLatin1Char(' ') + satz;
     if (!herausgenommen && !frei.isEmpty() && koerbe.isEmpty() && ohneKorb.isEmpty() && fremdeKoerbe.isEmpty()
-        && weitergegeben.isEmpty() && !unentschieden)
+        && weitergegeben.isEmpty() && weiterbestellt.isEmpty() && doppelt.isEmpty() && !unentschieden)
         text += tr("Die Positionen stehen in keinem gespeicherten Warenkorb mehr.");
     if (unentschieden)
         text += QLatin1Char(' ')
@@ -475,6 +560,8 @@ void KordoWarenkoerbe::meldeUnterbrocheneSendungen()
     }
     if (!belegText.isEmpty())
         text += QStringLiteral("<br><br>") + belegText;
+    if (!hinweisText.isEmpty())
+        text += QStringLiteral("<br><br>") + hinweisText;
     if (ohneKorb.isEmpty()) {
         InfoBox::showWarnung(text);
     } else if (InfoBox::showWarnung(text, tr("Positionen in einen Warenkorb &übernehmen"), tr("&Später"), QString(),
@@ -483,6 +570,7 @@ void KordoWarenkoerbe::meldeUnterbrocheneSendungen()
         for (const QString &id : qAsConst(ohneKorb))
             legeWarenkorbAn(KordoVersandVermerk::get(id));
     }
+    hinweiseGesagt();
     KordoVersandVermerk::entferne(frei);
 }
 

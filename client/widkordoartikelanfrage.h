@@ -8,6 +8,7 @@
 #include "protocol/client/kordoversandvermerk.h"
 #include "protocol/client/pelmoraartikelanfrage.h"
 #include "protocol/client/pelmoraartikelliste.h"
+#include "protocol/model/pelmoraauftrag.h"
 #include "protocol/model/pelmoraartikel.h"
 #include "protocol/model/pelmorabelegliste.h"
 #include "protocol/model/pelmorabelegwrapper.h"
@@ -315,6 +316,10 @@ private:
     // The orders the records of the look took go into the ledger of the
     // client's own documents.
     static void merkeGenommene(const KordoVersandVermerk::Abgleich &abgleich);
+    // The records among ids of another customer whose lines were taken over
+    // here note the orders made of them: those of the suppliers confirmed.
+    static void merkeUebernommeneBestellt(const QStringList &ids, const QList<PelmoraAuftrag> &auftraege,
+                                          const QSet<int> &bestaetigt);
     bool pruefeUnterbrochenenVersand(QStringList &bestaetigt, const QList<KordoVerkaufsPositionsWrapper> &angeboten,
                                      QSet<int> &erledigt, PelmoraBelegListe &bekannt);
     // With nurPositionen only the rows of those positions are written.

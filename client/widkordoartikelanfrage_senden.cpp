@@ -408,6 +408,29 @@ bool WidKordoArtikelAnfrage::pruefeFremdenVersand(const QList<KordoVerkaufsPosit
     return true;
 }
 
+void WidKordoArtikelAnfrage::merkeUebernommeneBestellt(const QStringList &ids, const QList<PelmoraAuftrag> &auftraege,
+                                                       const QSet<int> &bestaetigt)
+{
+    // The records of another customer whose lines this customer took over
+    // stay for that customer (gibFrei): they learn which orders were made
+    // of the lines here, so that an order their own send made after all is
+    // named to both customers.
+    const PelmoraClientSettings::Profil profil = KordoSettings::instance()->getAktuellesProfil();
+    for (const QString &id : ids) {
+        KordoVersandVermerk vermerk = KordoVersandVermerk::get(id);
+        if (!vermerk.isGueltig() || vermerk.gehoertZu(profil) || !vermerk.isUebernommen()
+            || !bestaetigt.contains(vermerk.getLieferantId()))
+            continue;
+        QStringList nummern;
+        for (const PelmoraAuftrag &auftrag : auftraege) {
+            if (qMax(0, auftrag.getMultiplexerLieferantId()) == vermerk.getLieferantId())
+                nummern << auftrag.getBelegnummer();
+        }
+        if (!nummern.isEmpty())
+            vermerk.setUebernommenBestellt(nummern);
+    }
+}
+
 void WidKordoArtikelAnfrage::verwirfVersandVermerke(const QStringList &erklaert)
 {
     KordoVersandVermerk::gibFreiOhneEntscheidung(m_versandVermerke, erklaert + m_erklaerteVermerke, false);
@@ -456,6 +479,18 @@ void WidKordoArtikelAnfrage::sendWarenkorb(KordoWarenkorb &zuSenden)
     const QList<KordoVerkaufsPositionsWrapper> angeboten = zuSenden.getPositionen();
     DlgKordoBestellen dlg(zuSenden, warenkorbName);
     dlg.setBekannteBelege(bekannt);
+    // Sent again after sends of unknown outcome: the dialog opens as the
+    // clerk left it for them.
+    const QStringList wiederholt = bestaetigt;
+    if (!bestaetigt.isEmpty()) {
+        QList<KordoVersandVermerk> vermerke;
+        for (const QString &id : qAsConst(bestaetigt)) {
+            const KordoVersandVermerk vermerk = KordoVersandVermerk::get(id);
+            if (vermerk.isGueltig())
+                vermerke << vermerk;
+        }
+        dlg.uebernimmEingaben(vermerke);
+    }
     leiteStatusWeiter(&dlg);
     // The record of each request is with the basket in its crash copy
     // before the request goes out.
@@ -505,6 +540,7 @@ void WidKordoArtikelAnfrage::sendWarenkorb(KordoWarenkorb &zuSenden)
             exportWarenkorb(settings->getWarenkorbExportTyp(), true, bearbeiter, &bestellt);
         }
 
+        merkeUebernommeneBestellt(wiederholt, auftraege, bestaetigt);
         warenkorb.removeGesendete(gesendet, bestaetigt);
         refreshPositionen();
         emit positionenGesendet();

@@ -90,6 +90,77 @@ DlgKordoBestellen::DlgKordoBestellen(const KordoWarenkorb &warenkorb, const QStr
         ui->Lineed_bestellnummer->setText(warenkorbName);
 }
 
+void DlgKordoBestellen::uebernimmEingaben(const QList<KordoVersandVermerk> &vermerke)
+{
+    // The own branch's record holds the dialog's common fields; a record of
+    // a supplier alone where there is none. Only the current customer's:
+    // lines taken over from another customer go with this customer's own
+    // entries, never with the other's addresses or orderer.
+    const PelmoraClientSettings::Profil profil = KordoSettings::instance()->getAktuellesProfil();
+    QList<KordoVersandVermerk> eigene;
+    for (const KordoVersandVermerk &vermerk : vermerke) {
+        if (vermerk.getArt() == KordoVersandVermerk::Auftrag && vermerk.gehoertZu(profil)
+            && m_warenkoerbe.contains(vermerk.getLieferantId()))
+            eigene << vermerk;
+    }
+    const KordoVersandVermerk *vorlage = nullptr;
+    for (const KordoVersandVermerk &vermerk : qAsConst(eigene)) {
+        if (!vorlage || (vorlage->getLieferantId() != 0 && vermerk.getLieferantId() == 0))
+            vorlage = &vermerk;
+    }
+    if (!vorlage)
+        return;
+    if (!vorlage->getReferenz().isEmpty())
+        ui->Lineed_bestellnummer->setText(vorlage->getReferenz());
+    if (vorlage->isAnfrage() && ui->Radio_anfrage->isEnabled()) {
+        ui->Radio_anfrage->setChecked(true);
+        slotAuftragsTypChanged();
+    }
+    const KordoVersandVermerk::Bestellangaben angaben = vorlage->getBestellangaben();
+    if (angaben.gesetzt) {
+        ui->Combo_besteller->setEditText(angaben.besteller);
+        ui->Combo_bemerkung->setEditText(angaben.bemerkung);
+        if (!ui->Combo_kommission->isHidden())
+            ui->Combo_kommission->setEditText(angaben.kommission);
+        if (!ui->Check_ersatzartikel_erlaubt->isHidden())
+            ui->Check_ersatzartikel_erlaubt->setChecked(angaben.ersatzartikel);
+        if (angaben.wunschlieferdatum.isValid()) {
+            ui->Check_wunschlieferdatum->setChecked(true);
+            ui->DateEdit_wunschlieferdatum->setDate(angaben.wunschlieferdatum);
+            slotWunschLieferdatum();
+        }
+        if (!m_multiplexer) {
+            if (!angaben.rechnungsadresse.isLeer())
+                ui->Wid_rechnungsadressen->addVorlage(angaben.rechnungsadresse);
+            if (!angaben.lieferadresse.isLeer())
+                ui->Wid_lieferadressen->addVorlage(angaben.lieferadresse);
+        }
+    }
+    // Each supplier's charge from its own record.
+    for (const KordoVersandVermerk &vermerk : qAsConst(eigene)) {
+        const KordoVersandVermerk::Bestellangaben zustellung = vermerk.getBestellangaben();
+        QComboBox *combo = m_zustellCombos.value(vermerk.getLieferantId());
+        if (!zustellung.gesetzt || !combo || zustellung.zustellGebuehrId < 0)
+            continue;
+        const int index = combo->findData(zustellung.zustellGebuehrId);
+        if (index < 0)
+            continue;
+        // A departure gone meanwhile is not chosen again: the clerk picks
+        // another, as for a new order.
+        if (vermerk.getLieferantId() == 0 && zustellung.tourFahrtId > 0 && zustellung.tourAbfahrt > TzClock::jetzt())
+            m_wunschtouren.insert(zustellung.zustellGebuehrId,
+                                  Wunschtour{ zustellung.tourFahrtId, Datum(zustellung.tourAbfahrt) });
+        combo->setCurrentIndex(index);
+        // As while the dialog is built: the charge's hint shows once the
+        // dialog is on screen.
+        m_ersteZustellung = true;
+        slotZustellCombo(index, combo);
+        m_ersteZustellung = false;
+    }
+    Tz::logInfo(QStringLiteral("Bestelldialog mit den Eingaben eines früheren Sendens gefüllt"), m_warenkorbName,
+                vorlage->getReferenz());
+}
+
 DlgKordoBestellen::DlgKordoBestellen(const PelmoraBelegWrapper &beleg, const PelmoraPosition &position,
                                      QWidget *parent)
     : TzDialog(parent), ui(new Ui::DlgKordoBestellen), m_beleg(beleg), m_position(position)

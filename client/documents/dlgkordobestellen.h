@@ -87,6 +87,14 @@ public:
     // before this send (the look after an earlier send of unknown outcome):
     // none of them is what a record of this send may take for its own.
     void setBekannteBelege(const PelmoraBelegListe &liste) { m_bekannteBelege = liste; }
+    // The lines go again after sends of unknown outcome: the dialog takes
+    // what the clerk had entered for them (order number, orderer, remark,
+    // kind of order, each supplier's delivery charge, the tour departure
+    // while it is still ahead, the desired date and the addresses), so that
+    // the repeat goes as the clerk left it. The clerk still sees it all
+    // before "Senden"; records that kept nothing change nothing, and those
+    // of another customer whose lines were taken over are not taken.
+    void uebernimmEingaben(const QList<KordoVersandVermerk> &vermerke);
 
     // Delivery kind, tour and date per supplier.
     int getZustellGebuehrId(int lieferantId) const;

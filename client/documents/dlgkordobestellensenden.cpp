@@ -266,6 +266,19 @@ KordoVersandVermerk DlgKordoBestellen::beginneVersand(int lieferantId, const Pel
     vermerk.setReferenz(anfrage.getBestellnummer());
     vermerk.setLieferantId(lieferantId);
     vermerk.setAnfrage(anfrage.getTyp() == PelmoraAuftragsAnfrage::Anfrage);
+    // What the clerk chose goes with the record: a repeat opens with it.
+    KordoVersandVermerk::Bestellangaben angaben;
+    angaben.besteller = anfrage.getBestellername();
+    angaben.bemerkung = anfrage.getBemerkung();
+    angaben.kommission = anfrage.getKommission();
+    angaben.zustellGebuehrId = anfrage.getZustellGebuehren().value(0, -1);
+    angaben.tourFahrtId = anfrage.getTourFahrtId();
+    angaben.tourAbfahrt = anfrage.getTourFahrtAbfahrt().toQDateTime();
+    angaben.wunschlieferdatum = anfrage.getWunschlieferdatum();
+    angaben.ersatzartikel = anfrage.isErsatzartikel();
+    angaben.rechnungsadresse = anfrage.getRechnungsadresse();
+    angaben.lieferadresse = anfrage.getLieferadresse();
+    vermerk.setBestellangaben(angaben);
     for (const PelmoraPosition &zeile : anfrage.getPositionen(0))
         vermerk.addZeile(zeile.getArtikelId(), zeile.getArtikelnummer(), zeile.getMenge());
     // What the server listed as the send began, and what the user was shown

@@ -366,7 +366,7 @@ void DlgKordoGutschrift::sende(const PelmoraAuftragsAnfrage &anfrage)
         case Erfasst:
             KordoSendeAusgang::vergiss(KordoVersandVermerk::Gutschrift, getIds(sendbar));
             Tz::logInfo(QStringLiteral("Gutschrift war bereits erfasst"), gutgeschrieben.join(QStringLiteral("; ")));
-            nimmErfasste();
+            nimmErfasste(anfrage);
             return;
         case NichtErfasst:
             KordoSendeAusgang::vergiss(KordoVersandVermerk::Gutschrift, getIds(sendbar));
@@ -386,7 +386,8 @@ void DlgKordoGutschrift::sende(const PelmoraAuftragsAnfrage &anfrage)
             break;
         }
     }
-    KordoVersandVermerk vermerk = KordoSendeAusgang::beginne(KordoVersandVermerk::Gutschrift, windowTitle(), gesendet);
+    KordoVersandVermerk vermerk =
+        KordoSendeAusgang::beginne(KordoVersandVermerk::Gutschrift, windowTitle(), gesendet, {}, &anfrage);
     Tz::setBusyStatus(true);
     PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo, this);
     KordoSendeAusgang::bereiteVor(request, KordoVersandVermerk::Gutschrift, this);
@@ -437,13 +438,14 @@ void DlgKordoGutschrift::sende(const PelmoraAuftragsAnfrage &anfrage)
     QDialog::accept();
 }
 
-void DlgKordoGutschrift::nimmErfasste()
+void DlgKordoGutschrift::nimmErfasste(const PelmoraAuftragsAnfrage &jetzt)
 {
     m_bereitsErfasst = true;
     m_reste.clear();
     const QHash<int, Menge> gefragt = getMengen();
     QStringList gebucht;
     QStringList offen;
+    QStringList weniger;
     for (const PelmoraPosition &position : getSendbarePositionen()) {
         const int id = position.getId();
         const QString artikel = tr("%1 von %2").arg(position.getArtikelnummer(), position.getHersteller()).simplified();
@@ -455,14 +457,19 @@ void DlgKordoGutschrift::nimmErfasste()
             continue;
         }
         gebucht << tr("%1: %2").arg(artikel, gutgeschrieben.toString(Menge::Name));
-        const Menge jetzt = m_offenJetzt.value(id);
-        Menge rest = gefragt.value(id, gutgeschrieben) - gutgeschrieben;
-        if (rest > jetzt)
-            rest = jetzt;
+        const Menge offenJetzt = m_offenJetzt.value(id);
+        const Menge verlangt = gefragt.value(id, gutgeschrieben);
+        if (verlangt < gutgeschrieben) {
+            weniger << tr("%1: %2 gutgeschrieben, jetzt %3 angegeben")
+                           .arg(artikel, gutgeschrieben.toString(Menge::Name), verlangt.toString(Menge::Name));
+        }
+        Menge rest = verlangt - gutgeschrieben;
+        if (rest > offenJetzt)
+            rest = offenJetzt;
         if (!rest.isPositive())
             continue;
         PelmoraPosition bleibt = position;
-        bleibt.setOffeneGutschriftsmenge(jetzt);
+        bleibt.setOffeneGutschriftsmenge(offenJetzt);
         bleibt.setGutschriftsmenge(rest);
         m_reste << bleibt;
         offen << tr("%1: %2").arg(artikel, rest.toString(Menge::Name));
@@ -477,6 +484,27 @@ void DlgKordoGutschrift::nimmErfasste()
                 + QStringLiteral("\n\n")
                 + tr("Es bleibt in der Liste zur Rückgabe offen; senden Sie dafür bitte eine eigene Gutschrift.");
         Tz::logInfo(QStringLiteral("Gutschrift: Rest bleibt offen"), offen.join(QStringLiteral("; ")));
+    }
+    // What the recorded credit note holds and the clerk no longer asks:
+    // less now, or other header fields. A recorded credit note is not
+    // changed from here; the clerk reads what stands in it.
+    const QStringList geaendert = getGeaenderteAngaben(jetzt);
+    if (!weniger.isEmpty()) {
+        text += QStringLiteral("\n\n") + tr("Die erfasste Gutschrift enthält mehr, als Sie jetzt angegeben haben:")
+                + punkt + weniger.join(punkt);
+    }
+    if (!geaendert.isEmpty()) {
+        text += QStringLiteral("\n\n")
+                + tr("Ihre geänderten Angaben wurden nicht übernommen; die erfasste Gutschrift trägt die des ersten "
+                     "Sendens:")
+                + punkt + geaendert.join(punkt);
+    }
+    if (!weniger.isEmpty() || !geaendert.isEmpty()) {
+        text += QStringLiteral("\n\n")
+                + tr("Eine erfasste Gutschrift kann von hier aus nicht mehr geändert werden; bitte klären Sie "
+                     "Änderungen mit dem Lieferanten.");
+        Tz::logInfo(QStringLiteral("Gutschrift: erfasst anders als jetzt angegeben"),
+                    (weniger + geaendert).join(QStringLiteral("; ")));
     }
     hide();
     InfoBox::showInformation(text);
@@ -508,6 +536,21 @@ bool DlgKordoGutschrift::hatUnbekannteSendung() const
     return false;
 }
 
+QStringList DlgKordoGutschrift::getGeaenderteAngaben(const PelmoraAuftragsAnfrage &jetzt) const
+{
+    // A record of an older client kept no header: nothing to compare.
+    if (!m_erfassteAngaben.gesetzt)
+        return {};
+    QStringList geaendert{
+        KordoSendeAusgang::getAbweichung(tr("Bestellnummer"), m_erfassteBestellnummer, jetzt.getBestellnummer()),
+        KordoSendeAusgang::getAbweichung(tr("Besteller"), m_erfassteAngaben.besteller, jetzt.getBestellername()),
+        KordoSendeAusgang::getAbweichung(tr("Kommission"), m_erfassteAngaben.kommission, jetzt.getKommission()),
+        KordoSendeAusgang::getAbweichung(tr("Bemerkung"), m_erfassteAngaben.bemerkung, jetzt.getBemerkung())
+    };
+    geaendert.removeAll(QString());
+    return geaendert;
+}
+
 QList<int> DlgKordoGutschrift::getIds(const QList<PelmoraPosition> &zeilen)
 {
     QList<int> ids;
@@ -529,6 +572,8 @@ DlgKordoGutschrift::Pruefung DlgKordoGutschrift::pruefeErfasst(QStringList &gutg
     QSet<int> erfasst;
     m_gutgeschrieben.clear();
     m_offenJetzt.clear();
+    m_erfassteAngaben = KordoVersandVermerk::Bestellangaben();
+    m_erfassteBestellnummer.clear();
     Tz::setBusyStatus(true);
     for (const KordoVersandVermerk &vermerk : KordoSendeAusgang::getUnbekannte(KordoVersandVermerk::Gutschrift, ids)) {
         const KordoVersandVermerk::Befund befund = vermerk.pruefe(request);
@@ -538,6 +583,11 @@ DlgKordoGutschrift::Pruefung DlgKordoGutschrift::pruefeErfasst(QStringList &gutg
             return NichtPruefbar;
         }
         gutgeschrieben << befund.texte;
+        // The header of the send the server recorded, the older one's first.
+        if (!befund.positionsIds.isEmpty() && !m_erfassteAngaben.gesetzt) {
+            m_erfassteAngaben = vermerk.getBestellangaben();
+            m_erfassteBestellnummer = vermerk.getReferenz();
+        }
         for (const int id : befund.positionsIds) {
             if (!ids.contains(id))
                 continue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "protocol/client/kordoversandvermerk.h"
 #include "protocol/client/pelmoraclientconnector.h"
 #include "protocol/model/pelmoraauftragsanfrage.h"
 #include "protocol/model/pelmoraposition.h"
@@ -133,9 +134,14 @@ private:
     // names those lines; grund says why the server could not be asked.
     Pruefung pruefeErfasst(QStringList &gutgeschrieben, QString &grund);
     // The credit note sent before is recorded for every line: what the
-    // server credited is compared with what the clerk asks now, the rest of
-    // each line is kept (getReste), and the clerk reads both.
-    void nimmErfasste();
+    // server credited is compared with what the clerk asks now (jetzt: the
+    // request the clerk's entries make), the rest of each line is kept
+    // (getReste), and the clerk reads what was credited, the rest, and what
+    // of the entries the recorded note does not hold (less, other fields).
+    void nimmErfasste(const PelmoraAuftragsAnfrage &jetzt);
+    // The header fields of the request as the clerk would send it now that
+    // differ from those of the credit note recorded, as the clerk reads them.
+    QStringList getGeaenderteAngaben(const PelmoraAuftragsAnfrage &jetzt) const;
     static QList<int> getIds(const QList<PelmoraPosition> &zeilen);
 
     bool m_abgewiesen = false;
@@ -144,6 +150,10 @@ private:
     // credited since the send of unknown outcome began, what is open now.
     QHash<int, Menge> m_gutgeschrieben;
     QHash<int, Menge> m_offenJetzt;
+    // The header of the credit note the look found recorded, as its record
+    // kept it.
+    KordoVersandVermerk::Bestellangaben m_erfassteAngaben;
+    QString m_erfassteBestellnummer;
     QList<PelmoraPosition> m_reste;
     std::unique_ptr<Ui::DlgKordoGutschrift> ui;
     QList<PelmoraPosition> positionen;

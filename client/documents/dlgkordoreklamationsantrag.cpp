@@ -505,11 +505,11 @@ void DlgKordoReklamationsAntrag::accept()
         KordoSendeAusgang::vergiss(KordoVersandVermerk::Reklamation, { positionsId });
         if (gefunden.getReklamationsId() > 0) {
             Tz::logInfo(QStringLiteral("Reklamation war bereits eingegangen"), gefunden.getBelegnummer());
-            reklamation = gefunden;
-            m_bereitsEingegangen = true;
-            hide();
-            QDialog::accept();
-            return;
+            if (!nimmEingegangene(gefunden)) {
+                hide();
+                QDialog::accept();
+                return;
+            }
         }
     }
 
@@ -548,6 +548,89 @@ void DlgKordoReklamationsAntrag::accept()
     }
     // The dialog stays open with everything the clerk entered.
     InfoBox::showFehler(ausgang.getMeldung(KordoVersandVermerk::Reklamation));
+}
+
+bool DlgKordoReklamationsAntrag::nimmEingegangene(const PelmoraReklamation &gefunden)
+{
+    reklamation = gefunden;
+    m_eingegangene = gefunden;
+    m_bereitsEingegangen = true;
+    m_weitere = Menge();
+    const PelmoraReklamation jetzt = buildReklamation();
+    const Menge mehr = jetzt.getMenge() - gefunden.getMenge();
+    if (mehr.isPositive()) {
+        const int antwort = InfoBox::showInformation(
+            tr("Die Reklamation war beim Lieferanten bereits unter der Nummer %1 über %2 eingegangen; sie wird nicht "
+               "noch einmal gesendet. Sie haben jetzt %3 angegeben. Soll für die weiteren %4 eine eigene Reklamation "
+               "mit Ihren jetzigen Angaben gesendet werden?")
+                .arg(gefunden.getBelegnummer(), gefunden.getMenge().toString(Menge::Name),
+                     jetzt.getMenge().toString(Menge::Name), mehr.toString(Menge::Name)),
+            tr("Weitere Reklamation &senden"), tr("&Nein"), QString(), 0, 1);
+        if (antwort == 0) {
+            // The dialog holds the further complaint from now on: a send of
+            // it that meets a failure is looked for as such.
+            m_weitere = mehr;
+            ui->Lineed_menge->setText(mehr.toString(Menge::KeinText, -1));
+            if (!m_vorhandeneIds.contains(gefunden.getReklamationsId()))
+                m_vorhandeneIds.append(gefunden.getReklamationsId());
+            m_abweichungen = getAbweichungen(gefunden, jetzt, false);
+            Tz::logInfo(QStringLiteral("Weitere Reklamation für die übrige Menge"), mehr.toString(Menge::Name));
+            return true;
+        }
+    }
+    m_abweichungen = getAbweichungen(gefunden, jetzt, true);
+    if (!m_abweichungen.isEmpty())
+        Tz::logInfo(QStringLiteral("Reklamation eingegangen anders als jetzt angegeben"),
+                    m_abweichungen.join(QStringLiteral("; ")));
+    return false;
+}
+
+QStringList DlgKordoReklamationsAntrag::getAbweichungen(const PelmoraReklamation &eingegangen,
+                                                        const PelmoraReklamation &jetzt, bool mitMenge)
+{
+    QStringList abweichungen;
+    if (mitMenge && eingegangen.getMenge() != jetzt.getMenge()) {
+        abweichungen << tr("Menge: %1 (jetzt %2)")
+                            .arg(eingegangen.getMenge().toString(Menge::Name), jetzt.getMenge().toString(Menge::Name));
+    }
+    const auto km = [](int stand) { return stand > 0 ? QString::number(stand) : QString(); };
+    abweichungen
+        << KordoSendeAusgang::getAbweichung(tr("Reklamationsgrund"), eingegangen.getGrund(), jetzt.getGrund())
+        << KordoSendeAusgang::getAbweichung(tr("Interne Vorgangsnummer"), eingegangen.getVorgangsnummer(),
+                                            jetzt.getVorgangsnummer())
+        << KordoSendeAusgang::getAbweichung(tr("Fehler tritt auf"), eingegangen.getFehlerText(), jetzt.getFehlerText())
+        << KordoSendeAusgang::getAbweichung(tr("Einbaudatum"), Tz::dateToString(eingegangen.getEinbaudatum()),
+                                            Tz::dateToString(jetzt.getEinbaudatum()))
+        << KordoSendeAusgang::getAbweichung(tr("Einbau-km"), km(eingegangen.getEinbaukm()), km(jetzt.getEinbaukm()))
+        << KordoSendeAusgang::getAbweichung(tr("Ausbaudatum"), Tz::dateToString(eingegangen.getAusbaudatum()),
+                                            Tz::dateToString(jetzt.getAusbaudatum()))
+        << KordoSendeAusgang::getAbweichung(tr("Ausbau-km"), km(eingegangen.getAusbaukm()), km(jetzt.getAusbaukm()))
+        << KordoSendeAusgang::getAbweichung(tr("Einbaukosten"), eingegangen.getEinbaukosten().toString(",", 2),
+                                            jetzt.getEinbaukosten().toString(",", 2))
+        << KordoSendeAusgang::getAbweichung(tr("Bemerkung"), eingegangen.getBemerkung(), jetzt.getBemerkung());
+    abweichungen.removeAll(QString());
+    return abweichungen;
+}
+
+QString DlgKordoReklamationsAntrag::getEingangsBericht() const
+{
+    const QString punkt = QStringLiteral("\n\u2022 ");
+    QString text = tr("Die Reklamation war beim Lieferanten bereits unter der Nummer %1 eingegangen; sie wurde nicht "
+                      "noch einmal gesendet.")
+                       .arg(m_eingegangene.getBelegnummer());
+    if (!m_abweichungen.isEmpty()) {
+        text += QStringLiteral("\n\n")
+                + tr("Ihre geänderten Angaben wurden in ihr nicht übernommen; sie trägt die des ersten Sendens:")
+                + punkt + m_abweichungen.join(punkt) + QStringLiteral("\n\n")
+                + tr("Eine eingegangene Reklamation kann von hier aus nicht mehr geändert werden; bitte klären Sie "
+                     "Änderungen mit dem Lieferanten.");
+    }
+    if (m_weitere.isPositive() && reklamation.getReklamationsId() != m_eingegangene.getReklamationsId()) {
+        text += QStringLiteral("\n\n")
+                + tr("Für die weiteren %1 wurde die Reklamation unter der Nummer %2 beim Lieferanten aufgenommen.")
+                      .arg(m_weitere.toString(Menge::Name), reklamation.getBelegnummer());
+    }
+    return text;
 }
 
 void DlgKordoReklamationsAntrag::setVorhandeneReklamationen(const QList<PelmoraReklamation> &vorhandene)

@@ -39,6 +39,12 @@ public:
     // The complaint had arrived at the server from an earlier send whose
     // answer never came; it was not sent again. getReklamation holds it.
     bool isBereitsEingegangen() const { return m_bereitsEingegangen; }
+    // Then: the complaint that had arrived (getReklamation holds the one of
+    // the further quantity when the clerk sent one), and what the clerk
+    // reads of it: its number, which of the clerk's entries it does not
+    // hold, and the complaint of the further quantity.
+    PelmoraReklamation getEingegangene() const { return m_eingegangene; }
+    QString getEingangsBericht() const;
     // The last send of a complaint about this line got no answer, and no
     // look on the server has since told whether it arrived.
     static bool isErgebnisUnbekannt(int positionsId);
@@ -84,6 +90,15 @@ private:
     // about the line that the caller did not know; false with the reason
     // when the list could not be read.
     bool sucheEingegangene(PelmoraReklamation &gefunden, QString &grund);
+    // The complaint found arrived: the clerk's entries that it does not
+    // hold are kept for the report; where the clerk now asks a greater
+    // quantity, the clerk is offered a complaint of its own for the rest,
+    // with the entries as they are. True when that one is to go.
+    bool nimmEingegangene(const PelmoraReklamation &gefunden);
+    // The fields a clerk types in which the two complaints differ, as the
+    // clerk reads them; the quantity only with mitMenge.
+    static QStringList getAbweichungen(const PelmoraReklamation &eingegangen, const PelmoraReklamation &jetzt,
+                                       bool mitMenge);
 
     std::unique_ptr<Ui::DlgKordoReklamationsAntrag> ui;
     PelmoraPosition position;
@@ -92,4 +107,9 @@ private:
     int m_sendeSperre = 0;
     QList<int> m_vorhandeneIds;
     bool m_bereitsEingegangen = false;
+    PelmoraReklamation m_eingegangene;
+    QStringList m_abweichungen;
+    // The quantity of the complaint of its own beyond the one that arrived;
+    // none while there is none.
+    Menge m_weitere;
 };

@@ -182,8 +182,16 @@ QList<KordoVersandVermerk> KordoSendeAusgang::getUnbekannte(KordoVersandVermerk:
     return vermerke;
 }
 
+QString KordoSendeAusgang::getAbweichung(const QString &feld, const QString &erfasst, const QString &jetzt)
+{
+    if (erfasst.simplified() == jetzt.simplified())
+        return QString();
+    return tr("%1: \"%2\" (jetzt \"%3\")").arg(feld, erfasst.simplified(), jetzt.simplified());
+}
+
 KordoVersandVermerk KordoSendeAusgang::beginne(KordoVersandVermerk::Art art, const QString &quelle,
-                                               const QList<PelmoraPosition> &zeilen, const QList<int> &vorhandene)
+                                               const QList<PelmoraPosition> &zeilen, const QList<int> &vorhandene,
+                                               const PelmoraAuftragsAnfrage *kopf)
 {
     KordoVersandVermerk vermerk = KordoVersandVermerk::erstelle(art, quelle);
     for (const PelmoraPosition &position : zeilen) {
@@ -198,6 +206,14 @@ KordoVersandVermerk KordoSendeAusgang::beginne(KordoVersandVermerk::Art art, con
         vermerk.addZeile(zeile);
     }
     vermerk.setVorhandene(vorhandene);
+    if (kopf) {
+        vermerk.setReferenz(kopf->getBestellnummer());
+        KordoVersandVermerk::Bestellangaben angaben;
+        angaben.besteller = kopf->getBestellername();
+        angaben.kommission = kopf->getKommission();
+        angaben.bemerkung = kopf->getBemerkung();
+        vermerk.setBestellangaben(angaben);
+    }
     vermerk.beginne();
     return vermerk;
 }

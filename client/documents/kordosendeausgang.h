@@ -2,6 +2,7 @@
 
 #include "protocol/client/kordoversandvermerk.h"
 #include "protocol/client/pelmoraclientrequest.h"
+#include "protocol/model/pelmoraauftragsanfrage.h"
 #include "protocol/model/pelmoraposition.h"
 
 #include <QCoreApplication>
@@ -52,6 +53,11 @@ public:
     // happens with the entries. Empty after Erfasst.
     QString getMeldung(KordoVersandVermerk::Art art) const;
 
+    // A field of what the server recorded from an earlier send that the
+    // clerk's entries now no longer match, as the clerk reads it: "Kommission:
+    // "Lager Nord" (jetzt "Lager Ost")"; empty when they match.
+    static QString getAbweichung(const QString &feld, const QString &erfasst, const QString &jetzt);
+
     // The message when the look whether an earlier send arrived could not be
     // made: nothing is sent then.
     static QString getPruefFehler(KordoVersandVermerk::Art art, const QString &grund);
@@ -83,9 +89,12 @@ public:
     // The record of a send of these lines (each with the quantity sent as
     // its quantity and the open quantity as the clerk's list had it), on
     // disk before the request goes out. vorhandene: the complaints about the
-    // line the list knows.
+    // line the list knows. Of a credit note the header the request carries
+    // (order number, orderer, commission, remark): what a look that finds it
+    // recorded compares with the clerk's entries then.
     static KordoVersandVermerk beginne(KordoVersandVermerk::Art art, const QString &quelle,
-                                       const QList<PelmoraPosition> &zeilen, const QList<int> &vorhandene = {});
+                                       const QList<PelmoraPosition> &zeilen, const QList<int> &vorhandene = {},
+                                       const PelmoraAuftragsAnfrage *kopf = nullptr);
     // The records of unknown outcome of the current profile and customer
     // that hold a line of these ids.
     static QList<KordoVersandVermerk> getUnbekannte(KordoVersandVermerk::Art art, const QList<int> &positionsIds);

@@ -384,6 +384,11 @@ void WidKordoReklamationen::slotArtikelSuche()
     m_vorauseingabe->merkeFrage();
     const bool angenommen = antrag.exec() == QDialog::Accepted;
     const PelmoraReklamation reklamation = antrag.getReklamation();
+    // The complaint that had arrived, beside one of the further quantity.
+    const PelmoraReklamation eingegangene = antrag.getEingegangene();
+    if (angenommen && eingegangene.getReklamationsId() > 0
+        && !reklamationen.contains(eingegangene.getReklamationsId()))
+        addReklamation(eingegangene);
     if (angenommen && reklamation.getReklamationsId() > 0 && !reklamationen.contains(reklamation.getReklamationsId()))
         addReklamation(reklamation);
     // The dialog looked on the server, or sent and learned nothing.
@@ -393,9 +398,7 @@ void WidKordoReklamationen::slotArtikelSuche()
     ui->Lineed_artikelnummer->clear();
     m_vorauseingabe->merkeFrage();
     if (antrag.isBereitsEingegangen()) {
-        InfoBox::showInformation(tr("Die Reklamation war beim Lieferanten bereits unter der Nummer %1 eingegangen; "
-                                    "sie wurde nicht noch einmal gesendet.")
-                                     .arg(reklamation.getBelegnummer()));
+        InfoBox::showInformation(antrag.getEingangsBericht());
     } else {
         InfoBox::showInformation(tr("Die Reklamation wurde unter der Nummer %1 beim Lieferanten aufgenommen.")
                                      .arg(reklamation.getBelegnummer()));

@@ -13,6 +13,7 @@
 #include "utils/tzsettings.h"
 #include "utils/tztexts.h"
 
+#include <QDomDocument>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -20,6 +21,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -98,15 +100,25 @@ QString alsSatz(const QString &text)
 // profile and customer.
 const QString EigeneGruppe = QStringLiteral("EigeneBelege");
 
-QString eigeneSchluessel(const QString &profil, int kunde)
+// The group of the words kept for another customer about a send, told at
+// their next log-in, one key per profile and customer.
+const QString HinweisGruppe = QStringLiteral("Versandhinweis");
+
+QString kundenSchluessel(const QString &gruppe, const QString &profil, int kunde)
 {
-    return EigeneGruppe + QLatin1Char('/') + QString::number(kunde) + QLatin1Char('_')
+    return gruppe + QLatin1Char('/') + QString::number(kunde) + QLatin1Char('_')
            + QString::fromLatin1(profil.toUtf8().toHex());
 }
 
-// The profile and customer of a key of the documents known as own; false
-// for a key of another form.
-bool leseEigeneSchluessel(const QString &schluessel, QString *profil, int *kunde)
+QString eigeneSchluessel(const QString &profil, int kunde)
+{
+    return kundenSchluessel(EigeneGruppe, profil, kunde);
+}
+
+// The profile and customer of a key of a list kept per profile and customer
+// (the documents known as own, the words for a customer); false for a key of
+// another form.
+bool leseKundenSchluessel(const QString &schluessel, QString *profil, int *kunde)
 {
     const int trenner = schluessel.indexOf(QLatin1Char('_'));
     bool ok = false;
@@ -133,6 +145,110 @@ bool enthaeltEigene(const QJsonArray &liste, int id)
 QString abgelehntGrund()
 {
     return KordoVersandVermerk::tr("von Ihnen als nicht aus diesem Senden bestätigt");
+}
+
+// An address of the order dialog as the order request carries it, in the
+// protocol's own form: the record reads it back as the server would.
+QString adresseAlsText(const WebAdresse &adresse)
+{
+    if (adresse.isLeer())
+        return QString();
+    QDomDocument dokument;
+    dokument.appendChild(adresse.toXml(dokument, ClientKordo, PelmoraContent::getProtokollVersion()));
+    return dokument.toString(-1);
+}
+
+WebAdresse adresseAusText(const QString &text, int typ)
+{
+    WebAdresse adresse(typ);
+    QDomDocument dokument;
+    if (text.isEmpty() || !dokument.setContent(text))
+        return adresse;
+    if (!adresse.fromXml(dokument.documentElement(), 0, PelmoraContent::getProtokollVersion()))
+        return WebAdresse(typ);
+    adresse.setTyp(typ);
+    return adresse;
+}
+
+QJsonObject bestellangabenAlsJson(const KordoVersandVermerk::Bestellangaben &angaben)
+{
+    QJsonObject objekt;
+    if (!angaben.besteller.isEmpty())
+        objekt.insert(QStringLiteral("besteller"), angaben.besteller);
+    if (!angaben.bemerkung.isEmpty())
+        objekt.insert(QStringLiteral("bemerkung"), angaben.bemerkung);
+    if (!angaben.kommission.isEmpty())
+        objekt.insert(QStringLiteral("kommission"), angaben.kommission);
+    if (angaben.zustellGebuehrId >= 0)
+        objekt.insert(QStringLiteral("zustellgebuehr"), angaben.zustellGebuehrId);
+    if (angaben.tourFahrtId > 0) {
+        objekt.insert(QStringLiteral("tourfahrt"), angaben.tourFahrtId);
+        objekt.insert(QStringLiteral("abfahrt"), angaben.tourAbfahrt.toUTC().toString(Qt::ISODate));
+    }
+    if (angaben.wunschlieferdatum.isValid())
+        objekt.insert(QStringLiteral("wunschlieferdatum"), angaben.wunschlieferdatum.toString(Qt::ISODate));
+    if (angaben.ersatzartikel)
+        objekt.insert(QStringLiteral("ersatzartikel"), true);
+    const QString rechnung = adresseAlsText(angaben.rechnungsadresse);
+    if (!rechnung.isEmpty())
+        objekt.insert(QStringLiteral("rechnungsadresse"), rechnung);
+    const QString liefer = adresseAlsText(angaben.lieferadresse);
+    if (!liefer.isEmpty())
+        objekt.insert(QStringLiteral("lieferadresse"), liefer);
+    return objekt;
+}
+
+KordoVersandVermerk::Bestellangaben bestellangabenAusJson(const QJsonObject &objekt)
+{
+    KordoVersandVermerk::Bestellangaben angaben;
+    angaben.gesetzt = true;
+    angaben.besteller = objekt.value(QStringLiteral("besteller")).toString();
+    angaben.bemerkung = objekt.value(QStringLiteral("bemerkung")).toString();
+    angaben.kommission = objekt.value(QStringLiteral("kommission")).toString();
+    angaben.zustellGebuehrId = objekt.value(QStringLiteral("zustellgebuehr")).toInt(-1);
+    angaben.tourFahrtId = objekt.value(QStringLiteral("tourfahrt")).toInt();
+    angaben.tourAbfahrt =
+        QDateTime::fromString(objekt.value(QStringLiteral("abfahrt")).toString(), Qt::ISODate).toLocalTime();
+    if (!angaben.tourAbfahrt.isValid())
+        angaben.tourFahrtId = 0;
+    angaben.wunschlieferdatum =
+        QDate::fromString(objekt.value(QStringLiteral("wunschlieferdatum")).toString(), Qt::ISODate);
+    angaben.ersatzartikel = objekt.value(QStringLiteral("ersatzartikel")).toBool();
+    angaben.rechnungsadresse =
+        adresseAusText(objekt.value(QStringLiteral("rechnungsadresse")).toString(), WebAdresse::Rechnungsadresse);
+    angaben.lieferadresse =
+        adresseAusText(objekt.value(QStringLiteral("lieferadresse")).toString(), WebAdresse::Lieferadresse);
+    return angaben;
+}
+
+// Moves the lists kept per profile and customer in the group to the new
+// names of their profiles; a list already kept under a new name takes the
+// moved entries as nimmAuf adds them.
+void benenneListenUm(TzSettings *store, const QString &gruppe, const QHash<QString, QString> &neueNamen,
+                     const std::function<void(QJsonArray &, const QJsonValue &)> &nimmAuf)
+{
+    // Every list that moves is read before any is written: two profiles may
+    // have swapped their names.
+    store->beginGroup(gruppe);
+    const QStringList schluessel = store->childKeys();
+    store->endGroup();
+    QList<QPair<QString, QJsonArray>> umzuege;
+    for (const QString &alt : schluessel) {
+        QString profil;
+        int kunde = 0;
+        if (!leseKundenSchluessel(alt, &profil, &kunde) || !neueNamen.contains(profil))
+            continue;
+        const QString key = gruppe + QLatin1Char('/') + alt;
+        umzuege.append({ kundenSchluessel(gruppe, neueNamen.value(profil), kunde),
+                         QJsonDocument::fromJson(store->getString(key).toUtf8()).array() });
+        store->remove(key);
+    }
+    for (const auto &umzug : qAsConst(umzuege)) {
+        QJsonArray liste = QJsonDocument::fromJson(store->getString(umzug.first).toUtf8()).array();
+        for (const QJsonValue &eintrag : umzug.second)
+            nimmAuf(liste, eintrag);
+        store->setString(umzug.first, QString::fromUtf8(QJsonDocument(liste).toJson(QJsonDocument::Compact)));
+    }
 }
 
 bool gleicheAbsender(const KordoVersandVermerk &a, const KordoVersandVermerk &b)
@@ -178,6 +294,12 @@ void KordoVersandVermerk::setBemerkung(int belegTyp, int belegId, const QString 
     m_bildAnzahl = bilder;
 }
 
+void KordoVersandVermerk::setBestellangaben(const Bestellangaben &angaben)
+{
+    m_bestellangaben = angaben;
+    m_bestellangaben.gesetzt = true;
+}
+
 void KordoVersandVermerk::schreibe(bool sofort) const
 {
     if (!isGueltig())
@@ -217,6 +339,8 @@ void KordoVersandVermerk::schreibe(bool sofort) const
         objekt.insert(QStringLiteral("lieferant"), m_lieferantId);
     if (m_anfrage)
         objekt.insert(QStringLiteral("anfrage"), true);
+    if (m_bestellangaben.gesetzt)
+        objekt.insert(QStringLiteral("eingaben"), bestellangabenAlsJson(m_bestellangaben));
     if (!m_grund.isEmpty())
         objekt.insert(QStringLiteral("grund"), m_grund);
     if (!m_vorhandene.isEmpty()) {
@@ -240,6 +364,10 @@ void KordoVersandVermerk::schreibe(bool sofort) const
     if (isUebernommen()) {
         objekt.insert(QStringLiteral("uebernommenprofil"), m_uebernommenProfil);
         objekt.insert(QStringLiteral("uebernommenkunde"), m_uebernommenKunde);
+        if (!m_uebernommenBestellt.isEmpty())
+            objekt.insert(QStringLiteral("uebernommenbestellt"), QJsonArray::fromStringList(m_uebernommenBestellt));
+        if (m_uebernehmerGemeldet)
+            objekt.insert(QStringLiteral("uebernehmergemeldet"), true);
     }
     if (m_zielKunde > 0) {
         objekt.insert(QStringLiteral("zielkunde"), m_zielKunde);
@@ -276,6 +404,9 @@ KordoVersandVermerk KordoVersandVermerk::lese(const QString &id, const QString &
     vermerk.m_referenz = objekt.value(QStringLiteral("referenz")).toString();
     vermerk.m_lieferantId = objekt.value(QStringLiteral("lieferant")).toInt();
     vermerk.m_anfrage = objekt.value(QStringLiteral("anfrage")).toBool();
+    // Kept by an older client without them: the order dialog opens as it did.
+    if (objekt.value(QStringLiteral("eingaben")).isObject())
+        vermerk.m_bestellangaben = bestellangabenAusJson(objekt.value(QStringLiteral("eingaben")).toObject());
     vermerk.m_beginn = QDateTime::fromString(objekt.value(QStringLiteral("beginn")).toString(), Qt::ISODate).toUTC();
     vermerk.m_profil = objekt.value(QStringLiteral("profil")).toString();
     vermerk.m_kunde = objekt.value(QStringLiteral("kunde")).toInt();
@@ -317,6 +448,9 @@ KordoVersandVermerk KordoVersandVermerk::lese(const QString &id, const QString &
         vermerk.m_gesehen.append(text.toString());
     vermerk.m_gesehenUm =
         QDateTime::fromString(objekt.value(QStringLiteral("gesehenum")).toString(), Qt::ISODate).toUTC();
+    for (const QJsonValue &nummer : objekt.value(QStringLiteral("uebernommenbestellt")).toArray())
+        vermerk.m_uebernommenBestellt << nummer.toString();
+    vermerk.m_uebernehmerGemeldet = objekt.value(QStringLiteral("uebernehmergemeldet")).toBool();
     return vermerk;
 }
 
@@ -335,6 +469,20 @@ void KordoVersandVermerk::setUnbekannt(const QString &grund)
     schreibe(true);
     Tz::logWarning(QStringLiteral("Versand mit unbekanntem Ergebnis"), artKey(m_art) + QLatin1Char(' ') + m_quelle,
                    grund);
+}
+
+void KordoVersandVermerk::setUebernommenBestellt(const QStringList &belegnummern)
+{
+    m_uebernommenBestellt = belegnummern;
+    schreibe(true);
+    Tz::logInfo(QStringLiteral("Übernommene Positionen eines Versands bestellt"), m_quelle,
+                QStringLiteral("Kunde %1: %2").arg(m_uebernommenKunde).arg(belegnummern.join(QStringLiteral(", "))));
+}
+
+void KordoVersandVermerk::setUebernehmerGemeldet()
+{
+    m_uebernehmerGemeldet = true;
+    schreibe(true);
 }
 
 void KordoVersandVermerk::setUebernommen(const QString &profil, int kunde)
@@ -559,37 +707,61 @@ void KordoVersandVermerk::benenneProfileUm(const QHash<QString, QString> &neueNa
         vermerk.schreibe(false);
     }
 
-    // Every list that moves is read before any is written: two profiles may
-    // have swapped their names.
-    store->beginGroup(EigeneGruppe);
-    const QStringList schluessel = store->childKeys();
-    store->endGroup();
-    QList<QPair<QString, QJsonArray>> umzuege;
-    for (const QString &alt : schluessel) {
-        QString profil;
-        int kunde = 0;
-        if (!leseEigeneSchluessel(alt, &profil, &kunde) || !neueNamen.contains(profil))
-            continue;
-        const QString key = EigeneGruppe + QLatin1Char('/') + alt;
-        umzuege.append({ eigeneSchluessel(neueNamen.value(profil), kunde),
-                         QJsonDocument::fromJson(store->getString(key).toUtf8()).array() });
-        store->remove(key);
-    }
-    for (const auto &umzug : qAsConst(umzuege)) {
-        // What a profile of the new name had known as its own stays so.
-        QJsonArray liste = QJsonDocument::fromJson(store->getString(umzug.first).toUtf8()).array();
-        for (const QJsonValue &id : umzug.second) {
-            if (!enthaeltEigene(liste, eigeneId(id)))
-                liste.append(id);
-        }
+    // What a profile of the new name had known as its own stays so.
+    benenneListenUm(store, EigeneGruppe, neueNamen, [](QJsonArray &liste, const QJsonValue &id) {
+        if (!enthaeltEigene(liste, eigeneId(id)))
+            liste.append(id);
         while (liste.size() > EigeneHoechstens)
             liste.removeFirst();
-        store->setString(umzug.first, QString::fromUtf8(QJsonDocument(liste).toJson(QJsonDocument::Compact)));
-    }
+    });
+    // Words for a renamed profile reach it under its new name.
+    benenneListenUm(store, HinweisGruppe, neueNamen,
+                    [](QJsonArray &liste, const QJsonValue &text) { liste.append(text); });
     store->sync();
     Tz::logInfo(QStringLiteral("Versandvermerke umbenannter Profile übernommen"),
                 QStringList(neueNamen.keys()).join(QStringLiteral(", ")),
                 QStringList(neueNamen.values()).join(QStringLiteral(", ")));
+}
+
+void KordoVersandVermerk::merkeHinweis(const QString &profil, int kunde, const QString &text)
+{
+    TzSettings *store = vermerkStore();
+    const QString schluessel = kundenSchluessel(HinweisGruppe, profil, kunde);
+    QJsonArray liste = QJsonDocument::fromJson(store->getString(schluessel).toUtf8()).array();
+    // The same word found again at a later log-in is told once.
+    if (liste.contains(text))
+        return;
+    liste.append(text);
+    store->setString(schluessel, QString::fromUtf8(QJsonDocument(liste).toJson(QJsonDocument::Compact)));
+    store->sync();
+    Tz::logInfo(QStringLiteral("Hinweis für einen anderen Kunden vermerkt"), QStringLiteral("Kunde %1").arg(kunde),
+                text);
+}
+
+QStringList KordoVersandVermerk::getHinweise(const QString &profil, int kunde)
+{
+    QStringList texte;
+    const QJsonArray liste =
+        QJsonDocument::fromJson(vermerkStore()->getString(kundenSchluessel(HinweisGruppe, profil, kunde)).toUtf8())
+            .array();
+    for (const QJsonValue &text : liste)
+        texte << text.toString();
+    return texte;
+}
+
+void KordoVersandVermerk::entferneHinweise(const QString &profil, int kunde, int anzahl)
+{
+    TzSettings *store = vermerkStore();
+    const QString schluessel = kundenSchluessel(HinweisGruppe, profil, kunde);
+    QJsonArray liste = QJsonDocument::fromJson(store->getString(schluessel).toUtf8()).array();
+    // Those told; one kept meanwhile waits for the next log-in.
+    for (int i = 0; i < anzahl && !liste.isEmpty(); ++i)
+        liste.removeFirst();
+    if (liste.isEmpty())
+        store->remove(schluessel);
+    else
+        store->setString(schluessel, QString::fromUtf8(QJsonDocument(liste).toJson(QJsonDocument::Compact)));
+    store->sync();
 }
 
 QSet<int> KordoVersandVermerk::getEigene(const QString &profil, int kunde)

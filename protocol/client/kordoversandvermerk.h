@@ -4,9 +4,11 @@
 #include "protocol/model/pelmorabeleg.h"
 #include "protocol/model/pelmorabelegliste.h"
 #include "protocol/model/pelmorareklamation.h"
+#include "protocol/model/webadresse.h"
 #include "utils/menge.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDateTime>
 #include <QHash>
 #include <QList>
@@ -113,6 +115,28 @@ public:
     // order dialog); empty when there was none.
     QString getReferenz() const { return m_referenz; }
     void setReferenz(const QString &referenz) { m_referenz = referenz.trimmed(); }
+    // Of an order: what the clerk had chosen and typed in the order dialog
+    // besides the order number, so that the dialog opens with it when the
+    // same lines go again instead of empty (a repeat without the orderer or
+    // with a delivery charge the clerk had avoided costs the customer). A
+    // record kept by an older client has none (gesetzt false).
+    struct Bestellangaben
+    {
+        bool gesetzt = false;
+        QString besteller;
+        QString bemerkung;
+        QString kommission;
+        int zustellGebuehrId = -1; // none chosen
+        int tourFahrtId = 0;       // no departure chosen
+        QDateTime tourAbfahrt;
+        QDate wunschlieferdatum;   // none asked for when invalid
+        bool ersatzartikel = false;
+        // Empty (WebAdresse::isLeer) where the order went without one.
+        WebAdresse rechnungsadresse = WebAdresse(WebAdresse::Rechnungsadresse);
+        WebAdresse lieferadresse = WebAdresse(WebAdresse::Lieferadresse);
+    };
+    Bestellangaben getBestellangaben() const { return m_bestellangaben; }
+    void setBestellangaben(const Bestellangaben &angaben);
     // For an order: the supplier it went to (0 the wholesaler itself).
     int getLieferantId() const { return m_lieferantId; }
     void setLieferantId(int lieferantId) { m_lieferantId = lieferantId; }
@@ -186,6 +210,25 @@ public:
     // names it instead of nothing (gleicheAb keeps it).
     QStringList getZuletztGesehen() const { return m_gesehen; }
     QDateTime getZuletztGesehenUm() const { return m_gesehenUm; }
+    // The customer who took the lines over ordered them, in these documents
+    // (their numbers): should this send have made an order as well, both
+    // customers are told, each with the order each made.
+    void setUebernommenBestellt(const QStringList &belegnummern);
+    QStringList getUebernommenBestellt() const { return m_uebernommenBestellt; }
+    // The customer who ordered the lines was told that this send made an
+    // order of them as well: the send's customer leaves no word for them.
+    bool isUebernehmerGemeldet() const { return m_uebernehmerGemeldet; }
+    void setUebernehmerGemeldet();
+    // Words for a profile and customer about a send of another one, told at
+    // their next log-in: that the lines they took over and ordered were
+    // ordered by the send's customer as well. Kept apart from the records,
+    // which go once their own customer has been told. A profile renamed
+    // takes them with it.
+    static void merkeHinweis(const QString &profil, int kunde, const QString &text);
+    // Those kept, oldest first (plain text).
+    static QStringList getHinweise(const QString &profil, int kunde);
+    // The first anzahl of them were told.
+    static void entferneHinweise(const QString &profil, int kunde, int anzahl);
     // The outcome was named to the user at a log-in; the record stays for
     // the look before the same lines are sent again.
     bool isGemeldet() const { return m_gemeldet; }
@@ -418,6 +461,7 @@ private:
     QString m_referenz;
     int m_lieferantId = 0;
     bool m_anfrage = false;
+    Bestellangaben m_bestellangaben;
     QDateTime m_beginn;
     QString m_profil;
     int m_kunde = 0;
@@ -441,4 +485,6 @@ private:
     int m_uebernommenKunde = 0;
     QStringList m_gesehen;
     QDateTime m_gesehenUm;
+    QStringList m_uebernommenBestellt;
+    bool m_uebernehmerGemeldet = false;
 };

@@ -14,6 +14,7 @@
 #include "client/documents/dlgkordobemerkung.h"
 #include "client/documents/dlgkordobestellen.h"
 #include "client/documents/dlgkordogutschrift.h"
+#include "client/documents/dlgkordotourauswahl.h"
 #include "client/documents/dlgkordoreklamationsantrag.h"
 #include "client/documents/kordobelegausgabe.h"
 #include "client/documents/widkordoreklamationen.h"
@@ -85,8 +86,8 @@ void fuelleGutschrift(DlgKordoGutschrift *dlg)
 }
 
 // What the next process finds of the baskets and sends in the settings file.
-const QStringList kGruppen{ "Warenkorb", "WarenkorbSicherung", "WarenkorbBesitzer", "WarenkorbVersand",
-                            "Versandvermerk", "EigeneBelege" };
+const QStringList kGruppen{ "Warenkorb",      "WarenkorbSicherung", "WarenkorbBesitzer", "WarenkorbVersand",
+                            "Versandvermerk", "EigeneBelege",       "Versandhinweis" };
 
 // One row per failure, named by the road; the columns come from the caller.
 template <typename... Mehr>
@@ -191,6 +192,8 @@ private slots:
     void wessenAuftrag();
     void ohneAuftragUndOhneKorb();
     void neinNachDemAbsturz();
+    void wiederholtesSenden_data();
+    void wiederholtesSenden();
 
 private:
     // The profile of the customer at the relay, current.
@@ -214,6 +217,14 @@ private:
     // remark of its return's order and its lines, "RG-17|Max Muster|Lager
     // Nord|Falsch bestellt|OC 98: 1 Stück". Each has its return's order.
     QStringList gutschriftenInDerDemo();
+    // The orders the demo filed today, oldest first, as its database holds
+    // them: order number, orderer, remarks, the delivery charges with their
+    // net amount, the tour and the delivery address's street, "BN-S2|Max
+    // Muster|Bitte klingeln|Tour: 0,00|Tour Nord|Nebenweg 7".
+    QStringList auftraegeInDerDemo();
+    // Every document the demo filed today for 4711, by id; fehler when its
+    // database could not be read.
+    QMap<int, PelmoraBelegWrapper> belegeInDerDemo(QString *fehler);
     // Searches the line in a returns or complaints tab.
     static void suche(QWidget *tab, const PelmoraPosition &zeile);
     // Plays the clerk in a filled dialog that sends: "Senden" meets the
@@ -232,7 +243,8 @@ private:
     void fuelle(WidKordoArtikelAnfrage *reiter, const QStringList &artikel);
     // "Senden" on the basket tab, the order dialog played; false when it
     // never came.
-    static bool sende(WidKordoArtikelAnfrage *reiter);
+    static bool sende(WidKordoArtikelAnfrage *reiter,
+                      const std::function<void(DlgKordoBestellen *)> &spiel = bestelle);
     // The numbers of 4711's orders the server holds, oldest first.
     QStringList auftraegeAufDemServer(int kunde = 4711) const;
     // An order of these articles that another workplace of 4711 sends
@@ -241,7 +253,9 @@ private:
     // The basket's send meets a frozen server: the clerk stops waiting, or
     // (getoetet) the client is killed as the request arrives; then the
     // server is killed while frozen and never files it.
-    void sendeInDenTod(WidKordoArtikelAnfrage *reiter, bool getoetet);
+    // spaeter: the request stays held instead, until the relay lets it go.
+    void sendeInDenTod(WidKordoArtikelAnfrage *reiter, bool getoetet,
+                       const std::function<void(DlgKordoBestellen *)> &spiel = bestelle, bool spaeter = false);
     // The roads of wessenAuftrag on which one send of "Erst" meets its end:
     // killed after the answer, taken over by another customer, its first
     // wait left.
@@ -405,56 +419,97 @@ PelmoraPosition TestVersandRelais::findeZeile(int mindestens)
     return PelmoraPosition();
 }
 
-QStringList TestVersandRelais::gutschriftenInDerDemo()
+QMap<int, PelmoraBelegWrapper> TestVersandRelais::belegeInDerDemo(QString *fehler)
 {
-    QStringList gutschriften;
-    const QString name = QStringLiteral("gutschriftenInDerDemo");
+    QMap<int, PelmoraBelegWrapper> belege;
+    const QString name = QStringLiteral("belegeInDerDemo");
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(m_ordner.filePath(QStringLiteral("demo%1.db").arg(m_lauf)));
-        if (!db.open())
-            return { db.lastError().text() };
         QSqlQuery q(db);
-        q.prepare(QStringLiteral("SELECT id, xml FROM beleg WHERE kunde = 4711 AND datum = ? ORDER BY id"));
-        q.addBindValue(kJetzt.date().toString(Qt::ISODate));
-        QHash<int, PelmoraBelegWrapper> belege;
-        QList<int> ids;
-        if (!q.exec())
-            return { q.lastError().text() };
-        while (q.next()) {
-            QDomDocument xml;
-            xml.setContent(QStringLiteral("<belegliste>") + q.value(1).toString() + QStringLiteral("</belegliste>"));
-            PelmoraBelegListe liste;
-            liste.fromXml(xml.documentElement(), 0, PelmoraContent::getProtokollVersion());
-            if (liste.getAnzahl() != 1)
-                return { QStringLiteral("unreadable document %1").arg(q.value(0).toInt()) };
-            belege.insert(q.value(0).toInt(), liste.getBelege().constFirst());
-            ids << q.value(0).toInt();
+        if (db.open()) {
+            q.prepare(QStringLiteral("SELECT id, xml FROM beleg WHERE kunde = 4711 AND datum = ? ORDER BY id"));
+            q.addBindValue(kJetzt.date().toString(Qt::ISODate));
         }
-        for (const int id : qAsConst(ids)) {
-            const PelmoraBelegWrapper gutschrift = belege.value(id);
-            if (!gutschrift->getBelegnummer().startsWith(QLatin1String("G-")))
-                continue;
-            // The demo numbers the return's order just before its credit note.
-            const PelmoraBelegWrapper rueckgabe = belege.value(id - 1);
-            if (rueckgabe.isNull() || !rueckgabe->getBelegnummer().startsWith(QLatin1String("RK-"))) {
-                gutschriften << gutschrift->getBelegnummer() + QStringLiteral(" without its return's order");
-                continue;
+        if (!db.isOpen() || !q.exec()) {
+            *fehler = db.isOpen() ? q.lastError().text() : db.lastError().text();
+        } else {
+            while (q.next()) {
+                QDomDocument xml;
+                xml.setContent(QStringLiteral("<belegliste>") + q.value(1).toString()
+                               + QStringLiteral("</belegliste>"));
+                PelmoraBelegListe liste;
+                liste.fromXml(xml.documentElement(), 0, PelmoraContent::getProtokollVersion());
+                if (liste.getAnzahl() != 1) {
+                    *fehler = QStringLiteral("unreadable document %1").arg(q.value(0).toInt());
+                    break;
+                }
+                belege.insert(q.value(0).toInt(), liste.getBelege().constFirst());
             }
-            QStringList bemerkungen;
-            for (int i = 0; i < rueckgabe->getBemerkungAnzahl(); ++i)
-                bemerkungen << rueckgabe->getBemerkungText(i);
-            QStringList zeilen;
-            for (const PelmoraPosition &zeile : gutschrift->getPositionen(0))
-                zeilen << zeile.getArtikelnummer() + QStringLiteral(": ") + zeile.getMenge().toString(Menge::Name);
-            gutschriften << QStringList{ gutschrift->getBestellnummer(), gutschrift->getBestellername(),
-                                         gutschrift->getKommission(), bemerkungen.join(QLatin1Char(';')),
-                                         zeilen.join(QLatin1Char(';')) }
-                                .join(QLatin1Char('|'));
         }
     }
     QSqlDatabase::removeDatabase(name);
+    return belege;
+}
+
+QStringList TestVersandRelais::gutschriftenInDerDemo()
+{
+    QString fehler;
+    const QMap<int, PelmoraBelegWrapper> belege = belegeInDerDemo(&fehler);
+    if (!fehler.isEmpty())
+        return { fehler };
+    QStringList gutschriften;
+    for (auto it = belege.cbegin(); it != belege.cend(); ++it) {
+        const PelmoraBelegWrapper gutschrift = it.value();
+        if (!gutschrift->getBelegnummer().startsWith(QLatin1String("G-")))
+            continue;
+        // The demo numbers the return's order just before its credit note.
+        const PelmoraBelegWrapper rueckgabe = belege.value(it.key() - 1);
+        if (rueckgabe.isNull() || !rueckgabe->getBelegnummer().startsWith(QLatin1String("RK-"))) {
+            gutschriften << gutschrift->getBelegnummer() + QStringLiteral(" without its return's order");
+            continue;
+        }
+        QStringList bemerkungen;
+        for (int i = 0; i < rueckgabe->getBemerkungAnzahl(); ++i)
+            bemerkungen << rueckgabe->getBemerkungText(i);
+        QStringList zeilen;
+        for (const PelmoraPosition &zeile : gutschrift->getPositionen(0))
+            zeilen << zeile.getArtikelnummer() + QStringLiteral(": ") + zeile.getMenge().toString(Menge::Name);
+        gutschriften << QStringList{ gutschrift->getBestellnummer(), gutschrift->getBestellername(),
+                                     gutschrift->getKommission(), bemerkungen.join(QLatin1Char(';')),
+                                     zeilen.join(QLatin1Char(';')) }
+                            .join(QLatin1Char('|'));
+    }
     return gutschriften;
+}
+
+QStringList TestVersandRelais::auftraegeInDerDemo()
+{
+    QString fehler;
+    const QMap<int, PelmoraBelegWrapper> belege = belegeInDerDemo(&fehler);
+    if (!fehler.isEmpty())
+        return { fehler };
+    QStringList auftraege;
+    for (const PelmoraBelegWrapper &beleg : belege) {
+        if (!beleg->getBelegnummer().startsWith(QLatin1String("A-")))
+            continue;
+        QStringList bemerkungen;
+        for (int i = 0; i < beleg->getBemerkungAnzahl(); ++i)
+            bemerkungen << beleg->getBemerkungText(i);
+        QStringList kosten;
+        for (const PelmoraPosition &zeile : beleg->getPositionen(0)) {
+            if (zeile.getTyp() == 8)
+                kosten << zeile.getBeschreibung() + QStringLiteral(": ")
+                              + zeile.getPositionspreisNetto().toString(",", 2);
+        }
+        const PelmoraAuftrag *auftrag = beleg.auftrag();
+        auftraege << QStringList{ beleg->getBestellnummer(), beleg->getBestellername(),
+                                  bemerkungen.join(QLatin1Char(';')), kosten.join(QLatin1Char(';')),
+                                  beleg->getTour().section(QLatin1Char(' '), 0, 1),
+                                  auftrag ? auftrag->getLieferadresse(false).getStrasse() : QString() }
+                         .join(QLatin1Char('|'));
+    }
+    return auftraege;
 }
 
 void TestVersandRelais::suche(QWidget *tab, const PelmoraPosition &zeile)
@@ -511,10 +566,10 @@ void TestVersandRelais::fuelle(WidKordoArtikelAnfrage *reiter, const QStringList
     QTRY_COMPARE(nummern(reiter).size(), vorher + artikel.size());
 }
 
-bool TestVersandRelais::sende(WidKordoArtikelAnfrage *reiter)
+bool TestVersandRelais::sende(WidKordoArtikelAnfrage *reiter, const std::function<void(DlgKordoBestellen *)> &spiel)
 {
     bool bestellt = false;
-    BestellTest::imNaechstenDialog<DlgKordoBestellen>(reiter, bestelle, &bestellt);
+    BestellTest::imNaechstenDialog<DlgKordoBestellen>(reiter, spiel, &bestellt);
     QTest::mouseClick(reiter->findChild<QToolButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
     return QTest::qWaitFor([&bestellt]() { return bestellt; });
 }
@@ -554,16 +609,18 @@ QString TestVersandRelais::auftragVonAnderswo(const QStringList &artikel)
     return auftrag.getBelegnummer();
 }
 
-void TestVersandRelais::sendeInDenTod(WidKordoArtikelAnfrage *reiter, bool getoetet)
+void TestVersandRelais::sendeInDenTod(WidKordoArtikelAnfrage *reiter, bool getoetet,
+                                      const std::function<void(DlgKordoBestellen *)> &spiel, bool spaeter)
 {
     const QString pfad = QStringLiteral("/createauftrag");
     Boxen boxen;
     setzeAusfall(getoetet ? Beendet : Eingefroren, pfad);
-    QVERIFY(sende(reiter));
+    QVERIFY(sende(reiter, spiel));
     QTRY_VERIFY(!boxen.gezeigt.isEmpty());
     QVERIFY2(boxen.texte().last().contains(QStringLiteral("ist unbekannt")), qPrintable(boxen.texte().last()));
     m_stopp.reset();
-    m_relais->verwirfAngehaltene();
+    if (!spaeter)
+        m_relais->verwirfAngehaltene();
 }
 
 void TestVersandRelais::auftrag_data()
@@ -781,18 +838,24 @@ void TestVersandRelais::gutschriftMitMehrMenge_data()
     QTest::addColumn<int>("ausfall");
     QTest::addColumn<int>("erste");
     QTest::addColumn<int>("zweite");
+    // Commission and remark changed before the second "Senden".
+    QTest::addColumn<bool>("felder");
     for (const auto &mengen : { qMakePair(1, 2), qMakePair(2, 3) }) {
         const QString weg = QStringLiteral("%1 raised to %2").arg(mengen.first).arg(mengen.second);
         for (int ausfall = Verloren; ausfall < Beendet; ++ausfall) {
             const QStringList namen{ QStringLiteral("answer lost"), QStringLiteral("answer lost, then refused"),
                                      QStringLiteral("server frozen") };
             QTest::newRow(qPrintable(weg + QStringLiteral(", ") + namen.at(ausfall)))
-                << ausfall << mengen.first << mengen.second;
+                << ausfall << mengen.first << mengen.second << false;
         }
     }
     // Less than the server credited: nothing is left, and the clerk reads
-    // what was credited.
-    QTest::newRow("2 lowered to 1, answer lost") << int(Verloren) << 2 << 1;
+    // what was credited and that it is more than asked now.
+    QTest::newRow("2 lowered to 1, answer lost") << int(Verloren) << 2 << 1 << false;
+    // The recorded credit note keeps its fields: the clerk reads which of
+    // the new ones it does not hold; the rest goes with the new ones.
+    QTest::newRow("2 lowered to 1, commission and remark changed, answer lost") << int(Verloren) << 2 << 1 << true;
+    QTest::newRow("1 raised to 2, commission and remark changed, answer lost") << int(Verloren) << 1 << 2 << true;
 }
 
 // The credit note's answer is lost after the server filed it; the clerk
@@ -806,6 +869,7 @@ void TestVersandRelais::gutschriftMitMehrMenge()
     QFETCH(int, ausfall);
     QFETCH(int, erste);
     QFETCH(int, zweite);
+    QFETCH(bool, felder);
     const QString pfad = QStringLiteral("/createauftrag");
     const QString key = QStringLiteral("createauftrag");
     const PelmoraPosition zeile = findeZeile(qMax(erste, zweite));
@@ -827,6 +891,10 @@ void TestVersandRelais::gutschriftMitMehrMenge()
         fuelleGutschrift(dlg);
         sendeMitAusfall(dlg, Ausfall(ausfall), pfad, key, &offenGeblieben, [&]() {
             ersetze(kind<QLineEdit>(dlg, "Lineed_menge"), QString::number(zweite));
+            if (felder) {
+                ersetze(kind<QComboBox>(dlg, "Combo_kommission")->lineEdit(), QStringLiteral("Lager Ost"));
+                ersetze(kind<QComboBox>(dlg, "Combo_bemerkung")->lineEdit(), QStringLiteral("Doch passend"));
+            }
         });
     });
     QTest::keyClick(tabelle, Qt::Key_F12);
@@ -846,6 +914,17 @@ void TestVersandRelais::gutschriftMitMehrMenge()
                                    "\u2022 %1: %2\n\nEs bleibt in der Liste zur Rückgabe offen; senden Sie dafür "
                                    "bitte eine eigene Gutschrift.")
                         .arg(artikel, stueck(zweite - erste));
+    if (zweite < erste)
+        erwartet += QStringLiteral("\n\nDie erfasste Gutschrift enthält mehr, als Sie jetzt angegeben haben:\n"
+                                   "\u2022 %1: %2 gutgeschrieben, jetzt %3 angegeben")
+                        .arg(artikel, stueck(erste), stueck(zweite));
+    if (felder)
+        erwartet += QStringLiteral("\n\nIhre geänderten Angaben wurden nicht übernommen; die erfasste Gutschrift "
+                                   "trägt die des ersten Sendens:\n\u2022 Kommission: \"Lager Nord\" (jetzt \"Lager "
+                                   "Ost\")\n\u2022 Bemerkung: \"Falsch bestellt\" (jetzt \"Doch passend\")");
+    if (zweite < erste || felder)
+        erwartet += QStringLiteral("\n\nEine erfasste Gutschrift kann von hier aus nicht mehr geändert werden; "
+                                   "bitte klären Sie Änderungen mit dem Lieferanten.");
     QCOMPARE(bericht, erwartet);
     QCOMPARE(gebucht(key), 1);
     if (zweite <= erste) {
@@ -874,7 +953,8 @@ void TestVersandRelais::gutschriftMitMehrMenge()
     QTest::keyClick(tabelle, Qt::Key_F12);
     QTRY_VERIFY(rest->gespielt());
     QVERIFY(!rest->offenGelassen());
-    QCOMPARE(restImDialog, QString::number(zweite - erste) + QStringLiteral("|Lager Nord"));
+    const QString kommission = felder ? QStringLiteral("Lager Ost") : QStringLiteral("Lager Nord");
+    QCOMPARE(restImDialog, QString::number(zweite - erste) + QLatin1Char('|') + kommission);
     QVERIFY2(boxen.texte().last().startsWith(QStringLiteral("Die Gutschrift wurde erfolgreich im Auftrag RK-")),
              qPrintable(boxen.texte().last()));
     QCOMPARE(gebucht(key), 2);
@@ -883,9 +963,11 @@ void TestVersandRelais::gutschriftMitMehrMenge()
 
     // On the server: two credit notes with every field, together what the
     // clerk asked for.
+    const QString restFelder =
+        felder ? QStringLiteral("RG-17|Max Muster|Lager Ost|Doch passend|") : kGutschriftsFelder;
     QCOMPARE(gutschriftenInDerDemo(),
              (QStringList{ kGutschriftsFelder + zeile.getArtikelnummer() + ": " + stueck(erste),
-                           kGutschriftsFelder + zeile.getArtikelnummer() + ": " + stueck(zweite - erste) }));
+                           restFelder + zeile.getArtikelnummer() + ": " + stueck(zweite - erste) }));
     PelmoraClientSettings::Profil direkt = KordoSettings::instance()->getAktuellesProfil();
     direkt.server = m_server.serverText();
     PelmoraClientRequest blick(direkt, ClientKordo);
@@ -897,14 +979,26 @@ void TestVersandRelais::gutschriftMitMehrMenge()
 void TestVersandRelais::reklamation_data()
 {
     QTest::addColumn<int>("ausfall");
-    ausfallZeilen(QStringLiteral("complaint"));
+    // What the clerk types before the second "Senden": the quantity (0: as
+    // before) and the reason (empty: as before).
+    QTest::addColumn<int>("zweiteMenge");
+    QTest::addColumn<QString>("zweiterGrund");
+    ausfallZeilen(QStringLiteral("complaint"), 0, QString());
+    QTest::newRow("complaint, reason changed, answer lost") << int(Verloren) << 0 << QStringLiteral("klappert");
+    QTest::newRow("complaint, 1 raised to 2 and reason changed, answer lost")
+        << int(Verloren) << 2 << QStringLiteral("klappert");
 }
 
 // A complaint about a delivered line from "Reklamationen": as the credit
-// note, it is filed once whatever befell its answer.
+// note, it is filed once whatever befell its answer. Changed before it goes
+// again, the clerk reads which entries the complaint that arrived does not
+// hold; asked for more now, the rest goes on a complaint of its own with the
+// entries as they are.
 void TestVersandRelais::reklamation()
 {
     QFETCH(int, ausfall);
+    QFETCH(int, zweiteMenge);
+    QFETCH(QString, zweiterGrund);
     const QString pfad = QStringLiteral("/reklamation");
     const QString key = QStringLiteral("reklamation");
     const PelmoraPosition zeile = findeZeile();
@@ -933,8 +1027,13 @@ void TestVersandRelais::reklamation()
         bool offen = false;
         const auto versuch = imDialog<DlgKordoReklamationsAntrag>([&](DlgKordoReklamationsAntrag *dlg) {
             fuelleAus(dlg);
-            sendeMitAusfall(dlg, Ausfall(ausfall), pfad, key, &offen,
-                            [&]() { grund = kind<QLineEdit>(dlg, "Lineed_reklamationsgrund")->text(); });
+            sendeMitAusfall(dlg, Ausfall(ausfall), pfad, key, &offen, [&]() {
+                grund = kind<QLineEdit>(dlg, "Lineed_reklamationsgrund")->text();
+                if (zweiteMenge > 0)
+                    ersetze(kind<QLineEdit>(dlg, "Lineed_menge"), QString::number(zweiteMenge));
+                if (!zweiterGrund.isEmpty())
+                    ersetze(kind<QLineEdit>(dlg, "Lineed_reklamationsgrund"), zweiterGrund);
+            });
         });
         suche(&tab, zeile);
         QTRY_VERIFY(versuch->gespielt());
@@ -942,8 +1041,34 @@ void TestVersandRelais::reklamation()
         QVERIFY(offen);
         QCOMPARE(grund, QStringLiteral("quietscht beim Bremsen"));
         pruefeUnbekannt(boxen, QStringLiteral("Reklamation nicht gesendet oder Ergebnis unbekannt"));
-        if (ausfall != Beendet)
-            QVERIFY2(boxen.texte().last().startsWith(bereits), qPrintable(boxen.texte().join('\n')));
+        if (ausfall != Beendet) {
+            const QString bericht = boxen.texte().last();
+            QVERIFY2(bericht.startsWith(bereits), qPrintable(boxen.texte().join('\n')));
+            QStringList teile;
+            if (zweiteMenge > 0) {
+                // Offered before anything goes: the rest on a complaint of its own.
+                teile << QStringLiteral("über 1 Stück eingegangen; sie wird nicht noch einmal gesendet. Sie haben "
+                                        "jetzt 2 Stück angegeben. Soll für die weiteren 1 Stück eine eigene "
+                                        "Reklamation mit Ihren jetzigen Angaben gesendet werden?")
+                      << QStringLiteral("Für die weiteren 1 Stück wurde die Reklamation unter der Nummer RE-");
+            }
+            if (!zweiterGrund.isEmpty()) {
+                teile << QStringLiteral("Ihre geänderten Angaben wurden in ihr nicht übernommen; sie trägt die des "
+                                        "ersten Sendens:\n\u2022 Reklamationsgrund: \"quietscht beim Bremsen\" "
+                                        "(jetzt \"klappert\")\n\nEine eingegangene Reklamation kann von hier aus "
+                                        "nicht mehr geändert werden");
+            }
+            for (const QString &teil : qAsConst(teile))
+                QVERIFY2(boxen.texte().join('\n').contains(teil),
+                         qPrintable(boxen.texte().join(QStringLiteral("\n---\n")) + QStringLiteral("\nmissing: ") + teil));
+            // The further quantity is no change of the one that arrived, and
+            // what the clerk left as it was is none either.
+            QVERIFY2(!bericht.contains(QStringLiteral("Menge:")), qPrintable(bericht));
+            QVERIFY2(!zweiterGrund.isEmpty() || !bericht.contains(QStringLiteral("Ihre geänderten Angaben")),
+                     qPrintable(bericht));
+            QVERIFY2(zweiterGrund.isEmpty() || bericht.contains(QStringLiteral("Reklamationsgrund")),
+                     qPrintable(bericht));
+        }
     }
     if (ausfall == Beendet) {
         pruefeAnmeldungNachKill(key, { QStringLiteral("Die Reklamation ist beim Lieferanten unter der Nummer RE-") });
@@ -960,13 +1085,20 @@ void TestVersandRelais::reklamation()
         QTRY_VERIFY(!boxen.gezeigt.isEmpty());
         QVERIFY2(boxen.texte().last().startsWith(bereits), qPrintable(boxen.texte().join('\n')));
     }
-    QCOMPARE(gebucht(key), 1);
-    QCOMPARE(m_relais->anzahl(pfad), 1);
+    // Once, and the rest once more, with the reason typed then.
+    const int anzahl = zweiteMenge > 0 ? 2 : 1;
+    QCOMPARE(gebucht(key), anzahl);
+    QCOMPARE(m_relais->anzahl(pfad), anzahl);
     PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo);
-    int fuerZeile = 0;
-    for (const PelmoraReklamation &r : request.getReklamationsListe().getReklamationen())
-        fuerZeile += r.getPositionsId() == zeile.getId() ? 1 : 0;
-    QCOMPARE(fuerZeile, 1);
+    QStringList fuerZeile;
+    for (const PelmoraReklamation &r : request.getReklamationsListe().getReklamationen()) {
+        if (r.getPositionsId() == zeile.getId())
+            fuerZeile << r.getMenge().toString(Menge::Name) + QLatin1Char('|') + r.getGrund();
+    }
+    QStringList erwartet{ QStringLiteral("1 Stück|quietscht beim Bremsen") };
+    if (zweiteMenge > 0)
+        erwartet << QStringLiteral("1 Stück|") + zweiterGrund;
+    QCOMPARE(fuerZeile, erwartet);
 }
 
 void TestVersandRelais::bemerkung_data()
@@ -1686,7 +1818,10 @@ enum Weg {
     NachDerAntwort = 6, // "Erst" answered, the client killed right after the answer came
     Uebernommen = 7,  // "Erst" dies with the server; 4713 takes the basket over, then 4711 logs in again
     WarteVerlassen = 8, // the clerk leaves the first wait of the send, the read of "Wartezustand"
-    NachDerAntwortWeg = 9 // as NachDerAntwort, and the order leaves "Wartezustand" before the next log-in
+    NachDerAntwortWeg = 9, // as NachDerAntwort, and the order leaves "Wartezustand" before the next log-in
+    UebernommenBestellt = 10, // as Uebernommen, and 4713 orders the lines; then "Erst"'s request reaches the server
+    UebernommenBestelltNie = 11, // as UebernommenBestellt, and "Erst"'s request never reaches the server
+    UebernommenBestelltZuerst = 12 // as UebernommenBestellt, and 4713 logs in before 4711 does
 };
 
 // The lines of every basket tab, by article number.
@@ -1726,6 +1861,13 @@ void TestVersandRelais::wessenAuftrag_data()
         << int(NachDerAntwortWeg) << 0 << 0 << 0 << QString();
     QTest::newRow("taken over by another customer and back: one basket, one order")
         << int(Uebernommen) << 1 << 0 << 0 << QString();
+    QTest::newRow("taken over by another customer and ordered there, the first send filed late: both are told")
+        << int(UebernommenBestellt) << 1 << 0 << 0 << QString();
+    QTest::newRow("taken over by another customer and ordered there, the first send never filed: that order is named")
+        << int(UebernommenBestelltNie) << 0 << 0 << 0 << QString();
+    QTest::newRow("taken over by another customer and ordered there, the first send filed late, the taker first: "
+                  "both are told")
+        << int(UebernommenBestelltZuerst) << 1 << 0 << 0 << QString();
     QTest::newRow("the first wait left: nothing goes, then once") << int(WarteVerlassen) << 1 << 0 << 0 << QString();
 }
 
@@ -1745,7 +1887,8 @@ void TestVersandRelais::wessenAuftrag()
     const QStringList artikel{ QStringLiteral("OC90") };
     WarenkorbTest::Dateistand stand;
     QString fremder; // an order "Erst" must never take
-    if (weg == NachDerAntwort || weg == NachDerAntwortWeg || weg == Uebernommen || weg == WarteVerlassen) {
+    if (weg == NachDerAntwort || weg == NachDerAntwortWeg || weg == Uebernommen || weg == WarteVerlassen
+        || weg == UebernommenBestellt || weg == UebernommenBestelltNie || weg == UebernommenBestelltZuerst) {
         wessenAuftragEinesSendens(weg, erst + zweit);
         if (QTest::currentTestFailed())
             return;
@@ -1985,6 +2128,10 @@ void TestVersandRelais::wessenAuftragEinesSendens(int weg, int zeilen)
     }
     // The order the answer named, by its number.
     QString genommen;
+    // The order 4713 made of the lines it took over.
+    QString dort;
+    const bool bestelltDort =
+        weg == UebernommenBestellt || weg == UebernommenBestelltNie || weg == UebernommenBestelltZuerst;
     if (weg == NachDerAntwort || weg == NachDerAntwortWeg) {
         PelmoraKordo fenster(m_vorgaben);
         QVERIFY(meldeAn(fenster));
@@ -2023,7 +2170,7 @@ void TestVersandRelais::wessenAuftragEinesSendens(int weg, int zeilen)
             QVERIFY(meldeAn(fenster));
             W *reiter = fenster.addWarenkorbReiter(kErst);
             fuelle(reiter, artikel);
-            sendeInDenTod(reiter, false);
+            sendeInDenTod(reiter, false, bestelle, bestelltDort);
             QCOMPARE(KordoVersandVermerk::getAlle().size(), 1);
             const QString id = KordoVersandVermerk::getAlle().first().getId();
             QTRY_VERIFY(inDerKopie(id, QStringLiteral("\"kunde\":4711")));
@@ -2036,7 +2183,8 @@ void TestVersandRelais::wessenAuftragEinesSendens(int weg, int zeilen)
         setzeKunde(4713);
         {
             const QString fremde = QStringLiteral("Für andere Kunden sind Warenkörbe gespeichert:");
-            Sachbearbeiter sb({ { fremde, 1 }, kLaden });
+            const QString nochmal = QStringLiteral("Dieser Warenkorb wurde schon einmal gesendet");
+            Sachbearbeiter sb({ { fremde, 1 }, kLaden, { nochmal, 0 } });
             PelmoraKordo fenster(m_vorgaben);
             QVERIFY(meldeAn(fenster));
             QVERIFY2(sb.anzahl(fremde) == 1, qPrintable(sb.alle()));
@@ -2059,9 +2207,137 @@ void TestVersandRelais::wessenAuftragEinesSendens(int weg, int zeilen)
             QVERIFY(saetzeGetrennt(frage));
             QCOMPARE(imKorb(fenster, kErst), artikel);
             QTRY_VERIFY(inDerKopie(KordoVersandVermerk::getAlle().value(0).getId(), QStringLiteral("\"kunde\":4713")));
+            if (bestelltDort) {
+                // 4713 orders the lines after a true warning: 4711's send is
+                // still held, the server holds no order of it.
+                bool bestellt = false;
+                klickeSenden(fenster.getWarenkorbReiter().first(), &bestellt);
+                QTRY_VERIFY(bestellt);
+                QTRY_COMPARE(gebucht(key), 1);
+                QTRY_VERIFY(inAllenKoerben(fenster).isEmpty());
+                QVERIFY2(sb.anzahl(nochmal) == 1, qPrintable(sb.alle()));
+                QVERIFY2(sb.alle().contains(QStringLiteral("Im Wartezustand steht kein Auftrag mit den Positionen OC90 "
+                                                           "(2 Stück).")),
+                         qPrintable(sb.alle()));
+                dort = auftraegeAufDemServer(4713).value(0);
+                QVERIFY(!dort.isEmpty());
+                // 4713's order goes with 4713's own entries, never with the
+                // addresses 4711's send went with.
+                PelmoraClientSettings::Profil direkt = KordoSettings::instance()->getAktuellesProfil();
+                direkt.server = m_server.serverText();
+                PelmoraClientRequest blick(direkt, ClientKordo);
+                for (const PelmoraAuftrag &auftrag : blick.getWartezustandBelege(0, Datum()).getAuftraege()) {
+                    QVERIFY2(auftrag.getLieferadresse(false).getName() != QLatin1String("Werkstatt Berg")
+                                 && auftrag.getRechnungsadresse().getName() != QLatin1String("Berg GmbH"),
+                             qPrintable(auftrag.getBelegnummer()));
+                }
+                // The record stays for 4711, with the order made here.
+                QCOMPARE(KordoVersandVermerk::getAlle().size(), 1);
+                QCOMPARE(KordoVersandVermerk::getAlle().first().getUebernommenBestellt(), QStringList{ dort });
+            }
             stand = WarenkorbTest::leseDatei(kGruppen);
         }
         setzeKunde(4711);
+    }
+    if (weg == UebernommenBestelltNie) {
+        // The frozen server dies with 4711's request: 4711 reads that the
+        // lines were ordered for 4713, and by which order; 4713 is told
+        // nothing more.
+        m_relais->verwirfAngehaltene();
+        for (const int kunde : { 4711, 4713 }) {
+            setzeKunde(kunde);
+            WarenkorbTest::setzeStand(stand, kGruppen, { QStringLiteral("WarenkorbVersand") });
+            Sachbearbeiter sb({ kLaden });
+            PelmoraKordo fenster(m_vorgaben);
+            QVERIFY(meldeAn(fenster));
+            if (kunde == 4713) {
+                QVERIFY2(!sb.alle().contains(QStringLiteral("Kunde 4711")), qPrintable(sb.alle()));
+                break;
+            }
+            const QString hinweis = sb.gezeigt.value(0).text;
+            for (const QString &teil :
+                 { QStringLiteral("Im Wartezustand steht kein Auftrag mit den Positionen OC90 (2 Stück)."),
+                   QStringLiteral("Die Positionen wurden mit ihrem Warenkorb für Kunde 4713 (Profil &quot;Demo "
+                                  "Werkstatt Nord&quot;) übernommen und dort bestellt (Auftrag %1); hier werden sie "
+                                  "nicht wieder angeboten.")
+                       .arg(dort) })
+                QVERIFY2(hinweis.contains(teil), qPrintable(sb.alle() + QStringLiteral("\nmissing: ") + teil));
+            QVERIFY(saetzeGetrennt(hinweis));
+            QVERIFY(inAllenKoerben(fenster).isEmpty());
+            QVERIFY(KordoVersandVermerk::getAlle().isEmpty());
+            stand = WarenkorbTest::leseDatei(kGruppen);
+        }
+        setzeKunde(4711);
+        QCOMPARE(gebucht(key), 1);
+        QCOMPARE(m_relais->anzahl(QStringLiteral("/createauftrag")), 2);
+        return;
+    }
+    if (weg == UebernommenBestellt || weg == UebernommenBestelltZuerst) {
+        // Only now does 4711's request reach the server.
+        m_relais->gibFrei();
+        QTRY_COMPARE(gebucht(key), 2);
+        genommen = auftraegeAufDemServer(4711).value(0);
+        QVERIFY(!genommen.isEmpty());
+        // A log-in of 4713: it reads (erwartet times) that 4711's order came
+        // too, with the order each made.
+        const auto uebernehmer = [&](int erwartet) {
+            setzeKunde(4713);
+            WarenkorbTest::setzeStand(stand, kGruppen, { QStringLiteral("WarenkorbVersand") });
+            Sachbearbeiter sb({ kLaden });
+            PelmoraKordo fenster(m_vorgaben);
+            QVERIFY(meldeAn(fenster));
+            const QString teil =
+                QStringLiteral("Die Positionen OC90 (2 Stück) aus dem Warenkorb &quot;%1&quot; von Kunde 4711 (Profil "
+                               "&quot;Demo&quot;) wurden für diesen Kunden übernommen und bestellt (Auftrag %2), "
+                               "nachdem ihr Senden für Kunde 4711 unterbrochen worden war. Der Server hat aus jenem "
+                               "Senden für Kunde 4711 ebenfalls einen Auftrag angelegt: %3 vom 05.03.2026 ")
+                    .arg(kErst, dort, genommen);
+            QVERIFY2(sb.anzahl(teil) == erwartet, qPrintable(sb.alle() + QStringLiteral("\nmissing: ") + teil));
+            if (erwartet > 0) {
+                WidgetEingabe::bildVonBox(sb.gezeigt.value(0), QStringLiteral("relais_uebernommen_bestellt_uebernehmer"));
+                QVERIFY(saetzeGetrennt(sb.gezeigt.value(0).text));
+            }
+            stand = WarenkorbTest::leseDatei(kGruppen);
+            setzeKunde(4711);
+        };
+        const bool zuerst = weg == UebernommenBestelltZuerst;
+        if (zuerst) {
+            // 4713 logs in before 4711: it looks with 4711's customer.
+            uebernehmer(1);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        {
+            // 4711 reads the order its send made, and the one 4713 made of
+            // the same lines.
+            WarenkorbTest::setzeStand(stand, kGruppen, { QStringLiteral("WarenkorbVersand") });
+            Sachbearbeiter sb({ kLaden });
+            PelmoraKordo fenster(m_vorgaben);
+            QVERIFY(meldeAn(fenster));
+            const QString hinweis = sb.gezeigt.value(0).text;
+            WidgetEingabe::bildVonBox(sb.gezeigt.value(0), QStringLiteral("relais_uebernommen_bestellt_absender"));
+            for (const QString &teil :
+                 { QStringLiteral("Das Senden wurde unterbrochen, der Server hat die Aufträge aber erhalten."),
+                   QStringLiteral("Im Wartezustand steht der Auftrag %1 ").arg(genommen),
+                   QStringLiteral("Die Positionen wurden mit ihrem Warenkorb für Kunde 4713 (Profil &quot;Demo "
+                                  "Werkstatt Nord&quot;) übernommen und dort ebenfalls bestellt (Auftrag %1). Sie "
+                                  "stehen damit in beiden Aufträgen; bitte prüfen Sie, welcher bleiben soll.")
+                       .arg(dort) })
+                QVERIFY2(hinweis.contains(teil), qPrintable(sb.alle() + QStringLiteral("\nmissing: ") + teil));
+            QVERIFY2(!hinweis.contains(QStringLiteral("in keinem gespeicherten Warenkorb mehr")), qPrintable(hinweis));
+            QVERIFY(saetzeGetrennt(hinweis));
+            QVERIFY(inAllenKoerben(fenster).isEmpty());
+            QVERIFY(KordoVersandVermerk::getAlle().isEmpty());
+            stand = WarenkorbTest::leseDatei(kGruppen);
+        }
+        // 4713 reads it once, at the first of its log-ins that can know.
+        for (const bool erstesMal : { true, false }) {
+            uebernehmer(erstesMal && !zuerst ? 1 : 0);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        QCOMPARE(m_relais->anzahl(QStringLiteral("/createauftrag")), 2);
+        return;
     }
 
     // The log-in of 4711 after the kill.
@@ -2213,6 +2489,118 @@ void TestVersandRelais::neinNachDemAbsturz()
         stand = WarenkorbTest::leseDatei(kGruppen);
     }
     QCOMPARE(gebucht(QStringLiteral("createauftrag")), 0);
+}
+
+namespace {
+
+// The street field of the order dialog's delivery address.
+QLineEdit *lieferStrasse(DlgKordoBestellen *dlg)
+{
+    return kind<QLineEdit>(kind<QWidget>(dlg, "Wid_lieferadressen"), "Lineed_strasse");
+}
+
+// The clerk's order of the repeat's road: delivered free by the tour's
+// first departure to another street, with order number, orderer and remark.
+void bestelleMitTour(DlgKordoBestellen *dlg)
+{
+    Form form(dlg);
+    form.waehle(QStringLiteral("Combo_zustellung"), 5);
+    WidgetEingabe::imNaechstenDialog<DlgKordoTourAuswahl>(dlg, [](DlgKordoTourAuswahl *auswahl) {
+        Form tour(auswahl);
+        auto *zeiten = tour.w<TzTable>(QStringLiteral("Tab_zeiten"));
+        QTest::mouseClick(zeiten->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          zeiten->visualRect(zeiten->getModel()->index(0, 3)).center());
+        tour.klicke(QStringLiteral("But_ok"));
+    });
+    form.klicke(QStringLiteral("But_wunschtour"));
+    form.tippeInCombo(QStringLiteral("Combo_besteller"), QStringLiteral("Max Muster"));
+    form.tippeInCombo(QStringLiteral("Combo_bemerkung"), QStringLiteral("Bitte klingeln"));
+    WidgetEingabe::tippe(form.w<QLineEdit>(QStringLiteral("Lineed_bestellnummer")), QStringLiteral("BN-S2"));
+    // Delivered elsewhere than the customer's stored address.
+    ersetze(lieferStrasse(dlg), QStringLiteral("Nebenweg 7"));
+    form.klicke(QStringLiteral("But_senden"));
+}
+
+} // namespace
+
+void TestVersandRelais::wiederholtesSenden_data()
+{
+    QTest::addColumn<bool>("getoetet");
+    QTest::newRow("the wait left, the server never files it") << false;
+    QTest::newRow("the client killed during the wait, the server never files it") << true;
+}
+
+// A send of unknown outcome that made no order goes again with "Trotzdem
+// senden": the order dialog opens as the clerk left it, and the order booked
+// carries the order number, orderer, remark, delivery charge and tour the
+// clerk had chosen, not the dialog's defaults (a parcel service that costs).
+void TestVersandRelais::wiederholtesSenden()
+{
+    QFETCH(bool, getoetet);
+    const QString key = QStringLiteral("createauftrag");
+    const QString nochmal = QStringLiteral("Dieser Warenkorb wurde schon einmal gesendet");
+    auto fenster = std::make_unique<PelmoraKordo>(m_vorgaben);
+    QVERIFY(meldeAn(*fenster));
+    W *reiter = fenster->addWarenkorbReiter(kErst);
+    fuelle(reiter, { QStringLiteral("OC90") });
+    sendeInDenTod(reiter, getoetet, bestelleMitTour);
+    QCOMPARE(gebucht(key), 0);
+    Sachbearbeiter sb({ kLaden, { nochmal, 0 } });
+    if (getoetet) {
+        fenster.reset();
+        WarenkorbTest::setzeStand(m_getoetet, kGruppen, { QStringLiteral("WarenkorbVersand") });
+        fenster = std::make_unique<PelmoraKordo>(m_vorgaben);
+        QVERIFY(meldeAn(*fenster));
+        reiter = nullptr;
+        for (W *korb : fenster->getWarenkorbReiter()) {
+            if (!nummern(korb).isEmpty())
+                reiter = korb;
+        }
+        QVERIFY2(reiter, qPrintable(sb.alle()));
+        QCOMPARE(reiter->getVersandVermerke().size(), 1);
+    }
+    // What the order dialog remembers from one order to the next is the last
+    // order's, of whichever basket, and a killed client wrote nothing of
+    // this one: here it remembers nothing.
+    BestellTest::vergissEingaben();
+
+    QString bestellnummer;
+    QString besteller;
+    QString bemerkung;
+    int zustellung = -1;
+    QString tour;
+    QString strasse;
+    bool bestellt = false;
+    BestellTest::imNaechstenDialog<DlgKordoBestellen>(
+        reiter,
+        [&](DlgKordoBestellen *dlg) {
+            Form form(dlg);
+            bestellnummer = form.w<QLineEdit>(QStringLiteral("Lineed_bestellnummer"))->text();
+            besteller = form.w<QComboBox>(QStringLiteral("Combo_besteller"))->currentText();
+            bemerkung = form.w<QComboBox>(QStringLiteral("Combo_bemerkung"))->currentText();
+            zustellung = form.w<QComboBox>(QStringLiteral("Combo_zustellung"))->currentData().toInt();
+            tour = form.w<QPushButton>(QStringLiteral("But_wunschtour"))->text();
+            strasse = lieferStrasse(dlg)->text();
+            WidgetEingabe::bild(dlg, QStringLiteral("relais_wiederholtes_senden"));
+            // The clerk sees it all and sends as it stands.
+            form.klicke(QStringLiteral("But_senden"));
+        },
+        &bestellt);
+    QTest::mouseClick(reiter->findChild<QToolButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
+    QTRY_VERIFY2(bestellt, qPrintable(sb.alle()));
+    QVERIFY2(sb.anzahl(nochmal) == 1, qPrintable(sb.alle()));
+    QCOMPARE(bestellnummer, QStringLiteral("BN-S2"));
+    QCOMPARE(besteller, QStringLiteral("Max Muster"));
+    QCOMPARE(bemerkung, QStringLiteral("Bitte klingeln"));
+    QCOMPARE(zustellung, 5);
+    QVERIFY2(tour.endsWith(QStringLiteral("&Uhr")), qPrintable(tour));
+    QCOMPARE(strasse, QStringLiteral("Nebenweg 7"));
+    QTRY_COMPARE(gebucht(key), 1);
+    QTRY_VERIFY(nummern(reiter).isEmpty());
+    // Booked once, as the clerk had chosen: free by the tour.
+    QCOMPARE(auftraegeInDerDemo(),
+             QStringList{ QStringLiteral("BN-S2|Max Muster|Bitte klingeln|Tour: 0,00|Tour Nord|Nebenweg 7") });
+    QCOMPARE(m_relais->anzahl(QStringLiteral("/createauftrag")), 2);
 }
 
 QTEST_MAIN(TestVersandRelais)

@@ -303,8 +303,8 @@ void TestDlgKordoEinstellungen::renameAndChoose()
     QCOMPARE(KordoSettings::instance()->getGespeichertesProfil(), QStringLiteral("Zentrale"));
 }
 
-// Baskets, the crash copy, send records and the orders known as the
-// client's own are stored in a profile's name: a renamed profile keeps
+// Baskets, the crash copy, send records, the orders known as the client's
+// own and the words kept for a customer are stored in a profile's name: a renamed profile keeps
 // them, two profiles that swap their names swap them, and a profile of a
 // name nobody renamed keeps its own.
 void TestDlgKordoEinstellungen::renamedProfilesKeepWhatIsTheirs()
@@ -312,7 +312,8 @@ void TestDlgKordoEinstellungen::renamedProfilesKeepWhatIsTheirs()
     using Besitzer = KordoSettings::WarenkorbBesitzer;
     KordoSettings *settings = KordoSettings::instance();
     TzSettings *store = KordoSettings::getTzSettings();
-    for (const char *gruppe : {"Warenkorb", "WarenkorbBesitzer", "WarenkorbSicherung", "Versandvermerk", "EigeneBelege"})
+    for (const char *gruppe : {"Warenkorb", "WarenkorbBesitzer", "WarenkorbSicherung", "Versandvermerk", "EigeneBelege",
+                              "Versandhinweis"})
         store->remove(QLatin1String(gruppe));
     speichere({profil("A", 1, "pa", "a.example"), profil("B", 2, "pb", "b.example"),
                profil("C", 3, "pc", "c.example")},
@@ -332,6 +333,8 @@ void TestDlgKordoEinstellungen::renamedProfilesKeepWhatIsTheirs()
     KordoVersandVermerk::merkeEigene(QStringLiteral("A"), 1, {7, 8});
     KordoVersandVermerk::merkeEigene(QStringLiteral("B"), 2, {9});
     KordoVersandVermerk::merkeEigene(QStringLiteral("C"), 3, {10});
+    KordoVersandVermerk::merkeHinweis(QStringLiteral("A"), 1, QStringLiteral("für A"));
+    KordoVersandVermerk::merkeHinweis(QStringLiteral("C"), 3, QStringLiteral("für C"));
 
     DlgKordoEinstellungen d;
     zeige(d);
@@ -368,7 +371,12 @@ void TestDlgKordoEinstellungen::renamedProfilesKeepWhatIsTheirs()
     QCOMPARE(KordoVersandVermerk::getEigene(QStringLiteral("C"), 3), QSet<int>{10});
     QVERIFY(KordoVersandVermerk::getEigene(QStringLiteral("A"), 1).isEmpty());
     QVERIFY(KordoVersandVermerk::getEigene(QStringLiteral("B"), 2).isEmpty());
-    for (const char *gruppe : {"Warenkorb", "WarenkorbBesitzer", "WarenkorbSicherung", "Versandvermerk", "EigeneBelege"})
+    // A word kept for the customer of a profile reaches it under its new name.
+    QCOMPARE(KordoVersandVermerk::getHinweise(QStringLiteral("B"), 1), QStringList{ QStringLiteral("für A") });
+    QVERIFY(KordoVersandVermerk::getHinweise(QStringLiteral("A"), 1).isEmpty());
+    QCOMPARE(KordoVersandVermerk::getHinweise(QStringLiteral("C"), 3), QStringList{ QStringLiteral("für C") });
+    for (const char *gruppe : {"Warenkorb", "WarenkorbBesitzer", "WarenkorbSicherung", "Versandvermerk", "EigeneBelege",
+                              "Versandhinweis"})
         store->remove(QLatin1String(gruppe));
 }
 

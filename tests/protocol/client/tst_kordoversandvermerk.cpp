@@ -79,6 +79,7 @@ private slots:
     void bemerkung_data();
     void bemerkung();
     void gibFreiNurEigene();
+    void uebernommenUndBestellt();
 };
 
 void TestKordoVersandVermerk::initTestCase()
@@ -134,6 +135,41 @@ void TestKordoVersandVermerk::gespeichertUndGelesen()
     QCOMPARE(gelesen.getZeilen().at(0).menge, Menge(2.5, Menge::Liter));
     QCOMPARE(gelesen.getZeilen().at(0).menge.getEinheit(), Menge::Liter);
     QCOMPARE(gelesen.getZeilen().at(1).artikelnummer, QStringLiteral("XY 1"));
+    // Kept before the dialog's entries went with the record, as an older
+    // client wrote it: none, and the order dialog opens as it did.
+    QVERIFY(!gelesen.getBestellangaben().gesetzt);
+
+    // What the clerk chose in the order dialog, for a repeat to open with.
+    KordoVersandVermerk::Bestellangaben angaben;
+    angaben.besteller = QStringLiteral("Max Muster");
+    angaben.bemerkung = QStringLiteral("Bitte klingeln");
+    angaben.kommission = QStringLiteral("Lager Nord");
+    angaben.zustellGebuehrId = 5;
+    angaben.tourFahrtId = 31;
+    angaben.tourAbfahrt = QDateTime(QDate(2026, 3, 12), QTime(13, 0));
+    angaben.wunschlieferdatum = QDate(2026, 3, 13);
+    angaben.ersatzartikel = true;
+    angaben.lieferadresse.setName(QStringLiteral("Werkstatt Nord"));
+    angaben.lieferadresse.setOrt(QStringLiteral("Berlin"));
+    angaben.lieferadresse.setLand(QStringLiteral("DEU"));
+    vermerk.setBestellangaben(angaben);
+    vermerk.beginne();
+    const KordoVersandVermerk::Bestellangaben zurueckGelesen =
+        KordoVersandVermerk::get(vermerk.getId()).getBestellangaben();
+    QVERIFY(zurueckGelesen.gesetzt);
+    QCOMPARE(zurueckGelesen.besteller, angaben.besteller);
+    QCOMPARE(zurueckGelesen.bemerkung, angaben.bemerkung);
+    QCOMPARE(zurueckGelesen.kommission, angaben.kommission);
+    QCOMPARE(zurueckGelesen.zustellGebuehrId, 5);
+    QCOMPARE(zurueckGelesen.tourFahrtId, 31);
+    QCOMPARE(zurueckGelesen.tourAbfahrt, angaben.tourAbfahrt);
+    QCOMPARE(zurueckGelesen.wunschlieferdatum, angaben.wunschlieferdatum);
+    QVERIFY(zurueckGelesen.ersatzartikel);
+    QVERIFY(zurueckGelesen.rechnungsadresse.isLeer());
+    QCOMPARE(zurueckGelesen.lieferadresse.getName(), QStringLiteral("Werkstatt Nord"));
+    QCOMPARE(zurueckGelesen.lieferadresse.getOrt(), QStringLiteral("Berlin"));
+    QCOMPARE(zurueckGelesen.lieferadresse.getLand(), QStringLiteral("DEU"));
+    QCOMPARE(zurueckGelesen.lieferadresse.getTyp(), int(WebAdresse::Lieferadresse));
 
     vermerk.setUnbekannt(QStringLiteral("Zeitüberschreitung"));
     QVERIFY(KordoVersandVermerk::get(vermerk.getId()).isUnbekannt());
@@ -680,6 +716,36 @@ void TestKordoVersandVermerk::gibFreiNurEigene()
     QVERIFY(!KordoVersandVermerk::get(eigener.getId()).isGueltig());
     QVERIFY(KordoVersandVermerk::get(fremder.getId()).isGueltig());
     fremder.entferne();
+}
+
+// Lines taken over for another customer and ordered there: the record keeps
+// the orders made of them, and a word for that customer is kept until it
+// was told, once, even when the same is found again.
+void TestKordoVersandVermerk::uebernommenUndBestellt()
+{
+    KordoVersandVermerk vermerk = KordoVersandVermerk::erstelle(KordoVersandVermerk::Auftrag, QStringLiteral("Lager"));
+    vermerk.addZeile(11, QStringLiteral("N-11"), Menge(2.0));
+    vermerk.beginne();
+    vermerk.setUebernommen(QStringLiteral("Nord"), 4713);
+    vermerk.setUebernommenBestellt({ QStringLiteral("A-41201") });
+    const KordoVersandVermerk gelesen = KordoVersandVermerk::get(vermerk.getId());
+    QCOMPARE(gelesen.getUebernommenKunde(), 4713);
+    QCOMPARE(gelesen.getUebernommenBestellt(), QStringList{ QStringLiteral("A-41201") });
+    vermerk.entferne();
+
+    const QString nord = QStringLiteral("Nord");
+    QVERIFY(KordoVersandVermerk::getHinweise(nord, 4713).isEmpty());
+    KordoVersandVermerk::merkeHinweis(nord, 4713, QStringLiteral("erstens"));
+    KordoVersandVermerk::merkeHinweis(nord, 4713, QStringLiteral("erstens"));
+    KordoVersandVermerk::merkeHinweis(nord, 4713, QStringLiteral("zweitens"));
+    QCOMPARE(KordoVersandVermerk::getHinweise(nord, 4713), (QStringList{ "erstens", "zweitens" }));
+    // Another customer of the same profile has none.
+    QVERIFY(KordoVersandVermerk::getHinweise(nord, 4711).isEmpty());
+    // One told; one kept meanwhile waits.
+    KordoVersandVermerk::entferneHinweise(nord, 4713, 1);
+    QCOMPARE(KordoVersandVermerk::getHinweise(nord, 4713), QStringList{ QStringLiteral("zweitens") });
+    KordoVersandVermerk::entferneHinweise(nord, 4713, 1);
+    QVERIFY(KordoVersandVermerk::getHinweise(nord, 4713).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestKordoVersandVermerk)
