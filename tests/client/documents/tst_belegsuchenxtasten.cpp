@@ -12,6 +12,7 @@
 #include "widgets/tzwartedialog.h"
 #include "widgets/views/tztable.h"
 
+#include <QDomElement>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -85,6 +86,8 @@ private slots:
     void returnsScansWaitForTheWindows();
     void complaintsScansWaitForTheWindows_data();
     void complaintsScansWaitForTheWindows();
+    void complaintTypedByHandIsBooked_data();
+    void complaintTypedByHandIsBooked();
 
 private:
     TestPelmoraServer m_server;
@@ -546,6 +549,94 @@ void TestBelegSuchenXTasten::complaintsScansWaitForTheWindows()
     QCOMPARE(sachbearbeiter.gesuchtBeiFenster, fragen);
     QCOMPARE(gesucht(m_server), nummern);
     QCOMPARE(verworfen, nichtGefunden ? 2 : 3);
+    QVERIFY(feld->text().isEmpty());
+}
+
+void TestBelegSuchenXTasten::complaintTypedByHandIsBooked_data()
+{
+    QTest::addColumn<int>("takt");
+    QTest::addColumn<bool>("mitTab");
+    QTest::addColumn<bool>("ausgelastet");
+    QTest::newRow("40 ms, click, idle") << 40 << false << false;
+    QTest::newRow("40 ms, Tab, busy") << 40 << true << true;
+    QTest::newRow("100 ms, click, busy") << 100 << false << true;
+    QTest::newRow("250 ms, click, idle") << 250 << false << false;
+    QTest::newRow("250 ms, Tab, busy") << 250 << true << true;
+}
+
+// A number scanned into "Reklamationen" opens its complaint window, which
+// the clerk fills by hand through the X server, as hurried as he is: the
+// quantity, then "Weiter" over the vehicle to the reason and his case
+// number, then "Weiter" to the remark and "Senden", each click (or Tab)
+// the moment his last key is down. Every field keeps what he typed, the
+// complaint is booked with it, and none of it reaches the number field or
+// is looked up.
+void TestBelegSuchenXTasten::complaintTypedByHandIsBooked()
+{
+    QFETCH(int, takt);
+    QFETCH(bool, mitTab);
+    QFETCH(bool, ausgelastet);
+    const QString nummer = QStringLiteral("W713/75");
+    m_server.setAntwort(RequestReklamationsAnfrage,
+                        Antwort::mitInhalt(QStringLiteral("<reklamationsliste></reklamationsliste>")));
+    m_server.setAntwort(RequestReklamation,
+                        Antwort::mitInhalt(QStringLiteral(
+                            R"(<reklamation reklamationsid="88" belegnummer="RE-88" datum="2026-02-10" )"
+                            R"(artikelnummer="W713/75" hersteller="Acme" beschreibung="Teil W713/75" )"
+                            R"(positionsid="600" menge="12"/>)")));
+    m_server.setAntwortHandler([](const TestPelmoraServer::Empfang &) {
+        return Antwort::mitInhalt(listeXml({geliefert(600, QStringLiteral("W713/75"), QStringLiteral("40"))}));
+    });
+    auto tab = std::make_unique<WidKordoReklamationen>();
+    auto *feld = kind<QLineEdit>(tab.get(), "Lineed_artikelnummer");
+    auto *vorauseingabe = tab->findChild<TzVorauseingabe *>();
+    QVERIFY(vorauseingabe);
+    tab->checkReload();
+    QVERIFY(zeigeMitFokus(tab.get(), feld));
+    Boxen boxen;
+    XTastatur tastatur;
+    tastatur.setMitUmschalt(true);
+    QString fehler;
+    const QList<Sachbearbeiter::Schritt> schritte{{"Lineed_menge", "12"},
+                                                  {"But_weiter", {}},
+                                                  {"But_weiter", {}},
+                                                  {"Lineed_reklamationsgrund", "Filter undicht"},
+                                                  {"Lineed_internevorgangsnummer", "VG-77"},
+                                                  {"But_weiter", {}},
+                                                  {"PlainTextEdit_bemerkung", "Riss am Rand"},
+                                                  {"But_senden", {}}};
+    Sachbearbeiter sachbearbeiter(tastatur, [&]() { return gesucht(m_server).join(QLatin1Char('/')); }, [&](QDialog *dlg) {
+        fehler = Sachbearbeiter::tippeVonHand(tastatur, dlg, schritte, takt, mitTab);
+        if (!fehler.isEmpty())
+            dlg->reject();
+    });
+    const auto gebucht = [&]() {
+        QList<QDomElement> liste;
+        for (const TestPelmoraServer::Empfang &e : m_server.empfangen()) {
+            if (e.requestKey == QLatin1String("reklamation"))
+                liste << e.inhalt.documentElement();
+        }
+        return liste;
+    };
+    {
+        RechnerLast last(ausgelastet);
+        tastatur.scanne({nummer}, 1, 0);
+        QVERIFY(XTastatur::warteAufRuhe(
+            [&]() {
+                return tastatur.isFertig() && !vorauseingabe->isOffen() && !sachbearbeiter.gesehen.isEmpty()
+                    && (!gebucht().isEmpty() || !fehler.isEmpty()) && !QApplication::activeModalWidget();
+            },
+            [&]() { return int(gesucht(m_server).size() + sachbearbeiter.gesehen.size() + gebucht().size()); }));
+    }
+    QCOMPARE(fehler, QString());
+    QCOMPARE(gebucht().size(), 1);
+    const QDomElement reklamation = gebucht().first();
+    const auto wert = [&reklamation](const char *name) { return reklamation.attribute(QLatin1String(name)); };
+    QCOMPARE(wert("menge").toDouble(), 12.0);
+    QCOMPARE(wert("grund"), QStringLiteral("Filter undicht"));
+    QCOMPARE(wert("vorgangsnummer"), QStringLiteral("VG-77"));
+    QCOMPARE(wert("bemerkung"), QStringLiteral("Riss am Rand"));
+    QCOMPARE(gesucht(m_server), QStringList{nummer});
     QVERIFY(feld->text().isEmpty());
 }
 
