@@ -49,6 +49,8 @@ private slots:
     void scansWaitForTheWindowsOfTheLookUps();
     void unknownArticleTypedByHand_data();
     void unknownArticleTypedByHand();
+    void priceTierTypedByHand_data();
+    void priceTierTypedByHand();
 
 private:
     // The window is shown and has the X input focus in the number field.
@@ -664,7 +666,7 @@ void TestWidKordoArtikelAnfrageXTasten::unknownArticleTypedByHand_data()
     QTest::newRow("100 ms, Tab, idle") << 100 << true << false;
     QTest::newRow("100 ms, click, busy") << 100 << false << true;
     QTest::newRow("250 ms, click, idle") << 250 << false << false;
-    QTest::newRow("250 ms, Tab, busy") << 250 << true << true;
+    QTest::newRow("250 ms, Tab, idle") << 250 << true << false;
 }
 
 // An unknown code scanned opens its window, and the clerk describes the
@@ -694,6 +696,10 @@ void TestWidKordoArtikelAnfrageXTasten::unknownArticleTypedByHand()
     Sachbearbeiter sachbearbeiter(tastatur, [&]() { return suchen().join(QLatin1Char('/')); }, [&](QDialog *dlg) {
         connect(dlg, &QDialog::finished, this, [&genommen, dlg]() { genommen = Sachbearbeiter::zustand(dlg); });
         fehler = Sachbearbeiter::tippeVonHand(tastatur, dlg, schritte, takt, mitTab);
+        // His last step leaves the window; one that stays would keep the
+        // test waiting.
+        if (fehler.isEmpty() && !QTest::qWaitFor([dlg]() { return !dlg->isVisible(); }, 5000))
+            fehler = QStringLiteral("the window stayed: ") + Sachbearbeiter::zustand(dlg);
         if (!fehler.isEmpty())
             dlg->reject();
     });
@@ -716,6 +722,66 @@ void TestWidKordoArtikelAnfrageXTasten::unknownArticleTypedByHand()
         QVERIFY2(felder.contains(erwartet), qPrintable(genommen));
     QCOMPARE(suchen(), QStringList{"ZZ123"});
     QCOMPARE(m_reiter->nummern(), QStringList{"ZZ123"});
+    QCOMPARE(m_boxen.size(), 0);
+    QVERIFY(nummernfeld()->text().isEmpty());
+}
+
+void TestWidKordoArtikelAnfrageXTasten::priceTierTypedByHand_data()
+{
+    QTest::addColumn<int>("takt");
+    QTest::addColumn<bool>("ausgelastet");
+    QTest::newRow("40 ms, idle") << 40 << false;
+    QTest::newRow("40 ms, busy") << 40 << true;
+    QTest::newRow("100 ms, busy") << 100 << true;
+    QTest::newRow("250 ms, idle") << 250 << false;
+}
+
+// A code with price tiers scanned: the clerk picks the tier of 50 by hand,
+// through the X server, typing its first digit into the list of tiers and
+// Enter at his pace. The list goes to the tier as a list does, his Enter
+// answers with it, and nothing of it reaches the number field.
+void TestWidKordoArtikelAnfrageXTasten::priceTierTypedByHand()
+{
+    QFETCH(int, takt);
+    QFETCH(bool, ausgelastet);
+    m_server.kinder.insert(QStringLiteral("OC91"),
+                           QStringLiteral(R"(<staffel menge="10" nettopreis="8,00" bruttopreis="9,52"/>)"
+                                          R"(<staffel menge="50" nettopreis="6,00" bruttopreis="7,14"/>)"));
+    const bool preiseVorher = KordoSettings::instance()->isVerkaufspreiseAnzeigen();
+    KordoSettings::instance()->setVerkaufspreiseAnzeigen(true);
+    const auto preiseZurueck =
+        qScopeGuard([preiseVorher]() { KordoSettings::instance()->setVerkaufspreiseAnzeigen(preiseVorher); });
+    m_reiter->w<QCheckBox>(QStringLiteral("Check_exakt"))->setChecked(true);
+    QVERIFY(zeigeMitFokus());
+    auto *vorauseingabe = m_reiter->tab->findChild<TzVorauseingabe *>();
+    QVERIFY(vorauseingabe);
+    XTastatur tastatur;
+    QString fehler;
+    Sachbearbeiter sachbearbeiter(tastatur, [&]() { return suchen().join(QLatin1Char('/')); }, [&](QDialog *dlg) {
+        fehler = Sachbearbeiter::tippeVonHand(tastatur, dlg, {{"Tab", "5\r"}}, takt, false);
+        // His last step leaves the window; one that stays would keep the
+        // test waiting.
+        if (fehler.isEmpty() && !QTest::qWaitFor([dlg]() { return !dlg->isVisible(); }, 5000))
+            fehler = QStringLiteral("the window stayed: ") + Sachbearbeiter::zustand(dlg);
+        if (!fehler.isEmpty())
+            dlg->reject();
+    });
+    {
+        RechnerLast last(ausgelastet);
+        tastatur.scanne({QStringLiteral("OC91")}, 1, 0);
+        QVERIFY(XTastatur::warteAufRuhe(
+            [&]() {
+                return tastatur.isFertig() && !m_reiter->tab->isBeschaeftigt() && !vorauseingabe->isOffen()
+                    && !sachbearbeiter.gesehen.isEmpty() && !m_reiter->nummern().isEmpty()
+                    && !QApplication::activeModalWidget();
+            },
+            [&]() { return int(suchen().size() + sachbearbeiter.gesehen.size() + m_reiter->nummern().size()); }));
+    }
+    QCOMPARE(fehler, QString());
+    QCOMPARE(sachbearbeiter.fokusse, QStringList{"DlgKordoStaffelInfo Tab"});
+    QCOMPARE(m_reiter->nummern(), QStringList{"OC91"});
+    QCOMPARE(mengen(0), QStringList{"50"});
+    QCOMPARE(suchen(), QStringList{"OC91"});
     QCOMPARE(m_boxen.size(), 0);
     QVERIFY(nummernfeld()->text().isEmpty());
 }

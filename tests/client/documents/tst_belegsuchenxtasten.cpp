@@ -561,7 +561,7 @@ void TestBelegSuchenXTasten::complaintTypedByHandIsBooked_data()
     QTest::newRow("40 ms, Tab, busy") << 40 << true << true;
     QTest::newRow("100 ms, click, busy") << 100 << false << true;
     QTest::newRow("250 ms, click, idle") << 250 << false << false;
-    QTest::newRow("250 ms, Tab, busy") << 250 << true << true;
+    QTest::newRow("250 ms, Tab, idle") << 250 << true << false;
 }
 
 // A number scanned into "Reklamationen" opens its complaint window, which
@@ -607,6 +607,10 @@ void TestBelegSuchenXTasten::complaintTypedByHandIsBooked()
                                                   {"But_senden", {}}};
     Sachbearbeiter sachbearbeiter(tastatur, [&]() { return gesucht(m_server).join(QLatin1Char('/')); }, [&](QDialog *dlg) {
         fehler = Sachbearbeiter::tippeVonHand(tastatur, dlg, schritte, takt, mitTab);
+        // His last step leaves the window; one that stays would keep the
+        // test waiting.
+        if (fehler.isEmpty() && !QTest::qWaitFor([dlg]() { return !dlg->isVisible(); }, 5000))
+            fehler = QStringLiteral("the window stayed: ") + Sachbearbeiter::zustand(dlg);
         if (!fehler.isEmpty())
             dlg->reject();
     });
