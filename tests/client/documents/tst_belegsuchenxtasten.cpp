@@ -594,6 +594,9 @@ void TestBelegSuchenXTasten::complaintTypedByHandIsBooked()
     tab->checkReload();
     QVERIFY(zeigeMitFokus(tab.get(), feld));
     Boxen boxen;
+    // The success is taken note of, as is a drop of a window the clerk
+    // could not fill.
+    boxen.antworten << 0;
     XTastatur tastatur;
     tastatur.setMitUmschalt(true);
     QString fehler;
