@@ -658,15 +658,7 @@ void TestWidKordoArtikelAnfrageXTasten::scansWaitForTheWindowsOfTheLookUps()
 
 void TestWidKordoArtikelAnfrageXTasten::unknownArticleTypedByHand_data()
 {
-    QTest::addColumn<int>("takt");
-    QTest::addColumn<bool>("mitTab");
-    QTest::addColumn<bool>("ausgelastet");
-    QTest::newRow("40 ms, click, idle") << 40 << false << false;
-    QTest::newRow("40 ms, click, busy") << 40 << false << true;
-    QTest::newRow("100 ms, Tab, idle") << 100 << true << false;
-    QTest::newRow("100 ms, click, busy") << 100 << false << true;
-    QTest::newRow("250 ms, click, idle") << 250 << false << false;
-    QTest::newRow("250 ms, Tab, idle") << 250 << true << false;
+    Sachbearbeiter::legeHandZeilenAn();
 }
 
 // An unknown code scanned opens its window, and the clerk describes the
@@ -696,12 +688,6 @@ void TestWidKordoArtikelAnfrageXTasten::unknownArticleTypedByHand()
     Sachbearbeiter sachbearbeiter(tastatur, [&]() { return suchen().join(QLatin1Char('/')); }, [&](QDialog *dlg) {
         connect(dlg, &QDialog::finished, this, [&genommen, dlg]() { genommen = Sachbearbeiter::zustand(dlg); });
         fehler = Sachbearbeiter::tippeVonHand(tastatur, dlg, schritte, takt, mitTab);
-        // His last step leaves the window; one that stays would keep the
-        // test waiting.
-        if (fehler.isEmpty() && !QTest::qWaitFor([dlg]() { return !dlg->isVisible(); }, 5000))
-            fehler = QStringLiteral("the window stayed: ") + Sachbearbeiter::zustand(dlg);
-        if (!fehler.isEmpty())
-            dlg->reject();
     });
     {
         RechnerLast last(ausgelastet);
@@ -759,12 +745,6 @@ void TestWidKordoArtikelAnfrageXTasten::priceTierTypedByHand()
     QString fehler;
     Sachbearbeiter sachbearbeiter(tastatur, [&]() { return suchen().join(QLatin1Char('/')); }, [&](QDialog *dlg) {
         fehler = Sachbearbeiter::tippeVonHand(tastatur, dlg, {{"Tab", "5\r"}}, takt, false);
-        // His last step leaves the window; one that stays would keep the
-        // test waiting.
-        if (fehler.isEmpty() && !QTest::qWaitFor([dlg]() { return !dlg->isVisible(); }, 5000))
-            fehler = QStringLiteral("the window stayed: ") + Sachbearbeiter::zustand(dlg);
-        if (!fehler.isEmpty())
-            dlg->reject();
     });
     {
         RechnerLast last(ausgelastet);

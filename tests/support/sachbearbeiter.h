@@ -52,12 +52,64 @@ public:
         QString text;
     };
     // The clerk fills a window by hand, through the X server, at his pace
-    // (ms a key), once he has read it: each field gets the keyboard with a click on it (or, with
-    // mitTab, with the Tab typed right after the field before), its text is
-    // typed, and the next step follows the moment the last key is in, as a
-    // hurried hand goes on. What went wrong, or nothing.
-    static QString tippeVonHand(XTastatur &tastatur, QWidget *fenster, const QList<Schritt> &schritte, int taktMs,
+    // (ms a key), once he has read it: each field gets the keyboard with a
+    // click on it (or, with mitTab, with the Tab typed right after the field
+    // before), its text is typed, and the next step follows the moment the
+    // last key is in, as a hurried hand goes on. His last step leaves the
+    // window; one that stays, or a step that cannot be done, is said in what
+    // is returned (nothing when all went well), and the window is dropped so
+    // that the test goes on.
+    static QString tippeVonHand(XTastatur &tastatur, QDialog *fenster, const QList<Schritt> &schritte, int taktMs,
                                 bool mitTab)
+    {
+        QString fehler = tippeSchritte(tastatur, fenster, schritte, taktMs, mitTab);
+        if (fehler.isEmpty() && !QTest::qWaitFor([fenster]() { return !fenster->isVisible(); }, 5000))
+            fehler = QStringLiteral("the window stayed: ") + zustand(fenster);
+        if (!fehler.isEmpty())
+            fenster->reject();
+        return fehler;
+    }
+
+    // The columns and rows of a test of the clerk's own hand in a window:
+    // his pace (a hurried 40 ms, 100 and 250 ms a key), whether he goes on
+    // with Tab or with a click, and whether every core is busy.
+    static void legeHandZeilenAn()
+    {
+        QTest::addColumn<int>("takt");
+        QTest::addColumn<bool>("mitTab");
+        QTest::addColumn<bool>("ausgelastet");
+        QTest::newRow("40 ms, click, idle") << 40 << false << false;
+        QTest::newRow("40 ms, Tab, busy") << 40 << true << true;
+        QTest::newRow("100 ms, click, busy") << 100 << false << true;
+        QTest::newRow("100 ms, Tab, idle") << 100 << true << false;
+        QTest::newRow("250 ms, click, idle") << 250 << false << false;
+        QTest::newRow("250 ms, Tab, idle") << 250 << true << false;
+    }
+
+    // What a window shows: its kind and text, its fields, the rows marked and
+    // current in its lists.
+    static QString zustand(const QDialog *dlg)
+    {
+        QStringList teile{QString::fromLatin1(dlg->metaObject()->className())};
+        if (const auto *box = qobject_cast<const QMessageBox *>(dlg))
+            teile << box->text();
+        for (const QLineEdit *feld : dlg->findChildren<QLineEdit *>())
+            teile << feld->objectName() + QLatin1Char('=') + feld->text();
+        for (const TzTable *liste : dlg->findChildren<TzTable *>()) {
+            QStringList markiert;
+            for (const int row : liste->getSelectedRows())
+                markiert << QString::number(row);
+            teile << QStringLiteral("%1 row %2 marked %3")
+                         .arg(liste->objectName())
+                         .arg(liste->currentRow())
+                         .arg(markiert.join(QLatin1Char(',')));
+        }
+        return teile.join(QLatin1Char('|'));
+    }
+
+private:
+    static QString tippeSchritte(XTastatur &tastatur, QWidget *fenster, const QList<Schritt> &schritte, int taktMs,
+                                 bool mitTab)
     {
         bool getabbt = false;
         for (int i = 0; i < schritte.size(); ++i) {
@@ -85,28 +137,6 @@ public:
         return QString();
     }
 
-    // What a window shows: its kind and text, its fields, the rows marked and
-    // current in its lists.
-    static QString zustand(const QDialog *dlg)
-    {
-        QStringList teile{QString::fromLatin1(dlg->metaObject()->className())};
-        if (const auto *box = qobject_cast<const QMessageBox *>(dlg))
-            teile << box->text();
-        for (const QLineEdit *feld : dlg->findChildren<QLineEdit *>())
-            teile << feld->objectName() + QLatin1Char('=') + feld->text();
-        for (const TzTable *liste : dlg->findChildren<TzTable *>()) {
-            QStringList markiert;
-            for (const int row : liste->getSelectedRows())
-                markiert << QString::number(row);
-            teile << QStringLiteral("%1 row %2 marked %3")
-                         .arg(liste->objectName())
-                         .arg(liste->currentRow())
-                         .arg(markiert.join(QLatin1Char(',')));
-        }
-        return teile.join(QLatin1Char('|'));
-    }
-
-private:
     void pruefe()
     {
         auto *dlg = qobject_cast<QDialog *>(QApplication::activeModalWidget());

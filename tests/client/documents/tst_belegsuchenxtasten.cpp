@@ -64,6 +64,14 @@ bool zeigeMitFokus(QWidget *tab, QLineEdit *feld)
     return QTest::qWaitFor([feld]() { return feld->hasFocus(); });
 }
 
+// The list of "Reklamationen" is loaded as the tab comes up, and the tab
+// shown with the X input focus in its number field.
+bool zeigeGeladen(WidKordoReklamationen *tab, QLineEdit *feld)
+{
+    tab->checkReload();
+    return zeigeMitFokus(tab, feld);
+}
+
 } // namespace
 
 // The number fields of "Rückgaben" and "Reklamationen" as a clerk's barcode
@@ -501,8 +509,7 @@ void TestBelegSuchenXTasten::complaintsScansWaitForTheWindows()
     auto *feld = kind<QLineEdit>(tab.get(), "Lineed_artikelnummer");
     auto *vorauseingabe = tab->findChild<TzVorauseingabe *>();
     QVERIFY(vorauseingabe);
-    tab->checkReload();
-    QVERIFY(zeigeMitFokus(tab.get(), feld));
+    QVERIFY(zeigeGeladen(tab.get(), feld));
     // The drop of a complaint is confirmed at once; the other boxes show as
     // the clerk sees them.
     const QString verwerfen = QStringLiteral("Soll der Reklamationsantrag wirklich verworfen werden?");
@@ -554,14 +561,7 @@ void TestBelegSuchenXTasten::complaintsScansWaitForTheWindows()
 
 void TestBelegSuchenXTasten::complaintTypedByHandIsBooked_data()
 {
-    QTest::addColumn<int>("takt");
-    QTest::addColumn<bool>("mitTab");
-    QTest::addColumn<bool>("ausgelastet");
-    QTest::newRow("40 ms, click, idle") << 40 << false << false;
-    QTest::newRow("40 ms, Tab, busy") << 40 << true << true;
-    QTest::newRow("100 ms, click, busy") << 100 << false << true;
-    QTest::newRow("250 ms, click, idle") << 250 << false << false;
-    QTest::newRow("250 ms, Tab, idle") << 250 << true << false;
+    Sachbearbeiter::legeHandZeilenAn();
 }
 
 // A number scanned into "Reklamationen" opens its complaint window, which
@@ -591,8 +591,7 @@ void TestBelegSuchenXTasten::complaintTypedByHandIsBooked()
     auto *feld = kind<QLineEdit>(tab.get(), "Lineed_artikelnummer");
     auto *vorauseingabe = tab->findChild<TzVorauseingabe *>();
     QVERIFY(vorauseingabe);
-    tab->checkReload();
-    QVERIFY(zeigeMitFokus(tab.get(), feld));
+    QVERIFY(zeigeGeladen(tab.get(), feld));
     Boxen boxen;
     // The success is taken note of, as is a drop of a window the clerk
     // could not fill.
@@ -610,12 +609,6 @@ void TestBelegSuchenXTasten::complaintTypedByHandIsBooked()
                                                   {"But_senden", {}}};
     Sachbearbeiter sachbearbeiter(tastatur, [&]() { return gesucht(m_server).join(QLatin1Char('/')); }, [&](QDialog *dlg) {
         fehler = Sachbearbeiter::tippeVonHand(tastatur, dlg, schritte, takt, mitTab);
-        // His last step leaves the window; one that stays would keep the
-        // test waiting.
-        if (fehler.isEmpty() && !QTest::qWaitFor([dlg]() { return !dlg->isVisible(); }, 5000))
-            fehler = QStringLiteral("the window stayed: ") + Sachbearbeiter::zustand(dlg);
-        if (!fehler.isEmpty())
-            dlg->reject();
     });
     const auto gebucht = [&]() {
         QList<QDomElement> liste;
