@@ -290,9 +290,13 @@ TzVorauseingabe::Urteil TzVorauseingabe::beurteile(const QKeyEvent &taste)
             schliesseLauf();
             return Urteil::Frage;
         }
-        // No scanner deletes.
-        if (luecke <= kLaufLuecke && !zurueck)
+        // No scanner deletes. Keys held for a focus that takes no text wait
+        // only while the run goes on at a scanner's pace.
+        if (luecke <= kLaufLuecke && !zurueck) {
+            if (!hatScannerTakt(getLaufLuecken() + QList<qint32>{luecke}))
+                gibGehalteneFrei();
             return laufTaste();
+        }
         schliesseLauf();
     }
     // The scanner goes on after a key typed ahead: its next number, or a

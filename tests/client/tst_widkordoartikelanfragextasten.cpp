@@ -40,7 +40,8 @@ private slots:
     void numberTypedIntoTheQuantityCellIsLookedUp();
     void choiceTakesOnlyKeysPressedAfterIt_data();
     void choiceTakesOnlyKeysPressedAfterIt();
-    void letterTypedIntoTheChoiceGoesToTheList();
+    void keysTypedIntoTheChoice_data();
+    void keysTypedIntoTheChoice();
     void burstWhileTheWaitShows_data();
     void burstWhileTheWaitShows();
     void altLetterAnswersTheDuplicateQuestion_data();
@@ -312,13 +313,31 @@ void TestWidKordoArtikelAnfrageXTasten::choiceTakesOnlyKeysPressedAfterIt()
     QVERIFY(ruhig);
 }
 
-// A letter typed into the choice apart from any burst is the clerk's and
-// goes where he sees the focus: the list moves to the next article that
-// starts with it, as a list does, and nothing of it waits for the number
-// field; Enter pressed apart answers with that article, and the number
-// scanned meanwhile is looked up afterwards.
-void TestWidKordoArtikelAnfrageXTasten::letterTypedIntoTheChoiceGoesToTheList()
+void TestWidKordoArtikelAnfrageXTasten::keysTypedIntoTheChoice_data()
 {
+    QTest::addColumn<QString>("danach");
+    QTest::addColumn<bool>("bewegt");
+    QTest::addColumn<QStringList>("weitere");
+    // A letter alone is the clerk's.
+    QTest::newRow("a letter apart") << QString() << true << QStringList();
+    // A scanner's code whose first key came a while before the rest (a
+    // busy moment): the list may have taken that key, and gets its row back
+    // once the code is told a scan.
+    QTest::newRow("a scan whose first key came apart") << QStringLiteral("c92\r") << false << QStringList{"OC92"};
+}
+
+// The keys reaching the choice of two articles that a scanned code opened:
+// a letter typed apart from any burst is the clerk's and goes where he sees
+// the focus: the list moves to the next article that starts with it, as a
+// list does, and nothing of it waits for the number field. A scan is taken
+// back from the list, its row as it was. Enter pressed apart answers with
+// the article current then, and the numbers scanned meanwhile are looked up
+// afterwards, in order.
+void TestWidKordoArtikelAnfrageXTasten::keysTypedIntoTheChoice()
+{
+    QFETCH(QString, danach);
+    QFETCH(bool, bewegt);
+    QFETCH(QStringList, weitere);
     m_server.mehrere.insert(QStringLiteral("OC90"), {QStringLiteral("OC90-S")});
     m_reiter->w<QCheckBox>(QStringLiteral("Check_exakt"))->setChecked(true);
     QVERIFY(zeigeMitFokus());
@@ -332,9 +351,12 @@ void TestWidKordoArtikelAnfrageXTasten::letterTypedIntoTheChoiceGoesToTheList()
         auto *tab = ReiterTest::kind<TzTable>(dlg, "Tab");
         zeileVorher = tab->currentRow();
         tastatur.tippe(QStringLiteral("o"), 1, {}, 300);
+        if (!danach.isEmpty())
+            tastatur.tippe(danach, 1, {}, 150);
         QVERIFY(tastatur.warteBisAngekommen());
         // A focus that takes no text gets the key after a scanner's gap.
-        QVERIFY(QTest::qWaitFor([&]() { return tab->currentRow() != zeileVorher; }, 5000));
+        if (bewegt)
+            QVERIFY(QTest::qWaitFor([&]() { return tab->currentRow() != zeileVorher; }, 5000));
         offenNachBuchstabe = dlg->isVisible();
         zeileNachBuchstabe = tab->currentRow();
         zeileDanach = tab->getString(qMax(0, zeileNachBuchstabe), DlgKordoArtikelAuswahl::SpalteArtikelnummer);
@@ -345,14 +367,14 @@ void TestWidKordoArtikelAnfrageXTasten::letterTypedIntoTheChoiceGoesToTheList()
     auto *vorauseingabe = m_reiter->tab->findChild<TzVorauseingabe *>();
     QVERIFY(vorauseingabe);
     QTRY_VERIFY_WITH_TIMEOUT(tastatur.isFertig() && spieler->gespielt() && !m_reiter->tab->isBeschaeftigt()
-                                 && !vorauseingabe->isOffen() && m_reiter->nummern().size() >= 2,
+                                 && !vorauseingabe->isOffen() && m_reiter->nummern().size() >= 2 + weitere.size(),
                              10000);
     QVERIFY(!spieler->offenGelassen());
     QVERIFY(offenNachBuchstabe);
-    // Both articles start with it: the list went on to the other one.
-    QCOMPARE(zeileNachBuchstabe, 1 - zeileVorher);
-    QCOMPARE(m_reiter->nummern(), (QStringList{zeileDanach, "C30005"}));
-    QCOMPARE(suchen(), (QStringList{"OC90", "C30005"}));
+    // Both articles start with the letter: the list went on to the other one.
+    QCOMPARE(zeileNachBuchstabe, bewegt ? 1 - zeileVorher : zeileVorher);
+    QCOMPARE(m_reiter->nummern(), (QStringList{zeileDanach, "C30005"} + weitere));
+    QCOMPARE(suchen(), (QStringList{"OC90", "C30005"} + weitere));
     QCOMPARE(nummernfeld()->text(), QString());
 }
 

@@ -57,7 +57,7 @@ public:
     // before), its text is typed, and the next step follows the moment the
     // last key is in, as a hurried hand goes on. His last step leaves the
     // window; one that stays, or a step that cannot be done, is said in what
-    // is returned (nothing when all went well), and the window is dropped so
+    // is returned (nothing when all went well), and the window is closed so
     // that the test goes on.
     static QString tippeVonHand(XTastatur &tastatur, QDialog *fenster, const QList<Schritt> &schritte, int taktMs,
                                 bool mitTab)
@@ -65,8 +65,10 @@ public:
         QString fehler = tippeSchritte(tastatur, fenster, schritte, taktMs, mitTab);
         if (fehler.isEmpty() && !QTest::qWaitFor([fenster]() { return !fenster->isVisible(); }, 5000))
             fehler = QStringLiteral("the window stayed: ") + zustand(fenster);
-        if (!fehler.isEmpty())
-            fenster->reject();
+        // Closed without a question of its own, which would keep the test
+        // waiting too.
+        if (!fehler.isEmpty() && fenster->isVisible())
+            fenster->done(QDialog::Rejected);
         return fehler;
     }
 

@@ -628,7 +628,7 @@ void TestBelegSuchenXTasten::complaintTypedByHandIsBooked()
             },
             [&]() { return int(gesucht(m_server).size() + sachbearbeiter.gesehen.size() + gebucht().size()); }));
     }
-    QCOMPARE(fehler, QString());
+    QVERIFY2(fehler.isEmpty(), qPrintable(fehler + QStringLiteral(" / boxes: ") + boxen.texte().join(QLatin1Char('/'))));
     QCOMPARE(gebucht().size(), 1);
     const QDomElement reklamation = gebucht().first();
     const auto wert = [&reklamation](const char *name) { return reklamation.attribute(QLatin1String(name)); };
