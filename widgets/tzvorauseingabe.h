@@ -20,6 +20,16 @@ class QTimer;
 class QWidget;
 class QWindow;
 
+// One rule for every key typed during a look-up, with one owner, here: a
+// key belongs where the clerk saw the focus as he typed it. Keys typed into
+// the number field's window while its look-up runs are the field's and wait
+// for it, in order. A key that reaches a window the look-up opened goes to
+// its focused widget at once, as typed (where that widget takes no text,
+// after a scanner's gap at most), and is taken back from there only once
+// its run is a scan by its whole signature (isScan: the gaps of its keys on
+// the X server's clock, and its Enter); the scan then waits with the
+// field's keys, and what it changed in the window is undone.
+//
 // What is typed ahead into a number field while its window still works on
 // the number typed before: a scanner types a number and Enter and the next
 // number at once, faster than any server answers. The window system holds
