@@ -6,14 +6,15 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QItemSelectionModel>
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
 #include <QWindow>
@@ -25,23 +26,24 @@
 namespace {
 
 // A scanner types a key every 1 to 5 ms and ends the number with Enter; a
-// person types tens to hundreds of ms apart and presses Enter after reading
-// what he typed. A busy machine stretches the gaps the X server sees, a
-// scanner's now and then to a tenth of a second: a run is told by the
-// middle of its gaps, and one gap of a busy moment does not end it.
+// person types tens to hundreds of ms apart (a hurried one 40 ms a key) and
+// presses Enter after reading what he typed. A busy machine stretches the
+// gaps the X server sees, a scanner's now and then to a tenth of a second:
+// a run is told by the middle of its gaps, and one gap of a busy moment
+// does not end it.
 // The longest gap after a key typed ahead at which the scanner still goes
-// on without a question.
+// on without a question; also the longest a key waits for a focus that
+// takes no text.
 constexpr qint32 kScannerLuecke = 80;
-// The middle gap of a scanner's run, at most.
-constexpr qint32 kScannerTakt = 60;
+// The middle gap of a scanner's run, at most: below a person's pace.
+constexpr qint32 kScannerTakt = 25;
 // The longest gap within a run; a longer one ends it, and a run not ended
 // by Enter is a person's.
 constexpr qint32 kLaufLuecke = 300;
-// A run of at least kScanZeichen keys at a scanner's pace waits this long
-// for its Enter: a scanner that sends the line end as a key of its own, or
-// a busy machine, can bring it a good while after the code's last key. No
-// person types that many keys that fast. Without its Enter it is the
-// scanner's all the same.
+// A run of at least kScanZeichen keys at a scanner's pace is still a scan
+// when its Enter comes this long after its last key: a scanner that sends
+// the line end as a key of its own, or a busy machine, can bring it a good
+// while later. No person types that many keys that fast.
 constexpr qint32 kScanEnterLuecke = 1500;
 constexpr int kScanZeichen = 4;
 
@@ -83,23 +85,6 @@ bool nimmtText(const QWidget *widget)
     if (const auto *box = qobject_cast<const QComboBox *>(widget))
         return box->isEditable();
     return qobject_cast<const QAbstractSpinBox *>(widget) != nullptr;
-}
-
-// The key answers the question's window as a button's key: a message box
-// presses the button whose underlined letter it is, with Alt or without
-// (the "J" of "&Ja").
-bool isAntwortTaste(const QWidget *widget, const QKeyEvent &taste)
-{
-    const auto *box = widget ? qobject_cast<const QMessageBox *>(widget->window()) : nullptr;
-    if (!box)
-        return false;
-    const int key = taste.key() & ~Qt::MODIFIER_MASK;
-    const QList<QAbstractButton *> knoepfe = box->buttons();
-    return std::any_of(knoepfe.cbegin(), knoepfe.cend(), [key](const QAbstractButton *knopf) {
-        const QKeySequence kuerzel = knopf->shortcut();
-        return knopf->isVisible() && knopf->isEnabled() && !kuerzel.isEmpty()
-               && int(kuerzel[0] & ~Qt::MODIFIER_MASK) == key;
-    });
 }
 
 } // namespace
@@ -244,54 +229,93 @@ bool TzVorauseingabe::isModifierTaste(int key)
     }
 }
 
+bool TzVorauseingabe::isScan(const QList<qint32> &luecken, qint32 enterNach)
+{
+    if (enterNach < 0 || enterNach > kScanEnterLuecke)
+        return false;
+    if (enterNach <= kLaufLuecke)
+        return hatScannerTakt(luecken + QList<qint32>{enterNach});
+    return luecken.size() + 1 >= kScanZeichen && hatScannerTakt(luecken);
+}
+
+QList<qint32> TzVorauseingabe::getLuecken(const QList<unsigned long> &zeiten)
+{
+    QList<qint32> luecken;
+    for (int i = 1; i < zeiten.size(); ++i)
+        luecken << xZeitNach(zeiten.at(i), zeiten.at(i - 1));
+    return luecken;
+}
+
+bool TzVorauseingabe::hatScannerTakt(QList<qint32> luecken)
+{
+    std::sort(luecken.begin(), luecken.end());
+    return !luecken.isEmpty() && luecken.at(luecken.size() / 2) <= kScannerTakt;
+}
+
+QList<qint32> TzVorauseingabe::getLaufLuecken() const
+{
+    QList<unsigned long> zeiten = m_laufVorher;
+    for (const GehalteneTaste &taste : m_lauf) {
+        if (taste.typ == QEvent::KeyPress && !isModifierTaste(taste.key))
+            zeiten << taste.zeit;
+    }
+    return getLuecken(zeiten);
+}
+
+TzVorauseingabe::Urteil TzVorauseingabe::laufTaste() const
+{
+    const QWidget *frage = QApplication::activeModalWidget();
+    const QWidget *fokus = frage ? frage->focusWidget() : nullptr;
+    return fokus && nimmtText(fokus) ? Urteil::Frage : Urteil::Halten;
+}
+
 TzVorauseingabe::Urteil TzVorauseingabe::beurteile(const QKeyEvent &taste)
 {
     const unsigned long zeit = xZeitDer(taste);
     // Pressed before the question showed: typed into the number field's
     // window.
     if (xZeitNach(zeit, m_frageZeit) <= 0) {
-        if (!m_lauf.isEmpty())
-            gibLaufFrei();
+        schliesseLauf();
         return Urteil::Feld;
     }
     const bool enter = taste.key() == Qt::Key_Return || taste.key() == Qt::Key_Enter;
+    const bool zurueck = taste.key() == Qt::Key_Backspace;
     const qint32 luecke = xZeitNach(zeit, m_stossZeit);
     if (!m_lauf.isEmpty()) {
-        if (luecke <= kLaufLuecke) {
-            if (!enter)
-                return Urteil::Halten;
-            // The Enter ends the run: at a scanner's pace a scan, else the
-            // clerk's text and his Enter.
-            if (isScannerTakt(zeit)) {
-                behalteLauf();
-                return Urteil::Feld;
-            }
-            gibLaufFrei();
+        // The Enter tells the run: a scan is taken back, anything else was
+        // the clerk's and stays where it went, his Enter with it.
+        if (enter) {
+            if (isScan(getLaufLuecken(), luecke))
+                return Urteil::Scan;
+            schliesseLauf();
             return Urteil::Frage;
         }
-        // A scanned code whose Enter comes late: its Enter ends it, any
-        // other key begins something new.
-        if (isScanLauf()) {
-            behalteLauf();
-            if (enter && luecke <= kScanEnterLuecke)
-                return Urteil::Feld;
-        } else {
-            gibLaufFrei();
+        // No scanner deletes. Keys held for a focus that takes no text wait
+        // only while the run goes on at a scanner's pace.
+        if (luecke <= kLaufLuecke && !zurueck) {
+            if (!hatScannerTakt(getLaufLuecken() + QList<qint32>{luecke}))
+                gibGehalteneFrei();
+            return laufTaste();
         }
+        schliesseLauf();
     }
     // The scanner goes on after a key typed ahead: its next number, or a
-    // second line end.
-    if (luecke <= kScannerLuecke && m_imStoss)
+    // second line end; within a number, at its pace.
+    if (luecke <= kScannerLuecke && m_imStoss
+        && (m_codeZeiten.isEmpty() || hatScannerTakt(getLuecken(m_codeZeiten + QList<unsigned long>{zeit}))))
         return Urteil::Feld;
     // The late Enter of a code scanned into the field before the question
     // showed.
-    if (enter && m_imStoss && luecke <= kScanEnterLuecke && isScanLauf())
+    if (enter && m_imStoss && isScan(getLuecken(m_codeZeiten), luecke))
         return Urteil::Feld;
-    // Text starts a run, told by the keys after it; an Enter or Backspace
-    // pressed apart is the clerk's at once.
-    if (enter || taste.key() == Qt::Key_Backspace)
+    // An Enter or Backspace pressed apart is the clerk's at once; text
+    // starts a run.
+    if (enter || zurueck)
         return Urteil::Frage;
-    return Urteil::Halten;
+    // A run that goes on from a code typed ahead (after a gap of a busy
+    // moment) is told with that code's keys.
+    m_laufVorher = m_imStoss && luecke <= kLaufLuecke ? m_codeZeiten : QList<unsigned long>();
+    return laufTaste();
 }
 
 bool TzVorauseingabe::nimmFragenTaste(QKeyEvent *taste)
@@ -299,14 +323,20 @@ bool TzVorauseingabe::nimmFragenTaste(QKeyEvent *taste)
     const QEvent::Type typ = taste->type();
     const unsigned long zeit = xZeitDer(*taste);
     const quint32 scanCode = taste->nativeScanCode();
+    const GehalteneTaste gehalten{typ, taste->key(), taste->modifiers(), scanCode, taste->nativeVirtualKey(),
+                                  taste->nativeModifiers(), taste->text(), zeit, true};
     if (typ == QEvent::KeyRelease) {
-        if (!m_lauf.isEmpty()) {
-            m_lauf.append(GehalteneTaste{typ, taste->key(), taste->modifiers(), scanCode, taste->nativeVirtualKey(),
-                                         taste->nativeModifiers(), taste->text(), zeit});
-            return true;
-        }
         if (m_geschluckt.remove(scanCode))
             return true;
+        // The release of a key held goes with it.
+        for (int i = m_lauf.size() - 1; i >= 0; --i) {
+            if (m_lauf.at(i).scanCode != scanCode)
+                continue;
+            if (m_lauf.at(i).typ != QEvent::KeyPress || !m_lauf.at(i).gehalten)
+                break;
+            m_lauf.append(gehalten);
+            return true;
+        }
         // The release of a key pressed before the question showed, or of a
         // scanner's key typed ahead.
         return xZeitNach(zeit, m_frageZeit) <= 0 || (m_imStoss && xZeitNach(zeit, m_stossZeit) <= kScannerLuecke);
@@ -328,52 +358,35 @@ bool TzVorauseingabe::nimmFragenTaste(QKeyEvent *taste)
         return urteil != Urteil::Frage;
     switch (urteil) {
     case Urteil::Frage:
+        if (!m_lauf.isEmpty() || (taste->key() != Qt::Key_Return && taste->key() != Qt::Key_Enter
+                                  && taste->key() != Qt::Key_Backspace)) {
+            // A key of the run goes to the question now; what it changes
+            // there is noted first, to be undone should the run be a scan.
+            QWidget *frage = QApplication::activeModalWidget();
+            if (QWidget *fokus = frage ? frage->focusWidget() : nullptr)
+                merkeStand(fokus);
+            GehalteneTaste durch = gehalten;
+            durch.gehalten = false;
+            m_lauf.append(durch);
+            m_laufUhr->start(kLaufLuecke + 1);
+        }
         merkeTastenZeit(zeit, false);
         return false;
     case Urteil::Feld:
         m_geschluckt.insert(scanCode);
         behalte(taste->key(), taste->text(), zeit);
         return true;
+    case Urteil::Scan:
+        m_geschluckt.insert(scanCode);
+        nimmLaufZurueck(taste->key(), zeit);
+        return true;
     case Urteil::Halten:
-        m_lauf.append(GehalteneTaste{typ, taste->key(), taste->modifiers(), scanCode, taste->nativeVirtualKey(),
-                                     taste->nativeModifiers(), taste->text(), zeit});
+        m_lauf.append(gehalten);
         merkeTastenZeit(zeit, false);
-        m_laufUhr->start(kLaufLuecke + 1);
+        m_laufUhr->start(kScannerLuecke + 1);
         return true;
     }
     return false;
-}
-
-bool TzVorauseingabe::isScannerTakt(unsigned long enterZeit) const
-{
-    QList<unsigned long> zeiten;
-    for (const GehalteneTaste &taste : m_lauf) {
-        if (taste.typ == QEvent::KeyPress)
-            zeiten << taste.zeit;
-    }
-    if (zeiten.isEmpty())
-        return false;
-    zeiten << enterZeit;
-    return hatScannerTakt(zeiten);
-}
-
-bool TzVorauseingabe::isScanLauf() const
-{
-    QList<unsigned long> zeiten = m_codeZeiten;
-    for (const GehalteneTaste &taste : m_lauf) {
-        if (taste.typ == QEvent::KeyPress && !isModifierTaste(taste.key))
-            zeiten << taste.zeit;
-    }
-    return zeiten.size() >= kScanZeichen && !zeiten.contains(0) && hatScannerTakt(zeiten);
-}
-
-bool TzVorauseingabe::hatScannerTakt(const QList<unsigned long> &zeiten)
-{
-    QList<qint32> luecken;
-    for (int i = 1; i < zeiten.size(); ++i)
-        luecken << xZeitNach(zeiten.at(i), zeiten.at(i - 1));
-    std::sort(luecken.begin(), luecken.end());
-    return !luecken.isEmpty() && luecken.at(luecken.size() / 2) <= kScannerTakt;
 }
 
 void TzVorauseingabe::merkeFeldTaste(int key, unsigned long zeit)
@@ -386,50 +399,108 @@ void TzVorauseingabe::merkeFeldTaste(int key, unsigned long zeit)
         m_codeZeiten << zeit;
 }
 
-void TzVorauseingabe::behalteLauf()
+void TzVorauseingabe::merkeStand(QWidget *widget)
+{
+    const bool schon = std::any_of(m_staende.cbegin(), m_staende.cend(),
+                                   [widget](const Stand &stand) { return stand.widget == widget; });
+    if (schon)
+        return;
+    Stand stand;
+    stand.widget = widget;
+    QLineEdit *zeile = qobject_cast<QLineEdit *>(widget);
+    if (auto *box = qobject_cast<QComboBox *>(widget))
+        zeile = box->lineEdit();
+    else if (qobject_cast<QAbstractSpinBox *>(widget))
+        zeile = widget->findChild<QLineEdit *>();
+    if (zeile) {
+        stand.widget = zeile;
+        stand.text = zeile->text();
+        stand.cursor = zeile->cursorPosition();
+    } else if (auto *text = qobject_cast<QPlainTextEdit *>(widget)) {
+        stand.text = text->toPlainText();
+        stand.cursor = text->textCursor().position();
+    } else if (auto *text = qobject_cast<QTextEdit *>(widget)) {
+        stand.text = text->toPlainText();
+        stand.cursor = text->textCursor().position();
+    } else if (auto *liste = qobject_cast<QAbstractItemView *>(widget)) {
+        stand.aktuell = liste->currentIndex();
+        if (liste->selectionModel())
+            stand.markiert = liste->selectionModel()->selection();
+    } else {
+        return;
+    }
+    m_staende << stand;
+}
+
+void TzVorauseingabe::nimmLaufZurueck(int enterKey, unsigned long enterZeit)
 {
     m_laufUhr->stop();
     const QList<GehalteneTaste> lauf = std::exchange(m_lauf, {});
+    const QList<Stand> staende = std::exchange(m_staende, {});
+    m_laufVorher.clear();
+    // Undone in the question as it was before the run's first key.
+    for (const Stand &stand : staende) {
+        if (!stand.widget)
+            continue;
+        if (auto *zeile = qobject_cast<QLineEdit *>(stand.widget)) {
+            zeile->setText(stand.text);
+            zeile->setCursorPosition(stand.cursor);
+        } else if (auto *text = qobject_cast<QPlainTextEdit *>(stand.widget)) {
+            text->setPlainText(stand.text);
+            QTextCursor cursor = text->textCursor();
+            cursor.setPosition(stand.cursor);
+            text->setTextCursor(cursor);
+        } else if (auto *text = qobject_cast<QTextEdit *>(stand.widget)) {
+            text->setPlainText(stand.text);
+            QTextCursor cursor = text->textCursor();
+            cursor.setPosition(stand.cursor);
+            text->setTextCursor(cursor);
+        } else if (auto *liste = qobject_cast<QAbstractItemView *>(stand.widget)) {
+            if (QItemSelectionModel *auswahl = liste->selectionModel()) {
+                auswahl->setCurrentIndex(stand.aktuell, QItemSelectionModel::NoUpdate);
+                auswahl->select(stand.markiert, QItemSelectionModel::ClearAndSelect);
+            }
+        }
+    }
     for (const GehalteneTaste &taste : lauf) {
         if (taste.typ == QEvent::KeyPress) {
-            m_geschluckt.insert(taste.scanCode);
+            if (taste.gehalten)
+                m_geschluckt.insert(taste.scanCode);
             behalte(taste.key, taste.text, taste.zeit);
-        } else {
+        } else if (taste.gehalten) {
             m_geschluckt.remove(taste.scanCode);
         }
     }
+    behalte(enterKey, QStringLiteral("\r"), enterZeit);
 }
 
-void TzVorauseingabe::gibLaufFrei()
+void TzVorauseingabe::gibGehalteneFrei()
 {
-    m_laufUhr->stop();
-    const QList<GehalteneTaste> lauf = std::exchange(m_lauf, {});
-    m_imStoss = false;
-    for (const GehalteneTaste &taste : lauf) {
+    for (int i = 0; i < m_lauf.size(); ++i) {
+        if (!m_lauf.at(i).gehalten)
+            continue;
+        GehalteneTaste &taste = m_lauf[i];
+        taste.gehalten = false;
         QWidget *frage = QApplication::activeModalWidget();
         if (frage && qobject_cast<TzWarteDialog *>(frage))
             frage = nullptr;
         QWidget *ziel = frage ? (frage->focusWidget() ? frage->focusWidget() : frage) : nullptr;
-        if (taste.typ == QEvent::KeyRelease && m_geschluckt.remove(taste.scanCode))
-            continue;
-        // Gone, the question leaves the keys to the number field's window;
-        // text is no answer to a question whose focus takes none.
-        const bool zeichen = taste.key != Qt::Key_Return && taste.key != Qt::Key_Enter
-                             && taste.key != Qt::Key_Backspace && taste.text != QLatin1String(" ");
-        QKeyEvent event(taste.typ, taste.key, taste.modifiers, taste.scanCode, taste.virtualKey, taste.nativeModifiers,
-                        taste.text);
-        event.setTimestamp(taste.zeit);
-        // A letter that a button of a message box takes as its key is the
-        // clerk's answer all the same (the "j" of Alt+J pressed a moment
-        // before Alt answers "&Ja").
-        if (!ziel || (zeichen && !nimmtText(ziel) && !isAntwortTaste(ziel, event))) {
+        // Gone, the question leaves the keys to the number field's window.
+        if (!ziel) {
             if (taste.typ == QEvent::KeyPress) {
                 m_geschluckt.insert(taste.scanCode);
                 behalte(taste.key, taste.text, 0);
                 m_imStoss = false;
+            } else {
+                m_geschluckt.remove(taste.scanCode);
             }
             continue;
         }
+        if (taste.typ == QEvent::KeyPress)
+            merkeStand(ziel);
+        QKeyEvent event(taste.typ, taste.key, taste.modifiers, taste.scanCode, taste.virtualKey, taste.nativeModifiers,
+                        taste.text);
+        event.setTimestamp(taste.zeit);
         const QPointer<TzVorauseingabe> selbst(this);
         m_gibtFrei = true;
         QApplication::sendEvent(ziel, &event);
@@ -439,15 +510,30 @@ void TzVorauseingabe::gibLaufFrei()
     }
 }
 
+void TzVorauseingabe::schliesseLauf()
+{
+    m_laufUhr->stop();
+    gibGehalteneFrei();
+    m_lauf.clear();
+    m_staende.clear();
+    m_laufVorher.clear();
+}
+
 void TzVorauseingabe::entscheideLauf()
 {
     if (m_lauf.isEmpty() || m_entscheidet)
         return;
+    const bool gehalten = std::any_of(m_lauf.cbegin(), m_lauf.cend(),
+                                      [](const GehalteneTaste &taste) { return taste.gehalten; });
+    // A code long enough at a scanner's pace waits for its late Enter;
+    // else held keys go after a scanner's gap, and the run ends after the
+    // longest gap within one.
+    const bool spaet = isScan(getLaufLuecken(), kScanEnterLuecke);
+    const qint32 frist = spaet ? kScanEnterLuecke : gehalten ? kScannerLuecke : kLaufLuecke;
     const unsigned long jetzt = xServerZeit();
     const qint32 seit = xZeitNach(jetzt, m_stossZeit);
-    const qint32 luecke = isScanLauf() ? kScanEnterLuecke : kLaufLuecke;
-    if (jetzt != 0 && seit <= luecke) {
-        m_laufUhr->start(qMax(1, luecke + 1 - seit));
+    if (jetzt != 0 && seit <= frist) {
+        m_laufUhr->start(qMax(1, frist + 1 - seit));
         return;
     }
     // What the server sent before now is judged first: a key that goes on
@@ -458,12 +544,18 @@ void TzVorauseingabe::entscheideLauf()
     m_entscheidet = false;
     if (m_lauf.isEmpty())
         return;
-    if (m_stossZeit != letzte)
-        m_laufUhr->start(kLaufLuecke + 1);
-    else if (isScanLauf())
-        behalteLauf();
-    else
-        gibLaufFrei();
+    if (m_stossZeit != letzte) {
+        m_laufUhr->start(kScannerLuecke + 1);
+        return;
+    }
+    if (spaet || !gehalten || seit > kLaufLuecke || jetzt == 0) {
+        schliesseLauf();
+        return;
+    }
+    // The held keys were a person's: they go now; the run may still end
+    // with his Enter.
+    gibGehalteneFrei();
+    m_laufUhr->start(kLaufLuecke + 1 - qMax(0, seit));
 }
 
 void TzVorauseingabe::merkeTastenZeit(unsigned long zeit, bool vorausgetippt)
@@ -662,8 +754,13 @@ bool TzVorauseingabe::eventFilter(QObject *objekt, QEvent *event)
         }
         return false;
     }
-    if (typ != QEvent::KeyPress && typ != QEvent::KeyRelease && typ != QEvent::ShortcutOverride)
+    if (typ != QEvent::KeyPress && typ != QEvent::KeyRelease && typ != QEvent::ShortcutOverride) {
+        // A click in the question ends the run typed before it: what went
+        // where the clerk saw it stays there.
+        if (!m_nimmt && !m_lauf.isEmpty() && isMausEingabe(typ) && typ != QEvent::Wheel && isInFrage(objekt))
+            schliesseLauf();
         return m_nimmt && isMausEingabe(typ);
+    }
     auto *taste = static_cast<QKeyEvent *>(event);
     if (!m_feld || m_gibtFrei)
         return false;
@@ -682,7 +779,7 @@ bool TzVorauseingabe::eventFilter(QObject *objekt, QEvent *event)
         // after the run held: that run was his.
         if (!m_lauf.isEmpty() && typ != QEvent::KeyRelease && !isModifierTaste(taste->key()) && !m_nimmt
             && isInFrage(objekt))
-            gibLaufFrei();
+            schliesseLauf();
         return m_nimmt;
     }
     // The keys the field takes as they come: a burst may go on into a

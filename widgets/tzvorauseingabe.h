@@ -4,6 +4,8 @@
 #include <QList>
 #include <QObject>
 #include <QEvent>
+#include <QItemSelection>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QSet>
 #include <QString>
@@ -18,6 +20,16 @@ class QTimer;
 class QWidget;
 class QWindow;
 
+// One rule for every key typed during a look-up, with one owner, here: a
+// key belongs where the clerk saw the focus as he typed it. Keys typed into
+// the number field's window while its look-up runs are the field's and wait
+// for it, in order. A key that reaches a window the look-up opened goes to
+// its focused widget at once, as typed (where that widget takes no text,
+// after a scanner's gap at most), and is taken back from there only once
+// its run is a scan by its whole signature (isScan: the gaps of its keys on
+// the X server's clock, and its Enter); the scan then waits with the
+// field's keys, and what it changed in the window is undone.
+//
 // What is typed ahead into a number field while its window still works on
 // the number typed before: a scanner types a number and Enter and the next
 // number at once, faster than any server answers. The window system holds
@@ -38,23 +50,32 @@ class QWindow;
 // answer to what he sees. A question of the look-up is such a moment too
 // (merkeFrage): what was typed before it shows is taken in here first, so
 // it takes only the keys typed once it is there, and the numbers typed
-// before wait for its answer. Where keys carry the X server's time of their
-// press (on X11), a scan is told by its own keys: a run of keys a few ms
-// apart on the server's clock (by the middle of its gaps, which a busy
-// machine stretches now and then), ended by Enter, is a scanner's, whenever
-// it comes; a code's Enter may come a good while after its last key, as a
-// key of its own, and still ends the scan. The keys that reach a question are held until their run is told:
-// a scan waits with the numbers typed before (it never answers the question
-// nor goes into its fields), anything else is the clerk's and goes to the
-// question as typed, save that text waits when the question's focus takes
-// none (a list, a button) and is no letter of a message box's button. Keys
-// pressed before the question showed were typed into the number field's
-// window and stay the field's. The window of the look-up's wait for the
+// before wait for its answer. The window of the look-up's wait for the
 // server takes none of the field's keys; what was typed before it shows is
 // taken in as it comes up, since the window it blocks would drop it, and
 // what reaches it as it goes, which no window would get. Clicks made while
 // the window was busy are dropped at those moments, as a blocked window
 // drops them.
+//
+// Keys that reach a question once it shows follow one rule, owned here: a
+// person's key is never held from where he sees the focus. It goes to the
+// question's focused widget at once, as typed, and a click, Tab or another
+// page never moves it. Where keys carry the X server's time of their press
+// (on X11), a scan is told only by its whole signature, a pure function of
+// the gaps of its run and of its end (isScan): keys a few ms apart on the
+// server's clock (by the middle of their gaps, which a busy machine
+// stretches now and then; a person's 40 ms a key is a person's), ended by
+// Enter at once, or by an Enter of its own up to 1.5 s after a code long
+// enough. Only then is the run taken back from the question: what it
+// changed there (a field's text and cursor, a list's current row and marks)
+// is undone, its Enter never reaches the question, and the code waits with
+// the numbers typed before, to be looked up after the question, in order.
+// Where the question's focus takes no text (a list, a button, a message
+// box) a key waits at most a scanner's gap before it goes there, and longer
+// only while keys follow at a scanner's pace. Keys that go on at a
+// scanner's pace from keys typed ahead into the field's own window, and
+// keys pressed before the question showed, were typed into that window and
+// stay the field's.
 class TzVorauseingabe : public QObject, public QAbstractNativeEventFilter
 {
     Q_OBJECT
@@ -105,6 +126,15 @@ public:
         QPointer<TzVorauseingabe> m_vorauseingabe;
         QString m_text;
     };
+
+    // Whether a run of keys is a scanner's, on the X server's clock: luecken
+    // are the gaps between the presses of its keys in turn, enterNach the
+    // gap between its last key and its Enter (negative: no Enter came). An
+    // Enter up to 300 ms after the last key ends the run at once and counts
+    // among its gaps; a later one, up to 1.5 s, ends only a code of at least
+    // four keys. The one place that says where a scan ends and a person
+    // begins.
+    static bool isScan(const QList<qint32> &luecken, qint32 enterNach);
 
     // Keys typed ahead wait to be given to the number field.
     bool hatEingabe() const { return !m_tasten.isEmpty(); }
@@ -162,37 +192,44 @@ private:
     // A click or a turn of the wheel.
     static bool isMausEingabe(int typ);
     // What becomes of a key of the X server that reaches a question of the
-    // look-up: typed ahead for the number field, held until its run is told,
-    // or the question's.
-    enum class Urteil { Feld, Halten, Frage };
+    // look-up: typed ahead for the number field, held for a scanner's gap
+    // (the question's focus takes no text), the question's at once, or the
+    // Enter that makes its run a scan.
+    enum class Urteil { Feld, Halten, Frage, Scan };
     // Judges a key press (its offer of a shortcut comes first and decides
     // for both) that reaches the question from the X server, in the order
-    // the keys come; a run held before it is told by it.
+    // the keys come; the run before it ends by it, or goes on.
     Urteil beurteile(const QKeyEvent &taste);
+    // A key of the run at the question: held where the focus takes no text,
+    // else the question's at once.
+    Urteil laufTaste() const;
     // Takes a key of the X server that reaches the question; true when the
-    // question does not get it (typed ahead, or held).
+    // question does not get it (typed ahead, held, or a scan's Enter).
     bool nimmFragenTaste(QKeyEvent *taste);
-    // The run held, ended by an Enter at that time, came at a scanner's
-    // pace (the middle of its gaps).
-    bool isScannerTakt(unsigned long enterZeit) const;
-    // The keys given to the number field since its last Enter and the run
-    // held after them have enough keys at a scanner's pace to be a scan,
-    // its Enter still to come.
-    bool isScanLauf() const;
-    // The X server times of key presses in turn came at a scanner's pace:
-    // the middle of their gaps is a scanner's (false for fewer than two).
-    static bool hatScannerTakt(const QList<unsigned long> &zeiten);
+    // The gaps between the presses of the run at the question, after those
+    // of the code typed ahead that it goes on from.
+    QList<qint32> getLaufLuecken() const;
+    // The gaps between X server times in turn.
+    static QList<qint32> getLuecken(const QList<unsigned long> &zeiten);
+    // The middle of the gaps is a scanner's (false for none).
+    static bool hatScannerTakt(QList<qint32> luecken);
     // A key went to the number field (typed ahead, or taken by it): its
     // X server time counts for the code it belongs to.
     void merkeFeldTaste(int key, unsigned long zeit);
-    // The run held is a scan: typed ahead for the number field.
-    void behalteLauf();
-    // The run held is the clerk's: it goes to the question as typed (text
-    // for a focus that takes none waits for the number field), or, when the
-    // question has gone, to the number field as typed ahead.
-    void gibLaufFrei();
-    // The run held is told once the server's clock has passed its last key
-    // by more than a scanner's gap and nothing followed.
+    // What the widget shows before a key of the run reaches it, to be undone
+    // if the run turns out a scan; once per widget and run.
+    void merkeStand(QWidget *widget);
+    // The run is a scan: what it changed in the question is undone, and its
+    // keys and its Enter are typed ahead for the number field.
+    void nimmLaufZurueck(int enterKey, unsigned long enterZeit);
+    // The keys of the run still held go to the question's focus as typed.
+    void gibGehalteneFrei();
+    // The run is over without being a scan: what is held goes to the
+    // question, and what the run changed there stays.
+    void schliesseLauf();
+    // The run's clock: held keys go once the server's clock has passed the
+    // last key by more than a scanner's gap, the run ends once no Enter can
+    // make it a scan any more.
     void entscheideLauf();
     // The widget stands in the window of a question (a modal dialog other
     // than the window of a wait for the server).
@@ -249,8 +286,8 @@ private:
     // follow it at a scanner's pace are typed ahead too.
     bool m_imStoss = false;
     unsigned long m_stossZeit = 0;
-    // The keys (presses and releases) of a run that reached a question and
-    // is not told yet, and the clock that tells it when no key follows.
+    // The keys (presses and releases) of the run that reached a question,
+    // until it is told: held, or gone to the question already.
     struct GehalteneTaste
     {
         QEvent::Type typ = QEvent::None;
@@ -261,14 +298,27 @@ private:
         quint32 nativeModifiers = 0;
         QString text;
         unsigned long zeit = 0;
+        bool gehalten = false;
     };
     QList<GehalteneTaste> m_lauf;
+    // The times of the code typed ahead that the run goes on from.
+    QList<unsigned long> m_laufVorher;
+    // What the widgets the run reached showed before it.
+    struct Stand
+    {
+        QPointer<QWidget> widget;
+        QString text;
+        int cursor = 0;
+        QPersistentModelIndex aktuell;
+        QItemSelection markiert;
+    };
+    QList<Stand> m_staende;
     // The X server times of the keys given to the number field since its
     // last Enter (none once a key without one came, or a Backspace).
     QList<unsigned long> m_codeZeiten;
     QTimer *m_laufUhr = nullptr;
     bool m_entscheidet = false;
-    // Set while a run of the clerk's goes to the question.
+    // Set while held keys of the clerk's go to the question.
     bool m_gibtFrei = false;
     // The judgement of the key whose offer of a shortcut came, for its press.
     struct Angebot

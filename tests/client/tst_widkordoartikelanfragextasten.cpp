@@ -40,13 +40,18 @@ private slots:
     void numberTypedIntoTheQuantityCellIsLookedUp();
     void choiceTakesOnlyKeysPressedAfterIt_data();
     void choiceTakesOnlyKeysPressedAfterIt();
-    void letterTypedIntoTheChoiceWaitsForTheNumberField();
+    void keysTypedIntoTheChoice_data();
+    void keysTypedIntoTheChoice();
     void burstWhileTheWaitShows_data();
     void burstWhileTheWaitShows();
     void altLetterAnswersTheDuplicateQuestion_data();
     void altLetterAnswersTheDuplicateQuestion();
     void scansWaitForTheWindowsOfTheLookUps_data();
     void scansWaitForTheWindowsOfTheLookUps();
+    void unknownArticleTypedByHand_data();
+    void unknownArticleTypedByHand();
+    void priceTierTypedByHand_data();
+    void priceTierTypedByHand();
 
 private:
     // The window is shown and has the X input focus in the number field.
@@ -308,17 +313,36 @@ void TestWidKordoArtikelAnfrageXTasten::choiceTakesOnlyKeysPressedAfterIt()
     QVERIFY(ruhig);
 }
 
-// A letter typed into the choice, even apart from any burst, is no answer
-// (the list takes no text): it waits with the keys typed ahead and goes to
-// the number field once the look-up is over; the list stays where it was,
-// and Enter pressed apart answers it.
-void TestWidKordoArtikelAnfrageXTasten::letterTypedIntoTheChoiceWaitsForTheNumberField()
+void TestWidKordoArtikelAnfrageXTasten::keysTypedIntoTheChoice_data()
 {
+    QTest::addColumn<QString>("danach");
+    QTest::addColumn<bool>("bewegt");
+    QTest::addColumn<QStringList>("weitere");
+    // A letter alone is the clerk's.
+    QTest::newRow("a letter apart") << QString() << true << QStringList();
+    // A scanner's code whose first key came a while before the rest (a
+    // busy moment): the list may have taken that key, and gets its row back
+    // once the code is told a scan.
+    QTest::newRow("a scan whose first key came apart") << QStringLiteral("c92\r") << false << QStringList{"OC92"};
+}
+
+// The keys reaching the choice of two articles that a scanned code opened:
+// a letter typed apart from any burst is the clerk's and goes where he sees
+// the focus: the list moves to the next article that starts with it, as a
+// list does, and nothing of it waits for the number field. A scan is taken
+// back from the list, its row as it was. Enter pressed apart answers with
+// the article current then, and the numbers scanned meanwhile are looked up
+// afterwards, in order.
+void TestWidKordoArtikelAnfrageXTasten::keysTypedIntoTheChoice()
+{
+    QFETCH(QString, danach);
+    QFETCH(bool, bewegt);
+    QFETCH(QStringList, weitere);
     m_server.mehrere.insert(QStringLiteral("OC90"), {QStringLiteral("OC90-S")});
     m_reiter->w<QCheckBox>(QStringLiteral("Check_exakt"))->setChecked(true);
     QVERIFY(zeigeMitFokus());
     XTastatur tastatur;
-    QString ersteZeile;
+    QString zeileDanach;
     int zeileVorher = -2;
     int zeileNachBuchstabe = -3;
     bool offenNachBuchstabe = false;
@@ -326,11 +350,16 @@ void TestWidKordoArtikelAnfrageXTasten::letterTypedIntoTheChoiceWaitsForTheNumbe
         QVERIFY(tastatur.warteBisAngekommen());
         auto *tab = ReiterTest::kind<TzTable>(dlg, "Tab");
         zeileVorher = tab->currentRow();
-        ersteZeile = tab->getString(qMax(0, zeileVorher), DlgKordoArtikelAuswahl::SpalteArtikelnummer);
         tastatur.tippe(QStringLiteral("o"), 1, {}, 300);
+        if (!danach.isEmpty())
+            tastatur.tippe(danach, 1, {}, 150);
         QVERIFY(tastatur.warteBisAngekommen());
+        // A focus that takes no text gets the key after a scanner's gap.
+        if (bewegt)
+            QVERIFY(QTest::qWaitFor([&]() { return tab->currentRow() != zeileVorher; }, 5000));
         offenNachBuchstabe = dlg->isVisible();
         zeileNachBuchstabe = tab->currentRow();
+        zeileDanach = tab->getString(qMax(0, zeileNachBuchstabe), DlgKordoArtikelAuswahl::SpalteArtikelnummer);
         tastatur.tippe(QStringLiteral("\r"), 1, {}, 300);
         QTRY_VERIFY_WITH_TIMEOUT(!dlg->isVisible(), 10000);
     });
@@ -338,14 +367,15 @@ void TestWidKordoArtikelAnfrageXTasten::letterTypedIntoTheChoiceWaitsForTheNumbe
     auto *vorauseingabe = m_reiter->tab->findChild<TzVorauseingabe *>();
     QVERIFY(vorauseingabe);
     QTRY_VERIFY_WITH_TIMEOUT(tastatur.isFertig() && spieler->gespielt() && !m_reiter->tab->isBeschaeftigt()
-                                 && !vorauseingabe->isOffen() && m_reiter->nummern().size() >= 2,
+                                 && !vorauseingabe->isOffen() && m_reiter->nummern().size() >= 2 + weitere.size(),
                              10000);
     QVERIFY(!spieler->offenGelassen());
     QVERIFY(offenNachBuchstabe);
-    QCOMPARE(zeileNachBuchstabe, zeileVorher);
-    QCOMPARE(m_reiter->nummern(), (QStringList{ersteZeile, "C30005"}));
-    QCOMPARE(suchen(), (QStringList{"OC90", "C30005"}));
-    QCOMPARE(nummernfeld()->text().toUpper(), QStringLiteral("O"));
+    // Both articles start with the letter: the list went on to the other one.
+    QCOMPARE(zeileNachBuchstabe, bewegt ? 1 - zeileVorher : zeileVorher);
+    QCOMPARE(m_reiter->nummern(), (QStringList{zeileDanach, "C30005"} + weitere));
+    QCOMPARE(suchen(), (QStringList{"OC90", "C30005"} + weitere));
+    QCOMPARE(nummernfeld()->text(), QString());
 }
 
 void TestWidKordoArtikelAnfrageXTasten::burstWhileTheWaitShows_data()
@@ -524,6 +554,18 @@ void TestWidKordoArtikelAnfrageXTasten::scansWaitForTheWindowsOfTheLookUps_data(
     QTest::newRow("300 ms, price tiers, busy, Enter 500 ms late") << 300 << "price tiers" << true << 500;
     QTest::newRow("300 ms, unknown codes, idle, Enter 500 ms late") << 300 << "unknown codes" << false << 500;
     QTest::newRow("2500 ms, choice, busy, Enter 1000 ms late") << 2500 << "choice" << true << 1000;
+    // The code after the choice's starts with digits, which a list that
+    // has the keyboard would take for its own: at once, a moment later, and
+    // with the choice's Enter late.
+    QTest::newRow("0 ms, choice, digits next, idle, Enter 500 ms late") << 0 << "choice, digits next" << false << 500;
+    for (const int pause : {0, 50}) {
+        for (const bool ausgelastet : {false, true}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 ms, choice, digits next, %2")
+                                         .arg(pause)
+                                         .arg(ausgelastet ? QStringLiteral("busy") : QStringLiteral("idle"))))
+                << pause << "choice, digits next" << ausgelastet << 0;
+        }
+    }
 }
 
 // Three codes scanned through the X server, each as one run of keys at 1 ms
@@ -544,7 +586,10 @@ void TestWidKordoArtikelAnfrageXTasten::scansWaitForTheWindowsOfTheLookUps()
     QStringList nummern{"W712/75", "C30005", "LA101"};
     QStringList erwartet = nummern;
     QStringList mengenErwartet{"1", "1", "1"};
-    if (trifft == QLatin1String("choice")) {
+    if (trifft.startsWith(QLatin1String("choice"))) {
+        if (trifft.endsWith(QLatin1String("digits next")))
+            nummern[1] = QStringLiteral("0986479R59");
+        erwartet = nummern;
         nummern.first() = QStringLiteral("OC90");
         erwartet.first() = QStringLiteral("OC90-S");
         m_server.mehrere.insert(QStringLiteral("OC90"), {QStringLiteral("OC90-S")});
@@ -610,7 +655,7 @@ void TestWidKordoArtikelAnfrageXTasten::scansWaitForTheWindowsOfTheLookUps()
     const QMap<QString, QString> ersteFelder{{"choice", "DlgKordoArtikelAuswahl Tab"},
                                              {"price tiers", "DlgKordoStaffelInfo Tab"},
                                              {"unknown codes", "DlgKordoManuellerArtikel Lineed_artikelnummer"}};
-    QCOMPARE(fokusse, QStringList(QVector<QString>(fensterErwartet, ersteFelder.value(trifft)).toList()));
+    QCOMPARE(fokusse, QStringList(QVector<QString>(fensterErwartet, ersteFelder.value(trifft.section(QLatin1Char(','), 0, 0))).toList()));
     if (trifft == QLatin1String("unknown codes")) {
         QCOMPARE(gesehen.size(), 2);
         for (int i = 0; i < 2; ++i) {
@@ -629,6 +674,116 @@ void TestWidKordoArtikelAnfrageXTasten::scansWaitForTheWindowsOfTheLookUps()
     QCOMPARE(suchen(), nummern);
     QCOMPARE(m_reiter->nummern(), erwartet);
     QCOMPARE(mengen(0), mengenErwartet);
+    QCOMPARE(m_boxen.size(), 0);
+    QVERIFY(nummernfeld()->text().isEmpty());
+}
+
+void TestWidKordoArtikelAnfrageXTasten::unknownArticleTypedByHand_data()
+{
+    Sachbearbeiter::legeHandZeilenAn();
+}
+
+// An unknown code scanned opens its window, and the clerk describes the
+// article by hand through the X server, as hurried as he is: the maker,
+// the description and a note, each field reached with a click (or Tab) the
+// moment his last key is down, and "OK" the same. Every field holds exactly
+// what he typed when the window takes it, the line is the article so
+// described, and none of it reaches the number field or is looked up.
+void TestWidKordoArtikelAnfrageXTasten::unknownArticleTypedByHand()
+{
+    QFETCH(int, takt);
+    QFETCH(bool, mitTab);
+    QFETCH(bool, ausgelastet);
+    m_server.unbekannt = {QStringLiteral("ZZ123")};
+    m_reiter->w<QCheckBox>(QStringLiteral("Check_exakt"))->setChecked(true);
+    QVERIFY(zeigeMitFokus());
+    auto *vorauseingabe = m_reiter->tab->findChild<TzVorauseingabe *>();
+    QVERIFY(vorauseingabe);
+    XTastatur tastatur;
+    tastatur.setMitUmschalt(true);
+    QString fehler;
+    QString genommen;
+    const QList<Sachbearbeiter::Schritt> schritte{{"Lineed_hersteller", "Mann-Filter"},
+                                                  {"Lineed_beschreibung", "Filter undicht"},
+                                                  {"Lineed_hinweis", "Bem A"},
+                                                  {"But_ok", {}}};
+    Sachbearbeiter sachbearbeiter(tastatur, [&]() { return suchen().join(QLatin1Char('/')); }, [&](QDialog *dlg) {
+        connect(dlg, &QDialog::finished, this, [&genommen, dlg]() { genommen = Sachbearbeiter::zustand(dlg); });
+        fehler = Sachbearbeiter::tippeVonHand(tastatur, dlg, schritte, takt, mitTab);
+    });
+    {
+        RechnerLast last(ausgelastet);
+        tastatur.scanne({QStringLiteral("ZZ123")}, 1, 0);
+        QVERIFY(XTastatur::warteAufRuhe(
+            [&]() {
+                return tastatur.isFertig() && !m_reiter->tab->isBeschaeftigt() && !vorauseingabe->isOffen()
+                    && !genommen.isEmpty() && !m_reiter->nummern().isEmpty();
+            },
+            [&]() { return int(suchen().size() + sachbearbeiter.gesehen.size() + m_reiter->nummern().size()); }));
+    }
+    QCOMPARE(fehler, QString());
+    const QStringList felder = genommen.split(QLatin1Char('|'));
+    for (const QString &erwartet : {QStringLiteral("Lineed_artikelnummer=ZZ123"),
+                                    QStringLiteral("Lineed_hersteller=Mann-Filter"),
+                                    QStringLiteral("Lineed_beschreibung=Filter undicht"),
+                                    QStringLiteral("Lineed_hinweis=Bem A")})
+        QVERIFY2(felder.contains(erwartet), qPrintable(genommen));
+    QCOMPARE(suchen(), QStringList{"ZZ123"});
+    QCOMPARE(m_reiter->nummern(), QStringList{"ZZ123"});
+    QCOMPARE(m_boxen.size(), 0);
+    QVERIFY(nummernfeld()->text().isEmpty());
+}
+
+void TestWidKordoArtikelAnfrageXTasten::priceTierTypedByHand_data()
+{
+    QTest::addColumn<int>("takt");
+    QTest::addColumn<bool>("ausgelastet");
+    QTest::newRow("40 ms, idle") << 40 << false;
+    QTest::newRow("40 ms, busy") << 40 << true;
+    QTest::newRow("100 ms, busy") << 100 << true;
+    QTest::newRow("250 ms, idle") << 250 << false;
+}
+
+// A code with price tiers scanned: the clerk picks the tier of 50 by hand,
+// through the X server, typing its first digit into the list of tiers and
+// Enter at his pace. The list goes to the tier as a list does, his Enter
+// answers with it, and nothing of it reaches the number field.
+void TestWidKordoArtikelAnfrageXTasten::priceTierTypedByHand()
+{
+    QFETCH(int, takt);
+    QFETCH(bool, ausgelastet);
+    m_server.kinder.insert(QStringLiteral("OC91"),
+                           QStringLiteral(R"(<staffel menge="10" nettopreis="8,00" bruttopreis="9,52"/>)"
+                                          R"(<staffel menge="50" nettopreis="6,00" bruttopreis="7,14"/>)"));
+    const bool preiseVorher = KordoSettings::instance()->isVerkaufspreiseAnzeigen();
+    KordoSettings::instance()->setVerkaufspreiseAnzeigen(true);
+    const auto preiseZurueck =
+        qScopeGuard([preiseVorher]() { KordoSettings::instance()->setVerkaufspreiseAnzeigen(preiseVorher); });
+    m_reiter->w<QCheckBox>(QStringLiteral("Check_exakt"))->setChecked(true);
+    QVERIFY(zeigeMitFokus());
+    auto *vorauseingabe = m_reiter->tab->findChild<TzVorauseingabe *>();
+    QVERIFY(vorauseingabe);
+    XTastatur tastatur;
+    QString fehler;
+    Sachbearbeiter sachbearbeiter(tastatur, [&]() { return suchen().join(QLatin1Char('/')); }, [&](QDialog *dlg) {
+        fehler = Sachbearbeiter::tippeVonHand(tastatur, dlg, {{"Tab", "5\r"}}, takt, false);
+    });
+    {
+        RechnerLast last(ausgelastet);
+        tastatur.scanne({QStringLiteral("OC91")}, 1, 0);
+        QVERIFY(XTastatur::warteAufRuhe(
+            [&]() {
+                return tastatur.isFertig() && !m_reiter->tab->isBeschaeftigt() && !vorauseingabe->isOffen()
+                    && !sachbearbeiter.gesehen.isEmpty() && !m_reiter->nummern().isEmpty()
+                    && !QApplication::activeModalWidget();
+            },
+            [&]() { return int(suchen().size() + sachbearbeiter.gesehen.size() + m_reiter->nummern().size()); }));
+    }
+    QCOMPARE(fehler, QString());
+    QCOMPARE(sachbearbeiter.fokusse, QStringList{"DlgKordoStaffelInfo Tab"});
+    QCOMPARE(m_reiter->nummern(), QStringList{"OC91"});
+    QCOMPARE(mengen(0), QStringList{"50"});
+    QCOMPARE(suchen(), QStringList{"OC91"});
     QCOMPARE(m_boxen.size(), 0);
     QVERIFY(nummernfeld()->text().isEmpty());
 }

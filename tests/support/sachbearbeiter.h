@@ -7,6 +7,8 @@
 #include "widgets/tzwartedialog.h"
 #include "widgets/views/tztable.h"
 
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
@@ -42,6 +44,50 @@ public:
     QStringList fokusse;
     QStringList gesuchtBeiFenster;
 
+    // One step of the clerk's own hand in a window: a text typed into the
+    // field of that name, or, without a text, a click on the button.
+    struct Schritt
+    {
+        QString widget;
+        QString text;
+    };
+    // The clerk fills a window by hand, through the X server, at his pace
+    // (ms a key), once he has read it: each field gets the keyboard with a
+    // click on it (or, with mitTab, with the Tab typed right after the field
+    // before), its text is typed, and the next step follows the moment the
+    // last key is in, as a hurried hand goes on. His last step leaves the
+    // window; one that stays, or a step that cannot be done, is said in what
+    // is returned (nothing when all went well), and the window is closed so
+    // that the test goes on.
+    static QString tippeVonHand(XTastatur &tastatur, QDialog *fenster, const QList<Schritt> &schritte, int taktMs,
+                                bool mitTab)
+    {
+        QString fehler = tippeSchritte(tastatur, fenster, schritte, taktMs, mitTab);
+        if (fehler.isEmpty() && !QTest::qWaitFor([fenster]() { return !fenster->isVisible(); }, 5000))
+            fehler = QStringLiteral("the window stayed: ") + zustand(fenster);
+        // Closed without a question of its own, which would keep the test
+        // waiting too.
+        if (!fehler.isEmpty() && fenster->isVisible())
+            fenster->done(QDialog::Rejected);
+        return fehler;
+    }
+
+    // The columns and rows of a test of the clerk's own hand in a window:
+    // his pace (a hurried 40 ms, 100 and 250 ms a key), whether he goes on
+    // with Tab or with a click, and whether every core is busy.
+    static void legeHandZeilenAn()
+    {
+        QTest::addColumn<int>("takt");
+        QTest::addColumn<bool>("mitTab");
+        QTest::addColumn<bool>("ausgelastet");
+        QTest::newRow("40 ms, click, idle") << 40 << false << false;
+        QTest::newRow("40 ms, Tab, busy") << 40 << true << true;
+        QTest::newRow("100 ms, click, busy") << 100 << false << true;
+        QTest::newRow("100 ms, Tab, idle") << 100 << true << false;
+        QTest::newRow("250 ms, click, idle") << 250 << false << false;
+        QTest::newRow("250 ms, Tab, idle") << 250 << true << false;
+    }
+
     // What a window shows: its kind and text, its fields, the rows marked and
     // current in its lists.
     static QString zustand(const QDialog *dlg)
@@ -64,6 +110,35 @@ public:
     }
 
 private:
+    static QString tippeSchritte(XTastatur &tastatur, QWidget *fenster, const QList<Schritt> &schritte, int taktMs,
+                                 bool mitTab)
+    {
+        bool getabbt = false;
+        for (int i = 0; i < schritte.size(); ++i) {
+            const Schritt &schritt = schritte.at(i);
+            auto *widget = fenster->findChild<QWidget *>(schritt.widget);
+            if (!widget || !widget->isVisible())
+                return QStringLiteral("no %1 to be seen").arg(schritt.widget);
+            if (schritt.text.isEmpty()) {
+                QTest::mouseClick(widget, Qt::LeftButton);
+                getabbt = false;
+                continue;
+            }
+            if (!getabbt && !widget->hasFocus()) {
+                auto *flaeche = qobject_cast<QAbstractScrollArea *>(widget);
+                QTest::mouseClick(flaeche ? flaeche->viewport() : widget, Qt::LeftButton);
+            }
+            if (!QTest::qWaitFor([widget]() { return widget->hasFocus(); }, 5000))
+                return QStringLiteral("%1 did not get the keyboard").arg(schritt.widget);
+            getabbt = mitTab && i + 1 < schritte.size() && !schritte.at(i + 1).text.isEmpty();
+            // He reads the window before his first key.
+            tastatur.tippe(getabbt ? schritt.text + QLatin1Char('\t') : schritt.text, taktMs, {}, i == 0 ? 300 : 0);
+            if (!tastatur.warteBisAngekommen(20000))
+                return QStringLiteral("the keys for %1 did not get through").arg(schritt.widget);
+        }
+        return QString();
+    }
+
     void pruefe()
     {
         auto *dlg = qobject_cast<QDialog *>(QApplication::activeModalWidget());

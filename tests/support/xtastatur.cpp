@@ -17,6 +17,8 @@ bool xTasteFuer(Display *anzeige, QChar zeichen, bool grossMitUmschalt, KeyCode 
     KeySym symbol = NoSymbol;
     if (zeichen == QLatin1Char('\r') || zeichen == QLatin1Char('\n'))
         symbol = XK_Return;
+    else if (zeichen == QLatin1Char('\t'))
+        symbol = XK_Tab;
     else if (zeichen.unicode() >= 0x20 && zeichen.unicode() < 0x7f)
         symbol = KeySym(grossMitUmschalt ? zeichen.unicode() : zeichen.toLower().unicode());
     if (symbol == NoSymbol)

@@ -31,7 +31,7 @@ public:
     // Types the text from a thread of its own, after what was given before,
     // and returns at once: each character as a key press and release, the
     // next one after the delay (a scanner's 1 to 5 ms). Line breaks go as
-    // Return, capitals as their key without Shift (number fields take
+    // Return, tabs as Tab, capitals as their key without Shift (number fields take
     // letters as capitals; Qt learns the state of Shift from events of their
     // own, which can lag behind keys typed this fast). After each Return,
     // the pauses given come in turn before the next key (a scanner started

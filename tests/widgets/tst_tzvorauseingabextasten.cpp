@@ -52,6 +52,8 @@ class TestTzVorauseingabeXTasten : public QObject
 
 private slots:
     void initTestCase();
+    void scanIsToldByItsGapsAndItsEnd_data();
+    void scanIsToldByItsGapsAndItsEnd();
     void keyPressedAsTheWaitEndsIsTypedAhead_data();
     void keyPressedAsTheWaitEndsIsTypedAhead();
     void capitalsTypedWhileTheWaitShowsKeepTheirCase_data();
@@ -63,6 +65,47 @@ void TestTzVorauseingabeXTasten::initTestCase()
     if (!XTastatur::verfuegbar())
         QFAIL("no X server with XTest: this test types through the X server");
     TzWarteDialog::install();
+}
+
+void TestTzVorauseingabeXTasten::scanIsToldByItsGapsAndItsEnd_data()
+{
+    QTest::addColumn<QList<qint32>>("luecken");
+    QTest::addColumn<qint32>("enterNach");
+    QTest::addColumn<bool>("scan");
+    // A code of ten keys at an even pace: a scanner's 1 and 5 ms, 20 ms on
+    // a busy machine, a hurried person's 40 ms and an ordinary one's 100 ms;
+    // with its Enter at the same pace, without any, and as a key of its own
+    // half a second later.
+    for (const qint32 luecke : {1, 5, 20, 40, 100}) {
+        const QList<qint32> lauf = QVector<qint32>(9, luecke).toList();
+        const bool scanner = luecke <= 20;
+        QTest::newRow(qPrintable(QStringLiteral("%1 ms, Enter").arg(luecke))) << lauf << luecke << scanner;
+        QTest::newRow(qPrintable(QStringLiteral("%1 ms, no Enter").arg(luecke))) << lauf << -1 << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1 ms, Enter 500 ms late").arg(luecke))) << lauf << 500 << scanner;
+    }
+    // A busy moment stretches a gap or two of a scan; a person's keys now
+    // and then overlap.
+    QTest::newRow("scan with two gaps of a busy moment")
+        << QList<qint32>{1, 1, 90, 1, 1, 120, 1, 1, 1} << 1 << true;
+    QTest::newRow("person's keys overlapping now and then")
+        << QList<qint32>{40, 8, 45, 38, 12, 41, 39} << 60 << false;
+    // A short text and its Enter a moment later is a person's answer; too
+    // few keys for a late Enter to make them a scan.
+    QTest::newRow("one key and Enter at once") << QList<qint32>{} << 2 << true;
+    QTest::newRow("one key and Enter 150 ms later") << QList<qint32>{} << 150 << false;
+    QTest::newRow("three keys at 1 ms, Enter 500 ms late") << QList<qint32>{1, 1} << 500 << false;
+    QTest::newRow("four keys at 1 ms, Enter 1500 ms late") << QList<qint32>{1, 1, 1} << 1500 << true;
+    QTest::newRow("four keys at 1 ms, Enter 1600 ms late") << QList<qint32>{1, 1, 1} << 1600 << false;
+}
+
+// The one rule that tells a scanner's run from a person's typing, by the
+// gaps of its keys on the X server's clock and by its end.
+void TestTzVorauseingabeXTasten::scanIsToldByItsGapsAndItsEnd()
+{
+    QFETCH(QList<qint32>, luecken);
+    QFETCH(qint32, enterNach);
+    QFETCH(bool, scan);
+    QCOMPARE(TzVorauseingabe::isScan(luecken, enterNach), scan);
 }
 
 // The answer comes while the window of the wait has the keyboard, and the

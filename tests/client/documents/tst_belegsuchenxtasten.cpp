@@ -12,6 +12,7 @@
 #include "widgets/tzwartedialog.h"
 #include "widgets/views/tztable.h"
 
+#include <QDomElement>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -63,6 +64,14 @@ bool zeigeMitFokus(QWidget *tab, QLineEdit *feld)
     return QTest::qWaitFor([feld]() { return feld->hasFocus(); });
 }
 
+// The list of "Reklamationen" is loaded as the tab comes up, and the tab
+// shown with the X input focus in its number field.
+bool zeigeGeladen(WidKordoReklamationen *tab, QLineEdit *feld)
+{
+    tab->checkReload();
+    return zeigeMitFokus(tab, feld);
+}
+
 } // namespace
 
 // The number fields of "Rückgaben" and "Reklamationen" as a clerk's barcode
@@ -85,6 +94,8 @@ private slots:
     void returnsScansWaitForTheWindows();
     void complaintsScansWaitForTheWindows_data();
     void complaintsScansWaitForTheWindows();
+    void complaintTypedByHandIsBooked_data();
+    void complaintTypedByHandIsBooked();
 
 private:
     TestPelmoraServer m_server;
@@ -498,8 +509,7 @@ void TestBelegSuchenXTasten::complaintsScansWaitForTheWindows()
     auto *feld = kind<QLineEdit>(tab.get(), "Lineed_artikelnummer");
     auto *vorauseingabe = tab->findChild<TzVorauseingabe *>();
     QVERIFY(vorauseingabe);
-    tab->checkReload();
-    QVERIFY(zeigeMitFokus(tab.get(), feld));
+    QVERIFY(zeigeGeladen(tab.get(), feld));
     // The drop of a complaint is confirmed at once; the other boxes show as
     // the clerk sees them.
     const QString verwerfen = QStringLiteral("Soll der Reklamationsantrag wirklich verworfen werden?");
@@ -546,6 +556,87 @@ void TestBelegSuchenXTasten::complaintsScansWaitForTheWindows()
     QCOMPARE(sachbearbeiter.gesuchtBeiFenster, fragen);
     QCOMPARE(gesucht(m_server), nummern);
     QCOMPARE(verworfen, nichtGefunden ? 2 : 3);
+    QVERIFY(feld->text().isEmpty());
+}
+
+void TestBelegSuchenXTasten::complaintTypedByHandIsBooked_data()
+{
+    Sachbearbeiter::legeHandZeilenAn();
+}
+
+// A number scanned into "Reklamationen" opens its complaint window, which
+// the clerk fills by hand through the X server, as hurried as he is: the
+// quantity, then "Weiter" over the vehicle to the reason and his case
+// number, then "Weiter" to the remark and "Senden", each click (or Tab)
+// the moment his last key is down. Every field keeps what he typed, the
+// complaint is booked with it, and none of it reaches the number field or
+// is looked up.
+void TestBelegSuchenXTasten::complaintTypedByHandIsBooked()
+{
+    QFETCH(int, takt);
+    QFETCH(bool, mitTab);
+    QFETCH(bool, ausgelastet);
+    const QString nummer = QStringLiteral("W713/75");
+    m_server.setAntwort(RequestReklamationsAnfrage,
+                        Antwort::mitInhalt(QStringLiteral("<reklamationsliste></reklamationsliste>")));
+    m_server.setAntwort(RequestReklamation,
+                        Antwort::mitInhalt(QStringLiteral(
+                            R"(<reklamation reklamationsid="88" belegnummer="RE-88" datum="2026-02-10" )"
+                            R"(artikelnummer="W713/75" hersteller="Acme" beschreibung="Teil W713/75" )"
+                            R"(positionsid="600" menge="12"/>)")));
+    m_server.setAntwortHandler([](const TestPelmoraServer::Empfang &) {
+        return Antwort::mitInhalt(listeXml({geliefert(600, QStringLiteral("W713/75"), QStringLiteral("40"))}));
+    });
+    auto tab = std::make_unique<WidKordoReklamationen>();
+    auto *feld = kind<QLineEdit>(tab.get(), "Lineed_artikelnummer");
+    auto *vorauseingabe = tab->findChild<TzVorauseingabe *>();
+    QVERIFY(vorauseingabe);
+    QVERIFY(zeigeGeladen(tab.get(), feld));
+    Boxen boxen;
+    // The success is taken note of, as is a drop of a window the clerk
+    // could not fill.
+    boxen.antworten << 0;
+    XTastatur tastatur;
+    tastatur.setMitUmschalt(true);
+    QString fehler;
+    const QList<Sachbearbeiter::Schritt> schritte{{"Lineed_menge", "12"},
+                                                  {"But_weiter", {}},
+                                                  {"But_weiter", {}},
+                                                  {"Lineed_reklamationsgrund", "Filter undicht"},
+                                                  {"Lineed_internevorgangsnummer", "VG-77"},
+                                                  {"But_weiter", {}},
+                                                  {"PlainTextEdit_bemerkung", "Riss am Rand"},
+                                                  {"But_senden", {}}};
+    Sachbearbeiter sachbearbeiter(tastatur, [&]() { return gesucht(m_server).join(QLatin1Char('/')); }, [&](QDialog *dlg) {
+        fehler = Sachbearbeiter::tippeVonHand(tastatur, dlg, schritte, takt, mitTab);
+    });
+    const auto gebucht = [&]() {
+        QList<QDomElement> liste;
+        for (const TestPelmoraServer::Empfang &e : m_server.empfangen()) {
+            if (e.requestKey == QLatin1String("reklamation"))
+                liste << e.inhalt.documentElement();
+        }
+        return liste;
+    };
+    {
+        RechnerLast last(ausgelastet);
+        tastatur.scanne({nummer}, 1, 0);
+        QVERIFY(XTastatur::warteAufRuhe(
+            [&]() {
+                return tastatur.isFertig() && !vorauseingabe->isOffen() && !sachbearbeiter.gesehen.isEmpty()
+                    && (!gebucht().isEmpty() || !fehler.isEmpty()) && !QApplication::activeModalWidget();
+            },
+            [&]() { return int(gesucht(m_server).size() + sachbearbeiter.gesehen.size() + gebucht().size()); }));
+    }
+    QVERIFY2(fehler.isEmpty(), qPrintable(fehler + QStringLiteral(" / boxes: ") + boxen.texte().join(QLatin1Char('/'))));
+    QCOMPARE(gebucht().size(), 1);
+    const QDomElement reklamation = gebucht().first();
+    const auto wert = [&reklamation](const char *name) { return reklamation.attribute(QLatin1String(name)); };
+    QCOMPARE(wert("menge").toDouble(), 12.0);
+    QCOMPARE(wert("grund"), QStringLiteral("Filter undicht"));
+    QCOMPARE(wert("vorgangsnummer"), QStringLiteral("VG-77"));
+    QCOMPARE(wert("bemerkung"), QStringLiteral("Riss am Rand"));
+    QCOMPARE(gesucht(m_server), QStringList{nummer});
     QVERIFY(feld->text().isEmpty());
 }
 
