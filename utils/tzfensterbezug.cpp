@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QHash>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
@@ -135,6 +136,80 @@ private:
     }
 };
 
+// The window the keyboard goes back to when a window closes (see
+// installTastaturRueckgabe). Which window had the keyboard is noted as a
+// window shows. Qt takes the keyboard from a window that hides before it
+// tells the window so: a window that loses it while being hidden had it as
+// it went, one that loses it while it stays (the user went to another
+// program) did not.
+class TastaturRueckgabe : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *objekt, QEvent *event) override
+    {
+        const QEvent::Type typ = event->type();
+        if (typ != QEvent::Show && typ != QEvent::Hide && typ != QEvent::WindowDeactivate)
+            return false;
+        if (!objekt->isWidgetType())
+            return false;
+        auto *fenster = static_cast<QWidget *>(objekt);
+        const Qt::WindowType art = fenster->windowType();
+        if (!fenster->isWindow() || (art != Qt::Window && art != Qt::Dialog))
+            return false;
+        if (typ == QEvent::WindowDeactivate) {
+            m_gehend = fenster->isHidden() ? fenster : nullptr;
+            return false;
+        }
+        // Shown or hidden by the window system (a window minimised and
+        // restored): the window manager that did it looks after the keyboard.
+        if (event->spontaneous())
+            return false;
+        if (typ == QEvent::Show) {
+            QWidget *aktiv = QApplication::activeWindow();
+            m_herkunft.insert(fenster, aktiv != fenster ? aktiv : nullptr);
+            return false;
+        }
+        const QPointer<QWidget> herkunft = m_herkunft.take(fenster);
+        const bool hatteTastatur = QApplication::activeWindow() == fenster
+                                   || (!QApplication::activeWindow() && m_gehend == fenster);
+        m_gehend = nullptr;
+        if (!hatteTastatur)
+            return false;
+        QWidget *ziel = herkunft && zaehlt(herkunft->window(), fenster) ? herkunft->window() : nullptr;
+        if (!ziel && fenster->parentWidget() && zaehlt(fenster->parentWidget()->window(), fenster))
+            ziel = fenster->parentWidget()->window();
+        if (!ziel)
+            ziel = getBezugsfenster(fenster);
+        // A window that a modal dialog still open blocks takes no keys.
+        QWidget *modal = QApplication::activeModalWidget();
+        if (ziel && modal && modal->window() != fenster && zaehlt(modal->window(), fenster)
+            && !stammtVon(ziel, modal->window()))
+            ziel = modal->window();
+        if (ziel)
+            ziel->activateWindow();
+        return false;
+    }
+
+private:
+    // The window is the modal one or was opened from it.
+    static bool stammtVon(const QWidget *fenster, const QWidget *modal)
+    {
+        for (const QWidget *w = fenster; w; w = w->parentWidget()) {
+            if (w == modal)
+                return true;
+        }
+        return false;
+    }
+
+    // The window that had the keyboard as each window now shown showed.
+    QHash<const QObject *, QPointer<QWidget>> m_herkunft;
+    // The window that lost the keyboard as it was being hidden.
+    QPointer<QWidget> m_gehend;
+};
+
 } // namespace
 
 QWidget *getBezugsfenster(const QWidget *ausser)
@@ -173,6 +248,18 @@ void installDialogZentrierung()
     if (filter)
         return;
     filter = new DialogZentrierung(app);
+    app->installEventFilter(filter);
+}
+
+void installTastaturRueckgabe()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!qobject_cast<QApplication *>(app))
+        return;
+    static QPointer<QObject> filter;
+    if (filter)
+        return;
+    filter = new TastaturRueckgabe(app);
     app->installEventFilter(filter);
 }
 
