@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QHash>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
@@ -135,6 +136,98 @@ private:
     }
 };
 
+// The window the keyboard goes back to when a window closes (see
+// installTastaturRueckgabe). Which window had the keyboard is noted as a
+// window shows. Qt takes the keyboard from a window it hides before the
+// window system hides it: that is the moment to hand the keyboard on, while
+// the window system still gives keys to the closing window; once that is
+// hidden, keys typed before the next window has the keyboard reach none.
+class TastaturRueckgabe : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *objekt, QEvent *event) override
+    {
+        const QEvent::Type typ = event->type();
+        if (typ != QEvent::Show && typ != QEvent::Hide && typ != QEvent::WindowDeactivate)
+            return false;
+        if (!objekt->isWidgetType())
+            return false;
+        auto *fenster = static_cast<QWidget *>(objekt);
+        const Qt::WindowType art = fenster->windowType();
+        if (!fenster->isWindow() || (art != Qt::Window && art != Qt::Dialog))
+            return false;
+        switch (typ) {
+        case QEvent::Show:
+            // Shown again by the window system (restored): nothing new.
+            if (!event->spontaneous()) {
+                QWidget *aktiv = QApplication::activeWindow();
+                m_herkunft.insert(fenster, aktiv != fenster ? aktiv : nullptr);
+            }
+            return false;
+        case QEvent::WindowDeactivate:
+            // Losing the keyboard while it stays (the user went to another
+            // window) is the window system's business.
+            if (fenster->isHidden())
+                gibZurueck(fenster);
+            return false;
+        default:
+            if (!event->spontaneous())
+                m_herkunft.remove(fenster);
+            return false;
+        }
+    }
+
+private:
+    void gibZurueck(QWidget *fenster)
+    {
+        const QPointer<QWidget> herkunft = m_herkunft.value(fenster);
+        QWidget *ziel = herkunft && zaehlt(herkunft->window(), fenster) ? herkunft->window() : nullptr;
+        if (!ziel && fenster->parentWidget() && zaehlt(fenster->parentWidget()->window(), fenster))
+            ziel = fenster->parentWidget()->window();
+        if (!ziel)
+            ziel = getBezugsfenster(fenster);
+        // A window that a modal one still open blocks (a question, the busy
+        // popup, the window of a wait) would drop the keys the window system
+        // gives it: the modal one takes them.
+        QWidget *modal = andererModaler(fenster);
+        if (ziel && modal && !stammtVon(ziel, modal))
+            ziel = modal;
+        if (ziel)
+            ziel->activateWindow();
+    }
+
+    // A modal window shown besides the closing one (which may still count as
+    // the modal one as it goes): the one Qt names, else any.
+    static QWidget *andererModaler(const QWidget *fenster)
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal && modal->window() != fenster && modal->isVisible())
+            return modal->window();
+        const QWidgetList fensterListe = QApplication::topLevelWidgets();
+        for (QWidget *w : fensterListe) {
+            if (w != fenster && w->isVisible() && w->isModal())
+                return w;
+        }
+        return nullptr;
+    }
+
+    // The window is the modal one or was opened from it.
+    static bool stammtVon(const QWidget *fenster, const QWidget *modal)
+    {
+        for (const QWidget *w = fenster; w; w = w->parentWidget()) {
+            if (w == modal)
+                return true;
+        }
+        return false;
+    }
+
+    // The window that had the keyboard as each window now shown showed.
+    QHash<const QObject *, QPointer<QWidget>> m_herkunft;
+};
+
 } // namespace
 
 QWidget *getBezugsfenster(const QWidget *ausser)
@@ -164,7 +257,11 @@ void markiereOhneBezug(QWidget *fenster)
         fenster->setProperty(kOhneBezug, true);
 }
 
-void installDialogZentrierung()
+namespace {
+
+// Installs one filter of the kind on the application, once while it lives.
+template <typename Filter>
+void installiereEinmal()
 {
     QCoreApplication *app = QCoreApplication::instance();
     if (!qobject_cast<QApplication *>(app))
@@ -172,8 +269,20 @@ void installDialogZentrierung()
     static QPointer<QObject> filter;
     if (filter)
         return;
-    filter = new DialogZentrierung(app);
+    filter = new Filter(app);
     app->installEventFilter(filter);
+}
+
+} // namespace
+
+void installDialogZentrierung()
+{
+    installiereEinmal<DialogZentrierung>();
+}
+
+void installTastaturRueckgabe()
+{
+    installiereEinmal<TastaturRueckgabe>();
 }
 
 } // namespace Tz

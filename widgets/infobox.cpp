@@ -34,11 +34,13 @@ int frage(const TzMeldung::Box &box)
 } // namespace
 
 // Dialogs open centred on the window they belong to, also those without a
-// parent, in every program that shows the library's boxes; set up with the
-// application object.
+// parent, and a window that closes gives the keyboard back to the one it
+// came from, in every program that shows the library's boxes; set up with
+// the application object.
 static void zentriereDialoge()
 {
     Tz::installDialogZentrierung();
+    Tz::installTastaturRueckgabe();
 }
 Q_COREAPP_STARTUP_FUNCTION(zentriereDialoge)
 

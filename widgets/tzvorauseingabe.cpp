@@ -73,6 +73,16 @@ unsigned long xZeitDer(const QKeyEvent &taste)
     return taste.nativeScanCode() != 0 ? taste.timestamp() : 0;
 }
 
+// The text of the key as typed: by the modifiers the X server sent with it
+// where it came from there (see TzXTaste::textMit), else as Qt gives it.
+QString getipptDer(const QKeyEvent &taste)
+{
+    QString text;
+    if (xZeitDer(taste) != 0 && TzXTaste::textMit(taste.nativeScanCode(), taste.nativeModifiers(), &text))
+        return text;
+    return taste.text();
+}
+
 // The widget takes typed text (a text field, a spin box, an editable list).
 bool nimmtText(const QWidget *widget)
 {
@@ -324,7 +334,7 @@ bool TzVorauseingabe::nimmFragenTaste(QKeyEvent *taste)
     const unsigned long zeit = xZeitDer(*taste);
     const quint32 scanCode = taste->nativeScanCode();
     const GehalteneTaste gehalten{typ, taste->key(), taste->modifiers(), scanCode, taste->nativeVirtualKey(),
-                                  taste->nativeModifiers(), taste->text(), zeit, true};
+                                  taste->nativeModifiers(), getipptDer(*taste), zeit, true};
     if (typ == QEvent::KeyRelease) {
         if (m_geschluckt.remove(scanCode))
             return true;
@@ -374,7 +384,7 @@ bool TzVorauseingabe::nimmFragenTaste(QKeyEvent *taste)
         return false;
     case Urteil::Feld:
         m_geschluckt.insert(scanCode);
-        behalte(taste->key(), taste->text(), zeit);
+        behalte(taste->key(), getipptDer(*taste), zeit);
         return true;
     case Urteil::Scan:
         m_geschluckt.insert(scanCode);
@@ -802,7 +812,7 @@ bool TzVorauseingabe::eventFilter(QObject *objekt, QEvent *event)
         // shows: then its press follows, and is the same key.
         event->accept();
         if (isBlockiert(objekt)) {
-            behalte(taste->key(), taste->text(), xZeitDer(*taste));
+            behalte(taste->key(), getipptDer(*taste), xZeitDer(*taste));
             m_blockAngebot = Angebot{xZeitDer(*taste), taste->nativeScanCode(), Urteil::Feld, xZeitDer(*taste) != 0, true};
         }
         return true;
@@ -812,7 +822,7 @@ bool TzVorauseingabe::eventFilter(QObject *objekt, QEvent *event)
                                    && m_blockAngebot.scanCode == taste->nativeScanCode();
         m_blockAngebot.gueltig = false;
         if (!schonBehalten)
-            behalte(taste->key(), taste->text(), xZeitDer(*taste));
+            behalte(taste->key(), getipptDer(*taste), xZeitDer(*taste));
     }
     return true;
 }

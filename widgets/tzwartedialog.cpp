@@ -26,7 +26,6 @@ TzWarteDialog::TzWarteDialog(TzWarten &warten)
     : QDialog(nullptr)
     , ui(std::make_unique<Ui::TzWarteDialog>())
     , m_warten(warten)
-    , m_vorher(QApplication::activeWindow())
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -51,24 +50,17 @@ TzWarteDialog::TzWarteDialog(TzWarten &warten)
 
 TzWarteDialog::~TzWarteDialog()
 {
-    // Deleted while it shows: it is hidden only once this part of it is gone.
-    gibTastaturZurueck();
     if (m_pfeil)
         QApplication::restoreOverrideCursor();
-}
-
-void TzWarteDialog::gibTastaturZurueck()
-{
-    if (!isVisible() || QApplication::activeWindow() != this)
-        return;
-    if (m_vorher && m_vorher != this && m_vorher->isVisible())
-        m_vorher->activateWindow();
 }
 
 void TzWarteDialog::install()
 {
     static const bool einmal = (TzWarten::setAnzeige(zeigeWarteDialog), true);
     Q_UNUSED(einmal)
+    // The window has no parent, and closes while the window it blocked is
+    // to take keys again at once: the keyboard goes back to that window.
+    Tz::installTastaturRueckgabe();
 }
 
 void TzWarteDialog::aktualisiere()
@@ -104,7 +96,6 @@ void TzWarteDialog::showEvent(QShowEvent *event)
 
 void TzWarteDialog::hideEvent(QHideEvent *event)
 {
-    gibTastaturZurueck();
     if (m_pfeil) {
         QApplication::restoreOverrideCursor();
         m_pfeil = false;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QPointer>
 #include <QTimer>
 
 #include <memory>
@@ -47,13 +46,8 @@ private slots:
     void slotNichtMehrWarten();
 
 private:
-    // Gives the keyboard back to the window that was active as this one
-    // came, while this one has it.
-    void gibTastaturZurueck();
-
     std::unique_ptr<Ui::TzWarteDialog> ui;
     TzWarten &m_warten;
-    QPointer<QWidget> m_vorher;
     QTimer m_uhr;
     bool m_pfeil = false;
 };

@@ -10,6 +10,47 @@
 #include <X11/keysym.h>
 #include <xcb/xcb.h>
 
+namespace {
+
+// The program's Xlib connection; null on another platform.
+Display *xAnzeige()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    QPlatformNativeInterface *schnittstelle = QGuiApplication::platformNativeInterface();
+    return schnittstelle ? static_cast<Display *>(schnittstelle->nativeResourceForIntegration("display")) : nullptr;
+}
+
+// The text of a key as Xlib gives it, in Latin-1: empty for a key without
+// one or one with Control or Alt held.
+QString xText(XKeyEvent *xTaste, KeySym *symbol)
+{
+    char puffer[32] = {};
+    const int laenge = XLookupString(xTaste, puffer, int(sizeof(puffer)), symbol, nullptr);
+    if (xTaste->state & (ControlMask | Mod1Mask))
+        return QString();
+    const QString text = QString::fromLatin1(puffer, laenge);
+    return !text.isEmpty() && text.at(0).isPrint() ? text : QString();
+}
+
+} // namespace
+
+bool TzXTaste::textMit(quint32 keyCode, quint32 modifiers, QString *text)
+{
+    Display *anzeige = xAnzeige();
+    if (!anzeige || keyCode == 0)
+        return false;
+    XKeyEvent xTaste{};
+    xTaste.type = KeyPress;
+    xTaste.display = anzeige;
+    xTaste.state = modifiers;
+    xTaste.keycode = keyCode;
+    xTaste.same_screen = True;
+    KeySym symbol = NoSymbol;
+    *text = xText(&xTaste, &symbol);
+    return true;
+}
+
 bool TzXTaste::lies(const QByteArray &typ, void *nachricht, TzXTaste *taste)
 {
     if (typ != "xcb_generic_event_t" || !nachricht)
@@ -18,9 +59,7 @@ bool TzXTaste::lies(const QByteArray &typ, void *nachricht, TzXTaste *taste)
     const int art = ereignis->response_type & ~0x80;
     if (art != XCB_KEY_PRESS && art != XCB_KEY_RELEASE)
         return false;
-    QPlatformNativeInterface *schnittstelle = QGuiApplication::platformNativeInterface();
-    auto *anzeige = schnittstelle ? static_cast<Display *>(schnittstelle->nativeResourceForIntegration("display"))
-                                  : nullptr;
+    Display *anzeige = xAnzeige();
     if (!anzeige)
         return false;
     // Press and release share their layout.
@@ -35,9 +74,8 @@ bool TzXTaste::lies(const QByteArray &typ, void *nachricht, TzXTaste *taste)
     xTaste.state = x->state;
     xTaste.keycode = x->detail;
     xTaste.same_screen = x->same_screen;
-    char puffer[32] = {};
     KeySym symbol = NoSymbol;
-    const int laenge = XLookupString(&xTaste, puffer, int(sizeof(puffer)), &symbol, nullptr);
+    const QString text = xText(&xTaste, &symbol);
     taste->gedrueckt = art == XCB_KEY_PRESS;
     taste->fenster = x->event;
     taste->zeit = x->time;
@@ -56,11 +94,6 @@ bool TzXTaste::lies(const QByteArray &typ, void *nachricht, TzXTaste *taste)
     default:
         break;
     }
-    if (x->state & (ControlMask | Mod1Mask))
-        return true;
-    // Xlib gives the text of a key in Latin-1.
-    const QString text = QString::fromLatin1(puffer, laenge);
-    if (!text.isEmpty() && text.at(0).isPrint())
-        taste->text = text;
+    taste->text = text;
     return true;
 }

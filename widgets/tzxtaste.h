@@ -21,4 +21,12 @@ struct TzXTaste
     // Reads a key press or release from a native event of the xcb platform;
     // false for any other event.
     static bool lies(const QByteArray &typ, void *nachricht, TzXTaste *taste);
+
+    // The text of the key of that X key code with the modifiers the X server
+    // sent with it (Shift among them), as lies reads it; false without an X
+    // connection. Qt reads a key's text against its own record of Shift,
+    // which it keeps from notes of their own: while the program takes no
+    // input (a wait for a server), it reads those notes and leaves the keys
+    // for later, and then gives a capital typed meanwhile in small letters.
+    static bool textMit(quint32 keyCode, quint32 modifiers, QString *text);
 };

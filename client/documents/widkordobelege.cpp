@@ -33,6 +33,7 @@ constexpr int kMarkerHoehe = 11;
 WidKordoBelege::WidKordoBelege(QWidget *parent) : WidKordoReloadReiter(parent), ui(new Ui::WidKordoBelege)
 {
     ui->setupUi(this);
+    setSuchfeld(ui->Lineed_volltextsuche);
     // The main window names its two document tabs; settings of the tree and
     // the table are stored under the names.
     if (objectName().isEmpty())

@@ -25,6 +25,7 @@ WidKordoPfandteile::WidKordoPfandteile(QWidget *parent)
     : WidKordoReloadReiter(parent), ui(new Ui::WidKordoPfandteile)
 {
     ui->setupUi(this);
+    setSuchfeld(ui->Lineed_volltextsuche);
     ui->But_reload->setIcon(Tz::getIcon(Tz::IconAktualisieren));
     ui->But_rueckgabe->setIcon(Tz::getIcon(Tz::IconGutschreiben));
     Tz::setFunktionstaste(ui->But_reload, QKeySequence(Qt::Key_F5));
@@ -75,13 +76,6 @@ void WidKordoPfandteile::updateConfig()
     ui->Tab->setSummenFarben();
     ui->Summe->updateFarben();
     letzteAktualisierung = Datum();
-}
-
-void WidKordoPfandteile::focusInEvent(QFocusEvent *event)
-{
-    WidKordoReloadReiter::focusInEvent(event);
-    ui->Lineed_volltextsuche->setFocus(Qt::OtherFocusReason);
-    ui->Lineed_volltextsuche->selectAll();
 }
 
 void WidKordoPfandteile::slotReload()

@@ -39,9 +39,6 @@ protected slots:
     void slotContextMenu(int row, int col);
     void slotVolltextSuche(QString text);
 
-protected:
-    void focusInEvent(QFocusEvent *event) override;
-
 private:
     void zeigeListe();
     void zeigeEinkaufspreise();

@@ -2,8 +2,11 @@
 
 #include "protocol/client/pelmoraclientconnector.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
+
+class QLineEdit;
 
 // Base of every tab of the client's main window. The main window re-applies
 // the server configuration and the client settings to its tabs through
@@ -28,6 +31,13 @@ signals:
     void belegeChanged();
 
 protected:
+    // The field the clerk types or scans into on this tab. The main window
+    // gives the tab the keyboard when it becomes current; the tab hands it
+    // on to this field, with what it holds selected, so that a number typed
+    // after a click on the tab replaces it instead of reaching no widget.
+    void setSuchfeld(QLineEdit *feld);
+    void focusInEvent(QFocusEvent *event) override;
+
     // Passes the reports of a request or connector the tab made for one
     // exchange on through the tab's own signal, unchanged.
     template <typename Quelle>
@@ -35,4 +45,7 @@ protected:
     {
         connect(quelle, &Quelle::stateChanged, this, &WidKordoReiter::stateChanged);
     }
+
+private:
+    QPointer<QLineEdit> m_suchfeld;
 };

@@ -45,6 +45,7 @@ WidKordoReklamationen::WidKordoReklamationen(QWidget *parent)
     : WidKordoReloadReiter(parent), ui(new Ui::WidKordoReklamationen)
 {
     ui->setupUi(this);
+    setSuchfeld(ui->Lineed_artikelnummer);
     ui->But_suchen->setIcon(Tz::getIcon(Tz::IconSuchen));
     ui->But_reload->setIcon(Tz::getIcon(Tz::IconAktualisieren));
     ui->But_anzeigen->setIcon(Tz::getIcon(Tz::IconReklamation));
@@ -129,13 +130,6 @@ void WidKordoReklamationen::addReklamation(const PelmoraReklamation &reklamation
 void WidKordoReklamationen::updateConfig()
 {
     letzteAktualisierung = Datum();
-}
-
-void WidKordoReklamationen::focusInEvent(QFocusEvent *event)
-{
-    WidKordoReloadReiter::focusInEvent(event);
-    ui->Lineed_artikelnummer->setFocus(Qt::OtherFocusReason);
-    ui->Lineed_artikelnummer->selectAll();
 }
 
 void WidKordoReklamationen::slotReload()

@@ -54,11 +54,6 @@ protected slots:
     void slotReload() override;
     void slotReklamationAnzeigen();
 
-protected:
-    // The tab's keyboard goes to its number field, where the clerk types or
-    // scans the number of a new complaint.
-    void focusInEvent(QFocusEvent *event) override;
-
 private:
     // The line the complaint is to be about, found by the article number;
     // a line without id when there is none to choose, the user cancelled or

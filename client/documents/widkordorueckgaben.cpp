@@ -34,6 +34,7 @@ WidKordoRueckgaben::WidKordoRueckgaben(QWidget *parent)
     : WidKordoReiter(parent), ui(new Ui::WidKordoRueckgaben)
 {
     ui->setupUi(this);
+    setSuchfeld(ui->Lineed_artikelnummer);
     ui->But_suchen->setIcon(Tz::getIcon(Tz::IconSuchen));
     ui->But_loeschen->setIcon(Tz::getIcon(Tz::IconLoeschen));
     ui->But_rueckgabe->setIcon(Tz::getIcon(Tz::IconGutschreiben));
@@ -161,13 +162,6 @@ void WidKordoRueckgaben::zeigeUnterbrocheneGutschriften()
 void WidKordoRueckgaben::updateConfig()
 {
     ui->Tab_positionen->setSummenFarben();
-}
-
-void WidKordoRueckgaben::focusInEvent(QFocusEvent *event)
-{
-    WidKordoReiter::focusInEvent(event);
-    ui->Lineed_artikelnummer->setFocus(Qt::OtherFocusReason);
-    ui->Lineed_artikelnummer->selectAll();
 }
 
 void WidKordoRueckgaben::slotSuche()

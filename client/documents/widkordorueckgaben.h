@@ -53,9 +53,6 @@ protected slots:
     void slotSuche();
     void slotLoeschen();
 
-protected:
-    void focusInEvent(QFocusEvent *event) override;
-
 private:
     // Runs the credit-note dialog on the lines; those lines leave the tab
     // once the server recorded the credit note.

@@ -162,6 +162,13 @@ DlgTecDocKatalog::DlgTecDocKatalog(TecDocConnector *connector, QWidget *parent, 
     // Recent numbers are offered as a list: completed into the field, the
     // tail of a longer number would turn a shorter one into it.
     ui->Combo_artikelnummer->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    // A number is kept as typed or scanned. The list matches what the field
+    // holds against the recent numbers as its completer compares, on Enter
+    // and as the field is left, and then shows the one it found: compared
+    // regardless of case, a code scanned in capitals became the small letters
+    // a scanner without Shift had left among the recent numbers, in the
+    // field, its search and the recent numbers.
+    ui->Combo_artikelnummer->completer()->setCaseSensitivity(Qt::CaseSensitive);
     fillSuchnummern();
 
     const QList<QPair<QString, int>> suchTypen{ { tr("Artikelnummer"), SucheArtikelnummer },

@@ -615,6 +615,46 @@ private slots:
         QCOMPARE(anfragen(), 1);
     }
 
+    void reiterGibtTastaturAnSuchfeld_data()
+    {
+        QTest::addColumn<QString>("reiter");
+        QTest::addColumn<QString>("feld");
+        QTest::newRow("Rückgaben") << "Rueckgaben" << "Lineed_artikelnummer";
+        QTest::newRow("Pfandteile") << "Pfandteile" << "Lineed_volltextsuche";
+        QTest::newRow("Reklamationen") << "Reklamationen" << "Lineed_artikelnummer";
+        QTest::newRow("Wartezustand") << "Wartezustand" << "Lineed_volltextsuche";
+        QTest::newRow("Rechnungen") << "Rechnungen" << "Lineed_volltextsuche";
+    }
+
+    // A click on a document tab, then keys typed or scanned at once: they
+    // go into the tab's search field, replacing what it held, not to a
+    // widget that takes no keys.
+    void reiterGibtTastaturAnSuchfeld()
+    {
+        QFETCH(QString, reiter);
+        QFETCH(QString, feld);
+        PelmoraKordo fenster(m_vorgaben);
+        fenster.show();
+        fenster.slotAnmelden();
+        fenster.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&fenster));
+        auto *unten = fenster.findChild<QTabWidget *>(QStringLiteral("TabWid"));
+        auto *tab = fenster.findChild<QWidget *>(reiter);
+        QVERIFY(unten && tab);
+        auto *suchfeld = tab->findChild<QLineEdit *>(feld);
+        QVERIFY(suchfeld);
+        suchfeld->setText(QStringLiteral("vorher"));
+        // The page of the tab bar that holds the tab.
+        const int index = unten->indexOf(tab->parentWidget());
+        QVERIFY(index > 0);
+        QTabBar *leiste = unten->tabBar();
+        QTest::mouseClick(leiste, Qt::LeftButton, {}, leiste->tabRect(index).center());
+        QCOMPARE(unten->currentIndex(), index);
+        WidgetEingabe::tippeInsFenstersystem(QStringLiteral("OC90"));
+        QTRY_COMPARE(suchfeld->text(), QStringLiteral("OC90"));
+        QVERIFY(suchfeld->hasFocus());
+    }
+
     void anmeldungOhneKontakt()
     {
         m_konfiguration.kontakt = QStringLiteral(R"(show="F" firma="Teilehandel Muster")");

@@ -52,6 +52,8 @@ private slots:
     void unknownArticleTypedByHand();
     void priceTierTypedByHand_data();
     void priceTierTypedByHand();
+    void keyboardBackAfterTheWindowOfTheLookUp_data();
+    void keyboardBackAfterTheWindowOfTheLookUp();
 
 private:
     // The window is shown and has the X input focus in the number field.
@@ -786,6 +788,102 @@ void TestWidKordoArtikelAnfrageXTasten::priceTierTypedByHand()
     QCOMPARE(suchen(), QStringList{"OC91"});
     QCOMPARE(m_boxen.size(), 0);
     QVERIFY(nummernfeld()->text().isEmpty());
+}
+
+void TestWidKordoArtikelAnfrageXTasten::keyboardBackAfterTheWindowOfTheLookUp_data()
+{
+    QTest::addColumn<QString>("fenster");
+    QTest::addColumn<bool>("mitKlick");
+    QTest::newRow("choice, click") << "choice" << true;
+    QTest::newRow("choice, Enter") << "choice" << false;
+    QTest::newRow("add-ons, click") << "add-ons" << true;
+    QTest::newRow("add-ons, Enter") << "add-ons" << false;
+    QTest::newRow("price tiers, click") << "price tiers" << true;
+    QTest::newRow("unknown article, Enter") << "unknown article" << false;
+}
+
+// A window a look-up opened ("Artikelauswahl", "Zusatzartikelauswahl", the
+// price tiers, the unknown article) closes, answered with a click or with
+// Enter: on an X server without a window manager (this test's Xvfb) the
+// keyboard goes back to the basket's window, as a window manager hands it
+// on. The next code typed by hand is looked up as its own line, and F12
+// sends the basket. The keyboard was left to no window: the code reached
+// no line (the quantity cell took it as a quantity, or nothing did), and
+// shortcuts did nothing.
+void TestWidKordoArtikelAnfrageXTasten::keyboardBackAfterTheWindowOfTheLookUp()
+{
+    QFETCH(QString, fenster);
+    QFETCH(bool, mitKlick);
+    QString code = QStringLiteral("OC90");
+    QString zeile = QStringLiteral("OC90-S");
+    if (fenster == QLatin1String("choice")) {
+        m_server.mehrere.insert(code, {zeile});
+    } else if (fenster == QLatin1String("add-ons")) {
+        code = zeile = QStringLiteral("ZR-1");
+        m_server.ids.insert(QStringLiteral("SPANNROLLE"), 900);
+        m_server.kinder.insert(code, QStringLiteral(R"(<zusatzartikel id="900"/>)"));
+    } else if (fenster == QLatin1String("price tiers")) {
+        code = zeile = QStringLiteral("OC91");
+        m_server.kinder.insert(code, QStringLiteral(R"(<staffel menge="10" nettopreis="8,00" bruttopreis="9,52"/>)"
+                                                    R"(<staffel menge="50" nettopreis="6,00" bruttopreis="7,14"/>)"));
+    } else {
+        code = zeile = QStringLiteral("ZZ123");
+        m_server.unbekannt = {code};
+    }
+    const bool preiseVorher = KordoSettings::instance()->isVerkaufspreiseAnzeigen();
+    KordoSettings::instance()->setVerkaufspreiseAnzeigen(true);
+    const auto preiseZurueck =
+        qScopeGuard([preiseVorher]() { KordoSettings::instance()->setVerkaufspreiseAnzeigen(preiseVorher); });
+    m_reiter->w<QCheckBox>(QStringLiteral("Check_exakt"))->setChecked(true);
+    QVERIFY(zeigeMitFokus());
+    auto *vorauseingabe = m_reiter->tab->findChild<TzVorauseingabe *>();
+    QVERIFY(vorauseingabe);
+    XTastatur tastatur;
+    QStringList gekommen;
+    int sendeDialoge = 0;
+    Sachbearbeiter sachbearbeiter(tastatur, [&]() { return suchen().join(QLatin1Char('/')); }, [&](QDialog *dlg) {
+        // The order dialog of F12: it came, which is all this test asks.
+        if (dlg->inherits("DlgKordoBestellen")) {
+            ++sendeDialoge;
+            dlg->reject();
+            return;
+        }
+        gekommen << QString::fromLatin1(dlg->metaObject()->className());
+        QTRY_VERIFY(dlg->isActiveWindow());
+        if (auto *auswahl = qobject_cast<DlgKordoArtikelAuswahl *>(dlg)) {
+            auto *tab = ReiterTest::kind<TzTable>(auswahl, "Tab");
+            for (int row = 0; row < tab->rowCount(); ++row) {
+                if (tab->getString(row, DlgKordoArtikelAuswahl::SpalteArtikelnummer) == zeile)
+                    tab->selectSingleRow(row);
+            }
+        }
+        if (!mitKlick) {
+            tastatur.tippe(QStringLiteral("\r"), 1, {}, 300);
+            return;
+        }
+        auto *ok = dlg->findChild<QPushButton *>(QStringLiteral("But_ok"));
+        QVERIFY(ok);
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    const auto ruhig = [&](int zeilen) {
+        return tastatur.isFertig() && !m_reiter->tab->isBeschaeftigt() && !vorauseingabe->isOffen()
+            && !QApplication::activeModalWidget() && m_reiter->nummern().size() >= zeilen;
+    };
+    tastatur.tippe(code + QLatin1Char('\r'), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(ruhig(1), 10000);
+    QCOMPARE(gekommen.size(), 1);
+    QCOMPARE(m_reiter->nummern().value(0), zeile);
+    // The next code, typed by hand at 40 ms a key.
+    const int vorher = m_reiter->nummern().size();
+    tastatur.tippe(QStringLiteral("LA101\r"), 40, {}, 200);
+    QTRY_VERIFY_WITH_TIMEOUT(ruhig(vorher + 1), 10000);
+    QCOMPARE(m_reiter->nummern().mid(vorher), QStringList{"LA101"});
+    QCOMPARE(m_boxen.size(), 0);
+    // F12 sends the basket: its order dialog comes.
+    tastatur.druecke({{QStringLiteral("F12"), true, 200}, {QStringLiteral("F12"), false, 20}});
+    QTRY_COMPARE_WITH_TIMEOUT(sendeDialoge, 1, 10000);
+    QCOMPARE(m_boxen.size(), 0);
+    QTRY_COMPARE(QApplication::activeWindow(), &m_reiter->reiter);
 }
 
 QTEST_MAIN(TestWidKordoArtikelAnfrageXTasten)

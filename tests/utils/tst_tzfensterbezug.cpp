@@ -18,11 +18,14 @@ private slots:
     void bezugsfenster();
     void dialogZentriert_data();
     void dialogZentriert();
+    void tastaturZurueck_data();
+    void tastaturZurueck();
 };
 
 void TestTzFensterBezug::initTestCase()
 {
     Tz::installDialogZentrierung();
+    Tz::installTastaturRueckgabe();
 }
 
 void TestTzFensterBezug::bezugsfenster_data()
@@ -104,6 +107,68 @@ void TestTzFensterBezug::dialogZentriert()
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QCOMPARE(dialog.pos(), QPoint(5, 6));
+}
+
+void TestTzFensterBezug::tastaturZurueck_data()
+{
+    // Steps: a window's name shows it (haupt: the main window; dialog: a
+    // dialog of it; box: a dialog without parent; modal: an application-modal
+    // dialog of the main window; anderes: a window of its own), "-name"
+    // hides it, "!name" gives it the keyboard as a window system would.
+    QTest::addColumn<QString>("schritte");
+    QTest::addColumn<QString>("erwartet");
+    QTest::newRow("a dialog: the main window") << "haupt,dialog,-dialog" << "haupt";
+    QTest::newRow("a box without parent: the window it came from") << "haupt,anderes,box,-box" << "anderes";
+    QTest::newRow("a box over a dialog: the dialog") << "haupt,dialog,box,-box" << "dialog";
+    QTest::newRow("shown while no window had the keyboard: its parent's window")
+        << "haupt,!,dialog,-dialog" << "haupt";
+    QTest::newRow("the window it came from has gone: its parent's window")
+        << "haupt,anderes,dialog,-anderes,!dialog,-dialog" << "haupt";
+    QTest::newRow("without the keyboard it hands on nothing") << "haupt,dialog,anderes,-dialog" << "anderes";
+    QTest::newRow("a window a modal dialog blocks: the modal dialog")
+        << "haupt,anderes,modal,!anderes,-anderes" << "modal";
+    QTest::newRow("a box over a modal dialog: the modal dialog") << "haupt,modal,box,-box" << "modal";
+    QTest::newRow("the modal dialog: the main window") << "haupt,modal,-modal" << "haupt";
+}
+
+// A window that closes while it has the keyboard gives it back to the window
+// it came from, as a window manager would: on the offscreen platform, as on
+// an X server without one, no window had it afterwards.
+void TestTzFensterBezug::tastaturZurueck()
+{
+    QFETCH(QString, schritte);
+    QFETCH(QString, erwartet);
+    QMainWindow haupt;
+    QWidget anderes;
+    QDialog dialog(&haupt);
+    QDialog box;
+    QDialog modal(&haupt);
+    modal.setWindowModality(Qt::ApplicationModal);
+    const QList<QWidget *> fenster{ &haupt, &anderes, &dialog, &box, &modal };
+    const QStringList namen{ "haupt", "anderes", "dialog", "box", "modal" };
+    for (int i = 0; i < fenster.size(); ++i) {
+        fenster.at(i)->setObjectName(namen.at(i));
+        fenster.at(i)->resize(200, 100);
+    }
+    for (const QString &schritt : schritte.split(QLatin1Char(','))) {
+        if (schritt.startsWith(QLatin1Char('!'))) {
+            QWidget *aktiv = fenster.value(namen.indexOf(schritt.mid(1)));
+            if (aktiv) {
+                aktiv->activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(aktiv));
+            } else {
+                QApplication::setActiveWindow(nullptr);
+            }
+        } else if (schritt.startsWith(QLatin1Char('-'))) {
+            fenster.at(namen.indexOf(schritt.mid(1)))->hide();
+        } else {
+            QWidget *w = fenster.at(namen.indexOf(schritt));
+            w->show();
+            QVERIFY(QTest::qWaitForWindowActive(w));
+        }
+        QCoreApplication::processEvents();
+    }
+    QTRY_COMPARE(QApplication::activeWindow() ? QApplication::activeWindow()->objectName() : QString(), erwartet);
 }
 
 QTEST_MAIN(TestTzFensterBezug)

@@ -654,7 +654,10 @@ void TestDlgTecDocKatalog::nummernSuche()
     QCOMPARE(nummer->lineEdit()->selectedText(), QString());
     if (gefunden)
         QTRY_VERIFY(nummer->completer()->popup()->isVisible());
-    QTest::keyClick(gefunden ? QApplication::focusWidget() : nummer->lineEdit(), Qt::Key_Return);
+    // The key goes where the keyboard is: to the list while it shows (it
+    // holds the keyboard), else to the field.
+    QWidget *liste = QApplication::activePopupWidget();
+    QTest::keyClick(gefunden && liste ? liste : nummer->lineEdit(), Qt::Key_Return);
     QTRY_COMPARE(artikelSuchen().size(), 3);
     QCOMPARE(artikelSuchen().last().parameter.value(QStringLiteral("searchQuery")).toString(), QStringLiteral("0 986"));
 }

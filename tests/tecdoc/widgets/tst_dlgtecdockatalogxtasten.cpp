@@ -3,6 +3,7 @@
 #include "tecdoc/widgets/widtecdocartikelinfo.h"
 #include "tecdoc/widgets/widtecdocartikelliste.h"
 #include "tests/support/scannerstoss.h"
+#include "tests/support/wartefensternutzer.h"
 #include "tests/support/xtastatur.h"
 #include "tests/tecdoc/widgets/artikellistetesthilfe.h"
 #include "tests/tecdoc/widgets/baugruppentesthilfe.h"
@@ -14,9 +15,18 @@
 #include <QLineEdit>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace {
+
+// The line edit of the window's number field.
+QLineEdit *nummernfeld(const DlgTecDocKatalog *dlg)
+{
+    const auto *nummer = dlg->findChild<QComboBox *>(QStringLiteral("Combo_artikelnummer"));
+    return nummer ? nummer->lineEdit() : nullptr;
+}
 
 // The article numbers the window's list shows, top to bottom.
 QStringList gezeigteNummern(const WidTecDocArtikelListe *liste)
@@ -45,8 +55,14 @@ private slots:
 
     void scannedBurstEachItsOwnSearch_data();
     void scannedBurstEachItsOwnSearch();
+    void capitalsTypedWithShiftKeepTheirCase_data();
+    void capitalsTypedWithShiftKeepTheirCase();
 
 private:
+    // The catalogue's window on the test server, shown.
+    std::unique_ptr<DlgTecDocKatalog> oeffneKatalog();
+    // The search patterns of the number searches received, as they came.
+    QStringList suchenWieGesendet() const;
     // The search patterns of the number searches received, in turn (a
     // search of many articles reads them page by page).
     QStringList suchen() const;
@@ -56,6 +72,8 @@ private:
     TecDocSettings *m_settings = nullptr;
     // How many articles the server finds for a number (one, unless named).
     QHash<QString, int> m_treffer;
+    // How late the server answers a search.
+    int m_antwortNach = 0;
 };
 
 void TestDlgTecDocKatalogXTasten::initTestCase()
@@ -73,6 +91,7 @@ void TestDlgTecDocKatalogXTasten::init()
     m_lauf.beginne();
     BaugruppenTestHilfe::katalogFensterGrundstand(m_lauf.katalog.store, m_settings, *m_server);
     m_treffer.clear();
+    m_antwortNach = 0;
     // Each number finds articles of that number, cycling through the
     // fixture's records. The keyboard of the test types capitals as their
     // key without Shift: the letters arrive small, and the catalogue takes
@@ -89,7 +108,10 @@ void TestDlgTecDocKatalogXTasten::init()
             json.insert(QStringLiteral("dataSupplierId"), 10);
             artikel.append(json);
         }
-        return TestTecDocServer::seite(p, QStringLiteral("totalMatchingArticles"), QStringLiteral("articles"), artikel);
+        TestHttpServer::Reply antwort =
+            TestTecDocServer::seite(p, QStringLiteral("totalMatchingArticles"), QStringLiteral("articles"), artikel);
+        antwort.delayMs = m_antwortNach;
+        return antwort;
     });
 }
 
@@ -99,15 +121,33 @@ void TestDlgTecDocKatalogXTasten::cleanup()
     QVERIFY2(rest.isEmpty(), qPrintable(rest));
 }
 
-QStringList TestDlgTecDocKatalogXTasten::suchen() const
+QStringList TestDlgTecDocKatalogXTasten::suchenWieGesendet() const
 {
     QStringList liste;
     for (const TestTecDocServer::Aufruf &aufruf : m_server->aufrufe(QStringLiteral("getArticles"))) {
         if (!aufruf.parameter.contains(QStringLiteral("assemblyGroupFacetOptions"))
             && aufruf.parameter.value(QStringLiteral("page")).toInt() <= 1)
-            liste << aufruf.parameter.value(QStringLiteral("searchQuery")).toString().toUpper();
+            liste << aufruf.parameter.value(QStringLiteral("searchQuery")).toString();
     }
     return liste;
+}
+
+QStringList TestDlgTecDocKatalogXTasten::suchen() const
+{
+    QStringList liste;
+    for (const QString &muster : suchenWieGesendet())
+        liste << muster.toUpper();
+    return liste;
+}
+
+std::unique_ptr<DlgTecDocKatalog> TestDlgTecDocKatalogXTasten::oeffneKatalog()
+{
+    auto *c = new TecDocConnector(TecDocZugangsdaten{ QStringLiteral("4711"), QStringLiteral("k") },
+                                  m_lauf.katalog.store);
+    auto dlg = std::make_unique<DlgTecDocKatalog>(c, nullptr, false);
+    dlg->setEinspeiserIDs({ 10, 30 });
+    dlg->show();
+    return dlg;
 }
 
 void TestDlgTecDocKatalogXTasten::scannedBurstEachItsOwnSearch_data()
@@ -151,14 +191,9 @@ void TestDlgTecDocKatalogXTasten::scannedBurstEachItsOwnSearch()
     QFETCH(int, pause);
     QFETCH(int, enterNach);
     const QStringList nummern{ "0986479098", "4711XX", "0 986 478 546", "W712/75", "OS-64210", "CT1000K1" };
-    auto *c = new TecDocConnector(TecDocZugangsdaten{ QStringLiteral("4711"), QStringLiteral("k") },
-                                  m_lauf.katalog.store);
-    auto dlg = std::make_unique<DlgTecDocKatalog>(c, nullptr, false);
-    dlg->setEinspeiserIDs({ 10, 30 });
-    dlg->show();
-    auto *nummer = dlg->findChild<QComboBox *>(QStringLiteral("Combo_artikelnummer"));
-    QVERIFY(nummer);
-    QLineEdit *feld = nummer->lineEdit();
+    auto dlg = oeffneKatalog();
+    QLineEdit *feld = nummernfeld(dlg.get());
+    QVERIFY(feld);
     auto *vorauseingabe = dlg->findChild<TzVorauseingabe *>();
     QVERIFY(vorauseingabe);
     const auto ruhig = [&](int gesucht) {
@@ -200,6 +235,81 @@ void TestDlgTecDocKatalogXTasten::scannedBurstEachItsOwnSearch()
     QStringList gefunden = nummern;
     gefunden.removeAll(QStringLiteral("4711XX"));
     QCOMPARE(zuletzt, gefunden);
+    QCOMPARE(m_lauf.benutzer->meldungen, QStringList());
+}
+
+void TestDlgTecDocKatalogXTasten::capitalsTypedWithShiftKeepTheirCase_data()
+{
+    QTest::addColumn<int>("verzoegerung");
+    QTest::addColumn<bool>("ausgelastet");
+    // How long the server takes over each search; 0: at once, else the
+    // window of the wait shows meanwhile.
+    QTest::addColumn<int>("antwortNach");
+    // The pause between two codes (none: the next code at once).
+    QTest::addColumn<int>("pause");
+    // The recent numbers hold the codes in small letters, as a scanner that
+    // sends no Shift left them.
+    QTest::addColumn<bool>("kleinBekannt");
+    QTest::newRow("1 ms, idle") << 1 << false << 0 << -1 << false;
+    QTest::newRow("5 ms, idle") << 5 << false << 0 << -1 << false;
+    QTest::newRow("1 ms, busy") << 1 << true << 0 << -1 << false;
+    QTest::newRow("5 ms, busy") << 5 << true << 0 << -1 << false;
+    QTest::newRow("1 ms, idle, window of the wait") << 1 << false << 300 << -1 << false;
+    QTest::newRow("5 ms, busy, window of the wait") << 5 << true << 300 << -1 << false;
+    QTest::newRow("1 ms, idle, known in small letters") << 1 << false << 0 << -1 << true;
+    QTest::newRow("5 ms, busy, known in small letters") << 5 << true << 0 << -1 << true;
+    QTest::newRow("1 ms, idle, 2500 ms apart, known in small letters") << 1 << false << 0 << 2500 << true;
+    QTest::newRow("5 ms, busy, window of the wait, known in small letters") << 5 << true << 300 << -1 << true;
+}
+
+// A scanner that sends Shift for the capitals of its codes, the next code
+// at once while the catalogue still searches the one before, or one by one:
+// each code is searched, shown and kept among the recent numbers as it was
+// scanned, its capitals and all, also where the recent numbers hold it in
+// small letters already.
+void TestDlgTecDocKatalogXTasten::capitalsTypedWithShiftKeepTheirCase()
+{
+    QFETCH(int, verzoegerung);
+    QFETCH(bool, ausgelastet);
+    QFETCH(int, antwortNach);
+    QFETCH(int, pause);
+    QFETCH(bool, kleinBekannt);
+    const QStringList nummern{ "C30005", "0986479R58", "OC90OF" };
+    if (kleinBekannt) {
+        for (const QString &code : nummern)
+            QVERIFY(m_settings->addSuchnummer(code.toLower()));
+    }
+    m_antwortNach = antwortNach;
+    // The window of the wait shows at once; nobody stops the wait.
+    std::optional<WarteFensterNutzer> nutzer;
+    if (antwortNach > 0)
+        nutzer.emplace([](const QString &) { return false; });
+    auto dlg = oeffneKatalog();
+    QLineEdit *feld = nummernfeld(dlg.get());
+    QVERIFY(feld);
+    auto *vorauseingabe = dlg->findChild<TzVorauseingabe *>();
+    QVERIFY(vorauseingabe);
+    QVERIFY(FahrzeugTestHilfe::aktivieren(dlg.get()));
+    feld->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(feld->hasFocus());
+    RechnerLast last(ausgelastet);
+    XTastatur tastatur;
+    tastatur.setMitUmschalt(true);
+    if (pause < 0)
+        tastatur.tippe(nummern.join(QLatin1Char('\r')) + QLatin1Char('\r'), verzoegerung);
+    else
+        tastatur.scanne(nummern, verzoegerung, pause);
+    QTRY_VERIFY_WITH_TIMEOUT(tastatur.isFertig(), 30000);
+    QGuiApplication::sync();
+    const bool zurRuhe = QTest::qWaitFor(
+        [&]() { return dlg->getBusyZaehler() == 0 && !vorauseingabe->isOffen() && suchen().size() >= nummern.size(); },
+        20000);
+    QCOMPARE(suchenWieGesendet(), nummern);
+    QVERIFY(zurRuhe);
+    QCOMPARE(feld->text(), nummern.last());
+    QStringList zuletzt = m_settings->getSuchnummern().mid(0, nummern.size());
+    std::reverse(zuletzt.begin(), zuletzt.end());
+    QCOMPARE(zuletzt, nummern);
     QCOMPARE(m_lauf.benutzer->meldungen, QStringList());
 }
 
