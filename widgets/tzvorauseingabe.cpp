@@ -599,8 +599,7 @@ bool TzVorauseingabe::nativeEventFilter(const QByteArray &typ, void *nachricht, 
     QWindow *ziel = QGuiApplication::focusWindow();
     if (!ziel)
         ziel = getFenster(taste.fenster);
-    const QWidget *feldFenster = m_feld->window();
-    if (!ziel || ziel == frage || ziel != feldFenster->windowHandle() || !isBlockiert(m_feld))
+    if (!ziel || ziel == frage || !isFeldFenster(ziel) || !isBlockiert(m_feld))
         return false;
     // The question has not got the keyboard yet: what reaches the blocked
     // window was typed before it showed.
@@ -610,6 +609,17 @@ bool TzVorauseingabe::nativeEventFilter(const QByteArray &typ, void *nachricht, 
         return false;
     behalte(taste.key, taste.text, taste.zeit);
     return true;
+}
+
+bool TzVorauseingabe::isFeldFenster(const QWindow *fenster) const
+{
+    if (fenster == m_feld->window()->windowHandle())
+        return true;
+    // The list of earlier numbers has the keyboard while it shows, and the
+    // server goes on sending it the keys typed on as it goes, until the
+    // question has the keyboard.
+    const QCompleter *completer = m_feld->completer();
+    return completer && completer->widget() == m_feld && fenster == completer->popup()->windowHandle();
 }
 
 QWindow *TzVorauseingabe::getFenster(quintptr xFenster)

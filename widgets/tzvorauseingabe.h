@@ -146,9 +146,10 @@ public:
     // what a loaded machine hands on only then.
     void setNachSucheHalt(std::function<void()> halt) { m_nachSucheHalt = std::move(halt); }
 
-    // On X11: the keys the server sends to the field's window while a
-    // question or the window of a wait blocks it, which Qt would drop (the
-    // question has not got the keyboard yet): typed ahead.
+    // On X11: the keys the server sends to the field's window (or to its
+    // list of earlier numbers, which had the keyboard) while a question or
+    // the window of a wait blocks it, which Qt would drop (the question has
+    // not got the keyboard yet): typed ahead.
     bool nativeEventFilter(const QByteArray &typ, void *nachricht, long *ergebnis) override;
 
 signals:
@@ -240,6 +241,9 @@ private:
     // The key of that X server time was typed ahead into the number field,
     // or was the clerk's (nothing for a key without that time).
     void merkeTastenZeit(unsigned long zeit, bool vorausgetippt);
+    // The window of the number field, or of its list of earlier numbers:
+    // keys the server sends there were typed into the field's window.
+    bool isFeldFenster(const QWindow *fenster) const;
     // The program's window of that X window; null when it has gone.
     static QWindow *getFenster(quintptr xFenster);
     // The widget stands in a window that a question (a modal dialog)

@@ -9,6 +9,7 @@
 #include "tests/support/scannerstoss.h"
 #include "tests/support/xtastatur.h"
 #include "utils/tzwarten.h"
+#include "widgets/tzcompleter.h"
 #include "widgets/tzvorauseingabe.h"
 #include "widgets/tzwartedialog.h"
 
@@ -568,6 +569,22 @@ void TestWidKordoArtikelAnfrageXTasten::scansWaitForTheWindowsOfTheLookUps_data(
                 << pause << "choice, digits next" << ausgelastet << 0;
         }
     }
+    // OC90 was looked up before: the list of earlier numbers offers it as
+    // it is typed and has the keyboard as its Enter comes, a moment late,
+    // and still as the choice comes up while the next code is typed. Where
+    // the list goes before the choice has the keyboard, the server sends
+    // the keys between to the list's window, which the choice blocks.
+    for (const int pause : {0, 5, 10, 20}) {
+        for (const int enterNach : {30, 500}) {
+            for (const bool ausgelastet : {false, true}) {
+                QTest::newRow(qPrintable(QStringLiteral("%1 ms, choice, digits next, OC90 recent, %2, Enter %3 ms late")
+                                             .arg(pause)
+                                             .arg(ausgelastet ? QStringLiteral("busy") : QStringLiteral("idle"))
+                                             .arg(enterNach)))
+                    << pause << "choice, digits next, OC90 recent" << ausgelastet << enterNach;
+            }
+        }
+    }
 }
 
 // Three codes scanned through the X server, each as one run of keys at 1 ms
@@ -589,8 +606,13 @@ void TestWidKordoArtikelAnfrageXTasten::scansWaitForTheWindowsOfTheLookUps()
     QStringList erwartet = nummern;
     QStringList mengenErwartet{"1", "1", "1"};
     if (trifft.startsWith(QLatin1String("choice"))) {
-        if (trifft.endsWith(QLatin1String("digits next")))
+        if (trifft.contains(QLatin1String("digits next")))
             nummern[1] = QStringLiteral("0986479R59");
+        if (trifft.endsWith(QLatin1String("OC90 recent"))) {
+            auto *completer = qobject_cast<TzCompleter *>(nummernfeld()->completer());
+            QVERIFY(completer);
+            completer->addEintrag(QStringLiteral("OC90"));
+        }
         erwartet = nummern;
         nummern.first() = QStringLiteral("OC90");
         erwartet.first() = QStringLiteral("OC90-S");
@@ -646,6 +668,8 @@ void TestWidKordoArtikelAnfrageXTasten::scansWaitForTheWindowsOfTheLookUps()
     };
     {
         RechnerLast last(ausgelastet);
+        // Capitals with Shift, as the list of earlier numbers has them.
+        tastatur.setMitUmschalt(trifft.endsWith(QLatin1String("OC90 recent")));
         tastatur.scanne(nummern, verzoegerung, pause, enterNach);
         QVERIFY(XTastatur::warteAufRuhe(
             ruhig, [&]() { return int(suchen().size() + gesehen.size() + m_reiter->nummern().size()); }));
