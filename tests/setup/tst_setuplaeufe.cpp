@@ -1385,6 +1385,7 @@ void TestSetupLaeufe::datenbankOhneAdministrator()
     QCOMPARE(seite->findChild<QLabel *>(QStringLiteral("Lblf_hint"))->text(),
              QStringLiteral("Klicken Sie auf \"Weiter\", um ohne PostgreSQL fortzufahren."));
     QVERIFY(!seite->findChild<QGroupBox *>(QStringLiteral("Group_verzeichnis"))->isVisible());
+    WidgetEingabe::bild(setup.get(), QStringLiteral("setup_datenbank_ohne_administrator"));
     weiter(*setup);
     QCOMPARE(setup->currentId(), int(Setup::InstallPageId));
     // The run's only word on it.
@@ -1399,6 +1400,7 @@ void TestSetupLaeufe::datenbankOhneAdministrator()
     QVERIFY(setupEinstellung(QStringLiteral("PostgreSQLDirectory")).isEmpty());
     const QString text = finishText(setup->getInstallPage());
     QVERIFY2(text.contains(QStringLiteral("Nicht installiert werden konnte: PostgreSQL")), qPrintable(text));
+    WidgetEingabe::bild(setup.get(), QStringLiteral("setup_ende_ohne_administrator"));
     // Nothing was copied or set up to be taken back.
     QVERIFY(log.open(QIODevice::ReadOnly));
     log.seek(logVorher);
