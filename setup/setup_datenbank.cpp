@@ -12,7 +12,6 @@
 #include "utils/tzlog.h"
 #include "utils/tzsettings.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -104,7 +103,7 @@ DatenbankBeiseite leseBeiseite(const QString &pfad, const QString &datenOrdner)
     // A folder set aside by an earlier version of the assistant says nothing
     // of its server: its database runs again when put back, as it did then.
     beiseite.serverLief = werte.value(QStringLiteral("server")) != QLatin1String("gestoppt");
-    beiseite.pid = beiseite.lauf.section(QLatin1Char('-'), 0, 0).toLongLong();
+    beiseite.pid = SetupLauf::getLaufProzess(beiseite.lauf);
     return beiseite;
 }
 
@@ -187,8 +186,7 @@ QList<DatenbankBeiseite> findeBeiseite(const QDir &ziel)
             liste << beiseite;
             continue;
         }
-        if (beiseite.pid != QCoreApplication::applicationPid() && beiseite.pid > 0
-            && SetupPlattform::isProzessAktiv(beiseite.pid))
+        if (SetupLauf::isAndererLaufAktiv(beiseite.pid))
             continue;
         liste << beiseite;
     }
@@ -645,8 +643,7 @@ const QString zurueckLauf = QStringLiteral("PostgreSQLZurueckgelegt/Lauf");
 
 bool isLaufVorbei(const QString &lauf)
 {
-    const qint64 pid = lauf.section(QLatin1Char('-'), 0, 0).toLongLong();
-    return pid == QCoreApplication::applicationPid() || pid <= 0 || !SetupPlattform::isProzessAktiv(pid);
+    return !SetupLauf::isAndererLaufAktiv(SetupLauf::getLaufProzess(lauf));
 }
 
 void vergissZurueckgelegt(TzSettings &einstellungen)

@@ -130,6 +130,16 @@ QString getLaufKennung()
     return kennung;
 }
 
+qint64 getLaufProzess(const QString &kennung)
+{
+    return kennung.section(QLatin1Char('-'), 0, 0).toLongLong();
+}
+
+bool isAndererLaufAktiv(qint64 pid)
+{
+    return pid != QCoreApplication::applicationPid() && SetupPlattform::isProzessAktiv(pid);
+}
+
 QString getKopieMarke()
 {
     return QStringLiteral(".kordo-setup-kopie");
@@ -149,8 +159,7 @@ void raeumeAlteKopienAuf(const QString &ausser)
             continue;
         const qint64 macher = marke.readAll().trimmed().toLongLong();
         marke.close();
-        if ((macher != QCoreApplication::applicationPid() && SetupPlattform::isProzessAktiv(macher))
-            || !SetupPlattform::findeProzesseIn(ordner).isEmpty())
+        if (isAndererLaufAktiv(macher) || !SetupPlattform::findeProzesseIn(ordner).isEmpty())
             continue;
         entferneKopie(ordner);
     }

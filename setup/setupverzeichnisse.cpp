@@ -458,7 +458,7 @@ Daneben leseDaneben(const QString &ordner, const QString &produktName)
     }
     daneben.zweck = QString::fromUtf8(werte.value("zweck"));
     daneben.stand = QString::fromUtf8(werte.value("stand"));
-    daneben.pid = QString::fromUtf8(werte.value("lauf")).section(QLatin1Char('-'), 0, 0).toLongLong();
+    daneben.pid = SetupLauf::getLaufProzess(QString::fromUtf8(werte.value("lauf")));
     // A copy of such a folder under another name, or beside another
     // product folder, is no folder of the run that wrote the file.
     daneben.bekannt = (daneben.zweck == QLatin1String("neu") || daneben.zweck == QLatin1String("alt"))
@@ -852,8 +852,7 @@ QList<Rest> raeumeResteAuf(const QDir &ziel)
             continue;
         }
         // A run that still works there keeps its folder.
-        if (daneben.pid != QCoreApplication::applicationPid() && daneben.pid > 0
-            && SetupPlattform::isProzessAktiv(daneben.pid))
+        if (SetupLauf::isAndererLaufAktiv(daneben.pid))
             continue;
         // A run cut off between taking the old folder away and putting the
         // new one in its place: the old installation goes back.

@@ -150,13 +150,13 @@ int DVSEBasket::jsonZeitLimit() const
     return rest <= 0 ? 0 : int((rest + 999) / 1000);
 }
 
-bool DVSEBasket::hatJsonZeit() const
+int DVSEBasket::nimmJsonZeit() const
 {
-    if (jsonZeitLimit() > 0)
-        return true;
+    const int sekunden = jsonZeitLimit();
     // QNetworkReply::TimeoutError: the answers before took the whole limit.
-    setFehler(getNetzFehlerText(4), QString(), getNetzFehlerArt(4));
-    return false;
+    if (sekunden <= 0)
+        setFehler(getNetzFehlerText(4), QString(), getNetzFehlerArt(4));
+    return sekunden;
 }
 
 bool DVSEBasket::pruefeSoapAntwort(const SoapAufruf &aufruf) const
@@ -244,10 +244,11 @@ QString DVSEBasket::getLoginTokenJSON() const
     anmeldung.insert(QStringLiteral("languageId"), QStringLiteral("1"));
     if (kundennummer > 0)
         anmeldung.insert(QStringLiteral("customerNo"), QString::number(kundennummer));
-    if (!hatJsonZeit())
+    const int sekunden = nimmJsonZeit();
+    if (sekunden <= 0)
         return QString();
 
-    Tz::UrlRequest optionen(jsonZeitLimit(), 1, 0);
+    Tz::UrlRequest optionen(sekunden, 1, 0);
     optionen.setBody(QJsonDocument(anmeldung).toJson(QJsonDocument::Compact), Tz::ContentTypeJson);
     const Tz::UrlResponse antwort = Tz::sendUrlRequest(url, optionen);
     const QString body = QString::fromUtf8(antwort.getData());
@@ -301,7 +302,8 @@ QJsonDocument DVSEBasket::postJSON(BasketType typ) const
         setFehler(getUrlFehlerText(host), QString(), FehlerVerbindung);
         return QJsonDocument();
     }
-    if (!hatJsonZeit())
+    const int sekunden = nimmJsonZeit();
+    if (sekunden <= 0)
         return QJsonDocument();
     QNetworkRequest anfrage(url);
     anfrage.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json; charset=utf-8"));
@@ -313,7 +315,7 @@ QJsonDocument DVSEBasket::postJSON(BasketType typ) const
         return QJsonDocument();
     }
     int fehler = 0;
-    Tz::waitForReply(antwort, jsonZeitLimit(), QEventLoop::ExcludeUserInputEvents, false, &fehler);
+    Tz::waitForReply(antwort, sekunden, QEventLoop::ExcludeUserInputEvents, false, &fehler);
     if (!antwort->isFinished())
         antwort->abort();
     const QByteArray body = antwort->readAll();

@@ -69,8 +69,10 @@ private:
     // left of the catalogue's time limit (WebBasket::getZeitLimit) since it
     // began, 0 once that is used up; otherwise the whole limit.
     int jsonZeitLimit() const;
-    // Whether a JSON request may still go out; else the time-out is the error.
-    bool hatJsonZeit() const;
+    // The seconds a JSON request may wait, read once for both its check and
+    // its limit: a limit read again a moment later may be 0, which waits
+    // without one. 0 when none is left, with the time-out as the error.
+    int nimmJsonZeit() const;
 
     int generation;
     QString host;

@@ -221,6 +221,18 @@ KordoVersandVermerk::Bestellangaben bestellangabenAusJson(const QJsonObject &obj
     return angaben;
 }
 
+// A list kept per profile and customer (the documents known as own, the
+// words for a customer), stored as compact JSON text; empty when none is.
+QJsonArray leseListe(TzSettings *store, const QString &schluessel)
+{
+    return QJsonDocument::fromJson(store->getString(schluessel).toUtf8()).array();
+}
+
+void schreibeListe(TzSettings *store, const QString &schluessel, const QJsonArray &liste)
+{
+    store->setString(schluessel, QString::fromUtf8(QJsonDocument(liste).toJson(QJsonDocument::Compact)));
+}
+
 // Moves the lists kept per profile and customer in the group to the new
 // names of their profiles; a list already kept under a new name takes the
 // moved entries as nimmAuf adds them.
@@ -239,15 +251,14 @@ void benenneListenUm(TzSettings *store, const QString &gruppe, const QHash<QStri
         if (!leseKundenSchluessel(alt, &profil, &kunde) || !neueNamen.contains(profil))
             continue;
         const QString key = gruppe + QLatin1Char('/') + alt;
-        umzuege.append({ kundenSchluessel(gruppe, neueNamen.value(profil), kunde),
-                         QJsonDocument::fromJson(store->getString(key).toUtf8()).array() });
+        umzuege.append({ kundenSchluessel(gruppe, neueNamen.value(profil), kunde), leseListe(store, key) });
         store->remove(key);
     }
     for (const auto &umzug : qAsConst(umzuege)) {
-        QJsonArray liste = QJsonDocument::fromJson(store->getString(umzug.first).toUtf8()).array();
+        QJsonArray liste = leseListe(store, umzug.first);
         for (const QJsonValue &eintrag : umzug.second)
             nimmAuf(liste, eintrag);
-        store->setString(umzug.first, QString::fromUtf8(QJsonDocument(liste).toJson(QJsonDocument::Compact)));
+        schreibeListe(store, umzug.first, liste);
     }
 }
 
@@ -727,12 +738,12 @@ void KordoVersandVermerk::merkeHinweis(const QString &profil, int kunde, const Q
 {
     TzSettings *store = vermerkStore();
     const QString schluessel = kundenSchluessel(HinweisGruppe, profil, kunde);
-    QJsonArray liste = QJsonDocument::fromJson(store->getString(schluessel).toUtf8()).array();
+    QJsonArray liste = leseListe(store, schluessel);
     // The same word found again at a later log-in is told once.
     if (liste.contains(text))
         return;
     liste.append(text);
-    store->setString(schluessel, QString::fromUtf8(QJsonDocument(liste).toJson(QJsonDocument::Compact)));
+    schreibeListe(store, schluessel, liste);
     store->sync();
     Tz::logInfo(QStringLiteral("Hinweis für einen anderen Kunden vermerkt"), QStringLiteral("Kunde %1").arg(kunde),
                 text);
@@ -741,9 +752,7 @@ void KordoVersandVermerk::merkeHinweis(const QString &profil, int kunde, const Q
 QStringList KordoVersandVermerk::getHinweise(const QString &profil, int kunde)
 {
     QStringList texte;
-    const QJsonArray liste =
-        QJsonDocument::fromJson(vermerkStore()->getString(kundenSchluessel(HinweisGruppe, profil, kunde)).toUtf8())
-            .array();
+    const QJsonArray liste = leseListe(vermerkStore(), kundenSchluessel(HinweisGruppe, profil, kunde));
     for (const QJsonValue &text : liste)
         texte << text.toString();
     return texte;
@@ -753,22 +762,21 @@ void KordoVersandVermerk::entferneHinweise(const QString &profil, int kunde, int
 {
     TzSettings *store = vermerkStore();
     const QString schluessel = kundenSchluessel(HinweisGruppe, profil, kunde);
-    QJsonArray liste = QJsonDocument::fromJson(store->getString(schluessel).toUtf8()).array();
+    QJsonArray liste = leseListe(store, schluessel);
     // Those told; one kept meanwhile waits for the next log-in.
     for (int i = 0; i < anzahl && !liste.isEmpty(); ++i)
         liste.removeFirst();
     if (liste.isEmpty())
         store->remove(schluessel);
     else
-        store->setString(schluessel, QString::fromUtf8(QJsonDocument(liste).toJson(QJsonDocument::Compact)));
+        schreibeListe(store, schluessel, liste);
     store->sync();
 }
 
 QSet<int> KordoVersandVermerk::getEigene(const QString &profil, int kunde)
 {
     QSet<int> ids;
-    const QJsonArray liste =
-        QJsonDocument::fromJson(vermerkStore()->getString(eigeneSchluessel(profil, kunde)).toUtf8()).array();
+    const QJsonArray liste = leseListe(vermerkStore(), eigeneSchluessel(profil, kunde));
     for (const QJsonValue &id : liste)
         ids.insert(eigeneId(id));
     return ids;
@@ -777,8 +785,7 @@ QSet<int> KordoVersandVermerk::getEigene(const QString &profil, int kunde)
 QHash<int, KordoVersandVermerk::Herkunft> KordoVersandVermerk::getEigeneHerkunft(const QString &profil, int kunde)
 {
     QHash<int, Herkunft> herkunft;
-    const QJsonArray liste =
-        QJsonDocument::fromJson(vermerkStore()->getString(eigeneSchluessel(profil, kunde)).toUtf8()).array();
+    const QJsonArray liste = leseListe(vermerkStore(), eigeneSchluessel(profil, kunde));
     for (const QJsonValue &wert : liste) {
         Herkunft eine;
         const QJsonObject objekt = wert.toObject();
@@ -795,7 +802,7 @@ bool KordoVersandVermerk::fuegeEigeneHinzu(const QString &profil, int kunde, con
 {
     TzSettings *store = vermerkStore();
     const QString schluessel = eigeneSchluessel(profil, kunde);
-    QJsonArray liste = QJsonDocument::fromJson(store->getString(schluessel).toUtf8()).array();
+    QJsonArray liste = leseListe(store, schluessel);
     bool neu = false;
     for (const int id : ids) {
         if (id <= 0 || enthaeltEigene(liste, id))
@@ -813,7 +820,7 @@ bool KordoVersandVermerk::fuegeEigeneHinzu(const QString &profil, int kunde, con
         return false;
     while (liste.size() > EigeneHoechstens)
         liste.removeFirst();
-    store->setString(schluessel, QString::fromUtf8(QJsonDocument(liste).toJson(QJsonDocument::Compact)));
+    schreibeListe(store, schluessel, liste);
     return true;
 }
 
