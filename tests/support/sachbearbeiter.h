@@ -124,6 +124,16 @@ private:
                 getabbt = false;
                 continue;
             }
+            // He reads the window first: the field it opens with has the
+            // keyboard by then, and no click of his takes its text's mark
+            // (a quantity offered, marked to be typed over).
+            if (i == 0)
+                (void)QTest::qWaitFor(
+                    [fenster]() {
+                        const QWidget *fokus = QApplication::focusWidget();
+                        return fokus && fokus->window() == fenster;
+                    },
+                    5000);
             if (!getabbt && !widget->hasFocus()) {
                 auto *flaeche = qobject_cast<QAbstractScrollArea *>(widget);
                 QTest::mouseClick(flaeche ? flaeche->viewport() : widget, Qt::LeftButton);
