@@ -105,6 +105,7 @@ void WidKordoReklamationen::clear()
     unterbrochene.clear();
     m_gelesenUm = QDateTime();
     m_listeVom = QDateTime();
+    m_seitdemAufgenommen.clear();
     zeigeLadefehler(QString());
     ui->Tab_reklamationen->setRowCount(0);
     ui->Tab_reklamationen->adjustAllColumns(0, -1);
@@ -173,6 +174,7 @@ bool WidKordoReklamationen::ladeListe()
         zeigeUnterbrocheneReklamationen();
         return false;
     }
+    m_seitdemAufgenommen.clear();
     zeigeLadefehler(QString());
     m_listeVom = TzClock::jetzt();
 
@@ -191,18 +193,57 @@ bool WidKordoReklamationen::ladeListe()
 void WidKordoReklamationen::zeigeLadefehler(const QString &fehler, const QString &ausfall)
 {
     QLabel *zeile = ui->Lblv_ladefehler;
+    m_ladefehler = !fehler.isEmpty();
+    m_fehler = fehler;
+    m_ausfall = ausfall;
     if (fehler.isEmpty()) {
         zeile->clear();
         zeile->hide();
         return;
     }
     QString text = getLadefehlerText(ausfall, tr("die Reklamationen"), fehler);
-    if (m_listeVom.isValid())
+    const QString stand = Tz::getLocale().toString(m_listeVom, QStringLiteral("dd.MM.yyyy HH:mm"));
+    const QString nummern = m_seitdemAufgenommen.join(QStringLiteral(", "));
+    const bool eine = m_seitdemAufgenommen.size() == 1;
+    if (m_listeVom.isValid() && m_seitdemAufgenommen.isEmpty())
+        text += QLatin1Char('\n') + tr("Die Liste darunter ist der Stand vom %1 Uhr.").arg(stand);
+    else if (m_listeVom.isValid())
         text += QLatin1Char('\n')
-                + tr("Die Liste darunter ist der Stand vom %1 Uhr.")
-                      .arg(Tz::getLocale().toString(m_listeVom, QStringLiteral("dd.MM.yyyy HH:mm")));
+                + (eine ? tr("Die Liste darunter ist der Stand vom %1 Uhr, dazu die hier aufgenommene Reklamation "
+                             "%2.")
+                        : tr("Die Liste darunter ist der Stand vom %1 Uhr, dazu die hier aufgenommenen Reklamationen "
+                             "%2."))
+                      .arg(stand, nummern);
+    else if (!m_seitdemAufgenommen.isEmpty())
+        text += QLatin1Char('\n')
+                + (eine ? tr("Darunter steht nur die hier aufgenommene Reklamation %1.")
+                        : tr("Darunter stehen nur die hier aufgenommenen Reklamationen %1."))
+                      .arg(nummern);
     zeile->setText(text);
     zeile->show();
+}
+
+void WidKordoReklamationen::nimmAufgenommene(const QList<PelmoraReklamation> &aufgenommen)
+{
+    bool neu = false;
+    for (const PelmoraReklamation &reklamation : aufgenommen) {
+        if (reklamation.getReklamationsId() <= 0 || reklamationen.contains(reklamation.getReklamationsId()))
+            continue;
+        addReklamation(reklamation);
+        neu = true;
+        if (m_ladefehler && !m_seitdemAufgenommen.contains(reklamation.getBelegnummer()))
+            m_seitdemAufgenommen << reklamation.getBelegnummer();
+    }
+    if (!neu || !m_ladefehler)
+        return;
+    // The server took the complaint: it answers now, and the list it gives
+    // holds the complaints the clerk could not see.
+    TzRekursionsSperre sperre(reklamationenReloadSperre);
+    if (sperre.getTiefe() == 1 && ladeListe())
+        return;
+    // Still not the server's list: the line above it says what it holds.
+    if (m_ladefehler)
+        zeigeLadefehler(m_fehler, m_ausfall);
 }
 
 void WidKordoReklamationen::zeigeUnterbrocheneReklamationen()
@@ -380,11 +421,8 @@ void WidKordoReklamationen::slotArtikelSuche()
     const PelmoraReklamation reklamation = antrag.getReklamation();
     // The complaint that had arrived, beside one of the further quantity.
     const PelmoraReklamation eingegangene = antrag.getEingegangene();
-    if (angenommen && eingegangene.getReklamationsId() > 0
-        && !reklamationen.contains(eingegangene.getReklamationsId()))
-        addReklamation(eingegangene);
-    if (angenommen && reklamation.getReklamationsId() > 0 && !reklamationen.contains(reklamation.getReklamationsId()))
-        addReklamation(reklamation);
+    if (angenommen)
+        nimmAufgenommene({eingegangene, reklamation});
     // The dialog looked on the server, or sent and learned nothing.
     zeigeUnterbrocheneReklamationen();
     if (!angenommen || reklamation.getReklamationsId() <= 0)

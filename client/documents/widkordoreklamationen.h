@@ -63,8 +63,14 @@ private:
     // keeps what it showed when the server could not be asked (false then).
     bool ladeListe();
     // The line above the list: why the last load brought no list (fehler
-    // empty: it did, and the line goes), and how old the list below it is.
+    // empty: it did, and the line goes), how old the list below it is, and
+    // which complaints filed here since stand in it beside that list.
     void zeigeLadefehler(const QString &fehler, const QString &ausfall = QString());
+    // A complaint recorded by the dialog goes into the list. While the list
+    // is not the server's (its last load failed) it is read anew, so that a
+    // list of the new complaint alone does not read as all of them; when
+    // that fails too, the line above says what the list holds.
+    void nimmAufgenommene(const QList<PelmoraReklamation> &aufgenommen);
     // The complaints listed for the line, oldest first.
     QList<PelmoraReklamation> getVorhandene(int positionsId) const;
     // Before another complaint about a line that has one: shows it and asks
@@ -95,4 +101,13 @@ private:
     QDateTime m_gelesenUm;
     // When the list shown was loaded (local time); invalid while none was.
     QDateTime m_listeVom;
+    // Whether the last load of the list failed: the list shown is not the
+    // server's.
+    bool m_ladefehler = false;
+    // Its reason, as the line above the list says it.
+    QString m_fehler;
+    QString m_ausfall;
+    // The numbers of the complaints filed here since the list shown was
+    // loaded, while its last load failed.
+    QStringList m_seitdemAufgenommen;
 };

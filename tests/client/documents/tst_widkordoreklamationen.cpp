@@ -130,6 +130,8 @@ private slots:
     void failedLoadKeepsTheOldList();
     void leftWaitSaysSoInTheTab_data();
     void leftWaitSaysSoInTheTab();
+    void newComplaintAfterALeftLoad_data();
+    void newComplaintAfterALeftLoad();
     void tabFocusGoesToTheNumberField();
     void searchWithoutArticleNumber_data();
     void searchWithoutArticleNumber();
@@ -444,6 +446,87 @@ void TestWidKordoReklamationen::leftWaitSaysSoInTheTab()
     QCOMPARE(spalte(W::SpId), (QStringList{"71", "72"}));
     QVERIFY(!ladefehler->isVisible());
     QVERIFY(!m_tab->isVeraltet());
+}
+
+void TestWidKordoReklamationen::newComplaintAfterALeftLoad_data()
+{
+    QTest::addColumn<bool>("geladen");     // a list was loaded before the load left
+    QTest::addColumn<bool>("antwort");     // the server answers the list after the complaint
+    QTest::addColumn<QStringList>("ids");  // the rows then
+    QTest::addColumn<QString>("zeile");    // the end of the line above them; empty: none
+
+    QTest::newRow("no list before, read anew") << false << true << QStringList{"71", "72", "88"} << QString();
+    QTest::newRow("no list before, left again")
+        << false << false << QStringList{"88"} << "\nDarunter steht nur die hier aufgenommene Reklamation RE-88.";
+    QTest::newRow("list before, left again")
+        << true << false << QStringList{"71", "72", "88"}
+        << "\nDie Liste darunter ist der Stand vom %1 Uhr, dazu die hier aufgenommene Reklamation RE-88.";
+}
+
+// The list was not loaded (the clerk left its wait) when a complaint is
+// filed: the complaint recorded is no list of the customer's complaints.
+// The tab reads the list anew, and where that is left too, the line above
+// says what stands below it, never one complaint as if it were all.
+void TestWidKordoReklamationen::newComplaintAfterALeftLoad()
+{
+    QFETCH(bool, geladen);
+    QFETCH(bool, antwort);
+    QFETCH(QStringList, ids);
+    QFETCH(QString, zeile);
+
+    zeige();
+    const QString geladenUm = Tz::getLocale().toString(TzClock::jetzt(), QStringLiteral("dd.MM.yyyy HH:mm"));
+    if (geladen) {
+        m_tab->checkReload();
+        QCOMPARE(spalte(W::SpId), (QStringList{"71", "72"}));
+    }
+    m_server.setAntwort(RequestReklamationsAnfrage, Antwort::stille());
+    {
+        WartenStopp nutzer(&m_server);
+        if (geladen)
+            QTest::keyClick(m_tab, Qt::Key_F5);
+        else
+            m_tab->checkReload();
+    }
+    auto *ladefehler = kind<QLabel>(m_tab, "Lblv_ladefehler");
+    QVERIFY(ladefehler->isVisible());
+    if (antwort) {
+        m_server.setAntwort(RequestReklamationsAnfrage,
+                            Antwort::mitInhalt(liste(zweiReklamationen()
+                                                     << reklamation(88, QStringLiteral("BP 100"), 1,
+                                                                    QStringLiteral("Neu")))));
+    }
+
+    // The clerk stops waiting for the list once more, after the send, or
+    // the server answers it.
+    std::unique_ptr<WartenStopp> danach;
+    const auto spieler =
+        imDialog<DlgKordoReklamationsAntrag>([this, &danach, antwort](DlgKordoReklamationsAntrag *dlg) {
+            sendeReklamation(dlg);
+            if (!antwort)
+                danach = std::make_unique<WartenStopp>(&m_server);
+        });
+    Boxen boxen;
+    suche(QStringLiteral("BP 100"));
+    danach.reset();
+    QVERIFY(spieler->gespielt());
+    QCOMPARE(anzahl(QStringLiteral("reklamation")), 1);
+    QCOMPARE(boxen.texte().value(0),
+             QStringLiteral("Die Reklamation wurde unter der Nummer RE-88 beim Lieferanten aufgenommen."));
+    QCOMPARE(anzahl(QStringLiteral("reklamationsanfrage")), geladen ? 3 : 2);
+    QCOMPARE(spalte(W::SpId), ids);
+    QCOMPARE(ladefehler->isVisible(), !zeile.isEmpty());
+    if (!zeile.isEmpty()) {
+        const QString text = ladefehler->text();
+        const QString anfang = QStringLiteral("Nicht mehr auf die Antwort von Pelmora-Server %1 gewartet; die "
+                                              "Reklamationen wurden nicht geladen.")
+                                   .arg(m_server.serverText());
+        QVERIFY2(text.startsWith(anfang), qPrintable(text));
+        QVERIFY2(text.endsWith(zeile.arg(geladenUm)), qPrintable(text));
+        QVERIFY(m_tab->isVeraltet());
+    }
+    WidgetEingabe::bild(m_tab, QStringLiteral("reklamationen-neu-nach-verlassen-")
+                                   + QString::fromLatin1(QTest::currentDataTag()));
 }
 
 void TestWidKordoReklamationen::searchWithoutArticleNumber_data()
