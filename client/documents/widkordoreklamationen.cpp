@@ -234,15 +234,8 @@ void WidKordoReklamationen::nimmAufgenommene(const QList<PelmoraReklamation> &au
         if (m_ladefehler && !m_seitdemAufgenommen.contains(reklamation.getBelegnummer()))
             m_seitdemAufgenommen << reklamation.getBelegnummer();
     }
-    if (!neu || !m_ladefehler)
-        return;
-    // The server took the complaint: it answers now, and the list it gives
-    // holds the complaints the clerk could not see.
-    TzRekursionsSperre sperre(reklamationenReloadSperre);
-    if (sperre.getTiefe() == 1 && ladeListe())
-        return;
-    // Still not the server's list: the line above it says what it holds.
-    if (m_ladefehler)
+    // Not the server's list: the line above it says what it holds.
+    if (neu && m_ladefehler)
         zeigeLadefehler(m_fehler, m_ausfall);
 }
 
@@ -352,6 +345,25 @@ QList<PelmoraReklamation> WidKordoReklamationen::getVorhandene(int positionsId) 
     return vorhandene;
 }
 
+QString WidKordoReklamationen::getPositionsText(const PelmoraPosition &position)
+{
+    const QString auftrag = position.getAuftragsnummer().simplified();
+    return auftrag.isEmpty() ? position.getArtikelnummer()
+                             : tr("%1 aus dem Auftrag %2").arg(position.getArtikelnummer(), auftrag);
+}
+
+bool WidKordoReklamationen::bestaetigeOhneListe(const PelmoraPosition &position)
+{
+    m_vorauseingabe->merkeFrage();
+    return InfoBox::showWarnung(tr("Die Reklamationen wurden nicht geladen; ob für die Position %1 schon eine "
+                                   "Reklamation vorliegt, ist daher nicht bekannt.")
+                                        .arg(getPositionsText(position))
+                                    + QStringLiteral("\n\n")
+                                    + tr("Soll trotzdem eine Reklamation für diese Position angelegt werden?"),
+                                tr("Reklamation &anlegen"), tr("&Abbrechen"), QString(), 1, 1)
+           == 0;
+}
+
 bool WidKordoReklamationen::bestaetigeWeitere(const PelmoraPosition &position)
 {
     const QList<PelmoraReklamation> vorhandene = getVorhandene(position.getId());
@@ -363,14 +375,10 @@ bool WidKordoReklamationen::bestaetigeWeitere(const PelmoraPosition &position)
                       .arg(vorhanden.getBelegnummer(), Tz::dateToString(vorhanden.getDatum(), 0),
                            vorhanden.getMenge().toString(Menge::Name, -1), vorhanden.getKundenstatusText());
     }
-    QString auftrag = position.getAuftragsnummer().simplified();
-    const QString artikel = auftrag.isEmpty()
-                                ? position.getArtikelnummer()
-                                : tr("%1 aus dem Auftrag %2").arg(position.getArtikelnummer(), auftrag);
     const QString text =
         (vorhandene.size() == 1 ? tr("Für die Position %1 liegt bereits eine Reklamation vor:")
                                 : tr("Für die Position %1 liegen bereits Reklamationen vor:"))
-            .arg(artikel)
+            .arg(getPositionsText(position))
         + QStringLiteral("\n\u2022 ") + zeilen.join(QStringLiteral("\n\u2022 ")) + QStringLiteral("\n\n")
         + tr("Soll eine weitere Reklamation für diese Position angelegt werden?");
     m_vorauseingabe->merkeFrage();
@@ -410,6 +418,13 @@ void WidKordoReklamationen::slotArtikelSuche()
     // once it arrived: the list is read again before another one is filed.
     if (DlgKordoReklamationsAntrag::isErgebnisUnbekannt(position.getId()) && !ladeListe())
         return;
+    // The complaints the line has are shown before another is filed; a list
+    // that was not loaded knows none of them, and is read first.
+    if (m_ladefehler) {
+        TzRekursionsSperre laden(reklamationenReloadSperre);
+        if ((laden.getTiefe() > 1 || !ladeListe()) && !bestaetigeOhneListe(position))
+            return;
+    }
     if (!bestaetigeWeitere(position))
         return;
     ui->Lineed_artikelnummer->clear();

@@ -67,15 +67,20 @@ private:
     // which complaints filed here since stand in it beside that list.
     void zeigeLadefehler(const QString &fehler, const QString &ausfall = QString());
     // A complaint recorded by the dialog goes into the list. While the list
-    // is not the server's (its last load failed) it is read anew, so that a
-    // list of the new complaint alone does not read as all of them; when
-    // that fails too, the line above says what the list holds.
+    // is not the server's (its last load failed, and the one tried before
+    // the complaint too), the line above says what stands in it, so that the
+    // new complaint alone does not read as all of them.
     void nimmAufgenommene(const QList<PelmoraReklamation> &aufgenommen);
     // The complaints listed for the line, oldest first.
     QList<PelmoraReklamation> getVorhandene(int positionsId) const;
     // Before another complaint about a line that has one: shows it and asks
     // whether to file another; true when the clerk wants to.
     bool bestaetigeWeitere(const PelmoraPosition &position);
+    // The list could not be read before a complaint: asks whether to file
+    // it without knowing the line's complaints; true when the clerk wants to.
+    bool bestaetigeOhneListe(const PelmoraPosition &position);
+    // The line as the questions name it: its number and its order.
+    static QString getPositionsText(const PelmoraPosition &position);
     void zeigeReklamation(int reklamationsId);
     // A complaint sent before whose outcome the client did not learn, and
     // which the list does not hold, has a row of its own saying so, with the

@@ -451,26 +451,34 @@ void TestWidKordoReklamationen::leftWaitSaysSoInTheTab()
 void TestWidKordoReklamationen::newComplaintAfterALeftLoad_data()
 {
     QTest::addColumn<bool>("geladen");     // a list was loaded before the load left
-    QTest::addColumn<bool>("antwort");     // the server answers the list after the complaint
+    QTest::addColumn<bool>("antwort");     // the server answers the list when the complaint is searched
+    QTest::addColumn<bool>("anlegen");     // the clerk files it without the list
     QTest::addColumn<QStringList>("ids");  // the rows then
     QTest::addColumn<QString>("zeile");    // the end of the line above them; empty: none
 
-    QTest::newRow("no list before, read anew") << false << true << QStringList{"71", "72", "88"} << QString();
+    QTest::newRow("no list before, read anew") << false << true << true << QStringList{"71", "72", "88"}
+                                                << QString();
     QTest::newRow("no list before, left again")
-        << false << false << QStringList{"88"} << "\nDarunter steht nur die hier aufgenommene Reklamation RE-88.";
+        << false << false << true << QStringList{"88"}
+        << "\nDarunter steht nur die hier aufgenommene Reklamation RE-88.";
     QTest::newRow("list before, left again")
-        << true << false << QStringList{"71", "72", "88"}
+        << true << false << true << QStringList{"71", "72", "88"}
         << "\nDie Liste darunter ist der Stand vom %1 Uhr, dazu die hier aufgenommene Reklamation RE-88.";
+    QTest::newRow("no list before, left again, not filed") << false << false << false << QStringList()
+                                                            << "\nMit \"Aktualisieren\" werden sie erneut abgefragt.";
 }
 
 // The list was not loaded (the clerk left its wait) when a complaint is
-// filed: the complaint recorded is no list of the customer's complaints.
-// The tab reads the list anew, and where that is left too, the line above
-// says what stands below it, never one complaint as if it were all.
+// searched: it is read before the complaint, which is shown beside those
+// the line has. Left again, the clerk is asked whether to file it without
+// knowing them, and the complaint recorded is no list of the customer's
+// complaints: the line above says what stands below it, never one
+// complaint as if it were all.
 void TestWidKordoReklamationen::newComplaintAfterALeftLoad()
 {
     QFETCH(bool, geladen);
     QFETCH(bool, antwort);
+    QFETCH(bool, anlegen);
     QFETCH(QStringList, ids);
     QFETCH(QString, zeile);
 
@@ -490,29 +498,31 @@ void TestWidKordoReklamationen::newComplaintAfterALeftLoad()
     }
     auto *ladefehler = kind<QLabel>(m_tab, "Lblv_ladefehler");
     QVERIFY(ladefehler->isVisible());
-    if (antwort) {
-        m_server.setAntwort(RequestReklamationsAnfrage,
-                            Antwort::mitInhalt(liste(zweiReklamationen()
-                                                     << reklamation(88, QStringLiteral("BP 100"), 1,
-                                                                    QStringLiteral("Neu")))));
-    }
+    if (antwort)
+        m_server.setAntwort(RequestReklamationsAnfrage, Antwort::mitInhalt(liste(zweiReklamationen())));
 
-    // The clerk stops waiting for the list once more, after the send, or
-    // the server answers it.
-    std::unique_ptr<WartenStopp> danach;
-    const auto spieler =
-        imDialog<DlgKordoReklamationsAntrag>([this, &danach, antwort](DlgKordoReklamationsAntrag *dlg) {
-            sendeReklamation(dlg);
-            if (!antwort)
-                danach = std::make_unique<WartenStopp>(&m_server);
-        });
+    // The clerk stops waiting for the list once more, or the server answers.
+    std::unique_ptr<WartenStopp> nochmal;
+    if (!antwort)
+        nochmal = std::make_unique<WartenStopp>(&m_server, QStringLiteral("/reklamationsanfrage"));
+    const auto spieler = imDialog<DlgKordoReklamationsAntrag>(sendeReklamation);
     Boxen boxen;
+    boxen.antworten << (anlegen ? 0 : 1);
     suche(QStringLiteral("BP 100"));
-    danach.reset();
-    QVERIFY(spieler->gespielt());
-    QCOMPARE(anzahl(QStringLiteral("reklamation")), 1);
-    QCOMPARE(boxen.texte().value(0),
-             QStringLiteral("Die Reklamation wurde unter der Nummer RE-88 beim Lieferanten aufgenommen."));
+    nochmal.reset();
+    const QString ohneListe = QStringLiteral("Die Reklamationen wurden nicht geladen; ob für die Position BP 100 schon "
+                                             "eine Reklamation vorliegt, ist daher nicht bekannt.\n\nSoll trotzdem "
+                                             "eine Reklamation für diese Position angelegt werden?");
+    const QString aufgenommen =
+        QStringLiteral("Die Reklamation wurde unter der Nummer RE-88 beim Lieferanten aufgenommen.");
+    QStringList texte;
+    if (!antwort)
+        texte << ohneListe;
+    if (anlegen)
+        texte << aufgenommen;
+    QCOMPARE(boxen.texte(), texte);
+    QCOMPARE(spieler->gespielt(), anlegen);
+    QCOMPARE(anzahl(QStringLiteral("reklamation")), anlegen ? 1 : 0);
     QCOMPARE(anzahl(QStringLiteral("reklamationsanfrage")), geladen ? 3 : 2);
     QCOMPARE(spalte(W::SpId), ids);
     QCOMPARE(ladefehler->isVisible(), !zeile.isEmpty());
