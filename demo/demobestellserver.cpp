@@ -28,6 +28,7 @@
 #include <QDataStream>
 #include <QFont>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -49,6 +50,10 @@ static void initDemoDaten()
 }
 
 namespace {
+
+// The counter of every number the demo gives starts here: its first number
+// is one above.
+constexpr int kDemoErsteNummer = 5000;
 
 const QString kKeineBerechtigung = QStringLiteral("Anmeldung fehlgeschlagen");
 
@@ -273,6 +278,42 @@ QList<DemoBestellServer::Kunde> DemoBestellServer::getKunden()
              { 4713, QStringLiteral("demo"), QStringLiteral("Werkstatt Nord"), QStringLiteral("Steyr"), true } };
 }
 
+bool DemoBestellServer::setzeZurueck(QString *fehler)
+{
+    // Every number (documents, lines, complaints, remarks) comes from the
+    // one counter; the ids stored count too, should a counter be missing.
+    int hoechste = 0;
+    if (QFileInfo::exists(m_pfad)) {
+        const QString name = m_verbindung + QStringLiteral("-vorher");
+        {
+            QSqlDatabase vorher = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            vorher.setDatabaseName(m_pfad);
+            if (vorher.open()) {
+                QSqlQuery q(vorher);
+                for (const QString &sql : { QStringLiteral("SELECT wert FROM zaehler WHERE name = 'beleg'"),
+                                            QStringLiteral("SELECT MAX(id) FROM beleg"),
+                                            QStringLiteral("SELECT MAX(id) FROM reklamation") }) {
+                    if (q.exec(sql) && q.next())
+                        hoechste = qMax(hoechste, q.value(0).toInt());
+                }
+                vorher.close();
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    // With the database go its write-ahead log and index, or an old log
+    // would come back into the new database.
+    for (const QString &endung : { QString(), QStringLiteral("-wal"), QStringLiteral("-shm") }) {
+        const QString datei = m_pfad + endung;
+        if (QFileInfo::exists(datei) && !QFile::remove(datei)) {
+            *fehler = QStringLiteral("Die Demo-Datenbank %1 kann nicht entfernt werden.").arg(datei);
+            return false;
+        }
+    }
+    m_nummernAb = qMax(m_nummernAb, hoechste);
+    return true;
+}
+
 bool DemoBestellServer::oeffne(QString *fehler)
 {
     if (m_sortiment.getAnzahl() == 0 || m_config.isNull()) {
@@ -311,6 +352,16 @@ bool DemoBestellServer::oeffne(QString *fehler)
             return false;
         }
     }
+    // A database started anew goes on with the numbers of the one before.
+    if (m_nummernAb > 0) {
+        q.exec(QStringLiteral("INSERT OR IGNORE INTO zaehler (name, wert) VALUES ('beleg', %1)").arg(kDemoErsteNummer));
+        q.prepare(QStringLiteral("UPDATE zaehler SET wert = MAX(wert, ?) WHERE name = 'beleg'"));
+        q.addBindValue(m_nummernAb);
+        if (!q.exec()) {
+            *fehler = q.lastError().text();
+            return false;
+        }
+    }
     // Each document's head and its lines' states beside its text; a
     // database of an older demo gets them once.
     q.exec(QStringLiteral("ALTER TABLE beleg ADD COLUMN kopf TEXT"));
@@ -338,7 +389,7 @@ int DemoBestellServer::naechsteId()
 {
     QSqlDatabase db = QSqlDatabase::database(m_verbindung);
     QSqlQuery q(db);
-    q.exec(QStringLiteral("INSERT OR IGNORE INTO zaehler (name, wert) VALUES ('beleg', 5000)"));
+    q.exec(QStringLiteral("INSERT OR IGNORE INTO zaehler (name, wert) VALUES ('beleg', %1)").arg(kDemoErsteNummer));
     q.exec(QStringLiteral("UPDATE zaehler SET wert = wert + 1 WHERE name = 'beleg'"));
     q.exec(QStringLiteral("SELECT wert FROM zaehler WHERE name = 'beleg'"));
     return q.next() ? q.value(0).toInt() : 0;

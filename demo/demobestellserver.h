@@ -61,6 +61,13 @@ public:
 
     // Opens (and on first use fills) the database; false with a message.
     bool oeffne(QString *fehler);
+    // Before oeffne: the database starts from the demo data again (the
+    // demo's "--neu"), what the customers made goes. Its document numbers
+    // go on above the highest the database gave, as a real server's do: a
+    // client keeps the numbers of the documents it sent, and a number given
+    // again would be taken for one of them. False with a message when the
+    // old database cannot be removed.
+    bool setzeZurueck(QString *fehler);
 
     static QList<Kunde> getKunden();
     const DemoSortiment &getSortiment() const { return m_sortiment; }
@@ -185,6 +192,9 @@ private:
 
     QString m_pfad;
     QString m_verbindung;
+    // The highest number a database at m_pfad gave before setzeZurueck; the
+    // new one's numbers go on above it.
+    int m_nummernAb = 0;
     DemoSortiment m_sortiment;
     QDomDocument m_config;
     PelmoraConfig m_pelmoraConfig;

@@ -31,7 +31,8 @@
 // without a real server: DemoBestellServer answers every request of the
 // client from the demo assortment and keeps the customers' documents in an
 // SQLite file (by default in the user's data folder, "--daten" names
-// another; "--neu" starts from the demo data again).
+// another; "--neu" starts from the demo data again, its document numbers
+// going on above the highest it gave: no number is given twice).
 // Beside it a TecDoc catalogue service with a few vehicles, assembly groups
 // and articles, whose numbers the ordering side knows too, and the download
 // server of the client update, which has no installer: the ordering server
@@ -242,12 +243,6 @@ int main(int argc, char **argv)
         QTextStream(stdout) << "kunde " << kunde << Qt::endl;
         return 0;
     }
-    if (argumente.contains(QStringLiteral("--neu"))) {
-        // With the database go its write-ahead log and index, or an old log
-        // would come back into the new database.
-        for (const QString &endung : { QString(), QStringLiteral("-wal"), QStringLiteral("-shm") })
-            QFile::remove(datenbank + endung);
-    }
     const QDir ordner = QFileInfo(datenbank).absoluteDir();
     if (ordner.mkpath(QStringLiteral("log"))) {
         TzLogFile *log = TzLogFile::instance();
@@ -261,6 +256,12 @@ int main(int argc, char **argv)
 
     DemoBestellServer bestellServer(datenbank);
     QString datenFehler;
+    // The demo data again; the document numbers go on, as the client keeps
+    // those of the documents it sent.
+    if (argumente.contains(QStringLiteral("--neu")) && !bestellServer.setzeZurueck(&datenFehler)) {
+        QTextStream(stderr) << datenFehler << Qt::endl;
+        return 1;
+    }
     if (!bestellServer.oeffne(&datenFehler)) {
         QTextStream(stderr) << datenFehler << Qt::endl;
         return 1;

@@ -44,8 +44,16 @@ void ComboServer::renewValidator()
     if (!isEditable())
         return;
     delete lineEdit()->validator();
-    const int muster = m_adressTyp == 1 ? Tz::MusterAdresseMitPfad : Tz::MusterHostMitPort;
-    lineEdit()->setValidator(new QRegularExpressionValidator(Tz::getRegularExpression(muster, false), this));
+    // A server's name is taken as typed: a validator drops the keys it does
+    // not like, a blank or the "/" of "https://", and a name other than the
+    // one typed was saved without a word. The owner checks it with
+    // Tz::pruefeServername, which says what is wrong.
+    if (m_adressTyp != 1) {
+        lineEdit()->setValidator(nullptr);
+        return;
+    }
+    lineEdit()->setValidator(
+        new QRegularExpressionValidator(Tz::getRegularExpression(Tz::MusterAdresseMitPfad, false), this));
 }
 
 void ComboServer::addServers(const ServerListe &server)

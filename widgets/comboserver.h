@@ -6,8 +6,9 @@
 #include <QString>
 
 // Chooses the address of a server from a list of known ones, or takes an
-// address typed by hand into its first entry, checked by an input pattern
-// (host and port, or an address with a path).
+// address typed by hand into its first entry: a web address with a path,
+// checked by an input pattern, or a server's name (host and port), taken as
+// typed for its owner to check (Tz::pruefeServername).
 class ComboServer : public QComboBox
 {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "widgets/tztabwidget.h"
 
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QToolTip>
 
@@ -28,9 +29,23 @@ QString TzTabBar::getTitel(int index) const
 
 QSize TzTabBar::minimumTabSizeHint(int index) const
 {
+    const QSize ganz = tabSizeHint(index);
     if (index == currentIndex())
-        return tabSizeHint(index);
-    return QTabBar::minimumTabSizeHint(index);
+        return ganz;
+    const QSize qt = QTabBar::minimumTabSizeHint(index);
+    const QString titel = getTitel(index);
+    // Shortened by less than the "…" it gets, a title would only grow.
+    if (titel.size() <= MindestZeichen + 1)
+        return ganz;
+    const QFontMetrics metrik = fontMetrics();
+    const int gespart = metrik.horizontalAdvance(titel)
+                        - metrik.horizontalAdvance(titel.left(MindestZeichen) + QChar(0x2026));
+    if (gespart <= 0)
+        return ganz;
+    const QTabBar::Shape form = shape();
+    if (form == RoundedWest || form == RoundedEast || form == TriangularWest || form == TriangularEast)
+        return QSize(ganz.width(), qMax(qt.height(), ganz.height() - gespart));
+    return QSize(qMax(qt.width(), ganz.width() - gespart), ganz.height());
 }
 
 bool TzTabBar::event(QEvent *event)

@@ -4,9 +4,9 @@
 
 #include "client/catalogues/dvsebasket.h"
 #include "client/catalogues/externerwarenkorb.h"
-#include "client/catalogues/webbasket.h"
 #include "utils/katalogsystemsettings.h"
 #include "utils/tzeingabemuster.h"
+#include "utils/tzservername.h"
 #include "widgets/infobox.h"
 
 #include <QFileInfo>
@@ -60,10 +60,8 @@ WidKatalogSystem::WidKatalogSystem(QWidget *parent)
     ui->Lineed_teccat_server->setPlaceholderText(QStringLiteral("teccat-online.example"));
     ui->Lineed_nextis_server->setPlaceholderText(QStringLiteral("nextis.example"));
     ui->Lineed_armin_server->setPlaceholderText(QStringLiteral("armin.example"));
-    for (QLineEdit *server : {ui->Lineed_teccat_server, ui->Lineed_nextis_server, ui->Lineed_armin_server}) {
-        server->setValidator(
-            new QRegularExpressionValidator(Tz::getRegularExpression(Tz::MusterHostMitPort, false), server));
-    }
+    // The server fields take what is typed as typed; checkEingaben says what
+    // no connection takes (Tz::pruefeServername).
     for (QLineEdit *nummer : {ui->Lineed_nextis_pelmora_knr, ui->Lineed_dvsebasket_kundennummer}) {
         nummer->setValidator(
             new QRegularExpressionValidator(Tz::getRegularExpression(Tz::MusterZiffern, false), nummer));
@@ -199,24 +197,16 @@ void WidKatalogSystem::setFokusErstesPflichtfeld()
     (feld ? feld : ui->Combo_warenkorb_typ)->setFocus(Qt::OtherFocusReason);
 }
 
-bool WidKatalogSystem::pruefeServer(QWidget *feld, const QString &server)
+bool WidKatalogSystem::pruefeServer(QWidget *feld, const QString &server, const QString &fehlt)
 {
-    if (server.isEmpty())
-        return meldeFehler(tr("Es muss ein Server für den Warenkorb ausgewählt werden."), feld);
+    if (server.trimmed().isEmpty())
+        return fehlt.isEmpty() || meldeFehler(fehlt, feld);
     // A name or address of the characters the message names, and ":" with
     // a port after it where the server does not listen on the usual one.
     // The connection would take more ("_", letters of other scripts), which
     // no catalogue server's name holds; what is taken here it takes too.
-    const int doppelpunkt = server.lastIndexOf(QLatin1Char(':'));
-    const QString name = doppelpunkt < 0 ? server : server.left(doppelpunkt);
-    static const QRegularExpression hostZeichen(QStringLiteral("^[A-Za-z0-9.-]+$"));
-    if (!hostZeichen.match(name).hasMatch())
-        return meldeFehler(
-            tr("Ein Servername darf nur die Zeichen A bis Z, 0 bis 9, Punkte und Minuszeichen beinhalten."), feld);
-    if (WebBasket::isHost(server))
-        return true;
-    return meldeFehler(tr("Hinter dem Doppelpunkt muss die Portnummer des Servers stehen, eine Zahl von 1 bis 65535."),
-                       feld);
+    const QString fehler = Tz::pruefeServername(server);
+    return fehler.isEmpty() || meldeFehler(fehler, feld);
 }
 
 bool WidKatalogSystem::checkEingaben(bool meldungen)
@@ -224,6 +214,7 @@ bool WidKatalogSystem::checkEingaben(bool meldungen)
     const QScopedValueRollback<bool> still(m_meldungen, meldungen);
     m_fehlerFeld = nullptr;
     const QString verzeichnisFehlt = tr("Es muss ein Verzeichnis für die Warenkörbe ausgewählt werden.");
+    const QString serverFehlt = tr("Es muss ein Server für den Warenkorb ausgewählt werden.");
     switch (ExternerWarenkorb::getImportArt(getTyp())) {
     case ExternerWarenkorb::ImportTecDoc:
         if (ui->DateiSystemAuswahl_tecdoc->getPfad().trimmed().isEmpty())
@@ -240,20 +231,22 @@ bool WidKatalogSystem::checkEingaben(bool meldungen)
             return meldeFehler(verzeichnisFehlt, ui->DateiSystemAuswahl_repdoc);
         return true;
     case ExternerWarenkorb::ImportTecCatOnline:
-        return pruefeServer(ui->Lineed_teccat_server, ui->Lineed_teccat_server->text().trimmed());
+        return pruefeServer(ui->Lineed_teccat_server, ui->Lineed_teccat_server->text(), serverFehlt);
     case ExternerWarenkorb::ImportArmin:
-        return pruefeServer(ui->Lineed_armin_server, ui->Lineed_armin_server->text().trimmed());
+        return pruefeServer(ui->Lineed_armin_server, ui->Lineed_armin_server->text(), serverFehlt);
     case ExternerWarenkorb::ImportDvse:
-        if (ui->Combo_dvsebasket_server->getServer().trimmed().isEmpty())
-            return meldeFehler(tr("Es muss ein Server für den Warenkorb ausgewählt werden."),
-                               ui->Combo_dvsebasket_server);
+        if (!pruefeServer(ui->Combo_dvsebasket_server, ui->Combo_dvsebasket_server->getServer(), serverFehlt))
+            return false;
         if (getTyp() == 18 && ui->Lineed_dvsebasket_authid->text().trimmed().isEmpty())
             return meldeFehler(tr("Es muss eine Auth-ID für den Warenkorb angegeben werden."),
                                ui->Lineed_dvsebasket_authid);
         return true;
     case ExternerWarenkorb::ImportNextis:
+        // Blanks alone are no server, and are stored as none.
         if (ui->Lineed_nextis_server->text().isEmpty())
             return meldeFehler(tr("Es muss ein Server für den Warenkorb angegeben werden."), ui->Lineed_nextis_server);
+        if (!pruefeServer(ui->Lineed_nextis_server, ui->Lineed_nextis_server->text(), QString()))
+            return false;
         if (ui->Lineed_nextis_pass->text().isEmpty())
             return meldeFehler(tr("Es muss ein Passwort für den Warenkorb angegeben werden."), ui->Lineed_nextis_pass);
         if (ui->Lineed_nextis_pelmora_knr->text().isEmpty())

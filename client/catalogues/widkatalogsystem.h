@@ -48,7 +48,9 @@ public slots:
 
 private:
     bool meldeFehler(const QString &text, QWidget *feld);
-    bool pruefeServer(QWidget *feld, const QString &server);
+    // The server's name as the connection takes it; an empty one is refused
+    // with fehlt (when given).
+    bool pruefeServer(QWidget *feld, const QString &server, const QString &fehlt);
 
     std::unique_ptr<Ui::WidKatalogSystem> ui;
     // Values the page keeps for its entry without showing them.

@@ -4,6 +4,7 @@
 
 #include "utils/tzicons.h"
 #include "utils/tzmeldung.h"
+#include "utils/tzservername.h"
 #include "utils/tzwidgetutils.h"
 #include "widgets/infobox.h"
 
@@ -359,9 +360,16 @@ bool WidOnlineSystemDaten::checkZugangsdaten()
                        tr("Es muss ein Passwort für den Zugang zu %1 angegeben werden."), MeldungBeschriftungOderEigene))
         return false;
 
-    if ((hat(OnlineSystemDaten::FeldServer) || hat(OnlineSystemDaten::FeldSsl))
-        && ui->Combo_server->getServer().trimmed().isEmpty())
-        return meldeFehler(tr("Es muss ein Server für den Zugang zu %1 angegeben werden.").arg(name), ui->Combo_server);
+    if (hat(OnlineSystemDaten::FeldServer) || hat(OnlineSystemDaten::FeldSsl)) {
+        if (ui->Combo_server->getServer().trimmed().isEmpty())
+            return meldeFehler(tr("Es muss ein Server für den Zugang zu %1 angegeben werden.").arg(name),
+                               ui->Combo_server);
+        // A server typed by hand; the known ones are the configuration's.
+        const QString fehler =
+            ui->Combo_server->isEditable() ? Tz::pruefeServername(ui->Combo_server->getServer()) : QString();
+        if (!fehler.isEmpty())
+            return meldeFehler(fehler, ui->Combo_server);
+    }
 
     if (hat(OnlineSystemDaten::FeldUrl)) {
         const QString url = ui->Combo_url->getServer().trimmed();

@@ -125,10 +125,17 @@ void WidKordoBelege::setupTree()
 void WidKordoBelege::showBeleg(PelmoraBeleg::Typ belegtyp, int belegid)
 {
     const PelmoraBelegWrapper beleg = m_belege.value(belegtyp).value(belegid);
-    if (beleg.isNull())
-        resetBelegDetails();
-    else
+    if (!beleg.isNull()) {
         showBelegDetails(beleg);
+        return;
+    }
+    resetBelegDetails();
+    // A list that was not loaded does not say that the document is not
+    // there: an empty panel after a send read as an order without lines.
+    if (belegid > 0 && !ui->Lblv_ladefehler->isHidden()) {
+        m_gesucht = qMakePair(int(belegtyp), belegid);
+        zeigeNichtGeladen();
+    }
 }
 
 void WidKordoBelege::setFokusAufBeleg(PelmoraBeleg::Typ belegtyp, int belegid)
@@ -143,6 +150,7 @@ void WidKordoBelege::setFokusAufBeleg(PelmoraBeleg::Typ belegtyp, int belegid)
 
 void WidKordoBelege::clear()
 {
+    m_gesucht = {};
     removeBelege();
     resetBelegDetails();
 }
@@ -374,10 +382,19 @@ void WidKordoBelege::zeigeLadefehler(const QString &fehler, const QString &ausfa
     }
     ui->Lblv_ladefehler->setText(getLadefehlerText(ausfall, tr("die Belege"), fehler));
     ui->Lblv_ladefehler->show();
+    // The document asked for is still not there.
+    if (m_gesucht.second > 0 && m_aktuellerBeleg.isNull())
+        zeigeNichtGeladen();
 }
 
 void WidKordoBelege::zeigeWiederAn(const PelmoraBelegWrapper &vorher)
 {
+    if ((vorher.isNull() || vorher->getId() < 1) && m_gesucht.second > 0) {
+        const QPair<int, int> gesucht = m_gesucht;
+        m_gesucht = {};
+        showBeleg(PelmoraBeleg::Typ(gesucht.first), gesucht.second);
+        return;
+    }
     if (vorher.isNull() || vorher->getId() < 1)
         resetBelegDetails();
     else
@@ -532,6 +549,8 @@ void WidKordoBelege::zeigeListeGanz()
 
 void WidKordoBelege::slotCurrentRecordChanged(TzTreeRecord *record)
 {
+    // The clerk went on to another row.
+    m_gesucht = {};
     if (!record)
         resetBelegDetails();
     else

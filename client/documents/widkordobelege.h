@@ -53,7 +53,9 @@ public:
     ~WidKordoBelege() override;
 
     // Shows a loaded document in the detail panel; empties the panel when
-    // the last load did not bring it.
+    // the last load did not bring it. When that load did not reach the
+    // server, the panel says that the document was not loaded and how to
+    // load it, and the next load that reaches the server shows it.
     void showBeleg(PelmoraBeleg::Typ belegtyp, int belegid);
     // Makes the document's row the current one of the list and gives the
     // list the keyboard, so that the clerk sees where he is (after a send).
@@ -110,7 +112,8 @@ protected:
     // after a load that did takes both back.
     void zeigeLadefehler(const QString &fehler, const QString &ausfall = QString());
     // After a load: the document shown before it again when the load brought
-    // it back, else an empty panel.
+    // it back (or the one showBeleg asked for while the list was not
+    // loaded), else an empty panel.
     void zeigeWiederAn(const PelmoraBelegWrapper &vorher);
 
     // Detail panel.
@@ -148,6 +151,9 @@ private:
     void updateBestellnummerSpalte();
     void fillBemerkungen(const PelmoraBeleg &beleg);
     void fillKnoepfe(const PelmoraBelegWrapper &beleg);
+    // The empty panel of a document asked for that the list does not hold
+    // because it was not loaded: what is missing and how to load it.
+    void zeigeNichtGeladen();
     // The tracking numbers of the document as linked text; empty without any.
     static QString getTrackingHtml(const PelmoraBeleg &beleg);
     // Every listed document of many lines but the one in the panel holds
@@ -159,6 +165,9 @@ private:
     void planePacken();
 
     PelmoraBelegWrapper m_aktuellerBeleg;
+    // The document showBeleg asked for while the list was not loaded (type
+    // and id; id 0 for none).
+    QPair<int, int> m_gesucht;
     // Document type -> document id -> document.
     QMap<int, QMap<int, PelmoraBelegWrapper>> m_belege;
     // Group number and its row, in the order the rows were made.

@@ -179,6 +179,9 @@ void WidKordoBelege::showBelegDetails(PelmoraBelegWrapper beleg)
     }
 
     ++m_panelStand;
+    m_gesucht = {};
+    ui->Lblv_beleg_fehlt->hide();
+    ui->Summe->show();
     ui->Group_belegdaten->show();
     ui->Group_bemerkung->show();
     ui->Spalte_links->clear();
@@ -302,6 +305,8 @@ void WidKordoBelege::resetBelegDetails()
 {
     ++m_panelStand;
     m_aktuellerBeleg = PelmoraBelegWrapper();
+    ui->Lblv_beleg_fehlt->hide();
+    ui->Summe->show();
 
     ui->Group_belegdaten->hide();
     ui->Group_bemerkung->hide();
@@ -330,6 +335,24 @@ void WidKordoBelege::resetBelegDetails()
     ui->Wid_beleg->setEnabled(false);
 
     updatePreisAnzeige();
+}
+
+void WidKordoBelege::zeigeNichtGeladen()
+{
+    const bool auftrag = m_gesucht.first == PelmoraBeleg::Auftrag;
+    ui->Lblv_beleg_fehlt->setText(
+        (auftrag ? tr("Der Auftrag wurde nicht geladen; seine Positionen stehen daher nicht hier.")
+                 : tr("Der Beleg wurde nicht geladen; seine Positionen stehen daher nicht hier."))
+        + QLatin1Char('\n')
+        + (auftrag ? tr("Mit \"Aktualisieren\" werden die Belege erneut abgefragt, dann wird der Auftrag hier "
+                        "gezeigt.")
+                   : tr("Mit \"Aktualisieren\" werden die Belege erneut abgefragt, dann wird der Beleg hier "
+                        "gezeigt.")));
+    ui->Lblv_beleg_fehlt->show();
+    // Sums of 0,00 € would say that the order holds nothing.
+    ui->Summe->hide();
+    // Read, not greyed out: the panel has nothing else to act on.
+    ui->Wid_beleg->setEnabled(true);
 }
 
 void WidKordoBelege::planePacken()

@@ -105,6 +105,7 @@ void WidKordoReklamationen::clear()
     unterbrochene.clear();
     m_gelesenUm = QDateTime();
     m_listeVom = QDateTime();
+    m_seitdemAufgenommen.clear();
     zeigeLadefehler(QString());
     ui->Tab_reklamationen->setRowCount(0);
     ui->Tab_reklamationen->adjustAllColumns(0, -1);
@@ -173,6 +174,7 @@ bool WidKordoReklamationen::ladeListe()
         zeigeUnterbrocheneReklamationen();
         return false;
     }
+    m_seitdemAufgenommen.clear();
     zeigeLadefehler(QString());
     m_listeVom = TzClock::jetzt();
 
@@ -191,18 +193,50 @@ bool WidKordoReklamationen::ladeListe()
 void WidKordoReklamationen::zeigeLadefehler(const QString &fehler, const QString &ausfall)
 {
     QLabel *zeile = ui->Lblv_ladefehler;
+    m_ladefehler = !fehler.isEmpty();
+    m_fehler = fehler;
+    m_ausfall = ausfall;
     if (fehler.isEmpty()) {
         zeile->clear();
         zeile->hide();
         return;
     }
     QString text = getLadefehlerText(ausfall, tr("die Reklamationen"), fehler);
-    if (m_listeVom.isValid())
+    const QString stand = Tz::getLocale().toString(m_listeVom, QStringLiteral("dd.MM.yyyy HH:mm"));
+    const QString nummern = m_seitdemAufgenommen.join(QStringLiteral(", "));
+    const bool eine = m_seitdemAufgenommen.size() == 1;
+    if (m_listeVom.isValid() && m_seitdemAufgenommen.isEmpty())
+        text += QLatin1Char('\n') + tr("Die Liste darunter ist der Stand vom %1 Uhr.").arg(stand);
+    else if (m_listeVom.isValid())
         text += QLatin1Char('\n')
-                + tr("Die Liste darunter ist der Stand vom %1 Uhr.")
-                      .arg(Tz::getLocale().toString(m_listeVom, QStringLiteral("dd.MM.yyyy HH:mm")));
+                + (eine ? tr("Die Liste darunter ist der Stand vom %1 Uhr, dazu die hier aufgenommene Reklamation "
+                             "%2.")
+                        : tr("Die Liste darunter ist der Stand vom %1 Uhr, dazu die hier aufgenommenen Reklamationen "
+                             "%2."))
+                      .arg(stand, nummern);
+    else if (!m_seitdemAufgenommen.isEmpty())
+        text += QLatin1Char('\n')
+                + (eine ? tr("Darunter steht nur die hier aufgenommene Reklamation %1.")
+                        : tr("Darunter stehen nur die hier aufgenommenen Reklamationen %1."))
+                      .arg(nummern);
     zeile->setText(text);
     zeile->show();
+}
+
+void WidKordoReklamationen::nimmAufgenommene(const QList<PelmoraReklamation> &aufgenommen)
+{
+    bool neu = false;
+    for (const PelmoraReklamation &reklamation : aufgenommen) {
+        if (reklamation.getReklamationsId() <= 0 || reklamationen.contains(reklamation.getReklamationsId()))
+            continue;
+        addReklamation(reklamation);
+        neu = true;
+        if (m_ladefehler && !m_seitdemAufgenommen.contains(reklamation.getBelegnummer()))
+            m_seitdemAufgenommen << reklamation.getBelegnummer();
+    }
+    // Not the server's list: the line above it says what it holds.
+    if (neu && m_ladefehler)
+        zeigeLadefehler(m_fehler, m_ausfall);
 }
 
 void WidKordoReklamationen::zeigeUnterbrocheneReklamationen()
@@ -311,6 +345,25 @@ QList<PelmoraReklamation> WidKordoReklamationen::getVorhandene(int positionsId) 
     return vorhandene;
 }
 
+QString WidKordoReklamationen::getPositionsText(const PelmoraPosition &position)
+{
+    const QString auftrag = position.getAuftragsnummer().simplified();
+    return auftrag.isEmpty() ? position.getArtikelnummer()
+                             : tr("%1 aus dem Auftrag %2").arg(position.getArtikelnummer(), auftrag);
+}
+
+bool WidKordoReklamationen::bestaetigeOhneListe(const PelmoraPosition &position)
+{
+    m_vorauseingabe->merkeFrage();
+    return InfoBox::showWarnung(tr("Die Reklamationen wurden nicht geladen; ob für die Position %1 schon eine "
+                                   "Reklamation vorliegt, ist daher nicht bekannt.")
+                                        .arg(getPositionsText(position))
+                                    + QStringLiteral("\n\n")
+                                    + tr("Soll trotzdem eine Reklamation für diese Position angelegt werden?"),
+                                tr("Reklamation &anlegen"), tr("&Abbrechen"), QString(), 1, 1)
+           == 0;
+}
+
 bool WidKordoReklamationen::bestaetigeWeitere(const PelmoraPosition &position)
 {
     const QList<PelmoraReklamation> vorhandene = getVorhandene(position.getId());
@@ -322,14 +375,10 @@ bool WidKordoReklamationen::bestaetigeWeitere(const PelmoraPosition &position)
                       .arg(vorhanden.getBelegnummer(), Tz::dateToString(vorhanden.getDatum(), 0),
                            vorhanden.getMenge().toString(Menge::Name, -1), vorhanden.getKundenstatusText());
     }
-    QString auftrag = position.getAuftragsnummer().simplified();
-    const QString artikel = auftrag.isEmpty()
-                                ? position.getArtikelnummer()
-                                : tr("%1 aus dem Auftrag %2").arg(position.getArtikelnummer(), auftrag);
     const QString text =
         (vorhandene.size() == 1 ? tr("Für die Position %1 liegt bereits eine Reklamation vor:")
                                 : tr("Für die Position %1 liegen bereits Reklamationen vor:"))
-            .arg(artikel)
+            .arg(getPositionsText(position))
         + QStringLiteral("\n\u2022 ") + zeilen.join(QStringLiteral("\n\u2022 ")) + QStringLiteral("\n\n")
         + tr("Soll eine weitere Reklamation für diese Position angelegt werden?");
     m_vorauseingabe->merkeFrage();
@@ -369,6 +418,13 @@ void WidKordoReklamationen::slotArtikelSuche()
     // once it arrived: the list is read again before another one is filed.
     if (DlgKordoReklamationsAntrag::isErgebnisUnbekannt(position.getId()) && !ladeListe())
         return;
+    // The complaints the line has are shown before another is filed; a list
+    // that was not loaded knows none of them, and is read first.
+    if (m_ladefehler) {
+        TzRekursionsSperre laden(reklamationenReloadSperre);
+        if ((laden.getTiefe() > 1 || !ladeListe()) && !bestaetigeOhneListe(position))
+            return;
+    }
     if (!bestaetigeWeitere(position))
         return;
     ui->Lineed_artikelnummer->clear();
@@ -380,11 +436,8 @@ void WidKordoReklamationen::slotArtikelSuche()
     const PelmoraReklamation reklamation = antrag.getReklamation();
     // The complaint that had arrived, beside one of the further quantity.
     const PelmoraReklamation eingegangene = antrag.getEingegangene();
-    if (angenommen && eingegangene.getReklamationsId() > 0
-        && !reklamationen.contains(eingegangene.getReklamationsId()))
-        addReklamation(eingegangene);
-    if (angenommen && reklamation.getReklamationsId() > 0 && !reklamationen.contains(reklamation.getReklamationsId()))
-        addReklamation(reklamation);
+    if (angenommen)
+        nimmAufgenommene({eingegangene, reklamation});
     // The dialog looked on the server, or sent and learned nothing.
     zeigeUnterbrocheneReklamationen();
     if (!angenommen || reklamation.getReklamationsId() <= 0)

@@ -63,13 +63,24 @@ private:
     // keeps what it showed when the server could not be asked (false then).
     bool ladeListe();
     // The line above the list: why the last load brought no list (fehler
-    // empty: it did, and the line goes), and how old the list below it is.
+    // empty: it did, and the line goes), how old the list below it is, and
+    // which complaints filed here since stand in it beside that list.
     void zeigeLadefehler(const QString &fehler, const QString &ausfall = QString());
+    // A complaint recorded by the dialog goes into the list. While the list
+    // is not the server's (its last load failed, and the one tried before
+    // the complaint too), the line above says what stands in it, so that the
+    // new complaint alone does not read as all of them.
+    void nimmAufgenommene(const QList<PelmoraReklamation> &aufgenommen);
     // The complaints listed for the line, oldest first.
     QList<PelmoraReklamation> getVorhandene(int positionsId) const;
     // Before another complaint about a line that has one: shows it and asks
     // whether to file another; true when the clerk wants to.
     bool bestaetigeWeitere(const PelmoraPosition &position);
+    // The list could not be read before a complaint: asks whether to file
+    // it without knowing the line's complaints; true when the clerk wants to.
+    bool bestaetigeOhneListe(const PelmoraPosition &position);
+    // The line as the questions name it: its number and its order.
+    static QString getPositionsText(const PelmoraPosition &position);
     void zeigeReklamation(int reklamationsId);
     // A complaint sent before whose outcome the client did not learn, and
     // which the list does not hold, has a row of its own saying so, with the
@@ -95,4 +106,13 @@ private:
     QDateTime m_gelesenUm;
     // When the list shown was loaded (local time); invalid while none was.
     QDateTime m_listeVom;
+    // Whether the last load of the list failed: the list shown is not the
+    // server's.
+    bool m_ladefehler = false;
+    // Its reason, as the line above the list says it.
+    QString m_fehler;
+    QString m_ausfall;
+    // The numbers of the complaints filed here since the list shown was
+    // loaded, while its last load failed.
+    QStringList m_seitdemAufgenommen;
 };

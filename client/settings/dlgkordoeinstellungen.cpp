@@ -6,6 +6,7 @@
 #include "utils/tzgeheimnisspeicher.h"
 #include "utils/tzicons.h"
 #include "utils/tzprogram.h"
+#include "utils/tzservername.h"
 #include "widgets/infobox.h"
 
 #include <QApplication>
@@ -116,9 +117,8 @@ DlgKordoEinstellungen::DlgKordoEinstellungen(QWidget *parent)
         ui->Lineed_server->setFocus();
     }
 
-    for (QLineEdit *feld : {ui->Lineed_server, ui->Lineed_proxy_server})
-        feld->setValidator(
-            new QRegularExpressionValidator(Tz::getRegularExpression(Tz::MusterHostMitPort, false), feld));
+    // The server fields take what is typed as typed; the checks of "OK" say
+    // what no connection takes (Tz::pruefeServername).
 
     ui->GroupBox_proxy->setChecked(settings->isProxy());
     ui->Lineed_proxy_server->setText(settings->getProxyServer());
@@ -310,6 +310,9 @@ bool DlgKordoEinstellungen::pruefeProfil(int index)
     } else if (profil.server.isEmpty()) {
         meldung = tr("Es muss ein Hostname oder eine IP-Adresse für den Server eingetragen werden.");
         feld = ui->Lineed_server;
+    } else if (const QString server = Tz::pruefeServername(profil.server); !server.isEmpty()) {
+        meldung = server;
+        feld = ui->Lineed_server;
     } else if (profil.kundennummer < 1) {
         meldung = tr("Leere Kundennummern sind für die Zugangsdaten nicht erlaubt.");
         feld = ui->Lineed_kundennummer;
@@ -338,6 +341,16 @@ void DlgKordoEinstellungen::accept()
     }
     // Checking walked through the list; the user's choice stays the selection.
     ui->ListWidget->setCurrentRow(auswahl);
+    // A proxy in use must be one the connection can reach; one switched off
+    // is kept as typed for later.
+    if (ui->GroupBox_proxy->isChecked()) {
+        const QString proxy = Tz::pruefeServername(ui->Lineed_proxy_server->text(), Tz::ServerPort::Nein);
+        if (!proxy.isEmpty()) {
+            InfoBox::showFehler(proxy);
+            ui->Lineed_proxy_server->setFocus();
+            return;
+        }
+    }
     if (m_speicherFreigabe && !m_speicherFreigabe())
         return;
 

@@ -79,6 +79,8 @@ private slots:
     void splitterFuerDenNaechstenStart_data();
     void splitterFuerDenNaechstenStart();
     void reiterLeisteKuerzt();
+    void warenkorbReiterLesbar_data();
+    void warenkorbReiterLesbar();
     void zentriertAufDemFenster_data();
     void zentriertAufDemFenster();
     void warenkorbSpaltenImBlick();
@@ -100,6 +102,8 @@ private:
     std::unique_ptr<PelmoraKordo> oeffne();
     QTabWidget *unten(PelmoraKordo &fenster) const;
     void zeigeReiter(PelmoraKordo &fenster, QWidget *seite);
+    // "Neuer Warenkorb", the name typed into its question.
+    void neuerWarenkorb(PelmoraKordo &fenster, const QString &name);
     // Looks the article numbers up in the basket, one after the other, as the
     // user types them.
     void suche(WidKordoArtikelAnfrage *korb, const QStringList &nummern);
@@ -357,6 +361,22 @@ void TestPelmoraKordoBildschirm::zeigeReiter(PelmoraKordo &fenster, QWidget *sei
     QVERIFY(index >= 0);
     QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(index).center());
     QTRY_COMPARE(tabs->currentIndex(), index);
+}
+
+void TestPelmoraKordoBildschirm::neuerWarenkorb(PelmoraKordo &fenster, const QString &name)
+{
+    bool gefragt = false;
+    WidgetEingabe::imNaechstenDialog<TzInputDialog>(
+        &fenster,
+        [name](TzInputDialog *dialog) {
+            auto *feld = dialog->findChild<QLineEdit *>(QStringLiteral("Lineed_text"));
+            feld->selectAll();
+            WidgetEingabe::tippe(feld, name);
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("But_ok")), Qt::LeftButton);
+        },
+        &gefragt);
+    fenster.findChild<QAction *>(QStringLiteral("action_neuer_warenkorb"))->trigger();
+    QVERIFY(gefragt);
 }
 
 void TestPelmoraKordoBildschirm::suche(WidKordoArtikelAnfrage *korb, const QStringList &nummern)
@@ -636,18 +656,7 @@ void TestPelmoraKordoBildschirm::reiterLeisteKuerzt()
                                                               QPoint(20, 20), false);
     std::unique_ptr<PelmoraKordo> fenster = oeffne();
     QVERIFY(fenster);
-    bool gefragt = false;
-    WidgetEingabe::imNaechstenDialog<TzInputDialog>(
-        fenster.get(),
-        [](TzInputDialog *dialog) {
-            auto *feld = dialog->findChild<QLineEdit *>(QStringLiteral("Lineed_text"));
-            feld->selectAll();
-            WidgetEingabe::tippe(feld, QStringLiteral("Zweiter Warenkorb für die Werkstatt"));
-            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("But_ok")), Qt::LeftButton);
-        },
-        &gefragt);
-    fenster->findChild<QAction *>(QStringLiteral("action_neuer_warenkorb"))->trigger();
-    QVERIFY(gefragt);
+    neuerWarenkorb(*fenster, QStringLiteral("Zweiter Warenkorb für die Werkstatt"));
     QTabWidget *tabs = unten(*fenster);
     auto *leiste = qobject_cast<TzTabBar *>(tabs->tabBar());
     QVERIFY(leiste);
@@ -674,6 +683,58 @@ void TestPelmoraKordoBildschirm::reiterLeisteKuerzt()
     }
     QVERIFY2(gekuerzt, "the tabs do not fit at 1000 pixels");
     WidgetEingabe::bild(fenster.get(), QStringLiteral("hauptfenster-reiterleiste"));
+}
+
+void TestPelmoraKordoBildschirm::warenkorbReiterLesbar_data()
+{
+    QTest::addColumn<int>("koerbe");
+    QTest::newRow("six baskets") << 6;
+    QTest::newRow("ten baskets") << 10;
+}
+
+// The clerk's baskets "Korb 2" to "Korb N" beside the first, in the window
+// filling the laptop's screen: each basket's tab reads whole (Qt shortened
+// them all to "Ko…"), in the row or, where the row holds no more, behind
+// its arrows, and each comes into the row whole when chosen.
+void TestPelmoraKordoBildschirm::warenkorbReiterLesbar()
+{
+    QFETCH(int, koerbe);
+    PelmoraClientSettings::getTzSettings()->setWindowGeometry(QStringLiteral("PelmoraKordo"), QSize(1366, 768),
+                                                              QPoint(0, 0), true);
+    std::unique_ptr<PelmoraKordo> fenster = oeffne();
+    QVERIFY(fenster);
+    QTabWidget *tabs = unten(*fenster);
+    auto *leiste = qobject_cast<TzTabBar *>(tabs->tabBar());
+    QVERIFY(leiste);
+    for (int korb = 2; korb <= koerbe; ++korb) {
+        neuerWarenkorb(*fenster, QStringLiteral("Korb %1").arg(korb));
+        if (QTest::currentTestFailed())
+            return;
+    }
+    const int rechnungen = tabs->indexOf(fenster->findChild<QWidget *>(QStringLiteral("tab_rechnungen")));
+    QTRY_VERIFY(leiste->getTitel(rechnungen).startsWith(QStringLiteral("Rechnungen (Noch offen: ")));
+    QStringList titel;
+    for (int index = 0; index < tabs->count(); ++index)
+        titel << leiste->getTitel(index);
+    for (int korb = 2; korb <= koerbe; ++korb)
+        QVERIFY2(titel.contains(QStringLiteral("Korb %1").arg(korb)), qPrintable(titel.join(QLatin1Char('|'))));
+    WidgetEingabe::bild(fenster.get(), QStringLiteral("hauptfenster-koerbe-%1").arg(koerbe));
+
+    const auto korbReiter = [&](int index) { return leiste->getTitel(index).startsWith(QStringLiteral("Korb ")); };
+    for (int index = 0; index < tabs->count(); ++index) {
+        if (!korbReiter(index) || index == tabs->currentIndex())
+            continue;
+        QVERIFY2(!leiste->isTitelGekuerzt(index), qPrintable(leiste->getTitel(index)));
+    }
+    for (int index = 0; index < tabs->count(); ++index) {
+        if (!korbReiter(index))
+            continue;
+        tabs->setCurrentIndex(index);
+        QTRY_VERIFY2(!leiste->isTitelGekuerzt(index), qPrintable(leiste->getTitel(index)));
+        QVERIFY(leiste->rect().contains(leiste->tabRect(index)));
+        for (int anderer = 0; anderer < tabs->count(); ++anderer)
+            QVERIFY2(!korbReiter(anderer) || !leiste->isTitelGekuerzt(anderer), qPrintable(leiste->getTitel(anderer)));
+    }
 }
 
 void TestPelmoraKordoBildschirm::zentriertAufDemFenster_data()

@@ -2,6 +2,7 @@
 #include "client/documents/widkordowartezustand.h"
 #include "client/kordoinstanzsperre.h"
 #include "client/pelmorakordo.h"
+#include "client/basket/kordopositionstable.h"
 #include "client/basket/kordotable.h"
 #include "client/widkordoartikelanfrage.h"
 #include "protocol/client/kordosettings.h"
@@ -9,6 +10,8 @@
 #include "tests/client/anfragereitertesthilfe.h"
 #include "tests/client/documents/reitertesthilfe.h"
 #include "tests/support/logmitschnitt.h"
+#include "tests/support/wartenstopp.h"
+#include "utils/tzclock.h"
 #include "utils/tzhtml.h"
 #include "utils/tzsettings.h"
 #include "utils/tzwarten.h"
@@ -16,6 +19,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QAction>
@@ -80,6 +84,7 @@ private slots:
     void unterbrochenerVersand_data();
     void unterbrochenerVersand();
     void nachDemSendenDerNeueAuftrag();
+    void nachDemSendenListeNichtGeladen();
     void uebergabeEinerZuGrossenMenge_data();
     void uebergabeEinerZuGrossenMenge();
     void uebergabeWaehrendDesSendens();
@@ -96,6 +101,8 @@ private:
     KordoSitzung::Vorgaben m_vorgaben;
     // While set, the server makes the order but never answers.
     bool m_haengt = false;
+    // While set, the server never answers for the pending documents.
+    bool m_belegeHaengen = false;
     // The orders the server made, as it lists them among the pending documents.
     QStringList m_angelegt;
 };
@@ -116,6 +123,8 @@ void TestPelmoraKordoVersand::initTestCase()
     };
     const AnfrageServer::AuftragsHandler artikel = m_server.weitere;
     m_server.weitere = [this, artikel](const TestPelmoraServer::Empfang &empfang) {
+        if (empfang.requestKey == QLatin1String("beleganfrage") && m_belegeHaengen)
+            return Antwort::stille();
         if (empfang.requestKey == QLatin1String("beleganfrage"))
             return Antwort::mitInhalt(QStringLiteral("<belegliste>") + m_angelegt.join(QString())
                                       + QStringLiteral("</belegliste>"));
@@ -140,6 +149,7 @@ void TestPelmoraKordoVersand::init()
     m_server.setKonfiguration(BestellTest::konfiguration(QStringLiteral(R"(<verkaufspreis show="T"/>)")));
     m_server.vergiss();
     m_haengt = false;
+    m_belegeHaengen = false;
     m_angelegt.clear();
     BestellTest::vergissEingaben();
     AnfrageReiterTest::setKatalogSysteme({});
@@ -470,6 +480,69 @@ void TestPelmoraKordoVersand::nachDemSendenDerNeueAuftrag()
             leer << zeile;
     }
     QVERIFY2(leer.isEmpty(), qPrintable(QStringLiteral("%1 warnings: %2").arg(leer.size()).arg(leer.value(0))));
+}
+
+// The order went out and its answer came; the clerk leaves the wait for
+// the pending documents that follows, and the tab's own load as it comes to
+// the front. The order's panel says that it was not loaded and how to load
+// it, never an order of no lines; "Aktualisieren" then shows it.
+void TestPelmoraKordoVersand::nachDemSendenListeNichtGeladen()
+{
+    PelmoraKordo fenster(m_vorgaben);
+    WidKordoArtikelAnfrage *reiter = fuelleKorb(fenster);
+    QCOMPARE(zeilen(fenster), (QStringList{ "N-11 x 200", "N-12 x 100" }));
+    // The clerk filled the basket for more than a minute: the pending
+    // documents the log-in loaded count as old, and their tab loads again
+    // when it comes to the front.
+    const QDateTime wanduhr = TzClock::jetzt();
+    TzClock::setMonotonMillisekunden(TzClock::getMonotonMillisekunden() + 61000);
+    const auto uhrLaeuft = qScopeGuard([wanduhr]() {
+        TzClock::reset();
+        TzClock::setJetzt(wanduhr);
+    });
+    std::unique_ptr<WartenStopp> nutzer;
+    QStringList texte;
+    int listen = 0;
+    const TzMeldung::BoxHook vorher = TzMeldung::setBoxHook([&](const TzMeldung::Box &box) {
+        texte << box.text;
+        // From the success on, the server does not answer for the pending
+        // documents, and the clerk stops each wait for them.
+        if (box.text.startsWith(QStringLiteral("Der Auftrag A-")) && !nutzer) {
+            m_belegeHaengen = true;
+            listen = m_server.empfangen(QStringLiteral("beleganfrage")).size();
+            nutzer = std::make_unique<WartenStopp>(&m_server);
+        }
+        return box.escapeButton;
+    });
+    const bool gesendet = sende(reiter);
+    TzMeldung::setBoxHook(vorher);
+    QVERIFY(gesendet);
+    QVERIFY2(nutzer, qPrintable(texte.join(QLatin1Char('\n'))));
+    QCOMPARE(m_server.empfangen(QStringLiteral("beleganfrage")).size(), listen + 2);
+    nutzer.reset();
+    m_belegeHaengen = false;
+
+    auto *wartezustand = fenster.findChild<WidKordoWartezustand *>(QStringLiteral("Wartezustand"));
+    QCOMPARE(fenster.findChild<QTabWidget *>(QStringLiteral("TabWid"))->currentWidget(), wartezustand->parentWidget());
+    QVERIFY(wartezustand->getAktuellerBeleg().isNull());
+    auto *liste = wartezustand->findChild<QLabel *>(QStringLiteral("Lblv_ladefehler"));
+    QVERIFY(liste->isVisible());
+    auto *fehlt = wartezustand->findChild<QLabel *>(QStringLiteral("Lblv_beleg_fehlt"));
+    QVERIFY(fehlt && fehlt->isVisible());
+    QCOMPARE(fehlt->text(), QStringLiteral("Der Auftrag wurde nicht geladen; seine Positionen stehen daher nicht "
+                                           "hier.\nMit \"Aktualisieren\" werden die Belege erneut abgefragt, dann "
+                                           "wird der Auftrag hier gezeigt."));
+    // No sums of an order of nothing.
+    QVERIFY(!wartezustand->findChild<QWidget *>(QStringLiteral("Summe"))->isVisible());
+    WidgetEingabe::bild(&fenster, QStringLiteral("versand_liste_nicht_geladen"));
+
+    QTest::mouseClick(wartezustand->findChild<QPushButton *>(QStringLiteral("But_reload")), Qt::LeftButton);
+    QVERIFY(!liste->isVisible());
+    QVERIFY(!fehlt->isVisible());
+    QVERIFY(wartezustand->findChild<QWidget *>(QStringLiteral("Summe"))->isVisible());
+    QVERIFY(!wartezustand->getAktuellerBeleg().isNull());
+    QCOMPARE(wartezustand->getAktuellerBeleg()->getBelegnummer(), QStringLiteral("A-5144"));
+    QCOMPARE(wartezustand->findChild<KordoPositionsTable *>(QStringLiteral("Tab"))->rowCount(), 2);
 }
 
 // An article handed over by another program while the order waits for the

@@ -194,6 +194,7 @@ private slots:
     void neinNachDemAbsturz();
     void wiederholtesSenden_data();
     void wiederholtesSenden();
+    void nachNeuemDemoStand();
 
 private:
     // The profile of the customer at the relay, current.
@@ -2601,6 +2602,67 @@ void TestVersandRelais::wiederholtesSenden()
     QCOMPARE(auftraegeInDerDemo(),
              QStringList{ QStringLiteral("BN-S2|Max Muster|Bitte klingeln|Tour: 0,00|Tour Nord|Nebenweg 7") });
     QCOMPARE(m_relais->anzahl(QStringLiteral("/createauftrag")), 2);
+}
+
+// The demo started anew from its data ("--neu") while the client keeps the
+// numbers of the documents it sent: a send whose answer is lost then finds
+// the order it made under a number of its own, never under one of an order
+// the client sent before, which it would take for that one and offer to
+// send again.
+void TestVersandRelais::nachNeuemDemoStand()
+{
+    const QString pfad = QStringLiteral("/createauftrag");
+    QString frueher;
+    {
+        PelmoraKordo fenster(m_vorgaben);
+        QVERIFY(meldeAn(fenster));
+        W *reiter = fenster.getWarenkorbReiter().first();
+        fuelle(reiter, { QStringLiteral("OC90") });
+        Boxen boxen;
+        QVERIFY(sende(reiter));
+        QTRY_VERIFY(nummern(reiter).isEmpty());
+        const QStringList gebucht = auftraegeAufDemServer();
+        QCOMPARE(gebucht.size(), 1);
+        frueher = gebucht.first();
+    }
+    // scripts/run --demo --neu: the demo server starts from its data again.
+    m_demo.reset();
+    m_demo = std::make_unique<DemoBestellServer>(m_ordner.filePath(QStringLiteral("demo%1.db").arg(m_lauf)));
+    QString fehler;
+    QVERIFY2(m_demo->setzeZurueck(&fehler), qPrintable(fehler));
+    QVERIFY2(m_demo->oeffne(&fehler), qPrintable(fehler));
+    QVERIFY(auftraegeAufDemServer().isEmpty());
+
+    PelmoraKordo fenster(m_vorgaben);
+    QVERIFY(meldeAn(fenster));
+    W *reiter = fenster.getWarenkorbReiter().first();
+    fuelle(reiter, { QStringLiteral("C30005") });
+    {
+        Boxen boxen;
+        setzeAusfall(Verloren, pfad);
+        QVERIFY(sende(reiter));
+        QTRY_VERIFY(!boxen.gezeigt.isEmpty());
+        nachDemAusfall(Verloren);
+    }
+    const QStringList gebucht = auftraegeAufDemServer();
+    QCOMPARE(gebucht.size(), 1);
+
+    // Sent again: the clerk is shown the order the lost answer would have
+    // named, and sends nothing.
+    Boxen frage;
+    frage.antworten = { 1 };
+    bool nochmal = false;
+    BestellTest::imNaechstenDialog<DlgKordoBestellen>(reiter, bestelle, &nochmal);
+    QTest::mouseClick(reiter->findChild<QToolButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
+    QTRY_VERIFY(!frage.gezeigt.isEmpty());
+    const QString hinweis = frage.texte().first();
+    WidgetEingabe::bildVonBox(frage.gezeigt.first(), QStringLiteral("relais_nach_neuem_demostand"));
+    QVERIFY2(hinweis.contains(QStringLiteral("Im Wartezustand steht der Auftrag %1 ").arg(gebucht.first())),
+             qPrintable(hinweis));
+    QVERIFY2(!hinweis.contains(frueher), qPrintable(hinweis));
+    QVERIFY(!nochmal);
+    QCOMPARE(gebucht, auftraegeAufDemServer());
+    QVERIFY2(gebucht.first() != frueher, qPrintable(frueher));
 }
 
 QTEST_MAIN(TestVersandRelais)

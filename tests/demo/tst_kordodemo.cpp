@@ -3,6 +3,9 @@
 #include "client/pelmorakordo.h"
 #include "protocol/client/kordosettings.h"
 #include "protocol/client/pelmoraconfig.h"
+#include "protocol/model/clienttype.h"
+#include "protocol/model/pelmoraauftragsanfrage.h"
+#include "protocol/client/pelmoraclientrequest.h"
 #include "protocol/model/messagedocument.h"
 #include "tecdoc/tecdocartikelinfo.h"
 #include "tecdoc/tecdocconnector.h"
@@ -21,6 +24,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QSettings>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -53,6 +57,7 @@ private slots:
     void katalogFensterDesHauptfensters();
     void updateDienstDerDemo();
     void neustartAufDenselbenPorten();
+    void neuVergibtKeineNummerZweimal();
     void dieWahlImProfilBleibt_data();
     void dieWahlImProfilBleibt();
 
@@ -501,6 +506,55 @@ void TestKordoDemo::neustartAufDenselbenPorten()
     falsch.waitForFinished(10000);
     QCOMPARE(falsch.exitCode(), 1);
     QVERIFY(QString::fromUtf8(falsch.readAllStandardError()).contains(QStringLiteral("4711, 4712, 4713")));
+}
+
+// "--neu" starts from the demo data again and forgets what was ordered; its
+// numbers go on above every one the demo gave, as a real server's: the
+// client keeps the numbers of the documents it sent, and took a new order
+// that had the number of one of them for that one.
+void TestKordoDemo::neuVergibtKeineNummerZweimal()
+{
+    QTemporaryDir ordner;
+    QVERIFY(ordner.isValid());
+    QProcess erste;
+    const QStringList bereit = starteDemo(erste, ordner.path(), {});
+    QCOMPARE(bereit.value(0), QStringLiteral("bereit"));
+    PelmoraClientSettings::Profil profil;
+    profil.name = QStringLiteral("Demo");
+    profil.kundennummer = 4711;
+    profil.passwort = QStringLiteral("demo");
+    profil.server = QStringLiteral("127.0.0.1:") + bereit.value(1);
+    profil.ssl = false;
+    PelmoraAuftragsAnfrage anfrage(PelmoraAuftragsAnfrage::Bestellung);
+    anfrage.addArtikelPosition(1, 12, Menge(2.0), QStringLiteral("W712/75"), QString(), QString(), {});
+    QSet<int> gegeben;
+    int auftrag = 0;
+    {
+        PelmoraClientRequest request(profil, ClientKordo);
+        for (const PelmoraBelegWrapper &beleg : request.getWartezustandBelege(0, Datum()).getBelege())
+            gegeben << beleg->getId();
+        auftrag = request.createAuftrag(anfrage).getId();
+        QVERIFY2(auftrag > 0, qPrintable(request.getFehler() + request.getServerMeldung()));
+    }
+    gegeben << auftrag;
+    beende(erste);
+
+    QProcess zweite;
+    const QStringList neu = starteDemo(zweite, ordner.path(), { QStringLiteral("--neu") });
+    QCOMPARE(neu.value(0), QStringLiteral("bereit"));
+    profil.server = QStringLiteral("127.0.0.1:") + neu.value(1);
+    PelmoraClientRequest request(profil, ClientKordo);
+    // The demo data again, without the order, each under a number not given before.
+    const QList<PelmoraBelegWrapper> belege = request.getWartezustandBelege(0, Datum()).getBelege();
+    QVERIFY(!belege.isEmpty());
+    for (const PelmoraBelegWrapper &beleg : belege) {
+        QVERIFY2(beleg->getId() != auftrag, qPrintable(beleg->getBelegnummer()));
+        QVERIFY2(beleg->getId() > auftrag, qPrintable(beleg->getBelegnummer()));
+    }
+    const int naechster = request.createAuftrag(anfrage).getId();
+    QVERIFY2(naechster > auftrag, qPrintable(QString::number(naechster)));
+    QVERIFY(!gegeben.contains(naechster));
+    beende(zweite);
 }
 
 void TestKordoDemo::dieWahlImProfilBleibt_data()

@@ -16,10 +16,17 @@
 class WartenStopp
 {
 public:
-    explicit WartenStopp(TestHttpServer *server = nullptr) : WartenStopp(server != nullptr)
+    // With a path ("/reklamationsanfrage"), only the wait for a request to
+    // it is stopped; the others are answered as they come.
+    explicit WartenStopp(TestHttpServer *server = nullptr, const QString &pfad = QString())
+        : WartenStopp(server != nullptr)
     {
         if (server)
-            QObject::connect(server, &TestHttpServer::requestReceived, &m_kontext, [this]() { stoppe(); });
+            QObject::connect(server, &TestHttpServer::requestReceived, &m_kontext,
+                             [this, pfad](const TestHttpServer::Request &anfrage) {
+                                 if (pfad.isEmpty() || anfrage.path == pfad)
+                                     stoppe();
+                             });
     }
     // With a path ("/createauftrag"), only the wait for a request to it is
     // stopped; the others are answered as they come.

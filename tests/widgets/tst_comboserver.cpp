@@ -5,7 +5,8 @@
 #include <QtTest>
 
 // The server combo: known servers to pick, or an address typed by hand into
-// its first entry and checked by the pattern of the address kind.
+// its first entry: a web address checked by its pattern, a server's name
+// taken as typed (its owner says what is wrong with it).
 class TestComboServer : public QObject
 {
     Q_OBJECT
@@ -19,6 +20,8 @@ private slots:
     void namenVorAdressen();
     void pattern_data();
     void pattern();
+    void servernameAlsGetippt_data();
+    void servernameAlsGetippt();
     void popupShowsManualEntry();
 };
 
@@ -40,7 +43,6 @@ void TestComboServer::startsManual()
     QCOMPARE(combo.itemText(0), QString());
     QCOMPARE(combo.lineEdit()->placeholderText(), QStringLiteral("Manuelle Serveradresse eingeben..."));
     QCOMPARE(combo.maxVisibleItems(), 23);
-    QVERIFY(combo.lineEdit()->validator());
     QCOMPARE(combo.getServer(), QString());
 }
 
@@ -122,10 +124,6 @@ void TestComboServer::pattern_data()
     QTest::addColumn<QString>("eingabe");
     QTest::addColumn<int>("zustand");
 
-    QTest::newRow("host and port") << 0 << QStringLiteral("server.example:9229") << int(QValidator::Acceptable);
-    QTest::newRow("colon without port") << 0 << QStringLiteral("server.example:") << int(QValidator::Acceptable);
-    QTest::newRow("no colon yet") << 0 << QStringLiteral("server.example") << int(QValidator::Intermediate);
-    QTest::newRow("path with kind 0") << 0 << QStringLiteral("server.example:80/pfad") << int(QValidator::Invalid);
     QTest::newRow("address with path") << 1 << QStringLiteral("https://server.example:8080/shop")
                                        << int(QValidator::Acceptable);
     QTest::newRow("no path yet") << 1 << QStringLiteral("server.example:8080") << int(QValidator::Intermediate);
@@ -142,6 +140,30 @@ void TestComboServer::pattern()
     QString text = eingabe;
     int pos = text.size();
     QCOMPARE(int(combo.lineEdit()->validator()->validate(text, pos)), zustand);
+}
+
+void TestComboServer::servernameAlsGetippt_data()
+{
+    QTest::addColumn<QString>("eingabe");
+    QTest::newRow("host and port") << QStringLiteral("server.example:9229");
+    QTest::newRow("blank") << QStringLiteral("katalog .example");
+    QTest::newRow("web address") << QStringLiteral("https://kat.example/");
+    QTest::newRow("path") << QStringLiteral("server.example:80/pfad");
+}
+
+// A server's name typed by hand (kind 0) is what the combo gives, key for
+// key: none is dropped to make a name of it.
+void TestComboServer::servernameAlsGetippt()
+{
+    QFETCH(QString, eingabe);
+    ComboServer combo;
+    combo.addServers(liste());
+    combo.show();
+    combo.setAdressTyp(1);
+    combo.setAdressTyp(0);
+    QTest::keyClicks(combo.lineEdit(), eingabe);
+    QCOMPARE(combo.lineEdit()->text(), eingabe);
+    QCOMPARE(combo.getServer(), eingabe);
 }
 
 void TestComboServer::popupShowsManualEntry()

@@ -2,6 +2,7 @@
 
 #include <QHelpEvent>
 #include <QLabel>
+#include <QToolButton>
 #include <QToolTip>
 #include <QtTest>
 
@@ -15,6 +16,8 @@ private slots:
     void kuerztAndereReiter_data();
     void kuerztAndereReiter();
     void allesPasst();
+    void kurzeTitelBleibenGanz_data();
+    void kurzeTitelBleibenGanz();
 };
 
 namespace {
@@ -78,6 +81,66 @@ void TestTzTabWidget::allesPasst()
     for (int index = 0; index < tabs.count(); ++index)
         QVERIFY2(!leiste->isTitelGekuerzt(index), qPrintable(leiste->getTitel(index)));
     QCOMPARE(leiste->elideMode(), Qt::ElideRight);
+}
+
+void TestTzTabWidget::kurzeTitelBleibenGanz_data()
+{
+    QTest::addColumn<int>("koerbe");
+    QTest::addColumn<int>("breite");
+    QTest::addColumn<bool>("pfeile");
+    // The main window's lower tab row on a laptop's 1366x768 screen.
+    QTest::newRow("six baskets at 1366") << 6 << 1366 << false;
+    QTest::newRow("twelve baskets at 1366") << 12 << 1366 << true;
+    QTest::newRow("six baskets at 800") << 6 << 800 << true;
+}
+
+// Baskets named "Korb 2" to "Korb 6" beside the document tabs: a short title
+// reads whole, a long one keeps at least its first characters, and where
+// they do not fit so the row scrolls, each tab within reach of its arrows.
+void TestTzTabWidget::kurzeTitelBleibenGanz()
+{
+    QFETCH(int, koerbe);
+    QFETCH(int, breite);
+    QFETCH(bool, pfeile);
+    QStringList titel{ QStringLiteral("&Warenkorb") };
+    for (int korb = 2; korb <= koerbe; ++korb)
+        titel << QStringLiteral("Korb %1").arg(korb);
+    titel << QStringLiteral("Rückgaben") << QStringLiteral("Reklamationen") << QStringLiteral("Pfandteile")
+          << QStringLiteral("Wartezustand") << QStringLiteral("Rechnungen (Noch offen: 822,86 €)");
+    TzTabWidget tabs;
+    for (const QString &text : qAsConst(titel))
+        tabs.addTab(new QLabel(text), text);
+    tabs.resize(breite, 200);
+    tabs.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tabs));
+    TzTabBar *leiste = tabs.getTabBar();
+
+    // Each tab comes into the row when chosen, whole.
+    QList<int> ganz;
+    for (int index = 0; index < tabs.count(); ++index) {
+        tabs.setCurrentIndex(index);
+        QTRY_VERIFY2(!leiste->isTitelGekuerzt(index), qPrintable(leiste->getTitel(index)));
+        QVERIFY(leiste->rect().contains(leiste->tabRect(index)));
+        ganz << leiste->tabRect(index).width();
+    }
+    // In the last basket, the one the clerk works in, the others read whole
+    // or (a long title) their first characters.
+    tabs.setCurrentIndex(koerbe - 1);
+    const QFontMetrics metrik = leiste->fontMetrics();
+    for (int index = 0; index < tabs.count(); ++index) {
+        const QString text = leiste->getTitel(index);
+        if (text.size() <= TzTabBar::MindestZeichen + 1) {
+            QTRY_VERIFY2(!leiste->isTitelGekuerzt(index), qPrintable(text));
+            continue;
+        }
+        const int gespart = metrik.horizontalAdvance(text)
+                            - metrik.horizontalAdvance(text.left(TzTabBar::MindestZeichen) + QChar(0x2026));
+        QVERIFY2(leiste->tabRect(index).width() >= ganz.at(index) - gespart, qPrintable(text));
+    }
+    bool gezeigt = false;
+    for (const QToolButton *pfeil : leiste->findChildren<QToolButton *>())
+        gezeigt = gezeigt || pfeil->isVisible();
+    QCOMPARE(gezeigt, pfeile);
 }
 
 QTEST_MAIN(TestTzTabWidget)

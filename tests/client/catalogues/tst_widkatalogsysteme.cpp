@@ -379,23 +379,48 @@ void TestWidKatalogSysteme::pruefung_data()
     QTest::newRow("TecCat-Online mit Port 0") << 4 << "Lineed_teccat_server" << "teccat.example:0" << port << "";
     QTest::newRow("TecCat-Online mit zu großem Port") << 4 << "Lineed_teccat_server" << "teccat.example:65536"
                                                       << port << "";
-    QTest::newRow("TecCat-Online, Doppelpunkt ohne Port") << 4 << "=Lineed_teccat_server" << "teccat.example:"
+    QTest::newRow("TecCat-Online, Doppelpunkt ohne Port") << 4 << "Lineed_teccat_server" << "teccat.example:"
                                                           << port << "";
-    QTest::newRow("TecCat-Online mit Pfad") << 4 << "=Lineed_teccat_server" << "teccat.example/x" << zeichen << "";
-    QTest::newRow("TecCat-Online mit Leerzeichen") << 4 << "=Lineed_teccat_server" << "teccat example" << zeichen
-                                                   << "";
+    // A server's name is taken as typed; what no connection takes is refused
+    // with what is wrong in it.
+    const auto fremd = [&zeichen](const QString &text, const QString &was) {
+        return QStringLiteral("\"%1\" enthält %2. ").arg(text, was) + zeichen;
+    };
+    QTest::newRow("TecCat-Online mit Pfad") << 4 << "Lineed_teccat_server" << "teccat.example/x"
+                                            << fremd("teccat.example/x", "das Zeichen \"/\"") << "";
+    QTest::newRow("TecCat-Online mit Leerzeichen") << 4 << "Lineed_teccat_server" << "katalog .example"
+                                                   << fremd("katalog .example", "ein Leerzeichen") << "";
+    QTest::newRow("TecCat-Online als Webadresse")
+        << 4 << "Lineed_teccat_server" << "https://kat.example"
+        << "\"https://kat.example\" ist eine Webadresse; hier steht nur der Name des Servers, ohne \"https://\". "
+           "Bitte tragen Sie \"kat.example\" ein."
+        << "";
+    QTest::newRow("Armin mit 298 Zeichen")
+        << 12 << "Lineed_armin_server" << QString(290, QLatin1Char('k')) + QStringLiteral(".example")
+        << "Der Servername ist 298 Zeichen lang; ein Servername hat höchstens 253 Zeichen." << "";
+    QTest::newRow("Nextis mit Leerzeichen") << 14 << "Lineed_nextis_server" << "nextis .example"
+                                            << fremd("nextis .example", "ein Leerzeichen") << "";
+    QTest::newRow("DVSE von Hand als Webadresse")
+        << 13 << "Combo_dvsebasket_server" << "https://ws.dvse.example/"
+        << "\"https://ws.dvse.example/\" ist eine Webadresse; hier steht nur der Name des Servers, ohne "
+           "\"https://\". Bitte tragen Sie \"ws.dvse.example\" ein."
+        << "";
+    QTest::newRow("DVSE von Hand") << 13 << "Combo_dvsebasket_server" << "ws.dvse.example:8443" << ""
+                                   << "ws.dvse.example:8443";
     // The connection would take these; the message names what a server's
     // name may hold, and the check keeps to it, with a port or without.
-    QTest::newRow("TecCat-Online mit Unterstrich") << 4 << "Lineed_teccat_server" << "Teccat_Example" << zeichen
-                                                   << "";
-    QTest::newRow("TecCat-Online mit Unterstrich und Port") << 4 << "=Lineed_teccat_server" << "teccat_example:8080"
-                                                            << zeichen << "";
-    QTest::newRow("Armin mit Unterstrich und Port") << 12 << "=Lineed_armin_server" << "armin_nord.example:1"
-                                                    << zeichen << "";
+    QTest::newRow("TecCat-Online mit Unterstrich") << 4 << "Lineed_teccat_server" << "Teccat_Example"
+                                                   << fremd("Teccat_Example", "das Zeichen \"_\"") << "";
+    QTest::newRow("TecCat-Online mit Unterstrich und Port") << 4 << "Lineed_teccat_server" << "teccat_example:8080"
+                                                            << fremd("teccat_example:8080", "das Zeichen \"_\"")
+                                                            << "";
+    QTest::newRow("Armin mit Unterstrich und Port") << 12 << "Lineed_armin_server" << "armin_nord.example:1"
+                                                    << fremd("armin_nord.example:1", "das Zeichen \"_\"") << "";
     QTest::newRow("TecCat-Online groß geschrieben") << 4 << "Lineed_teccat_server" << "TecCat.Example" << ""
                                                     << "teccat.example";
     QTest::newRow("Armin mit Port") << 12 << "Lineed_armin_server" << "armin.example:1" << "" << "armin.example:1";
-    QTest::newRow("Armin mit Benutzer") << 12 << "=Lineed_armin_server" << "jemand@armin.example" << zeichen << "";
+    QTest::newRow("Armin mit Benutzer") << 12 << "Lineed_armin_server" << "jemand@armin.example"
+                                        << fremd("jemand@armin.example", "das Zeichen \"@\"") << "";
     QTest::newRow("DVSE Next ohne Auth-ID") << 18 << "" << "" << "Es muss eine Auth-ID für den Warenkorb angegeben werden."
                                             << "";
     QTest::newRow("DVSE ohne Auth-ID") << 13 << "" << "" << "" << DVSEBasket::getStandardServer(0);
@@ -426,10 +451,17 @@ void TestWidKatalogSysteme::pruefung()
     if (feldName.startsWith(QLatin1Char('='))) {
         // Text that typing cannot produce, as an older version may have stored it.
         s->findChild<QLineEdit *>(feldName.mid(1))->setText(eingabe);
+    } else if (auto *combo = s->findChild<ComboServer *>(feldName)) {
+        // A server not in the list: its first entry takes it by hand.
+        combo->setCurrentIndex(0);
+        combo->lineEdit()->setFocus();
+        WidgetEingabe::tippe(combo->lineEdit(), eingabe);
+        QCOMPARE(combo->getServer(), eingabe);
     } else if (!feldName.isEmpty()) {
         auto *zeile = s->findChild<QLineEdit *>(feldName);
         zeile->setFocus();
         WidgetEingabe::tippe(zeile, eingabe);
+        QCOMPARE(zeile->text(), eingabe);
     }
     KatalogSystemSettings settings(nullptr);
     Eintrag{15, "vorher", "", "", true, false, 1, false, "", "", 0, "", ""}.in(settings);

@@ -435,6 +435,18 @@ void TestWidOnlineSystemDaten::pruefung_data()
     QTest::newRow("Server optional und doch nötig") << Optionen{{3, option("", "", true)}} << E{}
                                                     << "Es muss ein Server für den Zugang zu Teile Nord angegeben werden."
                                                     << "Combo_server";
+    // A server typed by hand is taken as typed, or refused saying what is wrong.
+    QTest::newRow("Server mit Leerzeichen")
+        << Optionen{{4, option()}} << E{{"Combo_server", "teile nord.example"}}
+        << "\"teile nord.example\" enthält ein Leerzeichen. Ein Servername darf nur die Zeichen A bis Z, 0 bis 9, "
+           "Punkte und Minuszeichen beinhalten."
+        << "Combo_server";
+    QTest::newRow("Server als Webadresse")
+        << Optionen{{3, option()}} << E{{"Combo_server", "https://nord.example"}}
+        << "\"https://nord.example\" ist eine Webadresse; hier steht nur der Name des Servers, ohne \"https://\". "
+           "Bitte tragen Sie \"nord.example\" ein."
+        << "Combo_server";
+    QTest::newRow("Server mit Port") << Optionen{{3, option()}} << E{{"Combo_server", "nord.example:8443"}} << "" << "";
     QTest::newRow("Webadresse leer") << Optionen{{5, option("", "", true)}} << E{}
                                      << "Es muss eine Webadresse für den Zugang zu Teile Nord angegeben werden."
                                      << "Combo_url";

@@ -130,6 +130,8 @@ private slots:
     void failedLoadKeepsTheOldList();
     void leftWaitSaysSoInTheTab_data();
     void leftWaitSaysSoInTheTab();
+    void newComplaintAfterALeftLoad_data();
+    void newComplaintAfterALeftLoad();
     void tabFocusGoesToTheNumberField();
     void searchWithoutArticleNumber_data();
     void searchWithoutArticleNumber();
@@ -444,6 +446,97 @@ void TestWidKordoReklamationen::leftWaitSaysSoInTheTab()
     QCOMPARE(spalte(W::SpId), (QStringList{"71", "72"}));
     QVERIFY(!ladefehler->isVisible());
     QVERIFY(!m_tab->isVeraltet());
+}
+
+void TestWidKordoReklamationen::newComplaintAfterALeftLoad_data()
+{
+    QTest::addColumn<bool>("geladen");     // a list was loaded before the load left
+    QTest::addColumn<bool>("antwort");     // the server answers the list when the complaint is searched
+    QTest::addColumn<bool>("anlegen");     // the clerk files it without the list
+    QTest::addColumn<QStringList>("ids");  // the rows then
+    QTest::addColumn<QString>("zeile");    // the end of the line above them; empty: none
+
+    QTest::newRow("no list before, read anew") << false << true << true << QStringList{"71", "72", "88"}
+                                                << QString();
+    QTest::newRow("no list before, left again")
+        << false << false << true << QStringList{"88"}
+        << "\nDarunter steht nur die hier aufgenommene Reklamation RE-88.";
+    QTest::newRow("list before, left again")
+        << true << false << true << QStringList{"71", "72", "88"}
+        << "\nDie Liste darunter ist der Stand vom %1 Uhr, dazu die hier aufgenommene Reklamation RE-88.";
+    QTest::newRow("no list before, left again, not filed") << false << false << false << QStringList()
+                                                            << "\nMit \"Aktualisieren\" werden sie erneut abgefragt.";
+}
+
+// The list was not loaded (the clerk left its wait) when a complaint is
+// searched: it is read before the complaint, which is shown beside those
+// the line has. Left again, the clerk is asked whether to file it without
+// knowing them, and the complaint recorded is no list of the customer's
+// complaints: the line above says what stands below it, never one
+// complaint as if it were all.
+void TestWidKordoReklamationen::newComplaintAfterALeftLoad()
+{
+    QFETCH(bool, geladen);
+    QFETCH(bool, antwort);
+    QFETCH(bool, anlegen);
+    QFETCH(QStringList, ids);
+    QFETCH(QString, zeile);
+
+    zeige();
+    const QString geladenUm = Tz::getLocale().toString(TzClock::jetzt(), QStringLiteral("dd.MM.yyyy HH:mm"));
+    if (geladen) {
+        m_tab->checkReload();
+        QCOMPARE(spalte(W::SpId), (QStringList{"71", "72"}));
+    }
+    m_server.setAntwort(RequestReklamationsAnfrage, Antwort::stille());
+    {
+        WartenStopp nutzer(&m_server);
+        if (geladen)
+            QTest::keyClick(m_tab, Qt::Key_F5);
+        else
+            m_tab->checkReload();
+    }
+    auto *ladefehler = kind<QLabel>(m_tab, "Lblv_ladefehler");
+    QVERIFY(ladefehler->isVisible());
+    if (antwort)
+        m_server.setAntwort(RequestReklamationsAnfrage, Antwort::mitInhalt(liste(zweiReklamationen())));
+
+    // The clerk stops waiting for the list once more, or the server answers.
+    std::unique_ptr<WartenStopp> nochmal;
+    if (!antwort)
+        nochmal = std::make_unique<WartenStopp>(&m_server, QStringLiteral("/reklamationsanfrage"));
+    const auto spieler = imDialog<DlgKordoReklamationsAntrag>(sendeReklamation);
+    Boxen boxen;
+    boxen.antworten << (anlegen ? 0 : 1);
+    suche(QStringLiteral("BP 100"));
+    nochmal.reset();
+    const QString ohneListe = QStringLiteral("Die Reklamationen wurden nicht geladen; ob für die Position BP 100 schon "
+                                             "eine Reklamation vorliegt, ist daher nicht bekannt.\n\nSoll trotzdem "
+                                             "eine Reklamation für diese Position angelegt werden?");
+    const QString aufgenommen =
+        QStringLiteral("Die Reklamation wurde unter der Nummer RE-88 beim Lieferanten aufgenommen.");
+    QStringList texte;
+    if (!antwort)
+        texte << ohneListe;
+    if (anlegen)
+        texte << aufgenommen;
+    QCOMPARE(boxen.texte(), texte);
+    QCOMPARE(spieler->gespielt(), anlegen);
+    QCOMPARE(anzahl(QStringLiteral("reklamation")), anlegen ? 1 : 0);
+    QCOMPARE(anzahl(QStringLiteral("reklamationsanfrage")), geladen ? 3 : 2);
+    QCOMPARE(spalte(W::SpId), ids);
+    QCOMPARE(ladefehler->isVisible(), !zeile.isEmpty());
+    if (!zeile.isEmpty()) {
+        const QString text = ladefehler->text();
+        const QString anfang = QStringLiteral("Nicht mehr auf die Antwort von Pelmora-Server %1 gewartet; die "
+                                              "Reklamationen wurden nicht geladen.")
+                                   .arg(m_server.serverText());
+        QVERIFY2(text.startsWith(anfang), qPrintable(text));
+        QVERIFY2(text.endsWith(zeile.arg(geladenUm)), qPrintable(text));
+        QVERIFY(m_tab->isVeraltet());
+    }
+    WidgetEingabe::bild(m_tab, QStringLiteral("reklamationen-neu-nach-verlassen-")
+                                   + QString::fromLatin1(QTest::currentDataTag()));
 }
 
 void TestWidKordoReklamationen::searchWithoutArticleNumber_data()

@@ -109,6 +109,8 @@ private slots:
     void checksOnAccept_data();
     void checksOnAccept();
     void serverWithPortCountsAsAnotherServer();
+    void serverNamesAsTyped_data();
+    void serverNamesAsTyped();
     void customerNumberOutOfRange_data();
     void customerNumberOutOfRange();
     void passwordsStoredScrambled();
@@ -202,13 +204,14 @@ void TestDlgKordoEinstellungen::form()
     QCOMPARE(port->value(), 1080);
     QCOMPARE(kind<QLabel>(d, "label_3")->buddy(), kind<QWidget>(d, "Lineed_server"));
 
-    // The customer number takes digits only; the server a host with a port.
+    // The customer number takes digits only; the server is taken as typed,
+    // and checked on "OK" (serverNamesAsTyped).
     auto *kundennummer = kind<QLineEdit>(d, "Lineed_kundennummer");
     ersetze(kundennummer, QStringLiteral("12a3"));
     QCOMPARE(kundennummer->text(), QStringLiteral("123"));
     auto *server = kind<QLineEdit>(d, "Lineed_server");
     ersetze(server, QStringLiteral("host name"));
-    QCOMPARE(server->text(), QStringLiteral("hostname"));
+    QCOMPARE(server->text(), QStringLiteral("host name"));
     WidgetEingabe::bild(&d, QStringLiteral("dlgkordoeinstellungen"));
 }
 
@@ -487,6 +490,75 @@ void TestDlgKordoEinstellungen::serverWithPortCountsAsAnotherServer()
     QVERIFY(m_boxen.isEmpty());
     QCOMPARE(d.result(), int(QDialog::Accepted));
     QCOMPARE(gespeichert().size(), 2);
+}
+
+void TestDlgKordoEinstellungen::serverNamesAsTyped_data()
+{
+    QTest::addColumn<QString>("feld");
+    QTest::addColumn<QString>("eingabe");
+    QTest::addColumn<QString>("meldung"); // empty: taken
+    QTest::addColumn<QString>("erwartet"); // the server or proxy stored
+
+    const QString zeichen =
+        QStringLiteral("Ein Servername darf nur die Zeichen A bis Z, 0 bis 9, Punkte und Minuszeichen beinhalten.");
+    const QString lang = QString(290, QLatin1Char('k')) + QStringLiteral(".example");
+    QTest::newRow("server with a blank") << "Lineed_server" << "pelmora .example"
+                                         << "\"pelmora .example\" enthält ein Leerzeichen. " + zeichen << "";
+    QTest::newRow("server as web address")
+        << "Lineed_server" << "https://pelmora.example"
+        << "\"https://pelmora.example\" ist eine Webadresse; hier steht nur der Name des Servers, ohne "
+           "\"https://\". Bitte tragen Sie \"pelmora.example\" ein."
+        << "";
+    QTest::newRow("server of 298 characters")
+        << "Lineed_server" << lang
+        << "Der Servername ist 298 Zeichen lang; ein Servername hat höchstens 253 Zeichen." << "";
+    QTest::newRow("server with port") << "Lineed_server" << " pelmora.example:9229 " << ""
+                                      << "pelmora.example:9229";
+    QTest::newRow("proxy with a blank") << "Lineed_proxy_server" << "proxy .example"
+                                        << "\"proxy .example\" enthält ein Leerzeichen. " + zeichen << "";
+    QTest::newRow("proxy with port")
+        << "Lineed_proxy_server" << "proxy.example:3128"
+        << "Der Port wird hier nicht hinter dem Servernamen angegeben, sondern in seinem eigenen Feld." << "";
+    QTest::newRow("proxy") << "Lineed_proxy_server" << "proxy.example" << "" << "proxy.example";
+}
+
+// What the clerk types into a server field is what the field holds; "OK"
+// takes it, or keeps the dialog open and says what is wrong, storing nothing.
+void TestDlgKordoEinstellungen::serverNamesAsTyped()
+{
+    QFETCH(QString, feld);
+    QFETCH(QString, eingabe);
+    QFETCH(QString, meldung);
+    QFETCH(QString, erwartet);
+
+    speichere({profil("A", 5, "pa", "s.example")}, "A");
+    KordoSettings::instance()->setProxyServer(QStringLiteral("vorher"));
+    DlgKordoEinstellungen d;
+    zeige(d);
+    kind<QGroupBox>(d, "GroupBox_proxy")->setChecked(true);
+    if (feld != QLatin1String("Lineed_proxy_server"))
+        ersetze(kind<QLineEdit>(d, "Lineed_proxy_server"), QStringLiteral("proxy.example"));
+    auto *server = kind<QLineEdit>(d, qPrintable(feld));
+    ersetze(server, eingabe);
+    QCOMPARE(server->text(), eingabe);
+    klicke(d, "But_ok");
+
+    const bool proxy = feld == QLatin1String("Lineed_proxy_server");
+    if (meldung.isEmpty()) {
+        QVERIFY(m_boxen.isEmpty());
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(gespeichert(), QStringList{QStringLiteral("A|5|pa|%1|SSL|").arg(proxy ? QStringLiteral("s.example") : erwartet)});
+        QCOMPARE(KordoSettings::instance()->getProxyServer(), proxy ? erwartet : QStringLiteral("proxy.example"));
+        return;
+    }
+    QCOMPARE(m_boxen.size(), 1);
+    WidgetEingabe::bildVonBox(m_boxen.first(), QStringLiteral("servername-") + QString::fromLatin1(QTest::currentDataTag()));
+    QCOMPARE(m_boxen.first().titel, QStringLiteral("Fehler"));
+    QCOMPARE(m_boxen.first().text, meldung);
+    QVERIFY(d.isVisible());
+    QCOMPARE(d.focusWidget(), server);
+    QCOMPARE(gespeichert(), QStringList{"A|5|pa|s.example|SSL|"});
+    QCOMPARE(KordoSettings::instance()->getProxyServer(), QStringLiteral("vorher"));
 }
 
 void TestDlgKordoEinstellungen::customerNumberOutOfRange_data()
