@@ -479,18 +479,27 @@ void WidKordoArtikelAnfrage::sendWarenkorb(KordoWarenkorb &zuSenden)
     const QList<KordoVerkaufsPositionsWrapper> angeboten = zuSenden.getPositionen();
     DlgKordoBestellen dlg(zuSenden, warenkorbName);
     dlg.setBekannteBelege(bekannt);
-    // Sent again after sends of unknown outcome: the dialog opens as the
-    // clerk left it for them.
+    // Sent again after a send that made no order: the dialog opens as the
+    // clerk left it, the entries of this run's last try first, else those
+    // the records of sends of unknown outcome kept.
     const QStringList wiederholt = bestaetigt;
-    if (!bestaetigt.isEmpty()) {
-        QList<KordoVersandVermerk> vermerke;
+    const QList<KordoVerkaufsPositionsWrapper> imKorb = warenkorb.getPositionen();
+    QList<KordoVersandVermerk> eingaben;
+    for (const KordoVersandVermerk &entwurf : qAsConst(m_eingaben)) {
+        const QList<KordoVersandVermerk::Zeile> zeilen = entwurf.getZeilen();
+        if (std::any_of(zeilen.cbegin(), zeilen.cend(),
+                        [&imKorb](const KordoVersandVermerk::Zeile &zeile) { return zeileUnter(zeile, imKorb); }))
+            eingaben << entwurf;
+    }
+    if (eingaben.isEmpty()) {
         for (const QString &id : qAsConst(bestaetigt)) {
             const KordoVersandVermerk vermerk = KordoVersandVermerk::get(id);
             if (vermerk.isGueltig())
-                vermerke << vermerk;
+                eingaben << vermerk;
         }
-        dlg.uebernimmEingaben(vermerke);
     }
+    if (!eingaben.isEmpty())
+        dlg.uebernimmEingaben(eingaben);
     leiteStatusWeiter(&dlg);
     // The record of each request is with the basket in its crash copy
     // before the request goes out.
@@ -511,6 +520,10 @@ void WidKordoArtikelAnfrage::sendWarenkorb(KordoWarenkorb &zuSenden)
 
     QList<int> auftragsIds;
     const int ergebnis = dlg.exec();
+    // Whatever ended a try without an order, the next one starts from what
+    // the clerk entered; a dialog closed without a try changes nothing.
+    if (dlg.isSendenVersucht())
+        m_eingaben = dlg.getEingaben();
     // Requests refused or never sent made nothing: their records are gone.
     const QStringList bleiben = dlg.getUnbekannteVermerke() + dlg.getErledigteVermerke();
     for (const QString &id : qAsConst(begonnen)) {

@@ -194,6 +194,8 @@ private slots:
     void neinNachDemAbsturz();
     void wiederholtesSenden_data();
     void wiederholtesSenden();
+    void eingabenNachFehlschlag_data();
+    void eingabenNachFehlschlag();
 
 private:
     // The profile of the customer at the relay, current.
@@ -274,6 +276,8 @@ private:
     std::unique_ptr<WartenStopp> m_stopp;
     // The settings file as a kill left it.
     WarenkorbTest::Dateistand m_getoetet;
+    // Not empty: the server refuses every order with this message.
+    QString m_abweisung;
     bool m_getoetetGelesen = false;
 };
 
@@ -287,6 +291,8 @@ void TestVersandRelais::initTestCase()
     // is left with the current one.
     m_vorgaben.profilDialog = [](QWidget *) { return true; };
     m_server.setAntwortHandler([this](const TestPelmoraServer::Empfang &empfang) {
+        if (!m_abweisung.isEmpty() && empfang.requestKey == QLatin1String("createauftrag"))
+            return TestPelmoraServer::Antwort::mitFehlermeldung(m_abweisung);
         // The main window shows no advertising page: web pages need a screen
         // these tests do not have.
         const TestPelmoraServer::Antwort antwort = beantworteMitDemo(*m_demo, empfang, [](const QString &inhalt) {
@@ -2601,6 +2607,99 @@ void TestVersandRelais::wiederholtesSenden()
     QCOMPARE(auftraegeInDerDemo(),
              QStringList{ QStringLiteral("BN-S2|Max Muster|Bitte klingeln|Tour: 0,00|Tour Nord|Nebenweg 7") });
     QCOMPARE(m_relais->anzahl(QStringLiteral("/createauftrag")), 2);
+}
+
+// How the clerk's first "Senden" in the order dialog ends.
+enum Fehlschlag {
+    VerbindungAbgewiesen = 0, // the server's port refuses the connection
+    VomServerAbgewiesen = 1,  // the server answers with its message, no order
+    PruefungDannAbbrechen = 2, // a check of "Senden" stops it; the clerk cancels
+    Bestellt = 3              // the order is made
+};
+
+void TestVersandRelais::eingabenNachFehlschlag_data()
+{
+    QTest::addColumn<int>("fehlschlag");
+    QTest::newRow("connection refused") << int(VerbindungAbgewiesen);
+    QTest::newRow("refused by the server") << int(VomServerAbgewiesen);
+    QTest::newRow("stopped by a check, then cancelled") << int(PruefungDannAbbrechen);
+    QTest::newRow("ordered: the next order starts empty") << int(Bestellt);
+}
+
+// The clerk types order number, orderer and remark and sends; the send
+// makes no order. The next F12 on the same lines opens the order dialog
+// with what was typed, and the order then carries it; after an order the
+// next dialog starts empty.
+void TestVersandRelais::eingabenNachFehlschlag()
+{
+    QFETCH(int, fehlschlag);
+    const QString key = QStringLiteral("createauftrag");
+    const QStringList artikel{ QStringLiteral("OC90") };
+    PelmoraKordo fenster(m_vorgaben);
+    QVERIFY(meldeAn(fenster));
+    W *reiter = fenster.addWarenkorbReiter(kErst);
+    fuelle(reiter, artikel);
+    Sachbearbeiter sb({});
+    bool gespielt = false;
+    BestellTest::imNaechstenDialog<DlgKordoBestellen>(
+        reiter,
+        [&](DlgKordoBestellen *dlg) {
+            Form form(dlg);
+            form.waehle(QStringLiteral("Combo_zustellung"), 4);
+            form.tippeInCombo(QStringLiteral("Combo_besteller"), QStringLiteral("Max Muster"));
+            form.tippeInCombo(QStringLiteral("Combo_bemerkung"), QStringLiteral("Bitte klingeln"));
+            ersetze(form.w<QLineEdit>(QStringLiteral("Lineed_bestellnummer")), QStringLiteral("BN-9"));
+            if (fehlschlag == VerbindungAbgewiesen)
+                m_relais->weiseAb();
+            if (fehlschlag == VomServerAbgewiesen)
+                m_abweisung = QStringLiteral("Der Auftrag kann derzeit nicht angenommen werden.");
+            if (fehlschlag == PruefungDannAbbrechen)
+                form.combo(QStringLiteral("Combo_zustellung"))->setCurrentIndex(-1);
+            form.klicke(QStringLiteral("But_senden"));
+            if (fehlschlag == PruefungDannAbbrechen && dlg->isVisible())
+                form.klicke(QStringLiteral("But_abbrechen"));
+        },
+        &gespielt);
+    QTest::mouseClick(reiter->findChild<QToolButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
+    QTRY_VERIFY(gespielt);
+    const QStringList erwartet{ QStringLiteral("nicht erreichbar"),
+                                QStringLiteral("Der Auftrag kann derzeit nicht angenommen werden."),
+                                QStringLiteral("Es muss eine Zustellungsart für die Filiale ausgewählt werden!"),
+                                QStringLiteral("erfolgreich versendet") };
+    QTRY_VERIFY2(sb.anzahl(erwartet.at(fehlschlag)) == 1, qPrintable(sb.alle()));
+    if (fehlschlag == VerbindungAbgewiesen)
+        QVERIFY(m_relais->nimmAn());
+    m_abweisung.clear();
+    QCOMPARE(gebucht(key), fehlschlag == Bestellt ? 1 : 0);
+    if (fehlschlag == Bestellt) {
+        QTRY_VERIFY(nummern(reiter).isEmpty());
+        fuelle(reiter, artikel);
+    }
+    QCOMPARE(nummern(reiter), artikel);
+
+    // F12: the dialog as the clerk left it, sent as it stands.
+    QStringList felder;
+    bool bestellt = false;
+    BestellTest::imNaechstenDialog<DlgKordoBestellen>(
+        reiter,
+        [&](DlgKordoBestellen *dlg) {
+            Form form(dlg);
+            felder << form.w<QLineEdit>(QStringLiteral("Lineed_bestellnummer"))->text()
+                   << form.combo(QStringLiteral("Combo_besteller"))->currentText()
+                   << form.combo(QStringLiteral("Combo_bemerkung"))->currentText();
+            form.klicke(QStringLiteral("But_senden"));
+        },
+        &bestellt);
+    QTest::keyClick(reiter->findChild<QWidget *>(QStringLiteral("Tab_artikel")), Qt::Key_F12);
+    QTRY_VERIFY2(bestellt, qPrintable(sb.alle()));
+    const bool behalten = fehlschlag != Bestellt;
+    QCOMPARE(felder, behalten ? (QStringList{ "BN-9", "Max Muster", "Bitte klingeln" })
+                              : (QStringList{ QString(), QString(), QString() }));
+    QTRY_COMPARE(gebucht(key), behalten ? 1 : 2);
+    QTRY_VERIFY(nummern(reiter).isEmpty());
+    if (behalten)
+        QCOMPARE(auftraegeInDerDemo().value(0).section(QLatin1Char('|'), 0, 2),
+                 QStringLiteral("BN-9|Max Muster|Bitte klingeln"));
 }
 
 QTEST_MAIN(TestVersandRelais)
