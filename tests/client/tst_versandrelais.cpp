@@ -212,8 +212,9 @@ private:
     // cut off and what the server made of it.
     QString anmeldungNachKill(const QString &requestKey);
     // A delivered line with two pieces (or mindestens) or more open for
-    // credit, whose number finds only it.
-    PelmoraPosition findeZeile(int mindestens = 2);
+    // credit (hoechstens at the most, when above 0), whose number finds
+    // only it.
+    PelmoraPosition findeZeile(int mindestens = 2, int hoechstens = 0);
     // The credit notes the demo filed today, as its database holds them,
     // oldest first: per credit note order number, orderer, commission, the
     // remark of its return's order and its lines, "RG-17|Max Muster|Lager
@@ -412,11 +413,12 @@ QString TestVersandRelais::anmeldungNachKill(const QString &requestKey)
     return boxen.texte().join(QStringLiteral("\n---\n"));
 }
 
-PelmoraPosition TestVersandRelais::findeZeile(int mindestens)
+PelmoraPosition TestVersandRelais::findeZeile(int mindestens, int hoechstens)
 {
     PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo);
     for (const PelmoraPosition &zeile : request.getPositionsListe(QString()).getPositionen()) {
         if (zeile.getOffeneGutschriftsmenge() < Menge(double(mindestens))
+            || (hoechstens > 0 && zeile.getOffeneGutschriftsmenge() > Menge(double(hoechstens)))
             || !zeile.getOffeneGutschriftsmenge().isStueck())
             continue;
         if (request.getPositionsListe(zeile.getArtikelnummer()).getPositionen().size() == 1)
@@ -817,7 +819,11 @@ void TestVersandRelais::gutschrift()
         if (ausfall != Beendet) {
             QCOMPARE(boxen.gezeigt.size(), 2);
             QVERIFY2(boxen.texte().last().startsWith(bereits), qPrintable(boxen.texte().last()));
-            QCOMPARE(tabelle->rowCount(), 0);
+            // The line had more open than the piece credited: the rest
+            // stays listed, with what the server has open now.
+            QCOMPARE(tabelle->rowCount(), 1);
+            QCOMPARE(tabelle->getMenge(0, KordoPositionsTable::SpOffeneMenge),
+                     zeile.getOffeneGutschriftsmenge() - Menge(1.0));
         }
     }
     if (ausfall == Beendet) {
@@ -846,22 +852,28 @@ void TestVersandRelais::gutschriftMitMehrMenge_data()
     QTest::addColumn<int>("zweite");
     // Commission and remark changed before the second "Senden".
     QTest::addColumn<bool>("felder");
+    // The line has exactly this much open for credit (0: at least the
+    // larger of the two quantities).
+    QTest::addColumn<int>("genau");
     for (const auto &mengen : { qMakePair(1, 2), qMakePair(2, 3) }) {
         const QString weg = QStringLiteral("%1 raised to %2").arg(mengen.first).arg(mengen.second);
         for (int ausfall = Verloren; ausfall < Beendet; ++ausfall) {
             const QStringList namen{ QStringLiteral("answer lost"), QStringLiteral("answer lost, then refused"),
                                      QStringLiteral("server frozen") };
             QTest::newRow(qPrintable(weg + QStringLiteral(", ") + namen.at(ausfall)))
-                << ausfall << mengen.first << mengen.second << false;
+                << ausfall << mengen.first << mengen.second << false << 0;
         }
     }
-    // Less than the server credited: nothing is left, and the clerk reads
-    // what was credited and that it is more than asked now.
-    QTest::newRow("2 lowered to 1, answer lost") << int(Verloren) << 2 << 1 << false;
+    // Less than the server credited: the clerk reads what was credited and
+    // that it is more than asked now; what the server still has open stays
+    // listed.
+    QTest::newRow("2 lowered to 1, nothing left open, answer lost") << int(Verloren) << 2 << 1 << false << 2;
+    QTest::newRow("2 lowered to 1, a piece still open, answer lost") << int(Verloren) << 2 << 1 << false << 3;
     // The recorded credit note keeps its fields: the clerk reads which of
     // the new ones it does not hold; the rest goes with the new ones.
-    QTest::newRow("2 lowered to 1, commission and remark changed, answer lost") << int(Verloren) << 2 << 1 << true;
-    QTest::newRow("1 raised to 2, commission and remark changed, answer lost") << int(Verloren) << 1 << 2 << true;
+    QTest::newRow("2 lowered to 1, commission and remark changed, answer lost")
+        << int(Verloren) << 2 << 1 << true << 0;
+    QTest::newRow("1 raised to 2, commission and remark changed, answer lost") << int(Verloren) << 1 << 2 << true << 0;
 }
 
 // The credit note's answer is lost after the server filed it; the clerk
@@ -876,9 +888,10 @@ void TestVersandRelais::gutschriftMitMehrMenge()
     QFETCH(int, erste);
     QFETCH(int, zweite);
     QFETCH(bool, felder);
+    QFETCH(int, genau);
     const QString pfad = QStringLiteral("/createauftrag");
     const QString key = QStringLiteral("createauftrag");
-    const PelmoraPosition zeile = findeZeile(qMax(erste, zweite));
+    const PelmoraPosition zeile = genau > 0 ? findeZeile(genau, genau) : findeZeile(qMax(erste, zweite));
     QVERIFY(zeile.hasId());
     const Menge offen = zeile.getOffeneGutschriftsmenge();
     const QString artikel = zeile.getArtikelnummer() + QStringLiteral(" von ") + zeile.getHersteller();
@@ -931,14 +944,36 @@ void TestVersandRelais::gutschriftMitMehrMenge()
     if (zweite < erste || felder)
         erwartet += QStringLiteral("\n\nEine erfasste Gutschrift kann von hier aus nicht mehr geändert werden; "
                                    "bitte klären Sie Änderungen mit dem Lieferanten.");
+    // What the server still has open of the line after the first credit.
+    const Menge nochOffen = offen - Menge(double(erste));
+    if (zweite <= erste && nochOffen.isPositive())
+        erwartet += QStringLiteral("\n\nBeim Lieferanten ist noch zur Rückgabe offen:\n\u2022 %1: %2\n\nEs bleibt mit "
+                                   "dieser Menge in der Liste zur Rückgabe.")
+                        .arg(artikel, nochOffen.toString(Menge::Name));
     QCOMPARE(bericht, erwartet);
     QCOMPARE(gebucht(key), 1);
     if (zweite <= erste) {
-        // Nothing left to send: the line goes, one credit note as sent.
-        QCOMPARE(tabelle->rowCount(), 0);
+        // Nothing more to send: one credit note as sent; the line stays
+        // listed with what is still open, and F12 offers it.
         QCOMPARE(m_relais->anzahl(pfad), 1);
         QCOMPARE(gutschriftenInDerDemo(),
                  QStringList{ kGutschriftsFelder + zeile.getArtikelnummer() + ": " + stueck(erste) });
+        QCOMPARE(tabelle->rowCount(), nochOffen.isPositive() ? 1 : 0);
+        if (!nochOffen.isPositive())
+            return;
+        QCOMPARE(tabelle->getMenge(0, KordoPositionsTable::SpOffeneMenge).toString(Menge::Name),
+                 nochOffen.toString(Menge::Name));
+        QString mengeImDialog;
+        const auto naechste = imDialog<DlgKordoGutschrift>([&mengeImDialog](DlgKordoGutschrift *dlg) {
+            mengeImDialog = kind<QLineEdit>(dlg, "Lineed_menge")->text();
+            QTest::mouseClick(kind<QPushButton>(dlg, "But_abbrechen"), Qt::LeftButton);
+        });
+        const int vorher = boxen.gezeigt.size();
+        QVERIFY(zeigeAktiv(&tab, tab.size()));
+        QTest::keyClick(tabelle, Qt::Key_F12);
+        QTRY_VERIFY2(naechste->gespielt(), qPrintable(boxen.texte().mid(vorher).join('\n')));
+        QCOMPARE(mengeImDialog, nochOffen.toString(Menge::KeinText, -1));
+        QCOMPARE(boxen.gezeigt.size(), vorher);
         return;
     }
     // The rest stays listed for return, with what the server has open now.
@@ -991,6 +1026,7 @@ void TestVersandRelais::reklamation_data()
     QTest::addColumn<QString>("zweiterGrund");
     ausfallZeilen(QStringLiteral("complaint"), 0, QString());
     QTest::newRow("complaint, reason changed, answer lost") << int(Verloren) << 0 << QStringLiteral("klappert");
+    QTest::newRow("complaint, 1 raised to 2, answer lost") << int(Verloren) << 2 << QString();
     QTest::newRow("complaint, 1 raised to 2 and reason changed, answer lost")
         << int(Verloren) << 2 << QStringLiteral("klappert");
 }
@@ -1052,11 +1088,28 @@ void TestVersandRelais::reklamation()
             QVERIFY2(bericht.startsWith(bereits), qPrintable(boxen.texte().join('\n')));
             QStringList teile;
             if (zweiteMenge > 0) {
-                // Offered before anything goes: the rest on a complaint of its own.
-                teile << QStringLiteral("über 1 Stück eingegangen; sie wird nicht noch einmal gesendet. Sie haben "
-                                        "jetzt 2 Stück angegeben. Soll für die weiteren 1 Stück eine eigene "
-                                        "Reklamation mit Ihren jetzigen Angaben gesendet werden?")
-                      << QStringLiteral("Für die weiteren 1 Stück wurde die Reklamation unter der Nummer RE-");
+                // Offered before anything goes: the rest on a complaint of its
+                // own; a reason changed is said to stay with the first one.
+                const QString frage = QStringLiteral("über 1 Stück eingegangen; sie wird nicht noch einmal gesendet. "
+                                                     "Sie haben jetzt 2 Stück angegeben.");
+                const QString weitere = QStringLiteral("Soll für die weiteren 1 Stück eine eigene Reklamation mit Ihren "
+                                                       "jetzigen Angaben gesendet werden?");
+                const QRegularExpression behaelt(QStringLiteral("\n\nDie Reklamation RE-\\d+ behält die Angaben des "
+                                                                "ersten Sendens:\n\u2022 Reklamationsgrund: "
+                                                                "\"quietscht beim Bremsen\" \\(jetzt \"klappert\"\\)\n\n"));
+                const QString text = boxen.texte().join('\n');
+                for (const TzMeldung::Box &box : qAsConst(boxen.gezeigt)) {
+                    if (box.text.contains(weitere))
+                        WidgetEingabe::bildVonBox(box, QStringLiteral("relais_reklamation_weitere"));
+                }
+                const int anfang = text.indexOf(frage);
+                const int ende = text.indexOf(weitere);
+                QVERIFY2(anfang >= 0 && ende > anfang, qPrintable(text));
+                const QString dazwischen = text.mid(anfang + frage.size(), ende - anfang - frage.size());
+                QVERIFY2(zweiterGrund.isEmpty() ? dazwischen == QStringLiteral(" ")
+                                                : behaelt.match(dazwischen).capturedLength() == dazwischen.size(),
+                         qPrintable(dazwischen));
+                teile << QStringLiteral("Für die weiteren 1 Stück wurde die Reklamation unter der Nummer RE-");
             }
             if (!zweiterGrund.isEmpty()) {
                 teile << QStringLiteral("Ihre geänderten Angaben wurden in ihr nicht übernommen; sie trägt die des "
@@ -1103,7 +1156,8 @@ void TestVersandRelais::reklamation()
     }
     QStringList erwartet{ QStringLiteral("1 Stück|quietscht beim Bremsen") };
     if (zweiteMenge > 0)
-        erwartet << QStringLiteral("1 Stück|") + zweiterGrund;
+        erwartet << QStringLiteral("1 Stück|")
+                        + (zweiterGrund.isEmpty() ? QStringLiteral("quietscht beim Bremsen") : zweiterGrund);
     QCOMPARE(fuerZeile, erwartet);
 }
 
