@@ -267,6 +267,24 @@ bool gleicheAbsender(const KordoVersandVermerk &a, const KordoVersandVermerk &b)
     return a.getProfil() == b.getProfil() && a.getKunde() == b.getKunde();
 }
 
+// The sends among offen other than vermerk, of orders of the same sender and
+// not named by their answer, that could have made the document (or one of
+// the documents) the check asks about.
+QStringList andereSendungen(const KordoVersandVermerk &vermerk, const QList<KordoVersandVermerk> &offen,
+                            const std::function<bool(const KordoVersandVermerk &)> &koennteGemachtHaben)
+{
+    QStringList andere;
+    for (const KordoVersandVermerk &anderer : offen) {
+        // A send whose answer named its order made no other.
+        if (anderer.getId() == vermerk.getId() || anderer.getArt() != KordoVersandVermerk::Auftrag
+            || anderer.getGenommen() > 0 || !gleicheAbsender(anderer, vermerk))
+            continue;
+        if (koennteGemachtHaben(anderer))
+            andere << anderer.getBeschreibung();
+    }
+    return andere;
+}
+
 } // namespace
 
 KordoVersandVermerk KordoVersandVermerk::erstelle(Art art, const QString &quelle)
@@ -384,10 +402,11 @@ void KordoVersandVermerk::schreibe(bool sofort) const
         objekt.insert(QStringLiteral("zielkunde"), m_zielKunde);
         objekt.insert(QStringLiteral("zielprofil"), m_zielProfil);
     }
-    if (!m_gesehen.isEmpty()) {
+    if (!m_gesehen.isEmpty())
         objekt.insert(QStringLiteral("gesehen"), QJsonArray::fromStringList(m_gesehen));
+    // A look that found nothing is a look as well.
+    if (m_gesehenUm.isValid())
         objekt.insert(QStringLiteral("gesehenum"), m_gesehenUm.toString(Qt::ISODate));
-    }
     if (m_belegId > 0) {
         objekt.insert(QStringLiteral("belegtyp"), m_belegTyp);
         objekt.insert(QStringLiteral("belegid"), m_belegId);
@@ -1038,16 +1057,11 @@ void KordoVersandVermerk::ordneZu(Abgleich &abgleich, const QList<const PelmoraB
         }
         // Every other open send of the sender that could have made one of
         // them: the clerk is shown them beside the question.
-        for (const KordoVersandVermerk &anderer : qAsConst(offen)) {
-            // A send whose answer named its order made no other.
-            if (anderer.getId() == vermerk.getId() || anderer.getArt() != Auftrag || anderer.getGenommen() > 0
-                || !gleicheAbsender(anderer, vermerk))
-                continue;
-            if (std::any_of(kandidaten.cbegin(), kandidaten.cend(), [&anderer](const PelmoraBelegWrapper &beleg) {
-                    return anderer.passtZu(*beleg.data());
-                }))
-                abgleich.andereSendungen[i] << anderer.getBeschreibung();
-        }
+        abgleich.andereSendungen[i] = andereSendungen(vermerk, offen, [&kandidaten](const KordoVersandVermerk &anderer) {
+            return std::any_of(kandidaten.cbegin(), kandidaten.cend(), [&anderer](const PelmoraBelegWrapper &beleg) {
+                return anderer.passtZu(*beleg.data());
+            });
+        });
         // Certain only when the record knows what was there as it began,
         // and one order alone came since that no other send can have made.
         const bool sicher =
@@ -1058,6 +1072,12 @@ void KordoVersandVermerk::ordneZu(Abgleich &abgleich, const QList<const PelmoraB
             abgleich.kandidaten[i] = kandidaten;
         schliesseAus();
     }
+}
+
+QStringList KordoVersandVermerk::getAndereSendungen(const PelmoraBeleg &beleg) const
+{
+    return andereSendungen(*this, getAlle(Auftrag),
+                           [&beleg](const KordoVersandVermerk &anderer) { return anderer.passtZu(beleg); });
 }
 
 QString KordoVersandVermerk::getAusschlussGrund(const PelmoraBeleg &beleg, const QSet<int> &eigene,
@@ -1146,19 +1166,23 @@ KordoVersandVermerk::Abgleich KordoVersandVermerk::gleicheAb(const QList<KordoVe
             // What an earlier look found there is named: the clerk may just
             // have read it.
             const QStringList gesehen = vermerk.getZuletztGesehen();
+            const QDateTime um = vermerk.getZuletztGesehenUm().toLocalTime();
+            const QString kunde = QString::number(vermerk.getKunde());
             QString text;
-            if (gesehen.isEmpty()) {
+            if (!um.isValid()) {
                 text = tr("Dieser Versand ging für Kunde %1 (Profil \"%2\") hinaus; ob dort ein Auftrag angelegt "
                           "wurde, konnte von hier aus nicht geprüft werden.")
-                           .arg(QString::number(vermerk.getKunde()), vermerk.getProfil());
+                           .arg(kunde, vermerk.getProfil());
             } else {
-                const QDateTime um = vermerk.getZuletztGesehenUm().toLocalTime();
+                // A look that found nothing of it says so as well.
+                const QString befund =
+                    gesehen.isEmpty()
+                        ? tr("stand dort im Wartezustand kein Auftrag, der aus diesem Senden stammen kann")
+                        : tr("stand dort im Wartezustand: %1").arg(gesehen.join(QStringLiteral("; ")));
                 text = tr("Dieser Versand ging für Kunde %1 (Profil \"%2\") hinaus. Beim letzten Nachsehen am %3 um "
-                          "%4 Uhr stand dort im Wartezustand: %5. Von hier aus kann dort nicht erneut nachgesehen "
-                          "werden.")
-                           .arg(QString::number(vermerk.getKunde()), vermerk.getProfil(),
-                                um.toString(QStringLiteral("dd.MM.yyyy")), um.toString(QStringLiteral("HH:mm")),
-                                gesehen.join(QStringLiteral("; ")));
+                          "%4 Uhr %5. Von hier aus kann dort nicht erneut nachgesehen werden.")
+                           .arg(kunde, vermerk.getProfil(), um.toString(QStringLiteral("dd.MM.yyyy")),
+                                um.toString(QStringLiteral("HH:mm")), befund);
             }
             if (!fehler.value(schluessel).isEmpty())
                 text += QLatin1Char(' ') + tr("Grund: %1").arg(fehler.value(schluessel).simplified());
@@ -1186,7 +1210,7 @@ KordoVersandVermerk::Abgleich KordoVersandVermerk::gleicheAb(const QList<KordoVe
         kopie.m_gesehen = gesehen;
         kopie.m_gesehenUm = TzClock::jetzt().toUTC();
         KordoVersandVermerk gespeichert = get(kopie.getId());
-        if (!gespeichert.isGueltig() || gespeichert.m_gesehen == gesehen)
+        if (!gespeichert.isGueltig())
             continue;
         gespeichert.m_gesehen = gesehen;
         gespeichert.m_gesehenUm = kopie.m_gesehenUm;
@@ -1205,10 +1229,12 @@ KordoVersandVermerk::Abgleich KordoVersandVermerk::gleicheAb(const QList<KordoVe
     return abgleich;
 }
 
-QString KordoVersandVermerk::Abgleich::getHtml() const
+QString KordoVersandVermerk::Abgleich::getHtml(const QList<int> &nur) const
 {
     QStringList punkte;
     for (int i = 0; i < vermerke.size(); ++i) {
+        if (!nur.isEmpty() && !nur.contains(i))
+            continue;
         const KordoVersandVermerk &vermerk = vermerke.at(i);
         QString punkt = vermerk.getBericht();
         if (!profil.name.isEmpty() && !vermerk.gehoertZu(profil))

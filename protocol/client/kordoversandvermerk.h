@@ -351,8 +351,9 @@ public:
         QStringList ungeprueft;
         // One bullet per record: what was sent, why its outcome is unknown,
         // and the document found or that none was; then why nothing could
-        // be looked up, when so. HTML.
-        QString getHtml() const;
+        // be looked up, when so. HTML. With nur, only the records of these
+        // indexes.
+        QString getHtml(const QList<int> &nur = {}) const;
         // Every document taken, the first record's first.
         QList<PelmoraBelegWrapper> getGefundene() const;
         // Whether some record has candidates it did not take.
@@ -424,6 +425,11 @@ public:
     // began, the complaints about its line besides those known then, or a
     // remark of its text and pictures on its document made since it began.
     Befund pruefe(PelmoraClientRequest &request) const;
+    // The other open sends of orders of the same customer that could have
+    // made the document, as the clerk reads them (getBeschreibung), as the
+    // records stand now: one the clerk said did not make it is none.
+    QStringList getAndereSendungen(const PelmoraBeleg &beleg) const;
+
     // Of a complaint: the one of these the send became, a complaint about
     // its line beside those known when the first send began; the newest
     // such. Without id when there is none.

@@ -143,6 +143,17 @@ bool saetzeGetrennt(const QString &html)
     return !dokument.toPlainText().contains(QRegularExpression(QStringLiteral("[.:!?)][A-ZÄÖÜ]")));
 }
 
+// A box's text as the message box shows it: rich text as read, plain
+// text as it stands.
+QString wieGezeigt(const QString &text)
+{
+    if (!Qt::mightBeRichText(text))
+        return text;
+    QTextDocument dokument;
+    dokument.setHtml(text);
+    return dokument.toPlainText();
+}
+
 // Shows the main window as the user finds it and logs in; false when the
 // window never came up.
 bool meldeAn(PelmoraKordo &fenster)
@@ -196,6 +207,8 @@ private slots:
     void wiederholtesSenden();
     void eingabenNachFehlschlag_data();
     void eingabenNachFehlschlag();
+    void empfangenUndUnbekannt_data();
+    void empfangenUndUnbekannt();
 
 private:
     // The profile of the customer at the relay, current.
@@ -2356,6 +2369,12 @@ void TestVersandRelais::wessenAuftragEinesSendens(int weg, int zeilen)
             if (erwartet > 0) {
                 WidgetEingabe::bildVonBox(sb.gezeigt.value(0), QStringLiteral("relais_uebernommen_bestellt_uebernehmer"));
                 QVERIFY(saetzeGetrennt(sb.gezeigt.value(0).text));
+                // As the box shows it: quotes, never their escapes.
+                const QString gezeigt = wieGezeigt(sb.gezeigt.value(0).text);
+                QVERIFY2(gezeigt.contains(QStringLiteral("aus dem Warenkorb \"%1\" von Kunde 4711 (Profil \"Demo\")")
+                                              .arg(kErst))
+                             && !gezeigt.contains(QLatin1Char('&')),
+                         qPrintable(gezeigt));
             }
             stand = WarenkorbTest::leseDatei(kGruppen);
             setzeKunde(4711);
@@ -2754,6 +2773,110 @@ void TestVersandRelais::eingabenNachFehlschlag()
     if (behalten)
         QCOMPARE(auftraegeInDerDemo().value(0).section(QLatin1Char('|'), 0, 2),
                  QStringLiteral("BN-9|Max Muster|Bitte klingeln"));
+}
+
+void TestVersandRelais::empfangenUndUnbekannt_data()
+{
+    // Whose send the clerk says the order was: the first one asked about
+    // (the send that never arrived) or, after "Nein" to it, the second.
+    QTest::addColumn<bool>("ersteJa");
+    QTest::newRow("Nein to the send that never arrived, Ja to the other") << false;
+    QTest::newRow("Ja to the first send asked about") << true;
+}
+
+// "Erst" goes to a frozen server that dies with it: it never arrives. The
+// same lines from "Zweit" go with "Trotzdem senden", that wait is left, and
+// the server files them after the thaw; the client is killed. At the next
+// start the clerk says which send made the order: a send said not to have
+// made it is never named beside it again, and the account names the order
+// with the send it was given to, apart from the send whose outcome stays
+// unknown, and in the sentence that its lines left the baskets.
+void TestVersandRelais::empfangenUndUnbekannt()
+{
+    QFETCH(bool, ersteJa);
+    const QString key = QStringLiteral("createauftrag");
+    const QStringList artikel{ QStringLiteral("OC90") };
+    WarenkorbTest::Dateistand stand;
+    {
+        PelmoraKordo fenster(m_vorgaben);
+        QVERIFY(meldeAn(fenster));
+        W *erster = fenster.addWarenkorbReiter(kErst);
+        fuelle(erster, artikel);
+        sendeInDenTod(erster, false);
+        TzClock::setJetzt(kJetzt.addSecs(300));
+        W *zweiter = fenster.addWarenkorbReiter(kZweit);
+        fuelle(zweiter, artikel);
+        setzeAusfall(Eingefroren, QStringLiteral("/createauftrag"));
+        Sachbearbeiter sb({ { kFremderVersand, 0 } });
+        bool bestellt = false;
+        klickeSenden(zweiter, &bestellt);
+        QTRY_VERIFY(bestellt);
+        QTRY_VERIFY2(sb.anzahl(QStringLiteral("ist unbekannt")) >= 2, qPrintable(sb.alle()));
+        m_stopp.reset();
+        m_relais->gibFrei();
+        QTRY_COMPARE(gebucht(key), 1);
+        QTRY_VERIFY(QStringList(WarenkorbTest::leseDatei(kGruppen).values())
+                        .join(QLatin1Char(' '))
+                        .contains(QStringLiteral("\"name\":\"%1\"").arg(kZweit)));
+        stand = WarenkorbTest::leseDatei(kGruppen);
+    }
+    const QString auftrag = auftraegeAufDemServer().value(0);
+    QVERIFY(!auftrag.isEmpty());
+    const QString nehmer = ersteJa ? kErst : kZweit;
+    const QString anderer = ersteJa ? kZweit : kErst;
+
+    TzClock::setJetzt(kJetzt.addSecs(600));
+    WarenkorbTest::setzeStand(stand, kGruppen, { QStringLiteral("WarenkorbVersand") });
+    const QString frage = QStringLiteral("des Warenkorbs \"%1\" entstanden?");
+    Sachbearbeiter sb({ { frage.arg(kErst), ersteJa ? 0 : 1 }, { frage.arg(kZweit), 0 }, kLaden });
+    PelmoraKordo fenster(m_vorgaben);
+    QVERIFY(meldeAn(fenster));
+    // Asked once for each send it may be, and, after "Nein", about the other
+    // alone.
+    QVERIFY2(sb.anzahl(frage.arg(kErst)) == 1 && sb.anzahl(frage.arg(kZweit)) == (ersteJa ? 0 : 1),
+             qPrintable(sb.alle()));
+    if (!ersteJa) {
+        QString zweite;
+        for (const TzMeldung::Box &box : qAsConst(sb.gezeigt)) {
+            if (box.text.contains(frage.arg(kZweit)))
+                zweite = box.text;
+        }
+        QVERIFY2(!zweite.contains(QStringLiteral("Ebenso kann ihn")), qPrintable(zweite));
+    }
+    QString bericht;
+    for (const TzMeldung::Box &box : qAsConst(sb.gezeigt)) {
+        if (box.text.startsWith(QStringLiteral("Das Senden wurde unterbrochen.")))
+            bericht = box.text;
+    }
+    QVERIFY2(!bericht.isEmpty(), qPrintable(sb.alle()));
+    WidgetEingabe::bildVonBox({ TzMeldung::BoxArt::Warnung, QMessageBox::Warning, QStringLiteral("Warnung"), bericht,
+                                {}, 0, -1, {} },
+                              QStringLiteral("relais_empfangen_und_unbekannt"));
+    // The order with its send, the send without one apart, each once.
+    const QString send = QStringLiteral("<li>Auftrag aus dem Warenkorb &quot;%1&quot; (1 Position), gesendet am "
+                                        "05.03.2026 um %2 Uhr.");
+    const QStringList teile{
+        QStringLiteral("Das Senden wurde unterbrochen. Aus folgenden Sendungen hat der Server die Aufträge erhalten:"),
+        send.arg(nehmer, ersteJa ? QStringLiteral("10:00") : QStringLiteral("10:05")),
+        QStringLiteral("Im Wartezustand steht der Auftrag %1 vom ").arg(auftrag),
+        QStringLiteral("Bei folgenden Aufträgen ist unbekannt, ob der Server sie angelegt hat:"),
+        send.arg(anderer, ersteJa ? QStringLiteral("10:05") : QStringLiteral("10:00")),
+        QStringLiteral("nur Aufträge, die nicht aus diesem Senden stammen: %1 vom ").arg(auftrag),
+        QStringLiteral("Die Positionen des erhaltenen Auftrags %1 wurden aus den gespeicherten Warenkörben genommen, "
+                       "wie nach einem erfolgreichen Senden.")
+            .arg(auftrag)
+    };
+    int ab = 0;
+    for (const QString &teil : teile) {
+        const int da = bericht.indexOf(teil, ab);
+        QVERIFY2(da >= 0, qPrintable(bericht + QStringLiteral("\nmissing in order: ") + teil));
+        ab = da + teil.size();
+    }
+    QVERIFY(saetzeGetrennt(bericht));
+    // The lines of the order left its send's basket; the other's stay.
+    QVERIFY(imKorb(fenster, nehmer).isEmpty());
+    QCOMPARE(imKorb(fenster, anderer), artikel);
+    QCOMPARE(gebucht(key), 1);
 }
 
 QTEST_MAIN(TestVersandRelais)

@@ -560,22 +560,30 @@ void TestKordoVersandVermerk::andererKunde_data()
 {
     QTest::addColumn<bool>("profilDa");
     QTest::addColumn<bool>("gewechselt");
+    // Whether 4711's pending documents hold the order of the send.
+    QTest::addColumn<bool>("auftragDa");
     QTest::addColumn<QString>("erwartet");
     QTest::newRow("its profile is kept")
-        << true << false
+        << true << false << true
         << "Im Wartezustand steht der Auftrag A-5137 vom 10.03.2026 09:30 mit den Positionen N-11 (2 Stück).";
     QTest::newRow("its profile is gone")
-        << false << false
+        << false << false << true
         << "Dieser Versand ging für Kunde 4711 (Profil &quot;Demo&quot;) hinaus; ob dort ein Auftrag "
            "angelegt wurde, konnte von hier aus nicht geprüft werden.";
     // The send's session looked and named the order; then its profile was
     // given another customer. What that look found is named, not that
     // nothing could be checked.
     QTest::newRow("its profile now serves another customer, looked at before")
-        << true << true
+        << true << true << true
         << "Dieser Versand ging für Kunde 4711 (Profil &quot;Demo&quot;) hinaus. Beim letzten Nachsehen am "
            "%1 Uhr stand dort im Wartezustand: A-5137 vom 10.03.2026 09:30, ohne Bestellnummer, ohne Besteller: "
            "N-11 (2 Stück). Von hier aus kann dort nicht erneut nachgesehen werden.";
+    // That look found no order of it: that is named too.
+    QTest::newRow("its profile now serves another customer, looked at before, no order found")
+        << true << true << false
+        << "Dieser Versand ging für Kunde 4711 (Profil &quot;Demo&quot;) hinaus. Beim letzten Nachsehen am "
+           "%1 Uhr stand dort im Wartezustand kein Auftrag, der aus diesem Senden stammen kann. Von hier aus kann "
+           "dort nicht erneut nachgesehen werden.";
 }
 
 // A basket of customer 4711 whose send was interrupted, taken over at the
@@ -586,17 +594,18 @@ void TestKordoVersandVermerk::andererKunde()
 {
     QFETCH(bool, profilDa);
     QFETCH(bool, gewechselt);
+    QFETCH(bool, auftragDa);
     QFETCH(QString, erwartet);
 
     TestPelmoraServer server;
     QStringList kunden;
-    server.setAntwortHandler([&kunden](const TestPelmoraServer::Empfang &empfang) {
+    server.setAntwortHandler([&kunden, auftragDa](const TestPelmoraServer::Empfang &empfang) {
         const QString kunde = empfang.attribut(QStringLiteral("username"));
         kunden << kunde;
         // Each customer sees only his own documents.
         return TestPelmoraServer::Antwort::mitInhalt(
             QStringLiteral("<belegliste>")
-            + (kunde == QLatin1String("4711") ? auftrag(5137, "09:30:05", { "11:N-11:2" }) : QString())
+            + (kunde == QLatin1String("4711") && auftragDa ? auftrag(5137, "09:30:05", { "11:N-11:2" }) : QString())
             + QStringLiteral("</belegliste>"));
     });
     QVERIFY(server.start());
@@ -621,7 +630,8 @@ void TestKordoVersandVermerk::andererKunde()
         TzClock::setJetzt(QDateTime(QDate(2026, 3, 10), QTime(9, 35)));
         PelmoraClientRequest eigene(settings()->getAktuellesProfil(), ClientKordo);
         const QString vorher = KordoVersandVermerk::gleicheAb({ vermerk }, eigene).getHtml();
-        QVERIFY2(vorher.contains(QStringLiteral("A-5137")), qPrintable(vorher));
+        QVERIFY2(vorher.contains(auftragDa ? QStringLiteral("A-5137") : QStringLiteral("kein Auftrag")),
+                 qPrintable(vorher));
         TzClock::setJetzt(QDateTime(QDate(2026, 3, 10), QTime(9, 50)));
         erwartet = erwartet.arg(QStringLiteral("10.03.2026 um 09:35"));
         QVERIFY(settings()->setProfil(QStringLiteral("Demo"), 4712, QStringLiteral("demo"), server.serverText(),
@@ -639,7 +649,9 @@ void TestKordoVersandVermerk::andererKunde()
         KordoVersandVermerk::gleicheAb({ KordoVersandVermerk::get(vermerk.getId()) }, request);
     const QString html = abgleich.getHtml();
     QVERIFY2(html.contains(erwartet), qPrintable(html));
-    QVERIFY2(!html.contains(QStringLiteral("kein Auftrag")), qPrintable(html));
+    // Never that there is none now: only what the last look found.
+    QVERIFY2(!html.contains(auftragDa ? QStringLiteral("kein Auftrag") : QStringLiteral("steht kein Auftrag")),
+             qPrintable(html));
     QCOMPARE(abgleich.getGefundene().size(), profilDa && !gewechselt ? 1 : 0);
     // Never the other customer's documents under the session's log-in.
     QCOMPARE(kunden, profilDa ? (QStringList{ "4711" }) : QStringList());
