@@ -3,6 +3,7 @@
 #include "protocol/client/pelmoraclientrequest.h"
 #include "protocol/client/pelmoraclientsettings.h"
 #include "protocol/client/pelmorapositionsliste.h"
+#include "protocol/client/pelmorarechnung.h"
 #include "protocol/model/pelmoraposition.h"
 #include "protocol/client/pelmorareklamationsliste.h"
 #include "utils/datum.h"
@@ -1457,6 +1458,59 @@ KordoVersandVermerk::Befund KordoVersandVermerk::pruefe(PelmoraClientRequest &re
     return befund;
 }
 
+void KordoVersandVermerk::findeGutschrift(PelmoraClientRequest &request, Befund &befund) const
+{
+    if (m_art != Gutschrift || befund.gutgeschrieben.isEmpty())
+        return;
+    // The server's clock may be a day behind the client's.
+    const QDate seit = m_beginn.toLocalTime().date().addDays(-1);
+    const PelmoraBelegListe liste = request.getRechnungen(seit, TzClock::jetzt().date(), false);
+    if (request.hasFehler() || request.hasServerMeldung())
+        return;
+    const QList<PelmoraRechnung> rechnungen = liste.getRechnungen();
+    const PelmoraRechnung *gefunden = nullptr;
+    for (const PelmoraRechnung &rechnung : rechnungen) {
+        if (!rechnung.isGutschrift() || rechnung.getBestellnummer().trimmed() != m_referenz
+            || (m_bestellangaben.gesetzt
+                && rechnung.getBestellername().simplified() != m_bestellangaben.besteller.simplified()))
+            continue;
+        QList<PelmoraPosition> offen;
+        for (const PelmoraPosition &position : rechnung.getPositionen(0)) {
+            if (position.isArtikel())
+                offen << position;
+        }
+        bool alle = true;
+        for (const Zeile &zeile : m_zeilen) {
+            const Menge menge = befund.gutgeschrieben.value(zeile.positionsId);
+            if (!befund.gutgeschrieben.contains(zeile.positionsId))
+                continue;
+            const auto treffer = std::find_if(offen.begin(), offen.end(), [&](const PelmoraPosition &position) {
+                return gleicherArtikel(zeile, position) && !menge.isNull() && position.getMenge() == menge;
+            });
+            if (treffer == offen.end()) {
+                alle = false;
+                break;
+            }
+            offen.erase(treffer);
+        }
+        if (!alle)
+            continue;
+        // Two that fit: which one it is cannot be told.
+        if (gefunden)
+            return;
+        gefunden = &rechnung;
+    }
+    if (!gefunden)
+        return;
+    befund.gutschriftsnummer = gefunden->getBelegnummer();
+    for (const PelmoraPosition &position : gefunden->getPositionen(0)) {
+        if (position.isArtikel() && !position.getAuftragsnummer().trimmed().isEmpty()) {
+            befund.auftragsnummer = position.getAuftragsnummer().trimmed();
+            break;
+        }
+    }
+}
+
 bool KordoVersandVermerk::hatBemerkung(const PelmoraBeleg &beleg) const
 {
     const QDateTime frueheste = m_beginn.addSecs(-BemerkungToleranzSekunden);
@@ -1506,12 +1560,22 @@ QString KordoVersandVermerk::Befund::getText(Art art) const
     }
     switch (stand) {
     case Erfasst:
-    case TeilweiseErfasst:
+    case TeilweiseErfasst: {
         if (!gutschrift)
             return tr("Die Reklamation ist beim Lieferanten unter der Nummer %1 eingegangen.").arg(texte.value(0));
-        return (stand == Erfasst ? tr("Die Gutschrift ist beim Lieferanten erfasst: %1.")
-                                 : tr("Die Gutschrift ist beim Lieferanten für einen Teil der Positionen erfasst: %1."))
-            .arg(texte.join(QStringLiteral("; ")));
+        QString text = (stand == Erfasst ? tr("Die Gutschrift ist beim Lieferanten erfasst: %1.")
+                                         : tr("Die Gutschrift ist beim Lieferanten für einen Teil der Positionen "
+                                              "erfasst: %1."))
+                           .arg(texte.join(QStringLiteral("; ")));
+        // By its numbers, as an order or a complaint is named.
+        if (!gutschriftsnummer.isEmpty() && !auftragsnummer.isEmpty())
+            text += QLatin1Char(' ')
+                    + tr("Sie steht unter \"Rechnungen\" als Gutschrift %1 zum Auftrag %2.")
+                          .arg(gutschriftsnummer, auftragsnummer);
+        else if (!gutschriftsnummer.isEmpty())
+            text += QLatin1Char(' ') + tr("Sie steht unter \"Rechnungen\" als Gutschrift %1.").arg(gutschriftsnummer);
+        return text;
+    }
     case NichtErfasst:
         return gutschrift ? tr("Beim Lieferanten ist keine Gutschrift dieser Positionen erfasst.")
                           : tr("Beim Lieferanten ist keine Reklamation dieser Position eingegangen.");
@@ -1536,7 +1600,9 @@ QString KordoVersandVermerk::meldeUnterbrocheneBelege(PelmoraClientRequest &requ
                 alt << vermerk.getId();
             continue;
         }
-        const Befund befund = vermerk.pruefe(request);
+        Befund befund = vermerk.pruefe(request);
+        if (befund.stand == Befund::Erfasst || befund.stand == Befund::TeilweiseErfasst)
+            vermerk.findeGutschrift(request, befund);
         kundenwechsel = kundenwechsel || vermerk.getArt() == Kundenwechsel;
         QString punkt = vermerk.getBericht();
         punkt += QLatin1Char(' ') + befund.getText(vermerk.getArt());

@@ -408,6 +408,11 @@ public:
         QHash<int, Menge> gutgeschrieben;
         QHash<int, Menge> offen;
         PelmoraReklamation reklamation;
+        // Of a credit note found: the server's credit note and the order it
+        // was recorded in, by their numbers, where one alone fits
+        // (findeGutschrift); empty where none is known.
+        QString gutschriftsnummer;
+        QString auftragsnummer;
         // One sentence for the user. HTML-free.
         QString getText(Art art) const;
     };
@@ -425,6 +430,12 @@ public:
     // began, the complaints about its line besides those known then, or a
     // remark of its text and pictures on its document made since it began.
     Befund pruefe(PelmoraClientRequest &request) const;
+    // Of a credit note the server recorded (pruefe): its document among the
+    // customer's credit notes since the send's day, the one alone that
+    // carries the send's order number and orderer and credits each line
+    // credited by as much as it was; names it in the finding. A list that
+    // cannot be read, or that holds none or several such, names nothing.
+    void findeGutschrift(PelmoraClientRequest &request, Befund &befund) const;
     // The other open sends of orders of the same customer that could have
     // made the document, as the clerk reads them (getBeschreibung), as the
     // records stand now: one the clerk said did not make it is none.

@@ -253,8 +253,10 @@ private:
     // (folge), and nothing before it that the request was not sent.
     static void pruefeUnbekannt(const Boxen &boxen, const QString &folge);
     // The log-in after the kill names the send cut off with the reason and
-    // what the server made of it (befund).
-    void pruefeAnmeldungNachKill(const QString &requestKey, const QStringList &befund);
+    // what the server made of it (befund, and what nachher gives once the
+    // server filed it).
+    void pruefeAnmeldungNachKill(const QString &requestKey, const QStringList &befund,
+                                 const std::function<QStringList()> &nachher = {});
     // Fills the basket tab with two of each of these articles.
     void fuelle(WidKordoArtikelAnfrage *reiter, const QStringList &artikel);
     // "Senden" on the basket tab, the order dialog played; false when it
@@ -564,14 +566,15 @@ void TestVersandRelais::pruefeUnbekannt(const Boxen &boxen, const QString &folge
     QVERIFY2(!sagtNichtGesendet(fehler.section(folge, 0, 0)), qPrintable(fehler));
 }
 
-void TestVersandRelais::pruefeAnmeldungNachKill(const QString &requestKey, const QStringList &befund)
+void TestVersandRelais::pruefeAnmeldungNachKill(const QString &requestKey, const QStringList &befund,
+                                                const std::function<QStringList()> &nachher)
 {
     const QString hinweis = anmeldungNachKill(requestKey);
     const QStringList teile =
         QStringList{ QStringLiteral("Bei folgenden Gutschriften, Reklamationen und Bemerkungen wurde das Senden "
                                     "unterbrochen:"),
                      QStringLiteral("Grund: Pelmora kordo wurde während des Sendens beendet.") }
-        + befund;
+        + befund + (nachher ? nachher() : QStringList());
     for (const QString &teil : teile)
         QVERIFY2(hinweis.contains(teil), qPrintable(hinweis + QStringLiteral("\nmissing: ") + teil));
 }
@@ -840,7 +843,21 @@ void TestVersandRelais::gutschrift()
         }
     }
     if (ausfall == Beendet) {
-        pruefeAnmeldungNachKill(key, { QStringLiteral("Die Gutschrift ist beim Lieferanten erfasst:") });
+        // Named by its numbers, as the server filed it.
+        pruefeAnmeldungNachKill(key, { QStringLiteral("Die Gutschrift ist beim Lieferanten erfasst:") }, [this]() {
+            QString fehler;
+            QString gutschrift;
+            QString auftrag;
+            for (const PelmoraBelegWrapper &beleg : belegeInDerDemo(&fehler)) {
+                if (beleg->getBelegnummer().startsWith(QLatin1String("G-")))
+                    gutschrift = beleg->getBelegnummer();
+                if (beleg->getBelegnummer().startsWith(QLatin1String("RK-")))
+                    auftrag = beleg->getBelegnummer();
+            }
+            return QStringList{ QStringLiteral("Sie steht unter &quot;Rechnungen&quot; als Gutschrift %1 zum Auftrag "
+                                               "%2.")
+                                    .arg(gutschrift, auftrag) };
+        });
         WidKordoRueckgaben tab;
         QVERIFY(zeigeAktiv(&tab, QSize(900, 300)));
         suche(&tab, zeile);
