@@ -299,9 +299,17 @@ bool WidKordoArtikelAnfrage::pruefeUnterbrochenenVersand(QStringList &bestaetigt
     // wait: only those go, unless the user says otherwise.
     const bool teilweise = !gefundeneLieferanten.isEmpty() && erledigteZeilen < artikelZeilen;
 
+    // As often as the clerk sent it: each "Trotzdem senden" went over the
+    // send before.
+    int sendungen = 1;
+    for (const KordoVersandVermerk &vermerk : qAsConst(vermerke))
+        sendungen = qMax(sendungen, vermerk.getSendungen());
     const QString kopf =
-        tr("Dieser Warenkorb wurde schon einmal gesendet, ohne dass bekannt wurde, ob der Server den Auftrag "
-           "angelegt hat:")
+        (sendungen == 1 ? tr("Dieser Warenkorb wurde schon einmal gesendet, ohne dass bekannt wurde, ob der Server den "
+                             "Auftrag angelegt hat:")
+                        : tr("Dieser Warenkorb wurde schon %1-mal gesendet, ohne dass bekannt wurde, ob der Server "
+                             "einen Auftrag angelegt hat:")
+                              .arg(sendungen))
         + abgleich.getHtml();
     if (teilweise) {
         const QString text = kopf
@@ -483,6 +491,14 @@ void WidKordoArtikelAnfrage::sendWarenkorb(KordoWarenkorb &zuSenden)
     // clerk left it, the entries of this run's last try first, else those
     // the records of sends of unknown outcome kept.
     const QStringList wiederholt = bestaetigt;
+    QList<KordoVersandVermerk> vorige;
+    for (const QString &id : qAsConst(bestaetigt)) {
+        const KordoVersandVermerk vermerk = KordoVersandVermerk::get(id);
+        if (vermerk.isGueltig())
+            vorige << vermerk;
+    }
+    // The new records remember the sends they go over.
+    dlg.setFruehereVersande(vorige);
     const QList<KordoVerkaufsPositionsWrapper> imKorb = warenkorb.getPositionen();
     QList<KordoVersandVermerk> eingaben;
     for (const KordoVersandVermerk &entwurf : qAsConst(m_eingaben)) {
@@ -491,13 +507,8 @@ void WidKordoArtikelAnfrage::sendWarenkorb(KordoWarenkorb &zuSenden)
                         [&imKorb](const KordoVersandVermerk::Zeile &zeile) { return zeileUnter(zeile, imKorb); }))
             eingaben << entwurf;
     }
-    if (eingaben.isEmpty()) {
-        for (const QString &id : qAsConst(bestaetigt)) {
-            const KordoVersandVermerk vermerk = KordoVersandVermerk::get(id);
-            if (vermerk.isGueltig())
-                eingaben << vermerk;
-        }
-    }
+    if (eingaben.isEmpty())
+        eingaben = vorige;
     if (!eingaben.isEmpty())
         dlg.uebernimmEingaben(eingaben);
     leiteStatusWeiter(&dlg);

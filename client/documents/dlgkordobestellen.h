@@ -95,6 +95,10 @@ public:
     // before "Senden"; records that kept nothing change nothing, and those
     // of another customer whose lines were taken over are not taken.
     void uebernimmEingaben(const QList<KordoVersandVermerk> &vermerke);
+    // The lines go again over these sends of unknown outcome: each
+    // supplier's record of this send keeps its supplier's earlier one
+    // (KordoVersandVermerk::setFruehere).
+    void setFruehereVersande(const QList<KordoVersandVermerk> &vermerke) { m_fruehere = vermerke; }
     // "Senden" was pressed at least once, whatever came of it.
     bool isSendenVersucht() const { return m_sendenVersucht; }
     // What the clerk entered, as records never written, one per supplier of
@@ -257,4 +261,5 @@ private:
     // Counts sends in progress; the event loop runs while the server is asked.
     int m_sendeSperre = 0;
     bool m_sendenVersucht = false;
+    QList<KordoVersandVermerk> m_fruehere;
 };

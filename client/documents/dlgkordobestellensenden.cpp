@@ -322,6 +322,10 @@ KordoVersandVermerk DlgKordoBestellen::getEntwurf(int lieferantId, const Pelmora
 KordoVersandVermerk DlgKordoBestellen::beginneVersand(int lieferantId, const PelmoraAuftragsAnfrage &anfrage)
 {
     KordoVersandVermerk vermerk = getEntwurf(lieferantId, anfrage);
+    for (const KordoVersandVermerk &frueher : qAsConst(m_fruehere)) {
+        if (frueher.getLieferantId() == lieferantId)
+            vermerk.setFruehere(frueher);
+    }
     // What the server listed as the send began, and what the user was shown
     // before sending again, is never what this send made.
     vermerk.setVorhandeneBelege(m_vorhandeneBelege, m_vorhandeneGelesen);

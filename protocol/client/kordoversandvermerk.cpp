@@ -387,6 +387,18 @@ void KordoVersandVermerk::schreibe(bool sofort) const
     }
     if (m_vorhandeneGelesen)
         objekt.insert(QStringLiteral("vorhandengelesen"), true);
+    if (!m_fruehere.isEmpty()) {
+        QJsonArray beginne;
+        for (const QDateTime &beginn : m_fruehere)
+            beginne.append(beginn.toString(Qt::ISODate));
+        QJsonArray ids;
+        for (const int id : m_ersteVorhandene)
+            ids.append(id);
+        objekt.insert(QStringLiteral("frueher"), beginne);
+        objekt.insert(QStringLiteral("erstevorhanden"), ids);
+        if (m_ersteGelesen)
+            objekt.insert(QStringLiteral("erstegelesen"), true);
+    }
     if (m_genommen > 0)
         objekt.insert(QStringLiteral("genommen"), m_genommen);
     if (m_gemeldet)
@@ -464,6 +476,11 @@ KordoVersandVermerk KordoVersandVermerk::lese(const QString &id, const QString &
     for (const QJsonValue &id : objekt.value(QStringLiteral("abgelehnt")).toArray())
         vermerk.m_abgelehnt.append(id.toInt());
     vermerk.m_vorhandeneGelesen = objekt.value(QStringLiteral("vorhandengelesen")).toBool();
+    for (const QJsonValue &beginn : objekt.value(QStringLiteral("frueher")).toArray())
+        vermerk.m_fruehere.append(QDateTime::fromString(beginn.toString(), Qt::ISODate).toUTC());
+    for (const QJsonValue &id : objekt.value(QStringLiteral("erstevorhanden")).toArray())
+        vermerk.m_ersteVorhandene.append(id.toInt());
+    vermerk.m_ersteGelesen = objekt.value(QStringLiteral("erstegelesen")).toBool();
     vermerk.m_genommen = objekt.value(QStringLiteral("genommen")).toInt();
     vermerk.m_gemeldet = objekt.value(QStringLiteral("gemeldet")).toBool();
     vermerk.m_belegTyp = objekt.value(QStringLiteral("belegtyp")).toInt();
@@ -683,6 +700,19 @@ void KordoVersandVermerk::setVorhandeneBelege(const PelmoraBelegListe &liste, bo
             m_vorhandene.append(beleg->getId());
     }
     m_vorhandeneGelesen = gelesen;
+}
+
+void KordoVersandVermerk::setFruehere(const KordoVersandVermerk &vorher)
+{
+    if (vorher.m_fruehere.isEmpty()) {
+        m_ersteVorhandene = vorher.m_vorhandene;
+        m_ersteGelesen = vorher.m_vorhandeneGelesen;
+    } else {
+        m_ersteVorhandene = vorher.m_ersteVorhandene;
+        m_ersteGelesen = vorher.m_ersteGelesen;
+    }
+    m_fruehere = vorher.m_fruehere;
+    m_fruehere.append(vorher.m_beginn);
 }
 
 void KordoVersandVermerk::setGenommen(int id)
@@ -956,6 +986,18 @@ QString KordoVersandVermerk::getBeschreibung() const
 QString KordoVersandVermerk::getBericht() const
 {
     QString bericht = getBeschreibung() + QLatin1Char('.');
+    if (!m_fruehere.isEmpty()) {
+        QStringList wann;
+        for (const QDateTime &beginn : m_fruehere) {
+            const QDateTime lokal = beginn.toLocalTime();
+            wann << tr("am %1 um %2 Uhr")
+                        .arg(lokal.date().toString(QStringLiteral("dd.MM.yyyy")),
+                             lokal.time().toString(QStringLiteral("hh:mm")));
+        }
+        bericht += QLatin1Char(' ')
+                   + tr("Dieselben Positionen wurden vorher schon gesendet, ebenfalls mit unbekanntem Ergebnis: %1.")
+                         .arg(wann.join(QStringLiteral(", ")));
+    }
     if (!m_grund.isEmpty())
         bericht += QLatin1Char(' ') + tr("Grund: %1").arg(m_grund.simplified());
     return bericht;
@@ -1098,6 +1140,13 @@ QString KordoVersandVermerk::getAusschlussGrund(const PelmoraBeleg &beleg, const
                                        .arg(lokal.date().toString(QStringLiteral("dd.MM.yyyy")),
                                             lokal.time().toString(QStringLiteral("hh:mm")));
         return tr("von diesem Programm aus dem Warenkorb \"%1\" %2 gesendet").arg(von.quelle, wann);
+    }
+    // Came after the first of the basket's earlier sends of these lines
+    // began: that one may have made it.
+    if (m_vorhandene.contains(id) && !m_fruehere.isEmpty() && m_ersteGelesen && !m_ersteVorhandene.contains(id)) {
+        const QDateTime erstes = m_fruehere.first().toLocalTime();
+        return tr("kam nach dem Senden dieses Warenkorbs am %1 um %2 Uhr an und kann aus jenem Senden stammen")
+            .arg(erstes.date().toString(QStringLiteral("dd.MM.yyyy")), erstes.time().toString(QStringLiteral("hh:mm")));
     }
     if (m_vorhandene.contains(id))
         return tr("stand schon vor diesem Senden im Wartezustand");

@@ -168,6 +168,16 @@ public:
     // The document is not what became of the send (shown to the clerk
     // before it began).
     void addVorhandenen(int id);
+    // The same lines of the same basket went before, in sends of unknown
+    // outcome the clerk sent this one over ("Trotzdem senden"), whose
+    // records went as this one began: the record keeps when they began and
+    // what was there as the first of them began, so that an order of the
+    // lines that came since is named as one they may have made, never as
+    // one that was there before.
+    void setFruehere(const KordoVersandVermerk &vorher);
+    QList<QDateTime> getFruehere() const { return m_fruehere; }
+    // How often the lines went from the basket, this send included.
+    int getSendungen() const { return int(m_fruehere.size()) + 1; }
     // The clerk said that this document was not what became of the send.
     void addAbgelehnten(int id);
     // The document the record took, named to the clerk: once the record
@@ -489,6 +499,9 @@ private:
     QList<int> m_vorhandene;
     QList<int> m_abgelehnt;
     bool m_vorhandeneGelesen = false;
+    QList<QDateTime> m_fruehere;
+    QList<int> m_ersteVorhandene;
+    bool m_ersteGelesen = false;
     int m_genommen = 0;
     bool m_gemeldet = false;
     int m_belegTyp = 0;

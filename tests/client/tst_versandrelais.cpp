@@ -209,6 +209,7 @@ private slots:
     void eingabenNachFehlschlag();
     void empfangenUndUnbekannt_data();
     void empfangenUndUnbekannt();
+    void mehrmalsUnbekannt();
 
 private:
     // The profile of the customer at the relay, current.
@@ -2894,6 +2895,63 @@ void TestVersandRelais::empfangenUndUnbekannt()
     QVERIFY(imKorb(fenster, nehmer).isEmpty());
     QCOMPARE(imKorb(fenster, anderer), artikel);
     QCOMPARE(gebucht(key), 1);
+}
+
+// The basket goes to a frozen server, the clerk leaves the wait; sent again
+// with "Trotzdem senden", the first send's request reaches the server while
+// the order dialog is open, before the second send reads "Wartezustand";
+// that wait is left too. At the third try the clerk reads that the basket
+// went twice, and that the order came after its first send, which may have
+// made it; not that it was there before.
+void TestVersandRelais::mehrmalsUnbekannt()
+{
+    const QString key = QStringLiteral("createauftrag");
+    PelmoraKordo fenster(m_vorgaben);
+    QVERIFY(meldeAn(fenster));
+    W *reiter = fenster.addWarenkorbReiter(kErst);
+    fuelle(reiter, { QStringLiteral("OC90") });
+    sendeInDenTod(reiter, false, bestelle, true);
+    TzClock::setJetzt(kJetzt.addSecs(300));
+    {
+        Sachbearbeiter sb({ { QStringLiteral("Dieser Warenkorb wurde schon einmal gesendet"), 0 } });
+        bool gespielt = false;
+        BestellTest::imNaechstenDialog<DlgKordoBestellen>(
+            reiter,
+            [&](DlgKordoBestellen *dlg) {
+                m_relais->gibFrei();
+                QTRY_COMPARE(gebucht(key), 1);
+                setzeAusfall(Eingefroren, QStringLiteral("/createauftrag"));
+                Form(dlg).klicke(QStringLiteral("But_senden"));
+            },
+            &gespielt);
+        QTest::mouseClick(reiter->findChild<QToolButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
+        QTRY_VERIFY2(gespielt, qPrintable(sb.alle()));
+        QTRY_VERIFY2(sb.anzahl(QStringLiteral("ist unbekannt")) >= 2, qPrintable(sb.alle()));
+        m_stopp.reset();
+    }
+    const QString erster = auftraegeAufDemServer().value(0);
+    QVERIFY(!erster.isEmpty());
+    TzClock::setJetzt(kJetzt.addSecs(600));
+    const QString zweimal = QStringLiteral("Dieser Warenkorb wurde schon 2-mal gesendet");
+    Sachbearbeiter sb({ { zweimal, 1 } });
+    bool bestellt = false;
+    klickeSenden(reiter, &bestellt);
+    QTRY_VERIFY2(sb.anzahl(zweimal) == 1, qPrintable(sb.alle()));
+    QVERIFY(!bestellt);
+    const QString frage = sb.gezeigt.value(0).text;
+    WidgetEingabe::bildVonBox(sb.gezeigt.value(0), QStringLiteral("relais_mehrmals_unbekannt"));
+    for (const QString &teil :
+         { QStringLiteral("Auftrag aus dem Warenkorb &quot;%1&quot; (1 Position), gesendet am 05.03.2026 um 10:05 Uhr. "
+                          "Dieselben Positionen wurden vorher schon gesendet, ebenfalls mit unbekanntem Ergebnis: am "
+                          "05.03.2026 um 10:00 Uhr.")
+               .arg(kErst),
+           QStringLiteral("%1 vom 05.03.2026 10:0").arg(erster),
+           QStringLiteral("(kam nach dem Senden dieses Warenkorbs am 05.03.2026 um 10:00 Uhr an und kann aus jenem "
+                          "Senden stammen)") })
+        QVERIFY2(frage.contains(teil), qPrintable(frage + QStringLiteral("\nmissing: ") + teil));
+    QVERIFY(!frage.contains(QStringLiteral("stand schon vor diesem Senden")));
+    QVERIFY(saetzeGetrennt(frage));
+    QCOMPARE(nummern(reiter), QStringList{ QStringLiteral("OC90") });
 }
 
 QTEST_MAIN(TestVersandRelais)
