@@ -5,6 +5,7 @@
 #include "protocol/client/kordosettings.h"
 #include "protocol/client/kordoversandvermerk.h"
 #include "protocol/client/pelmoraclientrequest.h"
+#include "utils/tzhtml.h"
 #include "utils/tzicons.h"
 #include "utils/tzlog.h"
 #include "utils/tznumbers.h"
@@ -266,9 +267,11 @@ void KordoWarenkoerbe::meldeUnterbrocheneSendungen()
         return;
 
     PelmoraClientRequest request(settings->getAktuellesProfil(), ClientKordo, this);
+    // Rich text as the rest of the box, also where a word is all it shows:
+    // a box of plain text would show its quotes escaped.
     QStringList hinweisAbsaetze;
     for (const QString &hinweis : hinweise)
-        hinweisAbsaetze << hinweis.toHtmlEscaped();
+        hinweisAbsaetze << Tz::textToHtmlParagraphs(hinweis);
     // The same, found here before that customer logged in again.
     QList<KordoVersandVermerk> gemeldet;
     if (!uebernommene.isEmpty()) {
@@ -276,12 +279,12 @@ void KordoWarenkoerbe::meldeUnterbrocheneSendungen()
         for (int i = 0; i < anderer.vermerke.size(); ++i) {
             if (anderer.belege.value(i).isEmpty())
                 continue;
-            hinweisAbsaetze << getDoppeltHinweis(anderer.vermerke.at(i), *anderer.belege.at(i).first().data())
-                                   .toHtmlEscaped();
+            hinweisAbsaetze << Tz::textToHtmlParagraphs(
+                getDoppeltHinweis(anderer.vermerke.at(i), *anderer.belege.at(i).first().data()));
             gemeldet << anderer.vermerke.at(i);
         }
     }
-    const QString hinweisText = hinweisAbsaetze.join(QStringLiteral("<br><br>"));
+    const QString hinweisText = hinweisAbsaetze.join(QString());
     const auto hinweiseGesagt = [&hinweise, &aktuell, &gemeldet]() {
         if (!hinweise.isEmpty())
             KordoVersandVermerk::entferneHinweise(aktuell.profil, aktuell.kunde, int(hinweise.size()));
@@ -324,13 +327,15 @@ void KordoWarenkoerbe::meldeUnterbrocheneSendungen()
         QStringList texte;
         for (const PelmoraBelegWrapper &beleg : kandidaten)
             texte << KordoVersandVermerk::getBelegMitZeilen(*beleg.data());
-        const QStringList andere = abgleich.andereSendungen.value(i);
         QList<PelmoraBelegWrapper> bleibt;
         for (const PelmoraBelegWrapper &beleg : kandidaten) {
             if (gewaehlt.contains(beleg->getId())) {
                 abgleich.addAbgelehnt(i, *beleg.data(), true);
                 continue;
             }
+            // As the records stand after the clerk's answers so far: a send
+            // said not to have made it, or to have made another, is none.
+            const QStringList andere = vermerk.getAndereSendungen(*beleg.data());
             const int antwort = InfoBox::showWarnung(
                 tr("Das Senden wurde unterbrochen: ob der Server den Auftrag angelegt hat, ist unbekannt.")
                     + QStringLiteral("<br>") + vermerk.getBericht().toHtmlEscaped() + QStringLiteral("<br><br>")
@@ -346,6 +351,8 @@ void KordoWarenkoerbe::meldeUnterbrocheneSendungen()
                           .arg(beleg->getBelegnummer(), vermerk.getQuelle().toHtmlEscaped()),
                 tr("&Ja, dieser Auftrag"), tr("&Nein"), tr("&Später entscheiden"), 2, 2);
             if (antwort == 0) {
+                // Its order: it made no other one.
+                vermerk.setGenommen(beleg->getId());
                 bleibt = { beleg };
                 break;
             }
@@ -374,7 +381,9 @@ void KordoWarenkoerbe::meldeUnterbrocheneSendungen()
     // leave the stored basket as after a successful send, and the record
     // goes, so the basket is not offered again for them at every start.
     QStringList erhalten;
+    // Whether lines left the stored baskets, and the numbers of their orders.
     bool herausgenommen = false;
+    QStringList herausgenommenAus;
     // Lines taken over for another customer and ordered there, and now found
     // in this customer's order too: both customers are told, each with the
     // order each made.
@@ -423,6 +432,9 @@ void KordoWarenkoerbe::meldeUnterbrocheneSendungen()
                 }
             }
             herausgenommen = true;
+            const QString nummer = abgleich.belege.at(i).first()->getBelegnummer();
+            if (!nummer.isEmpty() && !herausgenommenAus.contains(nummer))
+                herausgenommenAus << nummer;
             if (eintraege.isEmpty()) {
                 settings->removeWarenkorb(name);
             } else {
@@ -505,14 +517,37 @@ void KordoWarenkoerbe::meldeUnterbrocheneSendungen()
             ohneKorb << vermerk.getId();
         }
     }
-    const bool alleErhalten = erhalten.size() == vermerke.size();
-    QString text = (alleErhalten ? tr("Das Senden wurde unterbrochen, der Server hat die Aufträge aber erhalten.")
-                                 : tr("Das Senden wurde unterbrochen: bei folgenden Aufträgen ist unbekannt, ob der "
-                                      "Server sie angelegt hat."))
-                   + abgleich.getHtml();
-    if (herausgenommen)
+    // The sends the server made an order of stand apart from those whose
+    // outcome stays unknown: each with its order.
+    QList<int> mitAuftrag;
+    QList<int> ohneAuftrag;
+    for (int i = 0; i < abgleich.vermerke.size(); ++i)
+        (erhalten.contains(abgleich.vermerke.at(i).getId()) ? mitAuftrag : ohneAuftrag) << i;
+    QString text;
+    if (ohneAuftrag.isEmpty()) {
+        text = tr("Das Senden wurde unterbrochen, der Server hat die Aufträge aber erhalten.")
+               + abgleich.getHtml(mitAuftrag);
+    } else if (mitAuftrag.isEmpty()) {
+        text = tr("Das Senden wurde unterbrochen: bei folgenden Aufträgen ist unbekannt, ob der Server sie angelegt "
+                  "hat.")
+               + abgleich.getHtml(ohneAuftrag);
+    } else {
+        text = tr("Das Senden wurde unterbrochen. Aus folgenden Sendungen hat der Server die Aufträge erhalten:")
+               + abgleich.getHtml(mitAuftrag)
+               + tr("Bei folgenden Aufträgen ist unbekannt, ob der Server sie angelegt hat:")
+               + abgleich.getHtml(ohneAuftrag);
+    }
+    if (herausgenommen && herausgenommenAus.isEmpty())
         text += tr("Die Positionen der erhaltenen Aufträge wurden aus den gespeicherten Warenkörben genommen, wie nach "
                    "einem erfolgreichen Senden.")
+                + QLatin1Char(' ');
+    else if (herausgenommen)
+        text += (herausgenommenAus.size() == 1
+                     ? tr("Die Positionen des erhaltenen Auftrags %1 wurden aus den gespeicherten Warenkörben "
+                          "genommen, wie nach einem erfolgreichen Senden.")
+                     : tr("Die Positionen der erhaltenen Aufträge %1 wurden aus den gespeicherten Warenkörben "
+                          "genommen, wie nach einem erfolgreichen Senden."))
+                    .arg(herausgenommenAus.join(QStringLiteral(", ")).toHtmlEscaped())
                 + QLatin1Char(' ');
     if (!koerbe.isEmpty()) {
         QStringList namen;

@@ -293,6 +293,7 @@ void WidKordoArtikelAnfrage::clearWarenkorb()
 {
     // The basket was stored with its send records, or thrown away with them.
     m_versandVermerke.clear();
+    m_eingaben.clear();
     warenkorb.clear();
     refreshPositionen();
     versteckeLeereTabelle();

@@ -392,6 +392,10 @@ private:
     QStringList m_versandVermerke;
     // The records whose order the question before closing the tab named.
     QStringList m_erklaerteVermerke;
+    // What the clerk entered in the last order dialog of this basket whose
+    // "Senden" made no order for some supplier (records never written): the
+    // next dialog on the same lines opens with it.
+    QList<KordoVersandVermerk> m_eingaben;
     std::function<PelmoraBelegListe()> m_bekannteBelege;
     KordoLieferantenVorgabe lieferantenVorgabe;
     KordoZeilenBuch zeilenBuch;

@@ -299,9 +299,17 @@ bool WidKordoArtikelAnfrage::pruefeUnterbrochenenVersand(QStringList &bestaetigt
     // wait: only those go, unless the user says otherwise.
     const bool teilweise = !gefundeneLieferanten.isEmpty() && erledigteZeilen < artikelZeilen;
 
+    // As often as the clerk sent it: each "Trotzdem senden" went over the
+    // send before.
+    int sendungen = 1;
+    for (const KordoVersandVermerk &vermerk : qAsConst(vermerke))
+        sendungen = qMax(sendungen, vermerk.getSendungen());
     const QString kopf =
-        tr("Dieser Warenkorb wurde schon einmal gesendet, ohne dass bekannt wurde, ob der Server den Auftrag "
-           "angelegt hat:")
+        (sendungen == 1 ? tr("Dieser Warenkorb wurde schon einmal gesendet, ohne dass bekannt wurde, ob der Server den "
+                             "Auftrag angelegt hat:")
+                        : tr("Dieser Warenkorb wurde schon %1-mal gesendet, ohne dass bekannt wurde, ob der Server "
+                             "einen Auftrag angelegt hat:")
+                              .arg(sendungen))
         + abgleich.getHtml();
     if (teilweise) {
         const QString text = kopf
@@ -479,18 +487,30 @@ void WidKordoArtikelAnfrage::sendWarenkorb(KordoWarenkorb &zuSenden)
     const QList<KordoVerkaufsPositionsWrapper> angeboten = zuSenden.getPositionen();
     DlgKordoBestellen dlg(zuSenden, warenkorbName);
     dlg.setBekannteBelege(bekannt);
-    // Sent again after sends of unknown outcome: the dialog opens as the
-    // clerk left it for them.
+    // Sent again after a send that made no order: the dialog opens as the
+    // clerk left it, the entries of this run's last try first, else those
+    // the records of sends of unknown outcome kept.
     const QStringList wiederholt = bestaetigt;
-    if (!bestaetigt.isEmpty()) {
-        QList<KordoVersandVermerk> vermerke;
-        for (const QString &id : qAsConst(bestaetigt)) {
-            const KordoVersandVermerk vermerk = KordoVersandVermerk::get(id);
-            if (vermerk.isGueltig())
-                vermerke << vermerk;
-        }
-        dlg.uebernimmEingaben(vermerke);
+    QList<KordoVersandVermerk> vorige;
+    for (const QString &id : qAsConst(bestaetigt)) {
+        const KordoVersandVermerk vermerk = KordoVersandVermerk::get(id);
+        if (vermerk.isGueltig())
+            vorige << vermerk;
     }
+    // The new records remember the sends they go over.
+    dlg.setFruehereVersande(vorige);
+    const QList<KordoVerkaufsPositionsWrapper> imKorb = warenkorb.getPositionen();
+    QList<KordoVersandVermerk> eingaben;
+    for (const KordoVersandVermerk &entwurf : qAsConst(m_eingaben)) {
+        const QList<KordoVersandVermerk::Zeile> zeilen = entwurf.getZeilen();
+        if (std::any_of(zeilen.cbegin(), zeilen.cend(),
+                        [&imKorb](const KordoVersandVermerk::Zeile &zeile) { return zeileUnter(zeile, imKorb); }))
+            eingaben << entwurf;
+    }
+    if (eingaben.isEmpty())
+        eingaben = vorige;
+    if (!eingaben.isEmpty())
+        dlg.uebernimmEingaben(eingaben);
     leiteStatusWeiter(&dlg);
     // The record of each request is with the basket in its crash copy
     // before the request goes out.
@@ -511,6 +531,10 @@ void WidKordoArtikelAnfrage::sendWarenkorb(KordoWarenkorb &zuSenden)
 
     QList<int> auftragsIds;
     const int ergebnis = dlg.exec();
+    // Whatever ended a try without an order, the next one starts from what
+    // the clerk entered; a dialog closed without a try changes nothing.
+    if (dlg.isSendenVersucht())
+        m_eingaben = dlg.getEingaben();
     // Requests refused or never sent made nothing: their records are gone.
     const QStringList bleiben = dlg.getUnbekannteVermerke() + dlg.getErledigteVermerke();
     for (const QString &id : qAsConst(begonnen)) {

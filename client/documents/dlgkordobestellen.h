@@ -95,6 +95,19 @@ public:
     // before "Senden"; records that kept nothing change nothing, and those
     // of another customer whose lines were taken over are not taken.
     void uebernimmEingaben(const QList<KordoVersandVermerk> &vermerke);
+    // The lines go again over these sends of unknown outcome: each
+    // supplier's record of this send keeps its supplier's earlier one
+    // (KordoVersandVermerk::setFruehere).
+    void setFruehereVersande(const QList<KordoVersandVermerk> &vermerke) { m_fruehere = vermerke; }
+    // "Senden" was pressed at least once, whatever came of it.
+    bool isSendenVersucht() const { return m_sendenVersucht; }
+    // What the clerk entered, as records never written, one per supplier of
+    // the basket whose order the server did not create (refused, not
+    // reached, stopped by a check, of unknown outcome, or the dialog left
+    // after such a failure): the basket's holder gives them to the next
+    // dialog on the same lines (uebernimmEingaben), so that a repeat goes as
+    // the clerk left it. Empty once every supplier's order was created.
+    QList<KordoVersandVermerk> getEingaben() const;
 
     // Delivery kind, tour and date per supplier.
     int getZustellGebuehrId(int lieferantId) const;
@@ -149,6 +162,13 @@ private:
     // The requests to send, or false when a check stopped the sending.
     bool baueAnfragen(QList<QPair<int, PelmoraAuftragsAnfrage>> &anfragen);
     void fuelleAnfrage(PelmoraAuftragsAnfrage &anfrage) const;
+    // The kind of request the supplier's part goes as.
+    PelmoraAuftragsAnfrage::Typ getAnfrageTyp(int lieferantId) const;
+    // Appends the supplier's basket lines to its request.
+    void fuegePositionenHinzu(int lieferantId, PelmoraAuftragsAnfrage &anfrage) const;
+    // The record of the supplier's request as the clerk entered it, not yet
+    // written: reference, kind, every entry and the lines.
+    KordoVersandVermerk getEntwurf(int lieferantId, const PelmoraAuftragsAnfrage &anfrage) const;
     void sende(int lieferantId, const PelmoraAuftragsAnfrage &anfrage);
     // Writes the record of the supplier's request before it goes out.
     KordoVersandVermerk beginneVersand(int lieferantId, const PelmoraAuftragsAnfrage &anfrage);
@@ -240,4 +260,6 @@ private:
     bool m_hoeheAngepasst = false;
     // Counts sends in progress; the event loop runs while the server is asked.
     int m_sendeSperre = 0;
+    bool m_sendenVersucht = false;
+    QList<KordoVersandVermerk> m_fruehere;
 };

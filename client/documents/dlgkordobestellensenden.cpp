@@ -32,6 +32,7 @@ void DlgKordoBestellen::accept()
     // must not send the orders twice.
     if (m_sendeSperre > 0)
         return;
+    m_sendenVersucht = true;
 
     const PelmoraConfig::Kordo &kordo = KordoSettings::instance()->getConfig().getKordo();
     if (!kordo.isBestellungEnabled()) {
@@ -190,28 +191,13 @@ bool DlgKordoBestellen::baueAnfragen(QList<QPair<int, PelmoraAuftragsAnfrage>> &
         m_auftraege = PelmoraBelegListe();
         for (auto it = m_warenkoerbe.cbegin(); it != m_warenkoerbe.cend(); ++it) {
             const int lieferantId = it.key();
-            PelmoraAuftragsAnfrage::Typ typ = PelmoraAuftragsAnfrage::Anfrage;
-            if (ui->Radio_bestellung->isChecked())
-                typ = lieferantId < 1 ? PelmoraAuftragsAnfrage::Bestellung : PelmoraAuftragsAnfrage::Multiplexer;
+            const PelmoraAuftragsAnfrage::Typ typ = getAnfrageTyp(lieferantId);
             PelmoraAuftragsAnfrage anfrage(typ);
             if (lieferantId > 0)
                 anfrage.setMultiplexerLieferantId(lieferantId);
             if (typ != PelmoraAuftragsAnfrage::Anfrage && !setZustellung(lieferantId, anfrage))
                 return false;
-            int nummer = 0;
-            for (const KordoVerkaufsPositionsWrapper &position : it.value().getArtikelPositionenMitTexten()) {
-                const PelmoraArtikelWrapper artikel = position->getArtikel();
-                ++nummer;
-                if (artikel->getId() < 1) {
-                    anfrage.addManuellePosition(nummer, artikel->getArtikelnummer(), position->getMenge(),
-                                                artikel->getBeschreibung(), artikel->getHersteller(),
-                                                position->getTexte());
-                } else {
-                    anfrage.addArtikelPosition(nummer, artikel->getId(), position->getMenge(),
-                                               artikel->getArtikelnummer(), artikel->getBeschreibung(),
-                                               artikel->getHersteller(), position->getTexte());
-                }
-            }
+            fuegePositionenHinzu(lieferantId, anfrage);
             anfragen.append(qMakePair(lieferantId, anfrage));
         }
         return true;
@@ -238,6 +224,55 @@ bool DlgKordoBestellen::baueAnfragen(QList<QPair<int, PelmoraAuftragsAnfrage>> &
     return true;
 }
 
+PelmoraAuftragsAnfrage::Typ DlgKordoBestellen::getAnfrageTyp(int lieferantId) const
+{
+    if (!ui->Radio_bestellung->isChecked())
+        return PelmoraAuftragsAnfrage::Anfrage;
+    return lieferantId < 1 ? PelmoraAuftragsAnfrage::Bestellung : PelmoraAuftragsAnfrage::Multiplexer;
+}
+
+void DlgKordoBestellen::fuegePositionenHinzu(int lieferantId, PelmoraAuftragsAnfrage &anfrage) const
+{
+    int nummer = 0;
+    for (const KordoVerkaufsPositionsWrapper &position : getWarenkorb(lieferantId).getArtikelPositionenMitTexten()) {
+        const PelmoraArtikelWrapper artikel = position->getArtikel();
+        ++nummer;
+        if (artikel->getId() < 1) {
+            anfrage.addManuellePosition(nummer, artikel->getArtikelnummer(), position->getMenge(),
+                                        artikel->getBeschreibung(), artikel->getHersteller(), position->getTexte());
+        } else {
+            anfrage.addArtikelPosition(nummer, artikel->getId(), position->getMenge(), artikel->getArtikelnummer(),
+                                       artikel->getBeschreibung(), artikel->getHersteller(), position->getTexte());
+        }
+    }
+}
+
+QList<KordoVersandVermerk> DlgKordoBestellen::getEingaben() const
+{
+    QList<KordoVersandVermerk> eingaben;
+    if (m_modus != ModusWarenkorb)
+        return eingaben;
+    for (auto it = m_warenkoerbe.cbegin(); it != m_warenkoerbe.cend(); ++it) {
+        const int lieferantId = it.key();
+        // Its order was created: what was entered for it is done.
+        if (m_bestaetigteLieferanten.contains(lieferantId))
+            continue;
+        // As the request would go, without the tour choice that opens
+        // where none is chosen yet.
+        PelmoraAuftragsAnfrage anfrage(getAnfrageTyp(lieferantId));
+        fuelleAnfrage(anfrage);
+        if (isZustellungGewaehlt(lieferantId))
+            anfrage.addZustellGebuehr(getZustellGebuehrId(lieferantId));
+        if (isWunschtourGewaehlt(lieferantId)) {
+            const Wunschtour wunschtour = m_wunschtouren.value(getZustellGebuehrId(lieferantId));
+            anfrage.setTourFahrt(wunschtour.tourFahrtId, wunschtour.abfahrtAm);
+        }
+        fuegePositionenHinzu(lieferantId, anfrage);
+        eingaben << getEntwurf(lieferantId, anfrage);
+    }
+    return eingaben;
+}
+
 QDate DlgKordoBestellen::getWunschlieferdatum() const
 {
     if (ui->Stack_lieferdatum->currentWidget() != ui->page_wunschlieferdatum
@@ -260,7 +295,7 @@ void DlgKordoBestellen::fuelleAnfrage(PelmoraAuftragsAnfrage &anfrage) const
     anfrage.setWunschlieferdatum(getWunschlieferdatum());
 }
 
-KordoVersandVermerk DlgKordoBestellen::beginneVersand(int lieferantId, const PelmoraAuftragsAnfrage &anfrage)
+KordoVersandVermerk DlgKordoBestellen::getEntwurf(int lieferantId, const PelmoraAuftragsAnfrage &anfrage) const
 {
     KordoVersandVermerk vermerk = KordoVersandVermerk::erstelle(KordoVersandVermerk::Auftrag, m_warenkorbName);
     vermerk.setReferenz(anfrage.getBestellnummer());
@@ -281,6 +316,16 @@ KordoVersandVermerk DlgKordoBestellen::beginneVersand(int lieferantId, const Pel
     vermerk.setBestellangaben(angaben);
     for (const PelmoraPosition &zeile : anfrage.getPositionen(0))
         vermerk.addZeile(zeile.getArtikelId(), zeile.getArtikelnummer(), zeile.getMenge());
+    return vermerk;
+}
+
+KordoVersandVermerk DlgKordoBestellen::beginneVersand(int lieferantId, const PelmoraAuftragsAnfrage &anfrage)
+{
+    KordoVersandVermerk vermerk = getEntwurf(lieferantId, anfrage);
+    for (const KordoVersandVermerk &frueher : qAsConst(m_fruehere)) {
+        if (frueher.getLieferantId() == lieferantId)
+            vermerk.setFruehere(frueher);
+    }
     // What the server listed as the send began, and what the user was shown
     // before sending again, is never what this send made.
     vermerk.setVorhandeneBelege(m_vorhandeneBelege, m_vorhandeneGelesen);

@@ -442,10 +442,12 @@ void DlgKordoGutschrift::nimmErfasste(const PelmoraAuftragsAnfrage &jetzt)
 {
     m_bereitsErfasst = true;
     m_reste.clear();
+    m_nochOffen.clear();
     const QHash<int, Menge> gefragt = getMengen();
     QStringList gebucht;
     QStringList offen;
     QStringList weniger;
+    QStringList nochOffen;
     for (const PelmoraPosition &position : getSendbarePositionen()) {
         const int id = position.getId();
         const QString artikel = tr("%1 von %2").arg(position.getArtikelnummer(), position.getHersteller()).simplified();
@@ -466,8 +468,16 @@ void DlgKordoGutschrift::nimmErfasste(const PelmoraAuftragsAnfrage &jetzt)
         Menge rest = verlangt - gutgeschrieben;
         if (rest > offenJetzt)
             rest = offenJetzt;
-        if (!rest.isPositive())
+        if (!rest.isPositive()) {
+            // Nothing more asked now, but the line is not all returned.
+            if (offenJetzt.isPositive()) {
+                PelmoraPosition bleibt = position;
+                bleibt.setOffeneGutschriftsmenge(offenJetzt);
+                m_nochOffen << bleibt;
+                nochOffen << tr("%1: %2").arg(artikel, offenJetzt.toString(Menge::Name));
+            }
             continue;
+        }
         PelmoraPosition bleibt = position;
         bleibt.setOffeneGutschriftsmenge(offenJetzt);
         bleibt.setGutschriftsmenge(rest);
@@ -505,6 +515,13 @@ void DlgKordoGutschrift::nimmErfasste(const PelmoraAuftragsAnfrage &jetzt)
                      "Änderungen mit dem Lieferanten.");
         Tz::logInfo(QStringLiteral("Gutschrift: erfasst anders als jetzt angegeben"),
                     (weniger + geaendert).join(QStringLiteral("; ")));
+    }
+    // What the clerk no longer asks for stays open at the supplier, and listed.
+    if (!nochOffen.isEmpty()) {
+        text += QStringLiteral("\n\n") + tr("Beim Lieferanten ist noch zur Rückgabe offen:") + punkt
+                + nochOffen.join(punkt) + QStringLiteral("\n\n")
+                + tr("Es bleibt mit dieser Menge in der Liste zur Rückgabe.");
+        Tz::logInfo(QStringLiteral("Gutschrift: Rest beim Lieferanten offen"), nochOffen.join(QStringLiteral("; ")));
     }
     hide();
     InfoBox::showInformation(text);

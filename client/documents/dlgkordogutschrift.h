@@ -86,6 +86,11 @@ public:
     // open now and the rest still to credit as their return quantity. They
     // go back on their own credit note, never on the one found.
     QList<PelmoraPosition> getReste() const { return m_reste; }
+    // After a credit note found recorded: the lines the clerk asks no more
+    // of than the server credited, of which the server still has something
+    // open for return, with that open quantity. They stay listed, as after
+    // a credit note of part of a line.
+    QList<PelmoraPosition> getNochOffene() const { return m_nochOffen; }
 
     Angaben getAngaben() const;
     // Fills the header fields and the printer choice as they were typed.
@@ -155,6 +160,7 @@ private:
     KordoVersandVermerk::Bestellangaben m_erfassteAngaben;
     QString m_erfassteBestellnummer;
     QList<PelmoraPosition> m_reste;
+    QList<PelmoraPosition> m_nochOffen;
     std::unique_ptr<Ui::DlgKordoGutschrift> ui;
     QList<PelmoraPosition> positionen;
     // Counts sends in progress; the event loop runs while the server is asked.

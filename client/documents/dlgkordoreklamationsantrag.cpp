@@ -559,12 +559,22 @@ bool DlgKordoReklamationsAntrag::nimmEingegangene(const PelmoraReklamation &gefu
     const PelmoraReklamation jetzt = buildReklamation();
     const Menge mehr = jetzt.getMenge() - gefunden.getMenge();
     if (mehr.isPositive()) {
+        // The clerk decides knowing that the one that arrived keeps what
+        // was sent first: only the further one goes with the entries now.
+        const QStringList bleibt = getAbweichungen(gefunden, jetzt, false);
+        const QString punkt = QStringLiteral("\n\u2022 ");
         const int antwort = InfoBox::showInformation(
             tr("Die Reklamation war beim Lieferanten bereits unter der Nummer %1 über %2 eingegangen; sie wird nicht "
-               "noch einmal gesendet. Sie haben jetzt %3 angegeben. Soll für die weiteren %4 eine eigene Reklamation "
-               "mit Ihren jetzigen Angaben gesendet werden?")
-                .arg(gefunden.getBelegnummer(), gefunden.getMenge().toString(Menge::Name),
-                     jetzt.getMenge().toString(Menge::Name), mehr.toString(Menge::Name)),
+               "noch einmal gesendet. Sie haben jetzt %3 angegeben.")
+                    .arg(gefunden.getBelegnummer(), gefunden.getMenge().toString(Menge::Name),
+                         jetzt.getMenge().toString(Menge::Name))
+                + (bleibt.isEmpty() ? QStringLiteral(" ")
+                                    : QStringLiteral("\n\n")
+                                          + tr("Die Reklamation %1 behält die Angaben des ersten Sendens:")
+                                                .arg(gefunden.getBelegnummer())
+                                          + punkt + bleibt.join(punkt) + QStringLiteral("\n\n"))
+                + tr("Soll für die weiteren %1 eine eigene Reklamation mit Ihren jetzigen Angaben gesendet werden?")
+                      .arg(mehr.toString(Menge::Name)),
             tr("Weitere Reklamation &senden"), tr("&Nein"), QString(), 0, 1);
         if (antwort == 0) {
             // The dialog holds the further complaint from now on: a send of

@@ -345,6 +345,16 @@ void WidKordoRueckgaben::behalteReste(const DlgKordoGutschrift &dialog, const QL
         m_angabenIds.insert(rest.getId());
         m_angaben = dialog.getAngaben();
     }
+    // What the server still has open of a line credited as the clerk asks
+    // now stays listed with that quantity, as after a credit note of part of
+    // a line: looked up, not marked for return.
+    for (const PelmoraPosition &offen : dialog.getNochOffene()) {
+        if (!tab->updatePosition(offen))
+            continue;
+        bleiben.insert(offen.getId());
+        m_vorgemerkt.remove(offen.getId());
+        m_angabenIds.remove(offen.getId());
+    }
     QList<PelmoraPosition> weg;
     for (const PelmoraPosition &position : positionen) {
         if (bleiben.contains(position.getId()))

@@ -74,7 +74,8 @@ private:
     void nimmGutgeschriebene(const QList<PelmoraPosition> &positionen, const QHash<int, Menge> &gesendet);
     // After a credit note found recorded from an earlier send: a line of
     // which the clerk asked more than was credited stays with that rest to
-    // return; the others leave the list.
+    // return, one of which the server still has some open stays with that
+    // open quantity; the others leave the list.
     void behalteReste(const DlgKordoGutschrift &dialog, const QList<PelmoraPosition> &positionen);
     // Forgets the marks and the kept entries of lines no longer listed.
     void vergissNichtGelistete();

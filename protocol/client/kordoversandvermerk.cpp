@@ -3,6 +3,7 @@
 #include "protocol/client/pelmoraclientrequest.h"
 #include "protocol/client/pelmoraclientsettings.h"
 #include "protocol/client/pelmorapositionsliste.h"
+#include "protocol/client/pelmorarechnung.h"
 #include "protocol/model/pelmoraposition.h"
 #include "protocol/client/pelmorareklamationsliste.h"
 #include "utils/datum.h"
@@ -267,6 +268,24 @@ bool gleicheAbsender(const KordoVersandVermerk &a, const KordoVersandVermerk &b)
     return a.getProfil() == b.getProfil() && a.getKunde() == b.getKunde();
 }
 
+// The sends among offen other than vermerk, of orders of the same sender and
+// not named by their answer, that could have made the document (or one of
+// the documents) the check asks about.
+QStringList andereSendungen(const KordoVersandVermerk &vermerk, const QList<KordoVersandVermerk> &offen,
+                            const std::function<bool(const KordoVersandVermerk &)> &koennteGemachtHaben)
+{
+    QStringList andere;
+    for (const KordoVersandVermerk &anderer : offen) {
+        // A send whose answer named its order made no other.
+        if (anderer.getId() == vermerk.getId() || anderer.getArt() != KordoVersandVermerk::Auftrag
+            || anderer.getGenommen() > 0 || !gleicheAbsender(anderer, vermerk))
+            continue;
+        if (koennteGemachtHaben(anderer))
+            andere << anderer.getBeschreibung();
+    }
+    return andere;
+}
+
 } // namespace
 
 KordoVersandVermerk KordoVersandVermerk::erstelle(Art art, const QString &quelle)
@@ -368,6 +387,18 @@ void KordoVersandVermerk::schreibe(bool sofort) const
     }
     if (m_vorhandeneGelesen)
         objekt.insert(QStringLiteral("vorhandengelesen"), true);
+    if (!m_fruehere.isEmpty()) {
+        QJsonArray beginne;
+        for (const QDateTime &beginn : m_fruehere)
+            beginne.append(beginn.toString(Qt::ISODate));
+        QJsonArray ids;
+        for (const int id : m_ersteVorhandene)
+            ids.append(id);
+        objekt.insert(QStringLiteral("frueher"), beginne);
+        objekt.insert(QStringLiteral("erstevorhanden"), ids);
+        if (m_ersteGelesen)
+            objekt.insert(QStringLiteral("erstegelesen"), true);
+    }
     if (m_genommen > 0)
         objekt.insert(QStringLiteral("genommen"), m_genommen);
     if (m_gemeldet)
@@ -384,10 +415,11 @@ void KordoVersandVermerk::schreibe(bool sofort) const
         objekt.insert(QStringLiteral("zielkunde"), m_zielKunde);
         objekt.insert(QStringLiteral("zielprofil"), m_zielProfil);
     }
-    if (!m_gesehen.isEmpty()) {
+    if (!m_gesehen.isEmpty())
         objekt.insert(QStringLiteral("gesehen"), QJsonArray::fromStringList(m_gesehen));
+    // A look that found nothing is a look as well.
+    if (m_gesehenUm.isValid())
         objekt.insert(QStringLiteral("gesehenum"), m_gesehenUm.toString(Qt::ISODate));
-    }
     if (m_belegId > 0) {
         objekt.insert(QStringLiteral("belegtyp"), m_belegTyp);
         objekt.insert(QStringLiteral("belegid"), m_belegId);
@@ -444,6 +476,11 @@ KordoVersandVermerk KordoVersandVermerk::lese(const QString &id, const QString &
     for (const QJsonValue &id : objekt.value(QStringLiteral("abgelehnt")).toArray())
         vermerk.m_abgelehnt.append(id.toInt());
     vermerk.m_vorhandeneGelesen = objekt.value(QStringLiteral("vorhandengelesen")).toBool();
+    for (const QJsonValue &beginn : objekt.value(QStringLiteral("frueher")).toArray())
+        vermerk.m_fruehere.append(QDateTime::fromString(beginn.toString(), Qt::ISODate).toUTC());
+    for (const QJsonValue &id : objekt.value(QStringLiteral("erstevorhanden")).toArray())
+        vermerk.m_ersteVorhandene.append(id.toInt());
+    vermerk.m_ersteGelesen = objekt.value(QStringLiteral("erstegelesen")).toBool();
     vermerk.m_genommen = objekt.value(QStringLiteral("genommen")).toInt();
     vermerk.m_gemeldet = objekt.value(QStringLiteral("gemeldet")).toBool();
     vermerk.m_belegTyp = objekt.value(QStringLiteral("belegtyp")).toInt();
@@ -663,6 +700,19 @@ void KordoVersandVermerk::setVorhandeneBelege(const PelmoraBelegListe &liste, bo
             m_vorhandene.append(beleg->getId());
     }
     m_vorhandeneGelesen = gelesen;
+}
+
+void KordoVersandVermerk::setFruehere(const KordoVersandVermerk &vorher)
+{
+    if (vorher.m_fruehere.isEmpty()) {
+        m_ersteVorhandene = vorher.m_vorhandene;
+        m_ersteGelesen = vorher.m_vorhandeneGelesen;
+    } else {
+        m_ersteVorhandene = vorher.m_ersteVorhandene;
+        m_ersteGelesen = vorher.m_ersteGelesen;
+    }
+    m_fruehere = vorher.m_fruehere;
+    m_fruehere.append(vorher.m_beginn);
 }
 
 void KordoVersandVermerk::setGenommen(int id)
@@ -936,6 +986,18 @@ QString KordoVersandVermerk::getBeschreibung() const
 QString KordoVersandVermerk::getBericht() const
 {
     QString bericht = getBeschreibung() + QLatin1Char('.');
+    if (!m_fruehere.isEmpty()) {
+        QStringList wann;
+        for (const QDateTime &beginn : m_fruehere) {
+            const QDateTime lokal = beginn.toLocalTime();
+            wann << tr("am %1 um %2 Uhr")
+                        .arg(lokal.date().toString(QStringLiteral("dd.MM.yyyy")),
+                             lokal.time().toString(QStringLiteral("hh:mm")));
+        }
+        bericht += QLatin1Char(' ')
+                   + tr("Dieselben Positionen wurden vorher schon gesendet, ebenfalls mit unbekanntem Ergebnis: %1.")
+                         .arg(wann.join(QStringLiteral(", ")));
+    }
     if (!m_grund.isEmpty())
         bericht += QLatin1Char(' ') + tr("Grund: %1").arg(m_grund.simplified());
     return bericht;
@@ -1038,16 +1100,11 @@ void KordoVersandVermerk::ordneZu(Abgleich &abgleich, const QList<const PelmoraB
         }
         // Every other open send of the sender that could have made one of
         // them: the clerk is shown them beside the question.
-        for (const KordoVersandVermerk &anderer : qAsConst(offen)) {
-            // A send whose answer named its order made no other.
-            if (anderer.getId() == vermerk.getId() || anderer.getArt() != Auftrag || anderer.getGenommen() > 0
-                || !gleicheAbsender(anderer, vermerk))
-                continue;
-            if (std::any_of(kandidaten.cbegin(), kandidaten.cend(), [&anderer](const PelmoraBelegWrapper &beleg) {
-                    return anderer.passtZu(*beleg.data());
-                }))
-                abgleich.andereSendungen[i] << anderer.getBeschreibung();
-        }
+        abgleich.andereSendungen[i] = andereSendungen(vermerk, offen, [&kandidaten](const KordoVersandVermerk &anderer) {
+            return std::any_of(kandidaten.cbegin(), kandidaten.cend(), [&anderer](const PelmoraBelegWrapper &beleg) {
+                return anderer.passtZu(*beleg.data());
+            });
+        });
         // Certain only when the record knows what was there as it began,
         // and one order alone came since that no other send can have made.
         const bool sicher =
@@ -1058,6 +1115,12 @@ void KordoVersandVermerk::ordneZu(Abgleich &abgleich, const QList<const PelmoraB
             abgleich.kandidaten[i] = kandidaten;
         schliesseAus();
     }
+}
+
+QStringList KordoVersandVermerk::getAndereSendungen(const PelmoraBeleg &beleg) const
+{
+    return andereSendungen(*this, getAlle(Auftrag),
+                           [&beleg](const KordoVersandVermerk &anderer) { return anderer.passtZu(beleg); });
 }
 
 QString KordoVersandVermerk::getAusschlussGrund(const PelmoraBeleg &beleg, const QSet<int> &eigene,
@@ -1077,6 +1140,13 @@ QString KordoVersandVermerk::getAusschlussGrund(const PelmoraBeleg &beleg, const
                                        .arg(lokal.date().toString(QStringLiteral("dd.MM.yyyy")),
                                             lokal.time().toString(QStringLiteral("hh:mm")));
         return tr("von diesem Programm aus dem Warenkorb \"%1\" %2 gesendet").arg(von.quelle, wann);
+    }
+    // Came after the first of the basket's earlier sends of these lines
+    // began: that one may have made it.
+    if (m_vorhandene.contains(id) && !m_fruehere.isEmpty() && m_ersteGelesen && !m_ersteVorhandene.contains(id)) {
+        const QDateTime erstes = m_fruehere.first().toLocalTime();
+        return tr("kam nach dem Senden dieses Warenkorbs am %1 um %2 Uhr an und kann aus jenem Senden stammen")
+            .arg(erstes.date().toString(QStringLiteral("dd.MM.yyyy")), erstes.time().toString(QStringLiteral("hh:mm")));
     }
     if (m_vorhandene.contains(id))
         return tr("stand schon vor diesem Senden im Wartezustand");
@@ -1146,19 +1216,23 @@ KordoVersandVermerk::Abgleich KordoVersandVermerk::gleicheAb(const QList<KordoVe
             // What an earlier look found there is named: the clerk may just
             // have read it.
             const QStringList gesehen = vermerk.getZuletztGesehen();
+            const QDateTime um = vermerk.getZuletztGesehenUm().toLocalTime();
+            const QString kunde = QString::number(vermerk.getKunde());
             QString text;
-            if (gesehen.isEmpty()) {
+            if (!um.isValid()) {
                 text = tr("Dieser Versand ging für Kunde %1 (Profil \"%2\") hinaus; ob dort ein Auftrag angelegt "
                           "wurde, konnte von hier aus nicht geprüft werden.")
-                           .arg(QString::number(vermerk.getKunde()), vermerk.getProfil());
+                           .arg(kunde, vermerk.getProfil());
             } else {
-                const QDateTime um = vermerk.getZuletztGesehenUm().toLocalTime();
+                // A look that found nothing of it says so as well.
+                const QString befund =
+                    gesehen.isEmpty()
+                        ? tr("stand dort im Wartezustand kein Auftrag, der aus diesem Senden stammen kann")
+                        : tr("stand dort im Wartezustand: %1").arg(gesehen.join(QStringLiteral("; ")));
                 text = tr("Dieser Versand ging für Kunde %1 (Profil \"%2\") hinaus. Beim letzten Nachsehen am %3 um "
-                          "%4 Uhr stand dort im Wartezustand: %5. Von hier aus kann dort nicht erneut nachgesehen "
-                          "werden.")
-                           .arg(QString::number(vermerk.getKunde()), vermerk.getProfil(),
-                                um.toString(QStringLiteral("dd.MM.yyyy")), um.toString(QStringLiteral("HH:mm")),
-                                gesehen.join(QStringLiteral("; ")));
+                          "%4 Uhr %5. Von hier aus kann dort nicht erneut nachgesehen werden.")
+                           .arg(kunde, vermerk.getProfil(), um.toString(QStringLiteral("dd.MM.yyyy")),
+                                um.toString(QStringLiteral("HH:mm")), befund);
             }
             if (!fehler.value(schluessel).isEmpty())
                 text += QLatin1Char(' ') + tr("Grund: %1").arg(fehler.value(schluessel).simplified());
@@ -1186,7 +1260,7 @@ KordoVersandVermerk::Abgleich KordoVersandVermerk::gleicheAb(const QList<KordoVe
         kopie.m_gesehen = gesehen;
         kopie.m_gesehenUm = TzClock::jetzt().toUTC();
         KordoVersandVermerk gespeichert = get(kopie.getId());
-        if (!gespeichert.isGueltig() || gespeichert.m_gesehen == gesehen)
+        if (!gespeichert.isGueltig())
             continue;
         gespeichert.m_gesehen = gesehen;
         gespeichert.m_gesehenUm = kopie.m_gesehenUm;
@@ -1205,10 +1279,12 @@ KordoVersandVermerk::Abgleich KordoVersandVermerk::gleicheAb(const QList<KordoVe
     return abgleich;
 }
 
-QString KordoVersandVermerk::Abgleich::getHtml() const
+QString KordoVersandVermerk::Abgleich::getHtml(const QList<int> &nur) const
 {
     QStringList punkte;
     for (int i = 0; i < vermerke.size(); ++i) {
+        if (!nur.isEmpty() && !nur.contains(i))
+            continue;
         const KordoVersandVermerk &vermerk = vermerke.at(i);
         QString punkt = vermerk.getBericht();
         if (!profil.name.isEmpty() && !vermerk.gehoertZu(profil))
@@ -1431,6 +1507,59 @@ KordoVersandVermerk::Befund KordoVersandVermerk::pruefe(PelmoraClientRequest &re
     return befund;
 }
 
+void KordoVersandVermerk::findeGutschrift(PelmoraClientRequest &request, Befund &befund) const
+{
+    if (m_art != Gutschrift || befund.gutgeschrieben.isEmpty())
+        return;
+    // The server's clock may be a day behind the client's.
+    const QDate seit = m_beginn.toLocalTime().date().addDays(-1);
+    const PelmoraBelegListe liste = request.getRechnungen(seit, TzClock::jetzt().date(), false);
+    if (request.hasFehler() || request.hasServerMeldung())
+        return;
+    const QList<PelmoraRechnung> rechnungen = liste.getRechnungen();
+    const PelmoraRechnung *gefunden = nullptr;
+    for (const PelmoraRechnung &rechnung : rechnungen) {
+        if (!rechnung.isGutschrift() || rechnung.getBestellnummer().trimmed() != m_referenz
+            || (m_bestellangaben.gesetzt
+                && rechnung.getBestellername().simplified() != m_bestellangaben.besteller.simplified()))
+            continue;
+        QList<PelmoraPosition> offen;
+        for (const PelmoraPosition &position : rechnung.getPositionen(0)) {
+            if (position.isArtikel())
+                offen << position;
+        }
+        bool alle = true;
+        for (const Zeile &zeile : m_zeilen) {
+            const Menge menge = befund.gutgeschrieben.value(zeile.positionsId);
+            if (!befund.gutgeschrieben.contains(zeile.positionsId))
+                continue;
+            const auto treffer = std::find_if(offen.begin(), offen.end(), [&](const PelmoraPosition &position) {
+                return gleicherArtikel(zeile, position) && !menge.isNull() && position.getMenge() == menge;
+            });
+            if (treffer == offen.end()) {
+                alle = false;
+                break;
+            }
+            offen.erase(treffer);
+        }
+        if (!alle)
+            continue;
+        // Two that fit: which one it is cannot be told.
+        if (gefunden)
+            return;
+        gefunden = &rechnung;
+    }
+    if (!gefunden)
+        return;
+    befund.gutschriftsnummer = gefunden->getBelegnummer();
+    for (const PelmoraPosition &position : gefunden->getPositionen(0)) {
+        if (position.isArtikel() && !position.getAuftragsnummer().trimmed().isEmpty()) {
+            befund.auftragsnummer = position.getAuftragsnummer().trimmed();
+            break;
+        }
+    }
+}
+
 bool KordoVersandVermerk::hatBemerkung(const PelmoraBeleg &beleg) const
 {
     const QDateTime frueheste = m_beginn.addSecs(-BemerkungToleranzSekunden);
@@ -1480,12 +1609,22 @@ QString KordoVersandVermerk::Befund::getText(Art art) const
     }
     switch (stand) {
     case Erfasst:
-    case TeilweiseErfasst:
+    case TeilweiseErfasst: {
         if (!gutschrift)
             return tr("Die Reklamation ist beim Lieferanten unter der Nummer %1 eingegangen.").arg(texte.value(0));
-        return (stand == Erfasst ? tr("Die Gutschrift ist beim Lieferanten erfasst: %1.")
-                                 : tr("Die Gutschrift ist beim Lieferanten für einen Teil der Positionen erfasst: %1."))
-            .arg(texte.join(QStringLiteral("; ")));
+        QString text = (stand == Erfasst ? tr("Die Gutschrift ist beim Lieferanten erfasst: %1.")
+                                         : tr("Die Gutschrift ist beim Lieferanten für einen Teil der Positionen "
+                                              "erfasst: %1."))
+                           .arg(texte.join(QStringLiteral("; ")));
+        // By its numbers, as an order or a complaint is named.
+        if (!gutschriftsnummer.isEmpty() && !auftragsnummer.isEmpty())
+            text += QLatin1Char(' ')
+                    + tr("Sie steht unter \"Rechnungen\" als Gutschrift %1 zum Auftrag %2.")
+                          .arg(gutschriftsnummer, auftragsnummer);
+        else if (!gutschriftsnummer.isEmpty())
+            text += QLatin1Char(' ') + tr("Sie steht unter \"Rechnungen\" als Gutschrift %1.").arg(gutschriftsnummer);
+        return text;
+    }
     case NichtErfasst:
         return gutschrift ? tr("Beim Lieferanten ist keine Gutschrift dieser Positionen erfasst.")
                           : tr("Beim Lieferanten ist keine Reklamation dieser Position eingegangen.");
@@ -1510,7 +1649,9 @@ QString KordoVersandVermerk::meldeUnterbrocheneBelege(PelmoraClientRequest &requ
                 alt << vermerk.getId();
             continue;
         }
-        const Befund befund = vermerk.pruefe(request);
+        Befund befund = vermerk.pruefe(request);
+        if (befund.stand == Befund::Erfasst || befund.stand == Befund::TeilweiseErfasst)
+            vermerk.findeGutschrift(request, befund);
         kundenwechsel = kundenwechsel || vermerk.getArt() == Kundenwechsel;
         QString punkt = vermerk.getBericht();
         punkt += QLatin1Char(' ') + befund.getText(vermerk.getArt());

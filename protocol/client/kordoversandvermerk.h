@@ -168,6 +168,16 @@ public:
     // The document is not what became of the send (shown to the clerk
     // before it began).
     void addVorhandenen(int id);
+    // The same lines of the same basket went before, in sends of unknown
+    // outcome the clerk sent this one over ("Trotzdem senden"), whose
+    // records went as this one began: the record keeps when they began and
+    // what was there as the first of them began, so that an order of the
+    // lines that came since is named as one they may have made, never as
+    // one that was there before.
+    void setFruehere(const KordoVersandVermerk &vorher);
+    QList<QDateTime> getFruehere() const { return m_fruehere; }
+    // How often the lines went from the basket, this send included.
+    int getSendungen() const { return int(m_fruehere.size()) + 1; }
     // The clerk said that this document was not what became of the send.
     void addAbgelehnten(int id);
     // The document the record took, named to the clerk: once the record
@@ -351,8 +361,9 @@ public:
         QStringList ungeprueft;
         // One bullet per record: what was sent, why its outcome is unknown,
         // and the document found or that none was; then why nothing could
-        // be looked up, when so. HTML.
-        QString getHtml() const;
+        // be looked up, when so. HTML. With nur, only the records of these
+        // indexes.
+        QString getHtml(const QList<int> &nur = {}) const;
         // Every document taken, the first record's first.
         QList<PelmoraBelegWrapper> getGefundene() const;
         // Whether some record has candidates it did not take.
@@ -407,6 +418,11 @@ public:
         QHash<int, Menge> gutgeschrieben;
         QHash<int, Menge> offen;
         PelmoraReklamation reklamation;
+        // Of a credit note found: the server's credit note and the order it
+        // was recorded in, by their numbers, where one alone fits
+        // (findeGutschrift); empty where none is known.
+        QString gutschriftsnummer;
+        QString auftragsnummer;
         // One sentence for the user. HTML-free.
         QString getText(Art art) const;
     };
@@ -424,6 +440,17 @@ public:
     // began, the complaints about its line besides those known then, or a
     // remark of its text and pictures on its document made since it began.
     Befund pruefe(PelmoraClientRequest &request) const;
+    // Of a credit note the server recorded (pruefe): its document among the
+    // customer's credit notes since the send's day, the one alone that
+    // carries the send's order number and orderer and credits each line
+    // credited by as much as it was; names it in the finding. A list that
+    // cannot be read, or that holds none or several such, names nothing.
+    void findeGutschrift(PelmoraClientRequest &request, Befund &befund) const;
+    // The other open sends of orders of the same customer that could have
+    // made the document, as the clerk reads them (getBeschreibung), as the
+    // records stand now: one the clerk said did not make it is none.
+    QStringList getAndereSendungen(const PelmoraBeleg &beleg) const;
+
     // Of a complaint: the one of these the send became, a complaint about
     // its line beside those known when the first send began; the newest
     // such. Without id when there is none.
@@ -472,6 +499,9 @@ private:
     QList<int> m_vorhandene;
     QList<int> m_abgelehnt;
     bool m_vorhandeneGelesen = false;
+    QList<QDateTime> m_fruehere;
+    QList<int> m_ersteVorhandene;
+    bool m_ersteGelesen = false;
     int m_genommen = 0;
     bool m_gemeldet = false;
     int m_belegTyp = 0;

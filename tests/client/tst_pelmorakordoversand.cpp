@@ -353,8 +353,8 @@ void TestPelmoraKordoVersand::unterbrochenerVersand()
                    grund,
                    QStringLiteral("Im Wartezustand steht der Auftrag A-5144 vom 10.03.2026 09:30 mit den "
                                   "Positionen N-11 (2 Stück), N-12 (1 Stück)."),
-                   QStringLiteral("Die Positionen der erhaltenen Aufträge wurden aus den gespeicherten Warenkörben "
-                                  "genommen, wie nach einem erfolgreichen Senden.") })
+                   QStringLiteral("Die Positionen des erhaltenen Auftrags A-5144 wurden aus den gespeicherten "
+                                  "Warenkörben genommen, wie nach einem erfolgreichen Senden.") })
                 QVERIFY2(hinweis.contains(teil), qPrintable(hinweis + QStringLiteral("\nmissing: ") + teil));
             QVERIFY2(!hinweis.contains(QStringLiteral("ist unbekannt, ob der Server")), qPrintable(hinweis));
         }

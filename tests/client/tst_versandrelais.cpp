@@ -143,6 +143,17 @@ bool saetzeGetrennt(const QString &html)
     return !dokument.toPlainText().contains(QRegularExpression(QStringLiteral("[.:!?)][A-ZÄÖÜ]")));
 }
 
+// A box's text as the message box shows it: rich text as read, plain
+// text as it stands.
+QString wieGezeigt(const QString &text)
+{
+    if (!Qt::mightBeRichText(text))
+        return text;
+    QTextDocument dokument;
+    dokument.setHtml(text);
+    return dokument.toPlainText();
+}
+
 // Shows the main window as the user finds it and logs in; false when the
 // window never came up.
 bool meldeAn(PelmoraKordo &fenster)
@@ -195,6 +206,11 @@ private slots:
     void wiederholtesSenden_data();
     void wiederholtesSenden();
     void nachNeuemDemoStand();
+    void eingabenNachFehlschlag_data();
+    void eingabenNachFehlschlag();
+    void empfangenUndUnbekannt_data();
+    void empfangenUndUnbekannt();
+    void mehrmalsUnbekannt();
 
 private:
     // The profile of the customer at the relay, current.
@@ -211,8 +227,9 @@ private:
     // cut off and what the server made of it.
     QString anmeldungNachKill(const QString &requestKey);
     // A delivered line with two pieces (or mindestens) or more open for
-    // credit, whose number finds only it.
-    PelmoraPosition findeZeile(int mindestens = 2);
+    // credit (hoechstens at the most, when above 0), whose number finds
+    // only it.
+    PelmoraPosition findeZeile(int mindestens = 2, int hoechstens = 0);
     // The credit notes the demo filed today, as its database holds them,
     // oldest first: per credit note order number, orderer, commission, the
     // remark of its return's order and its lines, "RG-17|Max Muster|Lager
@@ -238,8 +255,10 @@ private:
     // (folge), and nothing before it that the request was not sent.
     static void pruefeUnbekannt(const Boxen &boxen, const QString &folge);
     // The log-in after the kill names the send cut off with the reason and
-    // what the server made of it (befund).
-    void pruefeAnmeldungNachKill(const QString &requestKey, const QStringList &befund);
+    // what the server made of it (befund, and what nachher gives once the
+    // server filed it).
+    void pruefeAnmeldungNachKill(const QString &requestKey, const QStringList &befund,
+                                 const std::function<QStringList()> &nachher = {});
     // Fills the basket tab with two of each of these articles.
     void fuelle(WidKordoArtikelAnfrage *reiter, const QStringList &artikel);
     // "Senden" on the basket tab, the order dialog played; false when it
@@ -275,6 +294,8 @@ private:
     std::unique_ptr<WartenStopp> m_stopp;
     // The settings file as a kill left it.
     WarenkorbTest::Dateistand m_getoetet;
+    // Not empty: the server refuses every order with this message.
+    QString m_abweisung;
     bool m_getoetetGelesen = false;
 };
 
@@ -288,6 +309,8 @@ void TestVersandRelais::initTestCase()
     // is left with the current one.
     m_vorgaben.profilDialog = [](QWidget *) { return true; };
     m_server.setAntwortHandler([this](const TestPelmoraServer::Empfang &empfang) {
+        if (!m_abweisung.isEmpty() && empfang.requestKey == QLatin1String("createauftrag"))
+            return TestPelmoraServer::Antwort::mitFehlermeldung(m_abweisung);
         // The main window shows no advertising page: web pages need a screen
         // these tests do not have.
         const TestPelmoraServer::Antwort antwort = beantworteMitDemo(*m_demo, empfang, [](const QString &inhalt) {
@@ -407,11 +430,12 @@ QString TestVersandRelais::anmeldungNachKill(const QString &requestKey)
     return boxen.texte().join(QStringLiteral("\n---\n"));
 }
 
-PelmoraPosition TestVersandRelais::findeZeile(int mindestens)
+PelmoraPosition TestVersandRelais::findeZeile(int mindestens, int hoechstens)
 {
     PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo);
     for (const PelmoraPosition &zeile : request.getPositionsListe(QString()).getPositionen()) {
         if (zeile.getOffeneGutschriftsmenge() < Menge(double(mindestens))
+            || (hoechstens > 0 && zeile.getOffeneGutschriftsmenge() > Menge(double(hoechstens)))
             || !zeile.getOffeneGutschriftsmenge().isStueck())
             continue;
         if (request.getPositionsListe(zeile.getArtikelnummer()).getPositionen().size() == 1)
@@ -544,14 +568,15 @@ void TestVersandRelais::pruefeUnbekannt(const Boxen &boxen, const QString &folge
     QVERIFY2(!sagtNichtGesendet(fehler.section(folge, 0, 0)), qPrintable(fehler));
 }
 
-void TestVersandRelais::pruefeAnmeldungNachKill(const QString &requestKey, const QStringList &befund)
+void TestVersandRelais::pruefeAnmeldungNachKill(const QString &requestKey, const QStringList &befund,
+                                                const std::function<QStringList()> &nachher)
 {
     const QString hinweis = anmeldungNachKill(requestKey);
     const QStringList teile =
         QStringList{ QStringLiteral("Bei folgenden Gutschriften, Reklamationen und Bemerkungen wurde das Senden "
                                     "unterbrochen:"),
                      QStringLiteral("Grund: Pelmora kordo wurde während des Sendens beendet.") }
-        + befund;
+        + befund + (nachher ? nachher() : QStringList());
     for (const QString &teil : teile)
         QVERIFY2(hinweis.contains(teil), qPrintable(hinweis + QStringLiteral("\nmissing: ") + teil));
 }
@@ -812,11 +837,29 @@ void TestVersandRelais::gutschrift()
         if (ausfall != Beendet) {
             QCOMPARE(boxen.gezeigt.size(), 2);
             QVERIFY2(boxen.texte().last().startsWith(bereits), qPrintable(boxen.texte().last()));
-            QCOMPARE(tabelle->rowCount(), 0);
+            // The line had more open than the piece credited: the rest
+            // stays listed, with what the server has open now.
+            QCOMPARE(tabelle->rowCount(), 1);
+            QCOMPARE(tabelle->getMenge(0, KordoPositionsTable::SpOffeneMenge),
+                     zeile.getOffeneGutschriftsmenge() - Menge(1.0));
         }
     }
     if (ausfall == Beendet) {
-        pruefeAnmeldungNachKill(key, { QStringLiteral("Die Gutschrift ist beim Lieferanten erfasst:") });
+        // Named by its numbers, as the server filed it.
+        pruefeAnmeldungNachKill(key, { QStringLiteral("Die Gutschrift ist beim Lieferanten erfasst:") }, [this]() {
+            QString fehler;
+            QString gutschrift;
+            QString auftrag;
+            for (const PelmoraBelegWrapper &beleg : belegeInDerDemo(&fehler)) {
+                if (beleg->getBelegnummer().startsWith(QLatin1String("G-")))
+                    gutschrift = beleg->getBelegnummer();
+                if (beleg->getBelegnummer().startsWith(QLatin1String("RK-")))
+                    auftrag = beleg->getBelegnummer();
+            }
+            return QStringList{ QStringLiteral("Sie steht unter &quot;Rechnungen&quot; als Gutschrift %1 zum Auftrag "
+                                               "%2.")
+                                    .arg(gutschrift, auftrag) };
+        });
         WidKordoRueckgaben tab;
         QVERIFY(zeigeAktiv(&tab, QSize(900, 300)));
         suche(&tab, zeile);
@@ -841,22 +884,28 @@ void TestVersandRelais::gutschriftMitMehrMenge_data()
     QTest::addColumn<int>("zweite");
     // Commission and remark changed before the second "Senden".
     QTest::addColumn<bool>("felder");
+    // The line has exactly this much open for credit (0: at least the
+    // larger of the two quantities).
+    QTest::addColumn<int>("genau");
     for (const auto &mengen : { qMakePair(1, 2), qMakePair(2, 3) }) {
         const QString weg = QStringLiteral("%1 raised to %2").arg(mengen.first).arg(mengen.second);
         for (int ausfall = Verloren; ausfall < Beendet; ++ausfall) {
             const QStringList namen{ QStringLiteral("answer lost"), QStringLiteral("answer lost, then refused"),
                                      QStringLiteral("server frozen") };
             QTest::newRow(qPrintable(weg + QStringLiteral(", ") + namen.at(ausfall)))
-                << ausfall << mengen.first << mengen.second << false;
+                << ausfall << mengen.first << mengen.second << false << 0;
         }
     }
-    // Less than the server credited: nothing is left, and the clerk reads
-    // what was credited and that it is more than asked now.
-    QTest::newRow("2 lowered to 1, answer lost") << int(Verloren) << 2 << 1 << false;
+    // Less than the server credited: the clerk reads what was credited and
+    // that it is more than asked now; what the server still has open stays
+    // listed.
+    QTest::newRow("2 lowered to 1, nothing left open, answer lost") << int(Verloren) << 2 << 1 << false << 2;
+    QTest::newRow("2 lowered to 1, a piece still open, answer lost") << int(Verloren) << 2 << 1 << false << 3;
     // The recorded credit note keeps its fields: the clerk reads which of
     // the new ones it does not hold; the rest goes with the new ones.
-    QTest::newRow("2 lowered to 1, commission and remark changed, answer lost") << int(Verloren) << 2 << 1 << true;
-    QTest::newRow("1 raised to 2, commission and remark changed, answer lost") << int(Verloren) << 1 << 2 << true;
+    QTest::newRow("2 lowered to 1, commission and remark changed, answer lost")
+        << int(Verloren) << 2 << 1 << true << 0;
+    QTest::newRow("1 raised to 2, commission and remark changed, answer lost") << int(Verloren) << 1 << 2 << true << 0;
 }
 
 // The credit note's answer is lost after the server filed it; the clerk
@@ -871,9 +920,10 @@ void TestVersandRelais::gutschriftMitMehrMenge()
     QFETCH(int, erste);
     QFETCH(int, zweite);
     QFETCH(bool, felder);
+    QFETCH(int, genau);
     const QString pfad = QStringLiteral("/createauftrag");
     const QString key = QStringLiteral("createauftrag");
-    const PelmoraPosition zeile = findeZeile(qMax(erste, zweite));
+    const PelmoraPosition zeile = genau > 0 ? findeZeile(genau, genau) : findeZeile(qMax(erste, zweite));
     QVERIFY(zeile.hasId());
     const Menge offen = zeile.getOffeneGutschriftsmenge();
     const QString artikel = zeile.getArtikelnummer() + QStringLiteral(" von ") + zeile.getHersteller();
@@ -926,14 +976,36 @@ void TestVersandRelais::gutschriftMitMehrMenge()
     if (zweite < erste || felder)
         erwartet += QStringLiteral("\n\nEine erfasste Gutschrift kann von hier aus nicht mehr geändert werden; "
                                    "bitte klären Sie Änderungen mit dem Lieferanten.");
+    // What the server still has open of the line after the first credit.
+    const Menge nochOffen = offen - Menge(double(erste));
+    if (zweite <= erste && nochOffen.isPositive())
+        erwartet += QStringLiteral("\n\nBeim Lieferanten ist noch zur Rückgabe offen:\n\u2022 %1: %2\n\nEs bleibt mit "
+                                   "dieser Menge in der Liste zur Rückgabe.")
+                        .arg(artikel, nochOffen.toString(Menge::Name));
     QCOMPARE(bericht, erwartet);
     QCOMPARE(gebucht(key), 1);
     if (zweite <= erste) {
-        // Nothing left to send: the line goes, one credit note as sent.
-        QCOMPARE(tabelle->rowCount(), 0);
+        // Nothing more to send: one credit note as sent; the line stays
+        // listed with what is still open, and F12 offers it.
         QCOMPARE(m_relais->anzahl(pfad), 1);
         QCOMPARE(gutschriftenInDerDemo(),
                  QStringList{ kGutschriftsFelder + zeile.getArtikelnummer() + ": " + stueck(erste) });
+        QCOMPARE(tabelle->rowCount(), nochOffen.isPositive() ? 1 : 0);
+        if (!nochOffen.isPositive())
+            return;
+        QCOMPARE(tabelle->getMenge(0, KordoPositionsTable::SpOffeneMenge).toString(Menge::Name),
+                 nochOffen.toString(Menge::Name));
+        QString mengeImDialog;
+        const auto naechste = imDialog<DlgKordoGutschrift>([&mengeImDialog](DlgKordoGutschrift *dlg) {
+            mengeImDialog = kind<QLineEdit>(dlg, "Lineed_menge")->text();
+            QTest::mouseClick(kind<QPushButton>(dlg, "But_abbrechen"), Qt::LeftButton);
+        });
+        const int vorher = boxen.gezeigt.size();
+        QVERIFY(zeigeAktiv(&tab, tab.size()));
+        QTest::keyClick(tabelle, Qt::Key_F12);
+        QTRY_VERIFY2(naechste->gespielt(), qPrintable(boxen.texte().mid(vorher).join('\n')));
+        QCOMPARE(mengeImDialog, nochOffen.toString(Menge::KeinText, -1));
+        QCOMPARE(boxen.gezeigt.size(), vorher);
         return;
     }
     // The rest stays listed for return, with what the server has open now.
@@ -986,6 +1058,7 @@ void TestVersandRelais::reklamation_data()
     QTest::addColumn<QString>("zweiterGrund");
     ausfallZeilen(QStringLiteral("complaint"), 0, QString());
     QTest::newRow("complaint, reason changed, answer lost") << int(Verloren) << 0 << QStringLiteral("klappert");
+    QTest::newRow("complaint, 1 raised to 2, answer lost") << int(Verloren) << 2 << QString();
     QTest::newRow("complaint, 1 raised to 2 and reason changed, answer lost")
         << int(Verloren) << 2 << QStringLiteral("klappert");
 }
@@ -1047,11 +1120,28 @@ void TestVersandRelais::reklamation()
             QVERIFY2(bericht.startsWith(bereits), qPrintable(boxen.texte().join('\n')));
             QStringList teile;
             if (zweiteMenge > 0) {
-                // Offered before anything goes: the rest on a complaint of its own.
-                teile << QStringLiteral("über 1 Stück eingegangen; sie wird nicht noch einmal gesendet. Sie haben "
-                                        "jetzt 2 Stück angegeben. Soll für die weiteren 1 Stück eine eigene "
-                                        "Reklamation mit Ihren jetzigen Angaben gesendet werden?")
-                      << QStringLiteral("Für die weiteren 1 Stück wurde die Reklamation unter der Nummer RE-");
+                // Offered before anything goes: the rest on a complaint of its
+                // own; a reason changed is said to stay with the first one.
+                const QString frage = QStringLiteral("über 1 Stück eingegangen; sie wird nicht noch einmal gesendet. "
+                                                     "Sie haben jetzt 2 Stück angegeben.");
+                const QString weitere = QStringLiteral("Soll für die weiteren 1 Stück eine eigene Reklamation mit Ihren "
+                                                       "jetzigen Angaben gesendet werden?");
+                const QRegularExpression behaelt(QStringLiteral("\n\nDie Reklamation RE-\\d+ behält die Angaben des "
+                                                                "ersten Sendens:\n\u2022 Reklamationsgrund: "
+                                                                "\"quietscht beim Bremsen\" \\(jetzt \"klappert\"\\)\n\n"));
+                const QString text = boxen.texte().join('\n');
+                for (const TzMeldung::Box &box : qAsConst(boxen.gezeigt)) {
+                    if (box.text.contains(weitere))
+                        WidgetEingabe::bildVonBox(box, QStringLiteral("relais_reklamation_weitere"));
+                }
+                const int anfang = text.indexOf(frage);
+                const int ende = text.indexOf(weitere);
+                QVERIFY2(anfang >= 0 && ende > anfang, qPrintable(text));
+                const QString dazwischen = text.mid(anfang + frage.size(), ende - anfang - frage.size());
+                QVERIFY2(zweiterGrund.isEmpty() ? dazwischen == QStringLiteral(" ")
+                                                : behaelt.match(dazwischen).capturedLength() == dazwischen.size(),
+                         qPrintable(dazwischen));
+                teile << QStringLiteral("Für die weiteren 1 Stück wurde die Reklamation unter der Nummer RE-");
             }
             if (!zweiterGrund.isEmpty()) {
                 teile << QStringLiteral("Ihre geänderten Angaben wurden in ihr nicht übernommen; sie trägt die des "
@@ -1098,7 +1188,8 @@ void TestVersandRelais::reklamation()
     }
     QStringList erwartet{ QStringLiteral("1 Stück|quietscht beim Bremsen") };
     if (zweiteMenge > 0)
-        erwartet << QStringLiteral("1 Stück|") + zweiterGrund;
+        erwartet << QStringLiteral("1 Stück|")
+                        + (zweiterGrund.isEmpty() ? QStringLiteral("quietscht beim Bremsen") : zweiterGrund);
     QCOMPARE(fuerZeile, erwartet);
 }
 
@@ -2297,6 +2388,12 @@ void TestVersandRelais::wessenAuftragEinesSendens(int weg, int zeilen)
             if (erwartet > 0) {
                 WidgetEingabe::bildVonBox(sb.gezeigt.value(0), QStringLiteral("relais_uebernommen_bestellt_uebernehmer"));
                 QVERIFY(saetzeGetrennt(sb.gezeigt.value(0).text));
+                // As the box shows it: quotes, never their escapes.
+                const QString gezeigt = wieGezeigt(sb.gezeigt.value(0).text);
+                QVERIFY2(gezeigt.contains(QStringLiteral("aus dem Warenkorb \"%1\" von Kunde 4711 (Profil \"Demo\")")
+                                              .arg(kErst))
+                             && !gezeigt.contains(QLatin1Char('&')),
+                         qPrintable(gezeigt));
             }
             stand = WarenkorbTest::leseDatei(kGruppen);
             setzeKunde(4711);
@@ -2663,6 +2760,260 @@ void TestVersandRelais::nachNeuemDemoStand()
     QVERIFY(!nochmal);
     QCOMPARE(gebucht, auftraegeAufDemServer());
     QVERIFY2(gebucht.first() != frueher, qPrintable(frueher));
+}
+
+// How the clerk's first "Senden" in the order dialog ends.
+enum Fehlschlag {
+    VerbindungAbgewiesen = 0, // the server's port refuses the connection
+    VomServerAbgewiesen = 1,  // the server answers with its message, no order
+    PruefungDannAbbrechen = 2, // a check of "Senden" stops it; the clerk cancels
+    Bestellt = 3              // the order is made
+};
+
+void TestVersandRelais::eingabenNachFehlschlag_data()
+{
+    QTest::addColumn<int>("fehlschlag");
+    QTest::newRow("connection refused") << int(VerbindungAbgewiesen);
+    QTest::newRow("refused by the server") << int(VomServerAbgewiesen);
+    QTest::newRow("stopped by a check, then cancelled") << int(PruefungDannAbbrechen);
+    QTest::newRow("ordered: the next order starts empty") << int(Bestellt);
+}
+
+// The clerk types order number, orderer and remark and sends; the send
+// makes no order. The next F12 on the same lines opens the order dialog
+// with what was typed, and the order then carries it; after an order the
+// next dialog starts empty.
+void TestVersandRelais::eingabenNachFehlschlag()
+{
+    QFETCH(int, fehlschlag);
+    const QString key = QStringLiteral("createauftrag");
+    const QStringList artikel{ QStringLiteral("OC90") };
+    PelmoraKordo fenster(m_vorgaben);
+    QVERIFY(meldeAn(fenster));
+    W *reiter = fenster.addWarenkorbReiter(kErst);
+    fuelle(reiter, artikel);
+    Sachbearbeiter sb({});
+    bool gespielt = false;
+    BestellTest::imNaechstenDialog<DlgKordoBestellen>(
+        reiter,
+        [&](DlgKordoBestellen *dlg) {
+            Form form(dlg);
+            form.waehle(QStringLiteral("Combo_zustellung"), 4);
+            form.tippeInCombo(QStringLiteral("Combo_besteller"), QStringLiteral("Max Muster"));
+            form.tippeInCombo(QStringLiteral("Combo_bemerkung"), QStringLiteral("Bitte klingeln"));
+            ersetze(form.w<QLineEdit>(QStringLiteral("Lineed_bestellnummer")), QStringLiteral("BN-9"));
+            if (fehlschlag == VerbindungAbgewiesen)
+                m_relais->weiseAb();
+            if (fehlschlag == VomServerAbgewiesen)
+                m_abweisung = QStringLiteral("Der Auftrag kann derzeit nicht angenommen werden.");
+            if (fehlschlag == PruefungDannAbbrechen)
+                form.combo(QStringLiteral("Combo_zustellung"))->setCurrentIndex(-1);
+            form.klicke(QStringLiteral("But_senden"));
+            if (fehlschlag == PruefungDannAbbrechen && dlg->isVisible())
+                form.klicke(QStringLiteral("But_abbrechen"));
+        },
+        &gespielt);
+    QTest::mouseClick(reiter->findChild<QToolButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
+    QTRY_VERIFY(gespielt);
+    const QStringList erwartet{ QStringLiteral("nicht erreichbar"),
+                                QStringLiteral("Der Auftrag kann derzeit nicht angenommen werden."),
+                                QStringLiteral("Es muss eine Zustellungsart für die Filiale ausgewählt werden!"),
+                                QStringLiteral("erfolgreich versendet") };
+    QTRY_VERIFY2(sb.anzahl(erwartet.at(fehlschlag)) == 1, qPrintable(sb.alle()));
+    if (fehlschlag == VerbindungAbgewiesen)
+        QVERIFY(m_relais->nimmAn());
+    m_abweisung.clear();
+    QCOMPARE(gebucht(key), fehlschlag == Bestellt ? 1 : 0);
+    if (fehlschlag == Bestellt) {
+        QTRY_VERIFY(nummern(reiter).isEmpty());
+        fuelle(reiter, artikel);
+    }
+    QCOMPARE(nummern(reiter), artikel);
+
+    // F12: the dialog as the clerk left it, sent as it stands.
+    QStringList felder;
+    bool bestellt = false;
+    BestellTest::imNaechstenDialog<DlgKordoBestellen>(
+        reiter,
+        [&](DlgKordoBestellen *dlg) {
+            Form form(dlg);
+            felder << form.w<QLineEdit>(QStringLiteral("Lineed_bestellnummer"))->text()
+                   << form.combo(QStringLiteral("Combo_besteller"))->currentText()
+                   << form.combo(QStringLiteral("Combo_bemerkung"))->currentText();
+            form.klicke(QStringLiteral("But_senden"));
+        },
+        &bestellt);
+    QTest::keyClick(reiter->findChild<QWidget *>(QStringLiteral("Tab_artikel")), Qt::Key_F12);
+    QTRY_VERIFY2(bestellt, qPrintable(sb.alle()));
+    const bool behalten = fehlschlag != Bestellt;
+    QCOMPARE(felder, behalten ? (QStringList{ "BN-9", "Max Muster", "Bitte klingeln" })
+                              : (QStringList{ QString(), QString(), QString() }));
+    QTRY_COMPARE(gebucht(key), behalten ? 1 : 2);
+    QTRY_VERIFY(nummern(reiter).isEmpty());
+    if (behalten)
+        QCOMPARE(auftraegeInDerDemo().value(0).section(QLatin1Char('|'), 0, 2),
+                 QStringLiteral("BN-9|Max Muster|Bitte klingeln"));
+}
+
+void TestVersandRelais::empfangenUndUnbekannt_data()
+{
+    // Whose send the clerk says the order was: the first one asked about
+    // (the send that never arrived) or, after "Nein" to it, the second.
+    QTest::addColumn<bool>("ersteJa");
+    QTest::newRow("Nein to the send that never arrived, Ja to the other") << false;
+    QTest::newRow("Ja to the first send asked about") << true;
+}
+
+// "Erst" goes to a frozen server that dies with it: it never arrives. The
+// same lines from "Zweit" go with "Trotzdem senden", that wait is left, and
+// the server files them after the thaw; the client is killed. At the next
+// start the clerk says which send made the order: a send said not to have
+// made it is never named beside it again, and the account names the order
+// with the send it was given to, apart from the send whose outcome stays
+// unknown, and in the sentence that its lines left the baskets.
+void TestVersandRelais::empfangenUndUnbekannt()
+{
+    QFETCH(bool, ersteJa);
+    const QString key = QStringLiteral("createauftrag");
+    const QStringList artikel{ QStringLiteral("OC90") };
+    WarenkorbTest::Dateistand stand;
+    {
+        PelmoraKordo fenster(m_vorgaben);
+        QVERIFY(meldeAn(fenster));
+        W *erster = fenster.addWarenkorbReiter(kErst);
+        fuelle(erster, artikel);
+        sendeInDenTod(erster, false);
+        TzClock::setJetzt(kJetzt.addSecs(300));
+        W *zweiter = fenster.addWarenkorbReiter(kZweit);
+        fuelle(zweiter, artikel);
+        setzeAusfall(Eingefroren, QStringLiteral("/createauftrag"));
+        Sachbearbeiter sb({ { kFremderVersand, 0 } });
+        bool bestellt = false;
+        klickeSenden(zweiter, &bestellt);
+        QTRY_VERIFY(bestellt);
+        QTRY_VERIFY2(sb.anzahl(QStringLiteral("ist unbekannt")) >= 2, qPrintable(sb.alle()));
+        m_stopp.reset();
+        m_relais->gibFrei();
+        QTRY_COMPARE(gebucht(key), 1);
+        QTRY_VERIFY(QStringList(WarenkorbTest::leseDatei(kGruppen).values())
+                        .join(QLatin1Char(' '))
+                        .contains(QStringLiteral("\"name\":\"%1\"").arg(kZweit)));
+        stand = WarenkorbTest::leseDatei(kGruppen);
+    }
+    const QString auftrag = auftraegeAufDemServer().value(0);
+    QVERIFY(!auftrag.isEmpty());
+    const QString nehmer = ersteJa ? kErst : kZweit;
+    const QString anderer = ersteJa ? kZweit : kErst;
+
+    TzClock::setJetzt(kJetzt.addSecs(600));
+    WarenkorbTest::setzeStand(stand, kGruppen, { QStringLiteral("WarenkorbVersand") });
+    const QString frage = QStringLiteral("des Warenkorbs \"%1\" entstanden?");
+    Sachbearbeiter sb({ { frage.arg(kErst), ersteJa ? 0 : 1 }, { frage.arg(kZweit), 0 }, kLaden });
+    PelmoraKordo fenster(m_vorgaben);
+    QVERIFY(meldeAn(fenster));
+    // Asked once for each send it may be, and, after "Nein", about the other
+    // alone.
+    QVERIFY2(sb.anzahl(frage.arg(kErst)) == 1 && sb.anzahl(frage.arg(kZweit)) == (ersteJa ? 0 : 1),
+             qPrintable(sb.alle()));
+    if (!ersteJa) {
+        QString zweite;
+        for (const TzMeldung::Box &box : qAsConst(sb.gezeigt)) {
+            if (box.text.contains(frage.arg(kZweit)))
+                zweite = box.text;
+        }
+        QVERIFY2(!zweite.contains(QStringLiteral("Ebenso kann ihn")), qPrintable(zweite));
+    }
+    QString bericht;
+    for (const TzMeldung::Box &box : qAsConst(sb.gezeigt)) {
+        if (box.text.startsWith(QStringLiteral("Das Senden wurde unterbrochen.")))
+            bericht = box.text;
+    }
+    QVERIFY2(!bericht.isEmpty(), qPrintable(sb.alle()));
+    WidgetEingabe::bildVonBox({ TzMeldung::BoxArt::Warnung, QMessageBox::Warning, QStringLiteral("Warnung"), bericht,
+                                {}, 0, -1, {} },
+                              QStringLiteral("relais_empfangen_und_unbekannt"));
+    // The order with its send, the send without one apart, each once.
+    const QString send = QStringLiteral("<li>Auftrag aus dem Warenkorb &quot;%1&quot; (1 Position), gesendet am "
+                                        "05.03.2026 um %2 Uhr.");
+    const QStringList teile{
+        QStringLiteral("Das Senden wurde unterbrochen. Aus folgenden Sendungen hat der Server die Aufträge erhalten:"),
+        send.arg(nehmer, ersteJa ? QStringLiteral("10:00") : QStringLiteral("10:05")),
+        QStringLiteral("Im Wartezustand steht der Auftrag %1 vom ").arg(auftrag),
+        QStringLiteral("Bei folgenden Aufträgen ist unbekannt, ob der Server sie angelegt hat:"),
+        send.arg(anderer, ersteJa ? QStringLiteral("10:05") : QStringLiteral("10:00")),
+        QStringLiteral("nur Aufträge, die nicht aus diesem Senden stammen: %1 vom ").arg(auftrag),
+        QStringLiteral("Die Positionen des erhaltenen Auftrags %1 wurden aus den gespeicherten Warenkörben genommen, "
+                       "wie nach einem erfolgreichen Senden.")
+            .arg(auftrag)
+    };
+    int ab = 0;
+    for (const QString &teil : teile) {
+        const int da = bericht.indexOf(teil, ab);
+        QVERIFY2(da >= 0, qPrintable(bericht + QStringLiteral("\nmissing in order: ") + teil));
+        ab = da + teil.size();
+    }
+    QVERIFY(saetzeGetrennt(bericht));
+    // The lines of the order left its send's basket; the other's stay.
+    QVERIFY(imKorb(fenster, nehmer).isEmpty());
+    QCOMPARE(imKorb(fenster, anderer), artikel);
+    QCOMPARE(gebucht(key), 1);
+}
+
+// The basket goes to a frozen server, the clerk leaves the wait; sent again
+// with "Trotzdem senden", the first send's request reaches the server while
+// the order dialog is open, before the second send reads "Wartezustand";
+// that wait is left too. At the third try the clerk reads that the basket
+// went twice, and that the order came after its first send, which may have
+// made it; not that it was there before.
+void TestVersandRelais::mehrmalsUnbekannt()
+{
+    const QString key = QStringLiteral("createauftrag");
+    PelmoraKordo fenster(m_vorgaben);
+    QVERIFY(meldeAn(fenster));
+    W *reiter = fenster.addWarenkorbReiter(kErst);
+    fuelle(reiter, { QStringLiteral("OC90") });
+    sendeInDenTod(reiter, false, bestelle, true);
+    TzClock::setJetzt(kJetzt.addSecs(300));
+    {
+        Sachbearbeiter sb({ { QStringLiteral("Dieser Warenkorb wurde schon einmal gesendet"), 0 } });
+        bool gespielt = false;
+        BestellTest::imNaechstenDialog<DlgKordoBestellen>(
+            reiter,
+            [&](DlgKordoBestellen *dlg) {
+                m_relais->gibFrei();
+                QTRY_COMPARE(gebucht(key), 1);
+                setzeAusfall(Eingefroren, QStringLiteral("/createauftrag"));
+                Form(dlg).klicke(QStringLiteral("But_senden"));
+            },
+            &gespielt);
+        QTest::mouseClick(reiter->findChild<QToolButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
+        QTRY_VERIFY2(gespielt, qPrintable(sb.alle()));
+        QTRY_VERIFY2(sb.anzahl(QStringLiteral("ist unbekannt")) >= 2, qPrintable(sb.alle()));
+        m_stopp.reset();
+    }
+    const QString erster = auftraegeAufDemServer().value(0);
+    QVERIFY(!erster.isEmpty());
+    TzClock::setJetzt(kJetzt.addSecs(600));
+    const QString zweimal = QStringLiteral("Dieser Warenkorb wurde schon 2-mal gesendet");
+    Sachbearbeiter sb({ { zweimal, 1 } });
+    bool bestellt = false;
+    klickeSenden(reiter, &bestellt);
+    QTRY_VERIFY2(sb.anzahl(zweimal) == 1, qPrintable(sb.alle()));
+    QVERIFY(!bestellt);
+    const QString frage = sb.gezeigt.value(0).text;
+    WidgetEingabe::bildVonBox(sb.gezeigt.value(0), QStringLiteral("relais_mehrmals_unbekannt"));
+    for (const QString &teil :
+         { QStringLiteral("Auftrag aus dem Warenkorb &quot;%1&quot; (1 Position), gesendet am 05.03.2026 um 10:05 Uhr. "
+                          "Dieselben Positionen wurden vorher schon gesendet, ebenfalls mit unbekanntem Ergebnis: am "
+                          "05.03.2026 um 10:00 Uhr.")
+               .arg(kErst),
+           QStringLiteral("%1 vom 05.03.2026 10:0").arg(erster),
+           QStringLiteral("(kam nach dem Senden dieses Warenkorbs am 05.03.2026 um 10:00 Uhr an und kann aus jenem "
+                          "Senden stammen)") })
+        QVERIFY2(frage.contains(teil), qPrintable(frage + QStringLiteral("\nmissing: ") + teil));
+    QVERIFY(!frage.contains(QStringLiteral("stand schon vor diesem Senden")));
+    QVERIFY(saetzeGetrennt(frage));
+    QCOMPARE(nummern(reiter), QStringList{ QStringLiteral("OC90") });
 }
 
 QTEST_MAIN(TestVersandRelais)

@@ -388,15 +388,12 @@ void TestBelegeServerAusfall::gutschrift()
 
     QVERIFY2(boxen.texte().last().startsWith(fall.zuletzt), qPrintable(boxen.texte().last()));
     QCOMPARE(boxen.gezeigt.size(), 2);
-    // Credited once, and one piece is still open on the server. The
-    // credit note sent now leaves the line in the tab with that piece; one
-    // found recorded from before takes the line out (what is left there is
-    // not known without a search).
-    const bool jetztGesendet = boxen.texte().last().startsWith(QStringLiteral("Die Gutschrift wurde erfolgreich"));
-    QCOMPARE(tabelle->rowCount(), jetztGesendet ? 1 : 0);
-    if (jetztGesendet)
-        QCOMPARE(tabelle->getMenge(0, KordoPositionsTable::SpOffeneMenge).toString(Menge::Name),
-                 (zeile.getOffeneGutschriftsmenge() - Menge(1.0)).toString(Menge::Name));
+    // Credited once, and one piece is still open on the server: the line
+    // stays in the tab with what is left, whether the credit note went now
+    // or was found recorded from before (the look read what is open now).
+    QCOMPARE(tabelle->rowCount(), 1);
+    QCOMPARE(tabelle->getMenge(0, KordoPositionsTable::SpOffeneMenge).toString(Menge::Name),
+             (zeile.getOffeneGutschriftsmenge() - Menge(1.0)).toString(Menge::Name));
     QCOMPARE(anzahlAnfragen(m_server, QStringLiteral("createauftrag")), fall.gesendet);
     QCOMPARE(ausgefuehrt(QStringLiteral("createauftrag")), 1);
     PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo);
@@ -932,12 +929,11 @@ void TestBelegeServerAusfall::unterbrocheneGutschrift(Ausfall ausfall)
     QTest::keyClick(tabelle, Qt::Key_F12);
     QTRY_VERIFY(nochmal->gespielt());
     QVERIFY(!nochmal->offenGelassen());
-    // Not filed before: sent now, the line stays with what is left open;
-    // filed before: found so, the line goes until searched again.
-    QCOMPARE(tabelle->rowCount(), ausfall == Verlassen ? 0 : 1);
+    // Not filed before: sent now; filed before: found so. Either way the
+    // line stays with what is left open.
+    QCOMPARE(tabelle->rowCount(), 1);
+    QCOMPARE(tabelle->getMenge(0, KordoPositionsTable::SpOffeneMenge).toString(Menge::Name), offenDanach);
     QCOMPARE(ausgefuehrt(QStringLiteral("createauftrag")), 1);
-    if (ausfall == Verlassen)
-        suche(zeile, 1);
     QVERIFY(!hatMarke(tabelle, 0));
     QVERIFY(!tooltipUeber(tabelle, 0, T::SpBeschreibung).contains(QStringLiteral("gesendet am")));
 }

@@ -78,6 +78,8 @@ private slots:
     void andererKunde();
     void bemerkung_data();
     void bemerkung();
+    void gutschriftBeleg_data();
+    void gutschriftBeleg();
     void gibFreiNurEigene();
     void uebernommenUndBestellt();
 };
@@ -560,22 +562,30 @@ void TestKordoVersandVermerk::andererKunde_data()
 {
     QTest::addColumn<bool>("profilDa");
     QTest::addColumn<bool>("gewechselt");
+    // Whether 4711's pending documents hold the order of the send.
+    QTest::addColumn<bool>("auftragDa");
     QTest::addColumn<QString>("erwartet");
     QTest::newRow("its profile is kept")
-        << true << false
+        << true << false << true
         << "Im Wartezustand steht der Auftrag A-5137 vom 10.03.2026 09:30 mit den Positionen N-11 (2 Stück).";
     QTest::newRow("its profile is gone")
-        << false << false
+        << false << false << true
         << "Dieser Versand ging für Kunde 4711 (Profil &quot;Demo&quot;) hinaus; ob dort ein Auftrag "
            "angelegt wurde, konnte von hier aus nicht geprüft werden.";
     // The send's session looked and named the order; then its profile was
     // given another customer. What that look found is named, not that
     // nothing could be checked.
     QTest::newRow("its profile now serves another customer, looked at before")
-        << true << true
+        << true << true << true
         << "Dieser Versand ging für Kunde 4711 (Profil &quot;Demo&quot;) hinaus. Beim letzten Nachsehen am "
            "%1 Uhr stand dort im Wartezustand: A-5137 vom 10.03.2026 09:30, ohne Bestellnummer, ohne Besteller: "
            "N-11 (2 Stück). Von hier aus kann dort nicht erneut nachgesehen werden.";
+    // That look found no order of it: that is named too.
+    QTest::newRow("its profile now serves another customer, looked at before, no order found")
+        << true << true << false
+        << "Dieser Versand ging für Kunde 4711 (Profil &quot;Demo&quot;) hinaus. Beim letzten Nachsehen am "
+           "%1 Uhr stand dort im Wartezustand kein Auftrag, der aus diesem Senden stammen kann. Von hier aus kann "
+           "dort nicht erneut nachgesehen werden.";
 }
 
 // A basket of customer 4711 whose send was interrupted, taken over at the
@@ -586,17 +596,18 @@ void TestKordoVersandVermerk::andererKunde()
 {
     QFETCH(bool, profilDa);
     QFETCH(bool, gewechselt);
+    QFETCH(bool, auftragDa);
     QFETCH(QString, erwartet);
 
     TestPelmoraServer server;
     QStringList kunden;
-    server.setAntwortHandler([&kunden](const TestPelmoraServer::Empfang &empfang) {
+    server.setAntwortHandler([&kunden, auftragDa](const TestPelmoraServer::Empfang &empfang) {
         const QString kunde = empfang.attribut(QStringLiteral("username"));
         kunden << kunde;
         // Each customer sees only his own documents.
         return TestPelmoraServer::Antwort::mitInhalt(
             QStringLiteral("<belegliste>")
-            + (kunde == QLatin1String("4711") ? auftrag(5137, "09:30:05", { "11:N-11:2" }) : QString())
+            + (kunde == QLatin1String("4711") && auftragDa ? auftrag(5137, "09:30:05", { "11:N-11:2" }) : QString())
             + QStringLiteral("</belegliste>"));
     });
     QVERIFY(server.start());
@@ -621,7 +632,8 @@ void TestKordoVersandVermerk::andererKunde()
         TzClock::setJetzt(QDateTime(QDate(2026, 3, 10), QTime(9, 35)));
         PelmoraClientRequest eigene(settings()->getAktuellesProfil(), ClientKordo);
         const QString vorher = KordoVersandVermerk::gleicheAb({ vermerk }, eigene).getHtml();
-        QVERIFY2(vorher.contains(QStringLiteral("A-5137")), qPrintable(vorher));
+        QVERIFY2(vorher.contains(auftragDa ? QStringLiteral("A-5137") : QStringLiteral("kein Auftrag")),
+                 qPrintable(vorher));
         TzClock::setJetzt(QDateTime(QDate(2026, 3, 10), QTime(9, 50)));
         erwartet = erwartet.arg(QStringLiteral("10.03.2026 um 09:35"));
         QVERIFY(settings()->setProfil(QStringLiteral("Demo"), 4712, QStringLiteral("demo"), server.serverText(),
@@ -639,10 +651,89 @@ void TestKordoVersandVermerk::andererKunde()
         KordoVersandVermerk::gleicheAb({ KordoVersandVermerk::get(vermerk.getId()) }, request);
     const QString html = abgleich.getHtml();
     QVERIFY2(html.contains(erwartet), qPrintable(html));
-    QVERIFY2(!html.contains(QStringLiteral("kein Auftrag")), qPrintable(html));
+    // Never that there is none now: only what the last look found.
+    QVERIFY2(!html.contains(auftragDa ? QStringLiteral("kein Auftrag") : QStringLiteral("steht kein Auftrag")),
+             qPrintable(html));
     QCOMPARE(abgleich.getGefundene().size(), profilDa && !gewechselt ? 1 : 0);
     // Never the other customer's documents under the session's log-in.
     QCOMPARE(kunden, profilDa ? (QStringList{ "4711" }) : QStringList());
+}
+
+void TestKordoVersandVermerk::gutschriftBeleg_data()
+{
+    // The customer's credit notes since the send, "id:order number:orderer:
+    // quantity of N-11", each recorded in the order of the id before it.
+    QTest::addColumn<QStringList>("gutschriften");
+    QTest::addColumn<QString>("erwartet"); // the sentence that names it; empty: none
+    const QString satz = QStringLiteral("Sie steht unter \"Rechnungen\" als Gutschrift G-%1 zum Auftrag RK-%2.");
+    QTest::newRow("one credit note of the send's lines and header")
+        << QStringList{ "6001:RG-17:Max Muster:2", "6003:RG-18:Max Muster:2" } << satz.arg(6001).arg(6000);
+    QTest::newRow("two alike: which is not known") << QStringList{ "6001:RG-17:Max Muster:2", "6003:RG-17:Max Muster:2" }
+                                                   << QString();
+    QTest::newRow("another order number") << QStringList{ "6001:RG-18:Max Muster:2" } << QString();
+    QTest::newRow("another orderer") << QStringList{ "6001:RG-17:Eva Muster:2" } << QString();
+    QTest::newRow("another quantity") << QStringList{ "6001:RG-17:Max Muster:1" } << QString();
+}
+
+// A credit note the server recorded from a send of unknown outcome is named
+// by the numbers of its documents where one alone can be it.
+void TestKordoVersandVermerk::gutschriftBeleg()
+{
+    QFETCH(QStringList, gutschriften);
+    QFETCH(QString, erwartet);
+    QString xml;
+    for (const QString &gutschrift : gutschriften) {
+        const QStringList teile = gutschrift.split(QLatin1Char(':'));
+        const int id = teile.value(0).toInt();
+        xml += QStringLiteral(R"(<beleg typ="rechnung" id="%1" belegnummer="G-%1" kundennummer="4711" )"
+                              R"(bestellnummer="%2" bestellername="%3" endpreis_brutto="-10" )"
+                              R"(erstellt="2026-03-10 09:31:00"><position id="%4" typ="artikel" status="geliefert" )"
+                              R"(artikelid="11" artikelnummer="N-11" menge="%5" auftragsnummer="RK-%6"/></beleg>)")
+                   .arg(id)
+                   .arg(teile.value(1), teile.value(2))
+                   .arg(id + 100)
+                   .arg(teile.value(3))
+                   .arg(id - 1);
+    }
+    TestPelmoraServer server;
+    server.setAntwortHandler([&xml](const TestPelmoraServer::Empfang &) {
+        return TestPelmoraServer::Antwort::mitInhalt(QStringLiteral("<belegliste>") + xml
+                                                     + QStringLiteral("</belegliste>"));
+    });
+    QVERIFY(server.start());
+
+    KordoVersandVermerk::Zeile zeile;
+    zeile.artikelId = 11;
+    zeile.artikelnummer = QStringLiteral("N-11");
+    zeile.menge = Menge(2.0);
+    zeile.positionsId = 501;
+    zeile.hersteller = QStringLiteral("Acme");
+    zeile.offen = Menge(3.0);
+    KordoVersandVermerk vermerk =
+        KordoVersandVermerk::erstelle(KordoVersandVermerk::Gutschrift, QStringLiteral("Gutschrift senden"));
+    vermerk.addZeile(zeile);
+    vermerk.setReferenz(QStringLiteral("RG-17"));
+    KordoVersandVermerk::Bestellangaben angaben;
+    angaben.besteller = QStringLiteral("Max Muster");
+    vermerk.setBestellangaben(angaben);
+    // What the look on the open quantities found: 2 of 3 credited.
+    KordoVersandVermerk::Befund befund;
+    befund.stand = KordoVersandVermerk::Befund::Erfasst;
+    befund.texte << QStringLiteral("N-11 von Acme: noch 1 Stück offen statt 3 Stück");
+    befund.positionsIds << 501;
+    befund.gutgeschrieben.insert(501, Menge(2.0));
+    befund.offen.insert(501, Menge(1.0));
+
+    PelmoraClientRequest request(server.profil(), ClientKordo);
+    vermerk.findeGutschrift(request, befund);
+    const QString text = befund.getText(KordoVersandVermerk::Gutschrift);
+    QVERIFY2(text.startsWith(QStringLiteral("Die Gutschrift ist beim Lieferanten erfasst: N-11 von Acme: noch 1 Stück "
+                                            "offen statt 3 Stück.")),
+             qPrintable(text));
+    if (erwartet.isEmpty())
+        QVERIFY2(!text.contains(QStringLiteral("G-")), qPrintable(text));
+    else
+        QVERIFY2(text.endsWith(QLatin1Char(' ') + erwartet), qPrintable(text));
 }
 
 void TestKordoVersandVermerk::bemerkung_data()
