@@ -557,6 +557,11 @@ void TestWidKordoArtikelAnfrageXTasten::scansWaitForTheWindowsOfTheLookUps_data(
     QTest::newRow("300 ms, price tiers, busy, Enter 500 ms late") << 300 << "price tiers" << true << 500;
     QTest::newRow("300 ms, unknown codes, idle, Enter 500 ms late") << 300 << "unknown codes" << false << 500;
     QTest::newRow("2500 ms, choice, busy, Enter 1000 ms late") << 2500 << "choice" << true << 1000;
+    // Later still on a loaded machine: the next code's Enter comes 2 s after
+    // it, while the duplicate question is up, whose buttons answer to
+    // letters ("&Abbrechen" to the A of LA101).
+    QTest::newRow("300 ms, duplicate question, busy, Enter 2000 ms late")
+        << 300 << "duplicate question" << true << 2000;
     // The code after the choice's starts with digits, which a list that
     // has the keyboard would take for its own: at once, a moment later, and
     // with the choice's Enter late.
@@ -629,6 +634,20 @@ void TestWidKordoArtikelAnfrageXTasten::scansWaitForTheWindowsOfTheLookUps()
         erwartet = nummern;
         m_server.unbekannt = {QStringLiteral("ZZ123"), QStringLiteral("ZZ777")};
     }
+    // OC90 scanned a second time: the question whether to take it again, a
+    // box of its own, which the clerk answers with Enter, its default ("Nein,
+    // nur Menge erhöhen").
+    const bool duplikat = trifft == QLatin1String("duplicate question");
+    const TzMeldung::BoxHook boxenVorher = duplikat ? TzMeldung::setBoxHook(TzMeldung::BoxHook()) : TzMeldung::BoxHook();
+    const auto boxenZurueck = qScopeGuard([&]() {
+        if (duplikat)
+            TzMeldung::setBoxHook(boxenVorher);
+    });
+    if (duplikat) {
+        nummern = QStringList{"OC90", "OC90", "LA101"};
+        erwartet = QStringList{"OC90", "LA101"};
+        mengenErwartet = QStringList{"2", "1"};
+    }
     const bool preiseVorher = KordoSettings::instance()->isVerkaufspreiseAnzeigen();
     KordoSettings::instance()->setVerkaufspreiseAnzeigen(true);
     const auto preiseZurueck =
@@ -680,7 +699,9 @@ void TestWidKordoArtikelAnfrageXTasten::scansWaitForTheWindowsOfTheLookUps()
     // The keyboard is in the window's first field.
     const QMap<QString, QString> ersteFelder{{"choice", "DlgKordoArtikelAuswahl Tab"},
                                              {"price tiers", "DlgKordoStaffelInfo Tab"},
-                                             {"unknown codes", "DlgKordoManuellerArtikel Lineed_artikelnummer"}};
+                                             {"unknown codes", "DlgKordoManuellerArtikel Lineed_artikelnummer"},
+                                             // a box's buttons go by no name
+                                             {"duplicate question", "QMessageBox "}};
     QCOMPARE(fokusse, QStringList(QVector<QString>(fensterErwartet, ersteFelder.value(trifft.section(QLatin1Char(','), 0, 0))).toList()));
     if (trifft == QLatin1String("unknown codes")) {
         QCOMPARE(gesehen.size(), 2);
@@ -692,7 +713,9 @@ void TestWidKordoArtikelAnfrageXTasten::scansWaitForTheWindowsOfTheLookUps()
         }
     }
     QStringList fragen;
-    if (fensterErwartet > 0)
+    if (duplikat)
+        fragen << nummern.mid(0, 2).join(QLatin1Char('/'));
+    else if (fensterErwartet > 0)
         fragen << nummern.first();
     if (fensterErwartet > 1)
         fragen << nummern.mid(0, 2).join(QLatin1Char('/'));
@@ -768,6 +791,8 @@ void TestWidKordoArtikelAnfrageXTasten::priceTierTypedByHand_data()
     QTest::newRow("40 ms, busy") << 40 << true;
     QTest::newRow("100 ms, busy") << 100 << true;
     QTest::newRow("250 ms, idle") << 250 << false;
+    // His digit and Enter rolled over the keys, as fast as a scanner's.
+    QTest::newRow("12 ms, idle") << 12 << false;
 }
 
 // A code with price tiers scanned: the clerk picks the tier of 50 by hand,
