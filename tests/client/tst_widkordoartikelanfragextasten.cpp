@@ -5,6 +5,7 @@
 #include "client/widkordoartikelanfrage.h"
 #include "tests/client/anfragereitertesthilfe.h"
 #include "tests/client/documents/reitertesthilfe.h"
+#include "tests/support/fremdprogramm.h"
 #include "tests/support/sachbearbeiter.h"
 #include "tests/support/scannerstoss.h"
 #include "tests/support/xtastatur.h"
@@ -190,32 +191,73 @@ void TestWidKordoArtikelAnfrageXTasten::numberTypedIntoTheQuantityCellIsLookedUp
     QTest::addColumn<QStringList>("mengenErwartet");
     QTest::addColumn<int>("meldungen");
     QTest::addColumn<int>("verzoegerung");
+    // The cell of the new line that awaits its quantity, or that of a line
+    // the basket had, which the clerk clicked into.
+    QTest::addColumn<bool>("vorhandeneZeile");
+    // The clerk went to another program and came back before typing.
+    QTest::addColumn<bool>("wegUndZurueck");
+    const QStringList beide{"W712/75", "C30005"};
     // Letters first: the next number, not a quantity.
-    QTest::newRow("number with letters") << QStringLiteral("C30005\r") << QStringList{"W712/75", "C30005"}
-                                         << QStringList{"1", "1"} << 0 << 1;
+    QTest::newRow("number with letters") << QStringLiteral("C30005\r") << beide << QStringList{"1", "1"} << 0 << 1
+                                         << false << false;
     // Digits first, letters later: as typed it is no quantity either.
     QTest::newRow("digits, then letters") << QStringLiteral("0986479R59\r")
-                                          << QStringList{"W712/75", "0986479R59"} << QStringList{"1", "1"} << 0 << 1;
+                                          << QStringList{"W712/75", "0986479R59"} << QStringList{"1", "1"} << 0 << 1
+                                          << false << false;
     QTest::newRow("letters inside digits") << QStringLiteral("12a3\r") << QStringList{"W712/75", "12A3"}
-                                           << QStringList{"1", "1"} << 0 << 1;
+                                           << QStringList{"1", "1"} << 0 << 1 << false << false;
     // More digits than any line's quantity: an EAN.
     QTest::newRow("EAN") << QStringLiteral("9120000016007\r") << QStringList{"W712/75", "9120000016007"}
-                         << QStringList{"1", "1"} << 0 << 1;
-    // A quantity stays the line's quantity; one mistyped is refused with the
-    // cell's message, and the line keeps its quantity.
-    QTest::newRow("a quantity") << QStringLiteral("3\r") << QStringList{"W712/75"} << QStringList{"3"} << 0 << 1;
+                         << QStringList{"1", "1"} << 0 << 1 << false << false;
+    // A code of digits only that a quantity could be: scanned, it is a code
+    // all the same, told by its keys.
+    QTest::newRow("digits only, scanned") << QStringLiteral("4711\r") << QStringList{"W712/75", "4711"}
+                                          << QStringList{"1", "1"} << 0 << 1 << false << false;
+    // A quantity stays the line's quantity, also rolled over the keys; one
+    // mistyped by hand is refused with the cell's message, and the line
+    // keeps its quantity.
+    QTest::newRow("a quantity") << QStringLiteral("3\r") << QStringList{"W712/75"} << QStringList{"3"} << 0 << 1
+                                << false << false;
     QTest::newRow("a quantity mistyped") << QStringLiteral("1,2,\r") << QStringList{"W712/75"} << QStringList{"1"}
-                                         << 1 << 1;
+                                         << 1 << 100 << false << false;
     // The next number typed by hand, with Shift for its capitals, once the
     // line is there.
     QTest::newRow("number typed by hand") << QStringLiteral("BT-7\r") << QStringList{"W712/75", "BT-7"}
-                                          << QStringList{"1", "1"} << 0 << 150;
+                                          << QStringList{"1", "1"} << 0 << 150 << false << false;
+    // Scanned into the quantity of a line the basket had: a code whatever
+    // its characters; the line keeps its quantity. Typed there by hand, a
+    // quantity is the line's.
+    QTest::newRow("digits only, scanned into a line there before")
+        << QStringLiteral("4711\r") << QStringList{"W712/75", "OC98", "4711"} << QStringList{"2", "2", "1"} << 0 << 1
+        << true << false;
+    QTest::newRow("letters, scanned into a line there before")
+        << QStringLiteral("C30005\r") << QStringList{"W712/75", "OC98", "C30005"} << QStringList{"2", "2", "1"} << 0
+        << 1 << true << false;
+    QTest::newRow("a quantity by hand into a line there before")
+        << QStringLiteral("12\r") << QStringList{"W712/75", "OC98"} << QStringList{"12", "2"} << 0 << 100 << true
+        << false;
+    // The window lost the keyboard to another program and got it back with
+    // a click (Alt+Tab under a window manager): the cell hands over as
+    // before.
+    QTest::newRow("letters, scanned after another program")
+        << QStringLiteral("OC90OF\r") << QStringList{"W712/75", "OC90OF"} << QStringList{"1", "1"} << 0 << 1
+        << false << true;
+    QTest::newRow("digits only, scanned after another program")
+        << QStringLiteral("4711\r") << QStringList{"W712/75", "4711"} << QStringList{"1", "1"} << 0 << 1 << false
+        << true;
+    QTest::newRow("EAN, scanned after another program")
+        << QStringLiteral("9120000016007\r") << QStringList{"W712/75", "9120000016007"} << QStringList{"1", "1"} << 0
+        << 1 << false << true;
+    QTest::newRow("a quantity by hand after another program")
+        << QStringLiteral("12\r") << QStringList{"W712/75"} << QStringList{"12"} << 0 << 100 << false << true;
 }
 
 // Scanned one by one: the first number's line is shown with its quantity
-// cell awaiting the quantity when the clerk scans the next one. A text that
-// is no quantity is the next number: looked up as its own line of quantity
-// 1, the line before keeps its quantity, and no message comes.
+// cell awaiting the quantity when the clerk scans the next one (or he
+// clicked into the quantity of the first of two lines the basket had). A text that is no
+// quantity, and any code scanned, is the next number: looked up as its own
+// line of quantity 1, the line before keeps its quantity, and no message
+// comes. What the clerk types there by hand is the line's quantity.
 void TestWidKordoArtikelAnfrageXTasten::numberTypedIntoTheQuantityCellIsLookedUp()
 {
     QFETCH(QString, getippt);
@@ -223,19 +265,49 @@ void TestWidKordoArtikelAnfrageXTasten::numberTypedIntoTheQuantityCellIsLookedUp
     QFETCH(QStringList, mengenErwartet);
     QFETCH(int, meldungen);
     QFETCH(int, verzoegerung);
+    QFETCH(bool, vorhandeneZeile);
+    QFETCH(bool, wegUndZurueck);
     m_reiter->w<QCheckBox>(QStringLiteral("Check_exakt"))->setChecked(true);
+    std::unique_ptr<FremdProgramm> fremd;
+    if (wegUndZurueck) {
+        fremd = std::make_unique<FremdProgramm>();
+        QVERIFY(fremd->isDa());
+    }
+    QStringList gesuchtErwartet = erwartet;
+    if (vorhandeneZeile) {
+        QVERIFY(m_reiter->fuelle({QStringLiteral("W712/75"), QStringLiteral("OC98")}, 0, 5000));
+        m_server.vergiss();
+        gesuchtErwartet = gesuchtErwartet.mid(2);
+    }
     QVERIFY(zeigeMitFokus());
     XTastatur tastatur;
-    tastatur.tippe(QStringLiteral("W712/75\r"), 1);
-    // The line is there and its quantity cell awaits the quantity.
-    QTRY_VERIFY(tastatur.isFertig() && m_reiter->nummern() == QStringList{"W712/75"}
-                && !m_reiter->tab->isBeschaeftigt() && tabelle()->hasFocus());
+    if (vorhandeneZeile) {
+        const QRect zelle = tabelle()->visualRect(tabelle()->model()->index(0, W::SpalteMenge));
+        QTest::mouseClick(tabelle()->viewport(), Qt::LeftButton, Qt::NoModifier, zelle.center());
+        QTRY_VERIFY(tabelle()->hasFocus() && tabelle()->currentRow() == 0 && !m_reiter->tab->isBeschaeftigt());
+    } else {
+        tastatur.tippe(QStringLiteral("W712/75\r"), 1);
+        // The line is there and its quantity cell awaits the quantity.
+        QTRY_VERIFY(tastatur.isFertig() && m_reiter->nummern() == QStringList{"W712/75"}
+                    && !m_reiter->tab->isBeschaeftigt() && tabelle()->hasFocus());
+    }
     QCOMPARE(tabelle()->currentColumn(), int(W::SpalteMenge));
+    if (fremd) {
+        QVERIFY(fremd->wegUndZurueck(&m_reiter->reiter));
+        QTRY_VERIFY(tabelle()->hasFocus());
+    }
     tastatur.setMitUmschalt(verzoegerung > 1);
     tastatur.tippe(getippt, verzoegerung);
-    QTRY_VERIFY(tastatur.isFertig() && m_reiter->nummern() == erwartet && !m_reiter->tab->isBeschaeftigt()
-                && mengen(0) == mengenErwartet && m_boxen.size() == meldungen);
-    QCOMPARE(suchen(), erwartet);
+    const auto stand = [&]() {
+        return QStringLiteral("lines %1, quantities %2, messages %3, number field \"%4\"")
+            .arg(m_reiter->nummern().join(QLatin1Char('/')), mengen(0).join(QLatin1Char('/')))
+            .arg(m_boxen.size())
+            .arg(nummernfeld()->text());
+    };
+    QTRY_VERIFY2(tastatur.isFertig() && m_reiter->nummern() == erwartet && !m_reiter->tab->isBeschaeftigt()
+                     && mengen(0) == mengenErwartet && m_boxen.size() == meldungen,
+                 qPrintable(stand()));
+    QCOMPARE(suchen(), gesuchtErwartet);
 }
 
 void TestWidKordoArtikelAnfrageXTasten::choiceTakesOnlyKeysPressedAfterIt_data()
