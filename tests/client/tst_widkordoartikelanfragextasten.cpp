@@ -629,11 +629,11 @@ void TestWidKordoArtikelAnfrageXTasten::scansWaitForTheWindowsOfTheLookUps_data(
     QTest::newRow("300 ms, price tiers, busy, Enter 500 ms late") << 300 << "price tiers" << true << 500;
     QTest::newRow("300 ms, unknown codes, idle, Enter 500 ms late") << 300 << "unknown codes" << false << 500;
     QTest::newRow("2500 ms, choice, busy, Enter 1000 ms late") << 2500 << "choice" << true << 1000;
-    // Later still on a loaded machine: the next code's Enter comes 2 s after
-    // it, while the duplicate question is up, whose buttons answer to
-    // letters ("&Abbrechen" to the A of LA101).
-    QTest::newRow("300 ms, duplicate question, busy, Enter 2000 ms late")
-        << 300 << "duplicate question" << true << 2000;
+    // Later still, as a loaded machine brings it: the next code's Enter
+    // comes 2 s after it, while the duplicate question is up, whose buttons
+    // answer to letters ("&Abbrechen" to the A of LA101).
+    QTest::newRow("300 ms, duplicate question, idle, Enter 2000 ms late")
+        << 300 << "duplicate question" << false << 2000;
     // The code after the choice's starts with digits, which a list that
     // has the keyboard would take for its own: at once, a moment later, and
     // with the choice's Enter late.
