@@ -812,6 +812,9 @@ void WidKordoArtikelAnfrage::slotValueChanged(int row, int column, QVariant valu
             tab->refreshAllCells();
             showLagerInfo(position, 1, false);
         } else {
+            // The message waits for the clerk: a code scanned before he has
+            // read it is looked up afterwards.
+            const TzVorauseingabe::Frage frage(m_vorauseingabe);
             TzMengenFeld::weiseAb(tab, row, column, meldung);
             eingabeOffen = false;
         }

@@ -167,6 +167,18 @@ TzVorauseingabe::KnopfSuche::~KnopfSuche()
         m_vorauseingabe->beendeSuche();
 }
 
+TzVorauseingabe::Frage::Frage(TzVorauseingabe *vorauseingabe) : m_vorauseingabe(vorauseingabe)
+{
+    vorauseingabe->beginneSuche();
+    vorauseingabe->merkeFrage();
+}
+
+TzVorauseingabe::Frage::~Frage()
+{
+    if (m_vorauseingabe)
+        m_vorauseingabe->beendeSuche();
+}
+
 void TzVorauseingabe::beginneSuche()
 {
     ++m_suchen;

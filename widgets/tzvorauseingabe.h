@@ -139,6 +139,23 @@ public:
         QString m_text;
     };
 
+    // A question the field's window asks outside a look-up (a message that
+    // refuses what the clerk typed), while it lives: the keys that reach it
+    // follow the rule of a look-up's question, so that a code scanned
+    // before the clerk has read it neither closes it with its Enter nor is
+    // lost; it waits for the number field and is looked up afterwards.
+    class Frage
+    {
+    public:
+        explicit Frage(TzVorauseingabe *vorauseingabe);
+        ~Frage();
+        Frage(const Frage &) = delete;
+        Frage &operator=(const Frage &) = delete;
+
+    private:
+        QPointer<TzVorauseingabe> m_vorauseingabe;
+    };
+
     // Whether a run of keys is a scanner's, on the X server's clock: luecken
     // are the gaps between the presses of its keys in turn, enterNach the
     // gap between its last key and its Enter (negative: no Enter came). A

@@ -56,6 +56,7 @@ private slots:
     void priceTierTypedByHand();
     void keyboardBackAfterTheWindowOfTheLookUp_data();
     void keyboardBackAfterTheWindowOfTheLookUp();
+    void codeScannedAtARefusedQuantityIsLookedUp();
 
 private:
     // The window is shown and has the X input focus in the number field.
@@ -1005,6 +1006,49 @@ void TestWidKordoArtikelAnfrageXTasten::keyboardBackAfterTheWindowOfTheLookUp()
     QTRY_COMPARE_WITH_TIMEOUT(sendeDialoge, 1, 10000);
     QCOMPARE(m_boxen.size(), 0);
     QTRY_COMPARE(QApplication::activeWindow(), &m_reiter->reiter);
+}
+
+// The clerk mistypes the new line's quantity by hand ("1,2,") and scans the
+// next code right after, before he has read the message that refuses it. The
+// message waits for him, untouched by the code's keys, its Enter among
+// them; once he has answered it, the code is looked up as its own line, and
+// the line keeps its quantity. The code's Enter closed the message unread,
+// and the code was lost.
+void TestWidKordoArtikelAnfrageXTasten::codeScannedAtARefusedQuantityIsLookedUp()
+{
+    // The real message box.
+    TzMeldung::setBoxHook(TzMeldung::BoxHook());
+    const auto zurueck = qScopeGuard([this]() { BestellTest::setBoxHook(m_boxen); });
+    m_reiter->w<QCheckBox>(QStringLiteral("Check_exakt"))->setChecked(true);
+    QVERIFY(zeigeMitFokus());
+    auto *vorauseingabe = m_reiter->tab->findChild<TzVorauseingabe *>();
+    QVERIFY(vorauseingabe);
+    XTastatur tastatur;
+    tastatur.tippe(QStringLiteral("W712/75\r"), 1);
+    QTRY_VERIFY(tastatur.isFertig() && m_reiter->nummern() == QStringList{"W712/75"}
+                && !m_reiter->tab->isBeschaeftigt() && tabelle()->hasFocus());
+    // He answers the message with Enter once he has read it.
+    Sachbearbeiter sachbearbeiter(tastatur, [&]() { return suchen().join(QLatin1Char('/')); },
+                                  [&](QDialog *) { tastatur.tippe(QStringLiteral("\r"), 1, {}, 300); });
+    tastatur.tippe(QStringLiteral("1,2,\r"), 100);
+    // The next box from the shelf, scanned as the message comes up.
+    tastatur.tippe(QStringLiteral("C30005\r"), 1, {}, 300);
+    const bool ruhig = XTastatur::warteAufRuhe(
+        [&]() {
+            return tastatur.isFertig() && !m_reiter->tab->isBeschaeftigt() && !vorauseingabe->isOffen()
+                && !sachbearbeiter.gesehen.isEmpty() && !QApplication::activeModalWidget()
+                && m_reiter->nummern().size() >= 2;
+        },
+        [&]() { return int(suchen().size() + sachbearbeiter.gesehen.size() + m_reiter->nummern().size()); });
+    // The lists say more than a timeout: compared first.
+    QCOMPARE(m_reiter->nummern(), (QStringList{"W712/75", "C30005"}));
+    QCOMPARE(sachbearbeiter.gesehen, sachbearbeiter.gekommen);
+    QCOMPARE(sachbearbeiter.gesehen.size(), 1);
+    QVERIFY2(sachbearbeiter.gesehen.first().startsWith(QLatin1String("QMessageBox|")),
+             qPrintable(sachbearbeiter.gesehen.first()));
+    QCOMPARE(mengen(0), (QStringList{"1", "1"}));
+    QCOMPARE(suchen(), (QStringList{"W712/75", "C30005"}));
+    QVERIFY(ruhig);
 }
 
 QTEST_MAIN(TestWidKordoArtikelAnfrageXTasten)
