@@ -2,14 +2,17 @@
 
 #include "utils/tzmengeneingabe.h"
 #include "utils/tznumbers.h"
+#include "widgets/tzvorauseingabe.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 
-KordoMengenZelle::KordoMengenZelle(QAbstractItemView *tabelle, std::function<bool()> wartet, QObject *parent)
-    : QObject(parent), m_tabelle(tabelle), m_wartet(std::move(wartet))
+KordoMengenZelle::KordoMengenZelle(QAbstractItemView *tabelle, int spalte, const TzVorauseingabe *vorauseingabe,
+                                   std::function<bool()> wartet, QObject *parent)
+    : QObject(parent), m_tabelle(tabelle), m_mengenSpalte(spalte), m_vorauseingabe(vorauseingabe),
+      m_wartet(std::move(wartet))
 {
     // The cell's editor is made at the first key: its keys are seen here too.
     qApp->installEventFilter(this);
@@ -17,6 +20,8 @@ KordoMengenZelle::KordoMengenZelle(QAbstractItemView *tabelle, std::function<boo
             [this](const QModelIndex &aktuell) {
                 if (aktuell.row() != m_zeile || aktuell.column() != m_spalte)
                     m_aktiv = false;
+                m_laufBegonnen = false;
+                m_gescannt.clear();
             });
 }
 
@@ -32,6 +37,14 @@ void KordoMengenZelle::beginne(int row, int column)
     m_getippt.clear();
     m_gueltig = true;
     m_aktiv = true;
+}
+
+QString KordoMengenZelle::getNummer(bool wartete, Menge::Einheit einheit) const
+{
+    if (!m_gescannt.isEmpty())
+        return m_gescannt;
+    const QString getippt = wartete ? getGetippt() : QString();
+    return isArtikelnummer(getippt, einheit) ? getippt : QString();
 }
 
 bool KordoMengenZelle::isArtikelnummer(const QString &text, Menge::Einheit einheit)
@@ -61,19 +74,41 @@ bool KordoMengenZelle::eventFilter(QObject *objekt, QEvent *event)
         return false;
     // Where the key arrives (the table, or the editor it opened), counted
     // once: the table hands the key that opens the editor on to it, not as
-    // the keyboard's.
+    // the keyboard's. Keys typed ahead into the number field are its own.
     auto *widget = qobject_cast<QWidget *>(objekt);
     if (!widget || widget != QApplication::focusWidget()
-        || !(widget == m_tabelle || m_tabelle->isAncestorOf(widget)) || !m_aktiv || !m_wartet())
+        || !(widget == m_tabelle || m_tabelle->isAncestorOf(widget))
+        || (m_vorauseingabe && m_vorauseingabe->isOffen()))
         return false;
     const auto *taste = static_cast<QKeyEvent *>(event);
+    // A scanner's Shift for a capital, the Alt of a window manager's
+    // Alt+Tab: nothing typed.
+    if (TzVorauseingabe::isModifierTaste(taste->key()))
+        return false;
+    m_gescannt.clear();
+    // A key that reaches the table itself opens the current cell's editor,
+    // and the first key after an Enter reaches an editor anew: a run of keys
+    // into a quantity begins.
+    if (widget == m_tabelle || !m_laufBegonnen) {
+        m_lauf.clear();
+        m_laufZeiten.clear();
+        m_laufGueltig = m_tabelle->currentIndex().column() == m_mengenSpalte;
+        m_laufBegonnen = true;
+    }
+    const bool wartet = m_aktiv && m_wartet();
     switch (taste->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    case Qt::Key_Shift:
+        // The Enter that takes the editor ends the run: a scan is a code.
+        if (m_laufGueltig && TzVorauseingabe::isScanDerZeiten(m_laufZeiten, TzVorauseingabe::getXZeit(*taste)))
+            m_gescannt = m_lauf;
+        m_laufBegonnen = false;
         return false;
     case Qt::Key_Backspace:
-        m_getippt.chop(1);
+        if (wartet)
+            m_getippt.chop(1);
+        // No scanner deletes.
+        m_laufGueltig = false;
         return false;
     default:
         break;
@@ -81,9 +116,18 @@ bool KordoMengenZelle::eventFilter(QObject *objekt, QEvent *event)
     const Qt::KeyboardModifiers steuerung = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
     const QString text = taste->text();
     if ((taste->modifiers() & steuerung) || text.isEmpty() || !text.at(0).isPrint()) {
-        m_gueltig = false;
+        if (wartet)
+            m_gueltig = false;
+        m_laufGueltig = false;
         return false;
     }
+    const unsigned long zeit = TzVorauseingabe::getXZeit(*taste);
+    m_lauf += text;
+    m_laufZeiten << zeit;
+    if (zeit == 0)
+        m_laufGueltig = false;
+    if (!wartet)
+        return false;
     // A letter before anything else: the next article number, never a
     // quantity. (Typed into an editor opened by hand, it stays there.)
     if (m_gueltig && m_getippt.isEmpty() && widget == m_tabelle && !kannMengeBeginnen(text.at(0))) {

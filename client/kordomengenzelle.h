@@ -2,6 +2,7 @@
 
 #include "utils/menge.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -10,23 +11,32 @@
 
 class QAbstractItemView;
 class QEvent;
+class TzVorauseingabe;
 
-// The quantity cell of a new line, which awaits its quantity right after the
-// line's look-up. A scanner's next number reaches it when the clerk scans
-// on: the keyboard hands keys on as they are typed, and a number typed after
-// the cell showed lands in it. What is typed there is kept as typed (the
-// cell's editor regroups digits and drops what cannot begin a number), so
-// that a text that is no quantity can go to the number field instead:
-// one that cannot even begin a quantity (a letter first) at its first key,
-// one that turns out to be none (digits, then letters) at its Enter.
+// The quantity cells of the basket's table, which the scanner's next code
+// reaches when the clerk scans on: the quantity cell of a new line awaits
+// its quantity right after the line's look-up, and the keyboard hands keys
+// on as they are typed; a clerk who clicked into a line's quantity has the
+// keyboard there too. A run of keys proven a scan by its whole signature
+// (TzVorauseingabe::isScan: its gaps on the X server's clock and its Enter)
+// is the next article number in any quantity cell, whatever its characters:
+// a code of digits is a code. In the cell that awaits a new line's
+// quantity, a text that is no quantity is the next number too: what is typed
+// there is kept as typed (the cell's editor regroups digits and drops what
+// cannot begin a number), one that cannot even begin a quantity (a letter
+// first) goes to the number field at its first key, one that turns out to
+// be none (digits, then letters) at its Enter.
 class KordoMengenZelle : public QObject
 {
     Q_OBJECT
 
 public:
-    // tabelle: the table of the cell; wartet: whether the cell awaits the
-    // quantity of a new line now (keys then belong to it).
-    KordoMengenZelle(QAbstractItemView *tabelle, std::function<bool()> wartet, QObject *parent = nullptr);
+    // tabelle: the table; spalte: its quantity column; vorauseingabe: the
+    // keeper of keys typed ahead into the number field, whose keys are none
+    // of the cells'; wartet: whether the cell begun last awaits the quantity
+    // of a new line now.
+    KordoMengenZelle(QAbstractItemView *tabelle, int spalte, const TzVorauseingabe *vorauseingabe,
+                     std::function<bool()> wartet, QObject *parent = nullptr);
     ~KordoMengenZelle() override;
 
     // The table's cell at row and column awaits a quantity from now on,
@@ -36,6 +46,13 @@ public:
     // did more than type text and delete it (moved in the cell, pasted),
     // where the editor's text is what he means, or left the cell meanwhile.
     QString getGetippt() const { return m_aktiv && m_gueltig ? m_getippt : QString(); }
+
+    // The next article number that the quantity cell's editor being taken
+    // now holds instead of a quantity of that unit: the code its keys
+    // scanned (ended by the Enter that takes it), or, in the cell that
+    // awaited a new line's quantity (wartete), a text typed there that is
+    // none (isArtikelnummer). Empty for a quantity.
+    QString getNummer(bool wartete, Menge::Einheit einheit) const;
 
     // Whether a text typed as a quantity of that unit is none but an
     // article number: one the quantity check refuses that has a letter or
@@ -60,6 +77,8 @@ private:
     static bool kannMengeBeginnen(QChar zeichen);
 
     QPointer<QAbstractItemView> m_tabelle;
+    int m_mengenSpalte = -1;
+    QPointer<const TzVorauseingabe> m_vorauseingabe;
     std::function<bool()> m_wartet;
     QString m_getippt;
     bool m_gueltig = true;
@@ -67,4 +86,14 @@ private:
     bool m_aktiv = false;
     int m_zeile = -1;
     int m_spalte = -1;
+    // The run of keys typed into a cell since its editor opened or since
+    // the Enter before (begun): its text and the X server's times of its
+    // keys; valid in the quantity column only, and only while the clerk did
+    // no more than type (a key without such a time, a deletion, a move).
+    QString m_lauf;
+    QList<unsigned long> m_laufZeiten;
+    bool m_laufBegonnen = false;
+    bool m_laufGueltig = false;
+    // The code the run scanned, from its Enter until the next key.
+    QString m_gescannt;
 };

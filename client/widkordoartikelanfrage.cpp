@@ -195,8 +195,8 @@ WidKordoArtikelAnfrage::WidKordoArtikelAnfrage(const QString &name, QTabWidget *
         mengeEingabeOffen = false;
         ui->Lineed_artikelnummer->setFocus(Qt::OtherFocusReason);
     });
-    m_mengenZelle = new KordoMengenZelle(
-        ui->Tab_artikel, [this]() { return mengeEingabeOffen && !m_vorauseingabe->isOffen(); }, this);
+    m_mengenZelle = new KordoMengenZelle(ui->Tab_artikel, SpalteMenge, m_vorauseingabe,
+                                         [this]() { return mengeEingabeOffen; }, this);
     connect(m_mengenZelle, &KordoMengenZelle::nummerBegonnen, this, [this](const QString &text) {
         // The key goes to the number field as the first of the next number;
         // the keys after it follow the keyboard there.
@@ -783,11 +783,11 @@ void WidKordoArtikelAnfrage::slotValueChanged(int row, int column, QVariant valu
         return;
     }
 
-    if (column == SpalteMenge && position->isArtikel() && eingabeOffen) {
-        const QString getippt = m_mengenZelle->getGetippt();
-        if (KordoMengenZelle::isArtikelnummer(getippt, position->getMenge().getEinheit())) {
+    if (column == SpalteMenge && position->isArtikel()) {
+        const QString nummer = m_mengenZelle->getNummer(eingabeOffen, position->getMenge().getEinheit());
+        if (!nummer.isEmpty()) {
             tab->restoreEditValue();
-            sucheNummerAusMengenZelle(getippt);
+            sucheNummerAusMengenZelle(nummer);
             return;
         }
     }
@@ -813,6 +813,9 @@ void WidKordoArtikelAnfrage::slotValueChanged(int row, int column, QVariant valu
             tab->refreshAllCells();
             showLagerInfo(position, 1, false);
         } else {
+            // The message waits for the clerk: a code scanned before he has
+            // read it is looked up afterwards.
+            const TzVorauseingabe::Frage frage(m_vorauseingabe);
             TzMengenFeld::weiseAb(tab, row, column, meldung);
             eingabeOffen = false;
         }

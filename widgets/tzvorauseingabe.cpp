@@ -40,11 +40,13 @@ constexpr qint32 kScannerTakt = 25;
 // The longest gap within a run; a longer one ends it, and a run not ended
 // by Enter is a person's.
 constexpr qint32 kLaufLuecke = 300;
-// A run of at least kScanZeichen keys at a scanner's pace is still a scan
-// when its Enter comes this long after its last key: a scanner that sends
-// the line end as a key of its own, or a busy machine, can bring it a good
-// while later. No person types that many keys that fast.
-constexpr qint32 kScanEnterLuecke = 1500;
+// A scan is a code of at least kScanZeichen keys: fewer, however fast, are a
+// person's (one digit and Enter, a short word rolled over the keys). It is
+// still a scan when its Enter comes up to kScanEnterLuecke after its last
+// key: a scanner that sends the line end as a key of its own, or a busy
+// machine, brings it up to a few seconds later. No person types that many
+// keys that fast.
+constexpr qint32 kScanEnterLuecke = 3000;
 constexpr int kScanZeichen = 4;
 
 // The X server's time now, by a round trip to it.
@@ -165,6 +167,18 @@ TzVorauseingabe::KnopfSuche::~KnopfSuche()
         m_vorauseingabe->beendeSuche();
 }
 
+TzVorauseingabe::Frage::Frage(TzVorauseingabe *vorauseingabe) : m_vorauseingabe(vorauseingabe)
+{
+    vorauseingabe->beginneSuche();
+    vorauseingabe->merkeFrage();
+}
+
+TzVorauseingabe::Frage::~Frage()
+{
+    if (m_vorauseingabe)
+        m_vorauseingabe->beendeSuche();
+}
+
 void TzVorauseingabe::beginneSuche()
 {
     ++m_suchen;
@@ -241,11 +255,23 @@ bool TzVorauseingabe::isModifierTaste(int key)
 
 bool TzVorauseingabe::isScan(const QList<qint32> &luecken, qint32 enterNach)
 {
-    if (enterNach < 0 || enterNach > kScanEnterLuecke)
+    if (enterNach < 0 || enterNach > kScanEnterLuecke || luecken.size() + 1 < kScanZeichen)
         return false;
     if (enterNach <= kLaufLuecke)
         return hatScannerTakt(luecken + QList<qint32>{enterNach});
-    return luecken.size() + 1 >= kScanZeichen && hatScannerTakt(luecken);
+    return hatScannerTakt(luecken);
+}
+
+bool TzVorauseingabe::isScanDerZeiten(const QList<unsigned long> &zeiten, unsigned long enterZeit)
+{
+    if (zeiten.isEmpty() || zeiten.contains(0) || enterZeit == 0)
+        return false;
+    return isScan(getLuecken(zeiten), xZeitNach(enterZeit, zeiten.last()));
+}
+
+unsigned long TzVorauseingabe::getXZeit(const QKeyEvent &taste)
+{
+    return xZeitDer(taste);
 }
 
 QList<qint32> TzVorauseingabe::getLuecken(const QList<unsigned long> &zeiten)
@@ -328,7 +354,7 @@ TzVorauseingabe::Urteil TzVorauseingabe::beurteile(const QKeyEvent &taste)
     return laufTaste();
 }
 
-bool TzVorauseingabe::nimmFragenTaste(QKeyEvent *taste)
+bool TzVorauseingabe::nimmFragenTaste(QObject *objekt, QKeyEvent *taste)
 {
     const QEvent::Type typ = taste->type();
     const unsigned long zeit = xZeitDer(*taste);
@@ -351,12 +377,24 @@ bool TzVorauseingabe::nimmFragenTaste(QKeyEvent *taste)
         // scanner's key typed ahead.
         return xZeitNach(zeit, m_frageZeit) <= 0 || (m_imStoss && xZeitNach(zeit, m_stossZeit) <= kScannerLuecke);
     }
-    // A key the question's widget leaves passes on to its parents: judged
-    // once, and what it became is done once, at its press.
-    const bool bekannt = m_angebot.gueltig && m_angebot.zeit == zeit && m_angebot.scanCode == scanCode;
+    // A key the question's widget leaves passes on to its parents, and a
+    // press follows its own offer of a shortcut: judged once, and what it
+    // became is done once, at its press. The same key is told by order,
+    // never by its time: two presses of one key can share a millisecond.
+    const auto *vorher = qobject_cast<const QWidget *>(m_letzterEmpfaenger.data());
+    const bool weitergereicht =
+        taste == m_letzteTaste && typ == m_letzterTyp && vorher && vorher->parentWidget() == objekt;
+    m_letzteTaste = taste;
+    m_letzterTyp = typ;
+    m_letzterEmpfaenger = objekt;
+    const bool zumAngebot =
+        typ == QEvent::KeyPress && m_angebot.gueltig && !m_angebot.getan && m_angebot.scanCode == scanCode;
+    const bool bekannt = m_angebot.gueltig && (weitergereicht || zumAngebot);
+    if (typ == QEvent::ShortcutOverride && !bekannt)
+        m_blockAngebot.gueltig = false;
     const Urteil urteil = bekannt ? m_angebot.urteil : beurteile(*taste);
     const bool getan = bekannt && m_angebot.getan;
-    m_angebot = Angebot{zeit, scanCode, urteil, true, getan || typ == QEvent::KeyPress};
+    m_angebot = Angebot{scanCode, urteil, true, getan || typ == QEvent::KeyPress};
     if (typ == QEvent::ShortcutOverride) {
         if (urteil == Urteil::Frage)
             return false;
@@ -409,23 +447,54 @@ void TzVorauseingabe::merkeFeldTaste(int key, unsigned long zeit)
         m_codeZeiten << zeit;
 }
 
+void TzVorauseingabe::liesStand(const QLineEdit *zeile, Stand *stand)
+{
+    stand->text = zeile->text();
+    stand->cursor = zeile->cursorPosition();
+    stand->auswahl = zeile->hasSelectedText() ? zeile->selectionStart() : -1;
+    stand->auswahlLaenge = zeile->hasSelectedText() ? zeile->selectedText().size() : 0;
+    stand->vomFenster = false;
+}
+
+QList<TzVorauseingabe::Stand> TzVorauseingabe::vergissStaende()
+{
+    for (const Stand &stand : qAsConst(m_staende))
+        disconnect(stand.verbindung);
+    return std::exchange(m_staende, {});
+}
+
 void TzVorauseingabe::merkeStand(QWidget *widget)
 {
-    const bool schon = std::any_of(m_staende.cbegin(), m_staende.cend(),
-                                   [widget](const Stand &stand) { return stand.widget == widget; });
-    if (schon)
-        return;
-    Stand stand;
-    stand.widget = widget;
+    // The text field a key reaches there.
     QLineEdit *zeile = qobject_cast<QLineEdit *>(widget);
     if (auto *box = qobject_cast<QComboBox *>(widget))
         zeile = box->lineEdit();
     else if (qobject_cast<QAbstractSpinBox *>(widget))
         zeile = widget->findChild<QLineEdit *>();
+    for (Stand &stand : m_staende) {
+        if (stand.widget != widget && (!zeile || stand.widget != zeile))
+            continue;
+        // The window filled the field after the run's keys before: that is
+        // what it holds, before this key.
+        if (stand.vomFenster && zeile)
+            liesStand(zeile, &stand);
+        return;
+    }
+    Stand stand;
+    stand.widget = widget;
     if (zeile) {
         stand.widget = zeile;
-        stand.text = zeile->text();
-        stand.cursor = zeile->cursorPosition();
+        liesStand(zeile, &stand);
+        // The window's own change of the field (a text it sets, which the
+        // keys of a run never do) is what it holds from then on.
+        stand.verbindung = connect(zeile, &QLineEdit::textChanged, this, [this, zeile]() {
+            if (zeile->isModified())
+                return;
+            for (Stand &gemerkt : m_staende) {
+                if (gemerkt.widget == zeile)
+                    gemerkt.vomFenster = true;
+            }
+        });
     } else if (auto *text = qobject_cast<QPlainTextEdit *>(widget)) {
         stand.text = text->toPlainText();
         stand.cursor = text->textCursor().position();
@@ -446,15 +515,23 @@ void TzVorauseingabe::nimmLaufZurueck(int enterKey, unsigned long enterZeit)
 {
     m_laufUhr->stop();
     const QList<GehalteneTaste> lauf = std::exchange(m_lauf, {});
-    const QList<Stand> staende = std::exchange(m_staende, {});
+    const QList<Stand> staende = vergissStaende();
     m_laufVorher.clear();
-    // Undone in the question as it was before the run's first key.
+    // Undone in the question as it was before the run's first key, or as
+    // the window filled it since; a field the window filled after the run's
+    // last key holds what it gave.
     for (const Stand &stand : staende) {
-        if (!stand.widget)
+        if (!stand.widget || stand.vomFenster)
             continue;
         if (auto *zeile = qobject_cast<QLineEdit *>(stand.widget)) {
             zeile->setText(stand.text);
-            zeile->setCursorPosition(stand.cursor);
+            // Marked as it was, the cursor at the end it stood at.
+            if (stand.auswahlLaenge == 0)
+                zeile->setCursorPosition(stand.cursor);
+            else if (stand.cursor == stand.auswahl)
+                zeile->setSelection(stand.auswahl + stand.auswahlLaenge, -stand.auswahlLaenge);
+            else
+                zeile->setSelection(stand.auswahl, stand.auswahlLaenge);
         } else if (auto *text = qobject_cast<QPlainTextEdit *>(stand.widget)) {
             text->setPlainText(stand.text);
             QTextCursor cursor = text->textCursor();
@@ -481,7 +558,8 @@ void TzVorauseingabe::nimmLaufZurueck(int enterKey, unsigned long enterZeit)
             m_geschluckt.remove(taste.scanCode);
         }
     }
-    behalte(enterKey, QStringLiteral("\r"), enterZeit);
+    if (enterKey != 0)
+        behalte(enterKey, QStringLiteral("\r"), enterZeit);
 }
 
 void TzVorauseingabe::gibGehalteneFrei()
@@ -525,7 +603,7 @@ void TzVorauseingabe::schliesseLauf()
     m_laufUhr->stop();
     gibGehalteneFrei();
     m_lauf.clear();
-    m_staende.clear();
+    vergissStaende();
     m_laufVorher.clear();
 }
 
@@ -558,7 +636,14 @@ void TzVorauseingabe::entscheideLauf()
         m_laufUhr->start(kScannerLuecke + 1);
         return;
     }
-    if (spaet || !gehalten || seit > kLaufLuecke || jetzt == 0) {
+    // A code at a scanner's pace whose Enter did not come in time is never
+    // the question's (its letters could answer it): it waits whole for the
+    // number field, without an Enter, as it was scanned.
+    if (spaet) {
+        nimmLaufZurueck(0, 0);
+        return;
+    }
+    if (!gehalten || seit > kLaufLuecke || jetzt == 0) {
         schliesseLauf();
         return;
     }
@@ -811,7 +896,7 @@ bool TzVorauseingabe::eventFilter(QObject *objekt, QEvent *event)
     if (!m_nimmt && m_offen && m_frageDa && xZeitDer(*taste) != 0 && isInFrage(objekt)) {
         // A key the question's window gets: typed ahead, held, or the
         // clerk's.
-        return nimmFragenTaste(taste);
+        return nimmFragenTaste(objekt, taste);
     }
     if (!m_nimmt && !(m_offen && gehoertZumFeld(objekt)))
         return false;
@@ -821,15 +906,15 @@ bool TzVorauseingabe::eventFilter(QObject *objekt, QEvent *event)
         // now. The question may block the window only a moment later, as it
         // shows: then its press follows, and is the same key.
         event->accept();
-        if (isBlockiert(objekt)) {
+        m_blockAngebot = Angebot{taste->nativeScanCode(), Urteil::Feld, isBlockiert(objekt), true};
+        if (m_blockAngebot.gueltig)
             behalte(taste->key(), getipptDer(*taste), xZeitDer(*taste));
-            m_blockAngebot = Angebot{xZeitDer(*taste), taste->nativeScanCode(), Urteil::Feld, xZeitDer(*taste) != 0, true};
-        }
         return true;
     }
     if (typ == QEvent::KeyPress) {
-        const bool schonBehalten = m_blockAngebot.gueltig && m_blockAngebot.zeit == xZeitDer(*taste)
-                                   && m_blockAngebot.scanCode == taste->nativeScanCode();
+        // The press that follows the offer kept is that key (by order: two
+        // presses of one key can share a millisecond).
+        const bool schonBehalten = m_blockAngebot.gueltig && m_blockAngebot.scanCode == taste->nativeScanCode();
         m_blockAngebot.gueltig = false;
         if (!schonBehalten)
             behalte(taste->key(), getipptDer(*taste), xZeitDer(*taste));

@@ -28,7 +28,9 @@ class QWindow;
 // after a scanner's gap at most), and is taken back from there only once
 // its run is a scan by its whole signature (isScan: the gaps of its keys on
 // the X server's clock, and its Enter); the scan then waits with the
-// field's keys, and what it changed in the window is undone.
+// field's keys, and what it changed in the window is undone. Whether a run
+// is a scan is told by isScan alone, wherever the run lands (the basket's
+// quantity cells ask it too, KordoMengenZelle): a code of digits is a code.
 //
 // What is typed ahead into a number field while its window still works on
 // the number typed before: a scanner types a number and Enter and the next
@@ -62,20 +64,30 @@ class QWindow;
 // question's focused widget at once, as typed, and a click, Tab or another
 // page never moves it. Where keys carry the X server's time of their press
 // (on X11), a scan is told only by its whole signature, a pure function of
-// the gaps of its run and of its end (isScan): keys a few ms apart on the
-// server's clock (by the middle of their gaps, which a busy machine
-// stretches now and then; a person's 40 ms a key is a person's), ended by
-// Enter at once, or by an Enter of its own up to 1.5 s after a code long
-// enough. Only then is the run taken back from the question: what it
-// changed there (a field's text and cursor, a list's current row and marks)
-// is undone, its Enter never reaches the question, and the code waits with
-// the numbers typed before, to be looked up after the question, in order.
-// Where the question's focus takes no text (a list, a button, a message
-// box) a key waits at most a scanner's gap before it goes there, and longer
-// only while keys follow at a scanner's pace. Keys that go on at a
-// scanner's pace from keys typed ahead into the field's own window, and
-// keys pressed before the question showed, were typed into that window and
-// stay the field's.
+// the gaps of its run and of its end (isScan): a code of at least four
+// keys a few ms apart on the server's clock (by the middle of their gaps,
+// which a busy machine stretches now and then; a person's 40 ms a key is a
+// person's, and so are a few keys however fast, his digit and Enter rolled
+// over the keys), ended by Enter at once, or by an Enter of its own up to
+// 3 s later. Only then is the run taken back from the question: what it
+// changed there (a field's text, cursor and mark, a list's current row and
+// marks) is undone to what the window held, which is what the window put
+// there itself while the run went on, and its Enter never reaches the
+// question; the code waits with the numbers typed before, to be looked up
+// after the question, in order. Where the question's focus takes no text
+// (a list, a button, a message box, whose buttons answer to letters) a key
+// waits at most a scanner's gap before it goes there, and longer only while
+// keys follow at a scanner's pace; a code so held whose Enter does not come
+// within those 3 s never goes to the question, it waits whole for the
+// field, without an Enter. Keys that go on at a scanner's pace from keys
+// typed ahead into the field's own window, and keys pressed before the
+// question showed, were typed into that window and stay the field's.
+//
+// Each key is matched to what was seen of it before by order, never by
+// time: its press follows its offer of a shortcut, and passes on from a
+// widget to its parent as the same event. A loaded X server stamps several
+// keys of a burst with one millisecond, so two presses of one key can share
+// a time.
 class TzVorauseingabe : public QObject, public QAbstractNativeEventFilter
 {
     Q_OBJECT
@@ -127,14 +139,43 @@ public:
         QString m_text;
     };
 
+    // A question the field's window asks outside a look-up (a message that
+    // refuses what the clerk typed), while it lives: the keys that reach it
+    // follow the rule of a look-up's question, so that a code scanned
+    // before the clerk has read it neither closes it with its Enter nor is
+    // lost; it waits for the number field and is looked up afterwards.
+    class Frage
+    {
+    public:
+        explicit Frage(TzVorauseingabe *vorauseingabe);
+        ~Frage();
+        Frage(const Frage &) = delete;
+        Frage &operator=(const Frage &) = delete;
+
+    private:
+        QPointer<TzVorauseingabe> m_vorauseingabe;
+    };
+
     // Whether a run of keys is a scanner's, on the X server's clock: luecken
     // are the gaps between the presses of its keys in turn, enterNach the
-    // gap between its last key and its Enter (negative: no Enter came). An
-    // Enter up to 300 ms after the last key ends the run at once and counts
-    // among its gaps; a later one, up to 1.5 s, ends only a code of at least
-    // four keys. The one place that says where a scan ends and a person
-    // begins.
+    // gap between its last key and its Enter (negative: no Enter came). A
+    // scan is a code of at least four keys: fewer are a person's, however
+    // fast they came (a digit and Enter rolled into an answer, a short
+    // word). An Enter up to 300 ms after the last key ends the run at once
+    // and counts among its gaps; a later one, up to 3 s, ends it too (a
+    // scanner that sends its line end as a key of its own, a busy machine).
+    // The one place that says where a scan ends and a person begins.
     static bool isScan(const QList<qint32> &luecken, qint32 enterNach);
+    // The same for a run of keys by the X server's times of their presses
+    // and of its Enter (false where one has none).
+    static bool isScanDerZeiten(const QList<unsigned long> &zeiten, unsigned long enterZeit);
+    // The X server's time of the key's press; 0 for a key that did not come
+    // from the X server, which carries no such time.
+    static unsigned long getXZeit(const QKeyEvent &taste);
+    // Shift, Control and the like, which type nothing: a scanner may press
+    // them between the keys of a number, and the Alt of a window manager's
+    // Alt+Tab reaches the window before the manager takes the keyboard.
+    static bool isModifierTaste(int key);
 
     // Keys typed ahead wait to be given to the number field.
     bool hatEingabe() const { return !m_tasten.isEmpty(); }
@@ -187,9 +228,6 @@ private:
     // Whether the key is one the number field takes: text without a
     // control key, Backspace, Enter.
     static bool isFeldTaste(const QKeyEvent &taste);
-    // Shift, Control and the like, which a scanner may press between the
-    // keys of a number.
-    static bool isModifierTaste(int key);
     // A click or a turn of the wheel.
     static bool isMausEingabe(int typ);
     // What becomes of a key of the X server that reaches a question of the
@@ -204,9 +242,10 @@ private:
     // A key of the run at the question: held where the focus takes no text,
     // else the question's at once.
     Urteil laufTaste() const;
-    // Takes a key of the X server that reaches the question; true when the
-    // question does not get it (typed ahead, held, or a scan's Enter).
-    bool nimmFragenTaste(QKeyEvent *taste);
+    // Takes a key of the X server that reaches the question (at that
+    // widget); true when the question does not get it (typed ahead, held,
+    // or a scan's Enter).
+    bool nimmFragenTaste(QObject *objekt, QKeyEvent *taste);
     // The gaps between the presses of the run at the question, after those
     // of the code typed ahead that it goes on from.
     QList<qint32> getLaufLuecken() const;
@@ -221,7 +260,8 @@ private:
     // if the run turns out a scan; once per widget and run.
     void merkeStand(QWidget *widget);
     // The run is a scan: what it changed in the question is undone, and its
-    // keys and its Enter are typed ahead for the number field.
+    // keys and its Enter (none for enterKey 0) are typed ahead for the
+    // number field.
     void nimmLaufZurueck(int enterKey, unsigned long enterZeit);
     // The keys of the run still held go to the question's focus as typed.
     void gibGehalteneFrei();
@@ -313,10 +353,20 @@ private:
         QPointer<QWidget> widget;
         QString text;
         int cursor = 0;
+        // The text marked: where it begins (-1: none) and how long it is.
+        int auswahl = -1;
+        int auswahlLaenge = 0;
         QPersistentModelIndex aktuell;
         QItemSelection markiert;
+        // The window set the field's text since the run's last key to it.
+        bool vomFenster = false;
+        QMetaObject::Connection verbindung;
     };
     QList<Stand> m_staende;
+    // What the field shows now, to be given back.
+    static void liesStand(const QLineEdit *zeile, Stand *stand);
+    // The widgets' states noted for the run are forgotten (and handed back).
+    QList<Stand> vergissStaende();
     // The X server times of the keys given to the number field since its
     // last Enter (none once a key without one came, or a Backspace).
     QList<unsigned long> m_codeZeiten;
@@ -327,7 +377,6 @@ private:
     // The judgement of the key whose offer of a shortcut came, for its press.
     struct Angebot
     {
-        unsigned long zeit = 0;
         quint32 scanCode = 0;
         Urteil urteil = Urteil::Frage;
         bool gueltig = false;
@@ -335,6 +384,11 @@ private:
         bool getan = false;
     };
     Angebot m_angebot;
+    // The key event seen last at the question, its kind and the widget it
+    // reached: the same event at that widget's parent is that key passed on.
+    const QEvent *m_letzteTaste = nullptr;
+    QEvent::Type m_letzterTyp = QEvent::None;
+    QPointer<QObject> m_letzterEmpfaenger;
     // The key whose offer to a window that a question blocked was kept.
     Angebot m_blockAngebot;
     // The keys whose press the question did not get: their release is not

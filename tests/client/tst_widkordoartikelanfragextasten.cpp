@@ -5,6 +5,7 @@
 #include "client/widkordoartikelanfrage.h"
 #include "tests/client/anfragereitertesthilfe.h"
 #include "tests/client/documents/reitertesthilfe.h"
+#include "tests/support/fremdprogramm.h"
 #include "tests/support/sachbearbeiter.h"
 #include "tests/support/scannerstoss.h"
 #include "tests/support/xtastatur.h"
@@ -55,6 +56,7 @@ private slots:
     void priceTierTypedByHand();
     void keyboardBackAfterTheWindowOfTheLookUp_data();
     void keyboardBackAfterTheWindowOfTheLookUp();
+    void codeScannedAtARefusedQuantityIsLookedUp();
 
 private:
     // The window is shown and has the X input focus in the number field.
@@ -190,32 +192,73 @@ void TestWidKordoArtikelAnfrageXTasten::numberTypedIntoTheQuantityCellIsLookedUp
     QTest::addColumn<QStringList>("mengenErwartet");
     QTest::addColumn<int>("meldungen");
     QTest::addColumn<int>("verzoegerung");
+    // The cell of the new line that awaits its quantity, or that of a line
+    // the basket had, which the clerk clicked into.
+    QTest::addColumn<bool>("vorhandeneZeile");
+    // The clerk went to another program and came back before typing.
+    QTest::addColumn<bool>("wegUndZurueck");
+    const QStringList beide{"W712/75", "C30005"};
     // Letters first: the next number, not a quantity.
-    QTest::newRow("number with letters") << QStringLiteral("C30005\r") << QStringList{"W712/75", "C30005"}
-                                         << QStringList{"1", "1"} << 0 << 1;
+    QTest::newRow("number with letters") << QStringLiteral("C30005\r") << beide << QStringList{"1", "1"} << 0 << 1
+                                         << false << false;
     // Digits first, letters later: as typed it is no quantity either.
     QTest::newRow("digits, then letters") << QStringLiteral("0986479R59\r")
-                                          << QStringList{"W712/75", "0986479R59"} << QStringList{"1", "1"} << 0 << 1;
+                                          << QStringList{"W712/75", "0986479R59"} << QStringList{"1", "1"} << 0 << 1
+                                          << false << false;
     QTest::newRow("letters inside digits") << QStringLiteral("12a3\r") << QStringList{"W712/75", "12A3"}
-                                           << QStringList{"1", "1"} << 0 << 1;
+                                           << QStringList{"1", "1"} << 0 << 1 << false << false;
     // More digits than any line's quantity: an EAN.
     QTest::newRow("EAN") << QStringLiteral("9120000016007\r") << QStringList{"W712/75", "9120000016007"}
-                         << QStringList{"1", "1"} << 0 << 1;
-    // A quantity stays the line's quantity; one mistyped is refused with the
-    // cell's message, and the line keeps its quantity.
-    QTest::newRow("a quantity") << QStringLiteral("3\r") << QStringList{"W712/75"} << QStringList{"3"} << 0 << 1;
+                         << QStringList{"1", "1"} << 0 << 1 << false << false;
+    // A code of digits only that a quantity could be: scanned, it is a code
+    // all the same, told by its keys.
+    QTest::newRow("digits only, scanned") << QStringLiteral("4711\r") << QStringList{"W712/75", "4711"}
+                                          << QStringList{"1", "1"} << 0 << 1 << false << false;
+    // A quantity stays the line's quantity, also rolled over the keys; one
+    // mistyped by hand is refused with the cell's message, and the line
+    // keeps its quantity.
+    QTest::newRow("a quantity") << QStringLiteral("3\r") << QStringList{"W712/75"} << QStringList{"3"} << 0 << 1
+                                << false << false;
     QTest::newRow("a quantity mistyped") << QStringLiteral("1,2,\r") << QStringList{"W712/75"} << QStringList{"1"}
-                                         << 1 << 1;
+                                         << 1 << 100 << false << false;
     // The next number typed by hand, with Shift for its capitals, once the
     // line is there.
     QTest::newRow("number typed by hand") << QStringLiteral("BT-7\r") << QStringList{"W712/75", "BT-7"}
-                                          << QStringList{"1", "1"} << 0 << 150;
+                                          << QStringList{"1", "1"} << 0 << 150 << false << false;
+    // Scanned into the quantity of a line the basket had: a code whatever
+    // its characters; the line keeps its quantity. Typed there by hand, a
+    // quantity is the line's.
+    QTest::newRow("digits only, scanned into a line there before")
+        << QStringLiteral("4711\r") << QStringList{"W712/75", "OC98", "4711"} << QStringList{"2", "2", "1"} << 0 << 1
+        << true << false;
+    QTest::newRow("letters, scanned into a line there before")
+        << QStringLiteral("C30005\r") << QStringList{"W712/75", "OC98", "C30005"} << QStringList{"2", "2", "1"} << 0
+        << 1 << true << false;
+    QTest::newRow("a quantity by hand into a line there before")
+        << QStringLiteral("12\r") << QStringList{"W712/75", "OC98"} << QStringList{"12", "2"} << 0 << 100 << true
+        << false;
+    // The window lost the keyboard to another program and got it back with
+    // a click (Alt+Tab under a window manager): the cell hands over as
+    // before.
+    QTest::newRow("letters, scanned after another program")
+        << QStringLiteral("OC90OF\r") << QStringList{"W712/75", "OC90OF"} << QStringList{"1", "1"} << 0 << 1
+        << false << true;
+    QTest::newRow("digits only, scanned after another program")
+        << QStringLiteral("4711\r") << QStringList{"W712/75", "4711"} << QStringList{"1", "1"} << 0 << 1 << false
+        << true;
+    QTest::newRow("EAN, scanned after another program")
+        << QStringLiteral("9120000016007\r") << QStringList{"W712/75", "9120000016007"} << QStringList{"1", "1"} << 0
+        << 1 << false << true;
+    QTest::newRow("a quantity by hand after another program")
+        << QStringLiteral("12\r") << QStringList{"W712/75"} << QStringList{"12"} << 0 << 100 << false << true;
 }
 
 // Scanned one by one: the first number's line is shown with its quantity
-// cell awaiting the quantity when the clerk scans the next one. A text that
-// is no quantity is the next number: looked up as its own line of quantity
-// 1, the line before keeps its quantity, and no message comes.
+// cell awaiting the quantity when the clerk scans the next one (or he
+// clicked into the quantity of the first of two lines the basket had). A text that is no
+// quantity, and any code scanned, is the next number: looked up as its own
+// line of quantity 1, the line before keeps its quantity, and no message
+// comes. What the clerk types there by hand is the line's quantity.
 void TestWidKordoArtikelAnfrageXTasten::numberTypedIntoTheQuantityCellIsLookedUp()
 {
     QFETCH(QString, getippt);
@@ -223,19 +266,49 @@ void TestWidKordoArtikelAnfrageXTasten::numberTypedIntoTheQuantityCellIsLookedUp
     QFETCH(QStringList, mengenErwartet);
     QFETCH(int, meldungen);
     QFETCH(int, verzoegerung);
+    QFETCH(bool, vorhandeneZeile);
+    QFETCH(bool, wegUndZurueck);
     m_reiter->w<QCheckBox>(QStringLiteral("Check_exakt"))->setChecked(true);
+    std::unique_ptr<FremdProgramm> fremd;
+    if (wegUndZurueck) {
+        fremd = std::make_unique<FremdProgramm>();
+        QVERIFY(fremd->isDa());
+    }
+    QStringList gesuchtErwartet = erwartet;
+    if (vorhandeneZeile) {
+        QVERIFY(m_reiter->fuelle({QStringLiteral("W712/75"), QStringLiteral("OC98")}, 0, 5000));
+        m_server.vergiss();
+        gesuchtErwartet = gesuchtErwartet.mid(2);
+    }
     QVERIFY(zeigeMitFokus());
     XTastatur tastatur;
-    tastatur.tippe(QStringLiteral("W712/75\r"), 1);
-    // The line is there and its quantity cell awaits the quantity.
-    QTRY_VERIFY(tastatur.isFertig() && m_reiter->nummern() == QStringList{"W712/75"}
-                && !m_reiter->tab->isBeschaeftigt() && tabelle()->hasFocus());
+    if (vorhandeneZeile) {
+        const QRect zelle = tabelle()->visualRect(tabelle()->model()->index(0, W::SpalteMenge));
+        QTest::mouseClick(tabelle()->viewport(), Qt::LeftButton, Qt::NoModifier, zelle.center());
+        QTRY_VERIFY(tabelle()->hasFocus() && tabelle()->currentRow() == 0 && !m_reiter->tab->isBeschaeftigt());
+    } else {
+        tastatur.tippe(QStringLiteral("W712/75\r"), 1);
+        // The line is there and its quantity cell awaits the quantity.
+        QTRY_VERIFY(tastatur.isFertig() && m_reiter->nummern() == QStringList{"W712/75"}
+                    && !m_reiter->tab->isBeschaeftigt() && tabelle()->hasFocus());
+    }
     QCOMPARE(tabelle()->currentColumn(), int(W::SpalteMenge));
+    if (fremd) {
+        QVERIFY(fremd->wegUndZurueck(&m_reiter->reiter));
+        QTRY_VERIFY(tabelle()->hasFocus());
+    }
     tastatur.setMitUmschalt(verzoegerung > 1);
     tastatur.tippe(getippt, verzoegerung);
-    QTRY_VERIFY(tastatur.isFertig() && m_reiter->nummern() == erwartet && !m_reiter->tab->isBeschaeftigt()
-                && mengen(0) == mengenErwartet && m_boxen.size() == meldungen);
-    QCOMPARE(suchen(), erwartet);
+    const auto stand = [&]() {
+        return QStringLiteral("lines %1, quantities %2, messages %3, number field \"%4\"")
+            .arg(m_reiter->nummern().join(QLatin1Char('/')), mengen(0).join(QLatin1Char('/')))
+            .arg(m_boxen.size())
+            .arg(nummernfeld()->text());
+    };
+    QTRY_VERIFY2(tastatur.isFertig() && m_reiter->nummern() == erwartet && !m_reiter->tab->isBeschaeftigt()
+                     && mengen(0) == mengenErwartet && m_boxen.size() == meldungen,
+                 qPrintable(stand()));
+    QCOMPARE(suchen(), gesuchtErwartet);
 }
 
 void TestWidKordoArtikelAnfrageXTasten::choiceTakesOnlyKeysPressedAfterIt_data()
@@ -557,6 +630,11 @@ void TestWidKordoArtikelAnfrageXTasten::scansWaitForTheWindowsOfTheLookUps_data(
     QTest::newRow("300 ms, price tiers, busy, Enter 500 ms late") << 300 << "price tiers" << true << 500;
     QTest::newRow("300 ms, unknown codes, idle, Enter 500 ms late") << 300 << "unknown codes" << false << 500;
     QTest::newRow("2500 ms, choice, busy, Enter 1000 ms late") << 2500 << "choice" << true << 1000;
+    // Later still, as a loaded machine brings it: the next code's Enter
+    // comes 2 s after it, while the duplicate question is up, whose buttons
+    // answer to letters ("&Abbrechen" to the A of LA101).
+    QTest::newRow("300 ms, duplicate question, idle, Enter 2000 ms late")
+        << 300 << "duplicate question" << false << 2000;
     // The code after the choice's starts with digits, which a list that
     // has the keyboard would take for its own: at once, a moment later, and
     // with the choice's Enter late.
@@ -629,6 +707,20 @@ void TestWidKordoArtikelAnfrageXTasten::scansWaitForTheWindowsOfTheLookUps()
         erwartet = nummern;
         m_server.unbekannt = {QStringLiteral("ZZ123"), QStringLiteral("ZZ777")};
     }
+    // OC90 scanned a second time: the question whether to take it again, a
+    // box of its own, which the clerk answers with Enter, its default ("Nein,
+    // nur Menge erhöhen").
+    const bool duplikat = trifft == QLatin1String("duplicate question");
+    const TzMeldung::BoxHook boxenVorher = duplikat ? TzMeldung::setBoxHook(TzMeldung::BoxHook()) : TzMeldung::BoxHook();
+    const auto boxenZurueck = qScopeGuard([&]() {
+        if (duplikat)
+            TzMeldung::setBoxHook(boxenVorher);
+    });
+    if (duplikat) {
+        nummern = QStringList{"OC90", "OC90", "LA101"};
+        erwartet = QStringList{"OC90", "LA101"};
+        mengenErwartet = QStringList{"2", "1"};
+    }
     const bool preiseVorher = KordoSettings::instance()->isVerkaufspreiseAnzeigen();
     KordoSettings::instance()->setVerkaufspreiseAnzeigen(true);
     const auto preiseZurueck =
@@ -680,7 +772,9 @@ void TestWidKordoArtikelAnfrageXTasten::scansWaitForTheWindowsOfTheLookUps()
     // The keyboard is in the window's first field.
     const QMap<QString, QString> ersteFelder{{"choice", "DlgKordoArtikelAuswahl Tab"},
                                              {"price tiers", "DlgKordoStaffelInfo Tab"},
-                                             {"unknown codes", "DlgKordoManuellerArtikel Lineed_artikelnummer"}};
+                                             {"unknown codes", "DlgKordoManuellerArtikel Lineed_artikelnummer"},
+                                             // a box's buttons go by no name
+                                             {"duplicate question", "QMessageBox "}};
     QCOMPARE(fokusse, QStringList(QVector<QString>(fensterErwartet, ersteFelder.value(trifft.section(QLatin1Char(','), 0, 0))).toList()));
     if (trifft == QLatin1String("unknown codes")) {
         QCOMPARE(gesehen.size(), 2);
@@ -692,7 +786,9 @@ void TestWidKordoArtikelAnfrageXTasten::scansWaitForTheWindowsOfTheLookUps()
         }
     }
     QStringList fragen;
-    if (fensterErwartet > 0)
+    if (duplikat)
+        fragen << nummern.mid(0, 2).join(QLatin1Char('/'));
+    else if (fensterErwartet > 0)
         fragen << nummern.first();
     if (fensterErwartet > 1)
         fragen << nummern.mid(0, 2).join(QLatin1Char('/'));
@@ -768,6 +864,8 @@ void TestWidKordoArtikelAnfrageXTasten::priceTierTypedByHand_data()
     QTest::newRow("40 ms, busy") << 40 << true;
     QTest::newRow("100 ms, busy") << 100 << true;
     QTest::newRow("250 ms, idle") << 250 << false;
+    // His digit and Enter rolled over the keys, as fast as a scanner's.
+    QTest::newRow("12 ms, idle") << 12 << false;
 }
 
 // A code with price tiers scanned: the clerk picks the tier of 50 by hand,
@@ -908,6 +1006,49 @@ void TestWidKordoArtikelAnfrageXTasten::keyboardBackAfterTheWindowOfTheLookUp()
     QTRY_COMPARE_WITH_TIMEOUT(sendeDialoge, 1, 10000);
     QCOMPARE(m_boxen.size(), 0);
     QTRY_COMPARE(QApplication::activeWindow(), &m_reiter->reiter);
+}
+
+// The clerk mistypes the new line's quantity by hand ("1,2,") and scans the
+// next code right after, before he has read the message that refuses it. The
+// message waits for him, untouched by the code's keys, its Enter among
+// them; once he has answered it, the code is looked up as its own line, and
+// the line keeps its quantity. The code's Enter closed the message unread,
+// and the code was lost.
+void TestWidKordoArtikelAnfrageXTasten::codeScannedAtARefusedQuantityIsLookedUp()
+{
+    // The real message box.
+    TzMeldung::setBoxHook(TzMeldung::BoxHook());
+    const auto zurueck = qScopeGuard([this]() { BestellTest::setBoxHook(m_boxen); });
+    m_reiter->w<QCheckBox>(QStringLiteral("Check_exakt"))->setChecked(true);
+    QVERIFY(zeigeMitFokus());
+    auto *vorauseingabe = m_reiter->tab->findChild<TzVorauseingabe *>();
+    QVERIFY(vorauseingabe);
+    XTastatur tastatur;
+    tastatur.tippe(QStringLiteral("W712/75\r"), 1);
+    QTRY_VERIFY(tastatur.isFertig() && m_reiter->nummern() == QStringList{"W712/75"}
+                && !m_reiter->tab->isBeschaeftigt() && tabelle()->hasFocus());
+    // He answers the message with Enter once he has read it.
+    Sachbearbeiter sachbearbeiter(tastatur, [&]() { return suchen().join(QLatin1Char('/')); },
+                                  [&](QDialog *) { tastatur.tippe(QStringLiteral("\r"), 1, {}, 300); });
+    tastatur.tippe(QStringLiteral("1,2,\r"), 100);
+    // The next box from the shelf, scanned as the message comes up.
+    tastatur.tippe(QStringLiteral("C30005\r"), 1, {}, 300);
+    const bool ruhig = XTastatur::warteAufRuhe(
+        [&]() {
+            return tastatur.isFertig() && !m_reiter->tab->isBeschaeftigt() && !vorauseingabe->isOffen()
+                && !sachbearbeiter.gesehen.isEmpty() && !QApplication::activeModalWidget()
+                && m_reiter->nummern().size() >= 2;
+        },
+        [&]() { return int(suchen().size() + sachbearbeiter.gesehen.size() + m_reiter->nummern().size()); });
+    // The lists say more than a timeout: compared first.
+    QCOMPARE(m_reiter->nummern(), (QStringList{"W712/75", "C30005"}));
+    QCOMPARE(sachbearbeiter.gesehen, sachbearbeiter.gekommen);
+    QCOMPARE(sachbearbeiter.gesehen.size(), 1);
+    QVERIFY2(sachbearbeiter.gesehen.first().startsWith(QLatin1String("QMessageBox|")),
+             qPrintable(sachbearbeiter.gesehen.first()));
+    QCOMPARE(mengen(0), (QStringList{"1", "1"}));
+    QCOMPARE(suchen(), (QStringList{"W712/75", "C30005"}));
+    QVERIFY(ruhig);
 }
 
 QTEST_MAIN(TestWidKordoArtikelAnfrageXTasten)

@@ -5,6 +5,7 @@
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
@@ -100,6 +101,69 @@ void XTastatur::druecke(const QList<Schritt> &schritte)
     XCloseDisplay(anzeige);
 }
 
+void XTastatur::klicke(const QPoint &punkt)
+{
+    Display *anzeige = XOpenDisplay(nullptr);
+    if (!anzeige)
+        return;
+    XTestFakeMotionEvent(anzeige, -1, punkt.x(), punkt.y(), 0);
+    XTestFakeButtonEvent(anzeige, Button1, True, 20);
+    XTestFakeButtonEvent(anzeige, Button1, False, 20);
+    XSync(anzeige, False);
+    XCloseDisplay(anzeige);
+}
+
+namespace {
+
+// The viewable window below the one given (itself included) whose class has
+// that resource name; 0 when there is none.
+Window fensterMitNamen(Display *anzeige, Window fenster, const QByteArray &name)
+{
+    XClassHint klasse{};
+    if (XGetClassHint(anzeige, fenster, &klasse)) {
+        const bool gefunden = klasse.res_name && name == klasse.res_name;
+        XFree(klasse.res_name);
+        XFree(klasse.res_class);
+        XWindowAttributes attribute{};
+        if (gefunden && XGetWindowAttributes(anzeige, fenster, &attribute) && attribute.map_state == IsViewable)
+            return fenster;
+    }
+    Window wurzel = 0;
+    Window eltern = 0;
+    Window *kinder = nullptr;
+    unsigned int anzahl = 0;
+    if (!XQueryTree(anzeige, fenster, &wurzel, &eltern, &kinder, &anzahl))
+        return 0;
+    Window treffer = 0;
+    for (unsigned int i = 0; i < anzahl && treffer == 0; ++i)
+        treffer = fensterMitNamen(anzeige, kinder[i], name);
+    if (kinder)
+        XFree(kinder);
+    return treffer;
+}
+
+} // namespace
+
+unsigned long XTastatur::findeFenster(const QString &name)
+{
+    Display *anzeige = XOpenDisplay(nullptr);
+    if (!anzeige)
+        return 0;
+    const Window fenster = fensterMitNamen(anzeige, DefaultRootWindow(anzeige), name.toLatin1());
+    XCloseDisplay(anzeige);
+    return fenster;
+}
+
+void XTastatur::gibTastatur(unsigned long fenster)
+{
+    Display *anzeige = XOpenDisplay(nullptr);
+    if (!anzeige)
+        return;
+    XSetInputFocus(anzeige, fenster, RevertToParent, CurrentTime);
+    XSync(anzeige, False);
+    XCloseDisplay(anzeige);
+}
+
 void XTastatur::setMitUmschalt(bool an)
 {
     std::lock_guard<std::mutex> sperre(m_sperre);
@@ -184,7 +248,9 @@ void XTastatur::laufe()
             XTestFakeKeyEvent(anzeige, taste, False, 0);
             if (umschalt)
                 XTestFakeKeyEvent(anzeige, umschalttaste, False, 0);
-            XFlush(anzeige);
+            // Keys without a delay go as one batch.
+            if (auftrag.verzoegerung > 0)
+                XFlush(anzeige);
             // The scanner's pace: the next key comes that much later.
             warte = static_cast<unsigned long>(auftrag.verzoegerung);
             if (zeichen == QLatin1Char('\r') && !auftrag.pausen.isEmpty())

@@ -8,6 +8,7 @@
 // the tests whose name contains "xtasten", which run on a private Xvfb.
 
 #include <QList>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -37,7 +38,9 @@ public:
     // the pauses given come in turn before the next key (a scanner started
     // again for the next number, while the program still works on the one
     // before). The first key comes after vorherMs (a person who reads what
-    // the window shows before answering).
+    // the window shows before answering). With a delay of 0 the keys go to
+    // the server in one batch, which it handles in one go: they share a
+    // millisecond, as a loaded server stamps a scanner's burst.
     void tippe(const QString &text, int verzoegerungMs, const QList<int> &pausenMs = {}, int vorherMs = 0);
     // Scans the codes as tippe types them, each ended by Return, the next
     // after the pause. With enterNachMs, each code's Return comes that long
@@ -57,6 +60,17 @@ public:
     // and presses a letter, after what was typed before; returns once the
     // X server has handled them all.
     void druecke(const QList<Schritt> &schritte);
+
+    // A click of the left mouse button at that point of the screen, through
+    // the X server (a window manager sees it, as a hand's click); returns
+    // once the server has handled it.
+    static void klicke(const QPoint &punkt);
+    // The X window of another program that shows on the server, by the
+    // resource name of its class (WM_CLASS); 0 when there is none.
+    static unsigned long findeFenster(const QString &name);
+    // The X server gives the keyboard to that window, as a window manager
+    // does when the user goes to it.
+    static void gibTastatur(unsigned long fenster);
 
     // Types capitals with Shift held, as a keyboard or a scanner that sends
     // Shift does (for the text given from now on).

@@ -2,10 +2,15 @@
 #include "utils/tzwarten.h"
 #include "widgets/tzvorauseingabe.h"
 #include "widgets/tzwartedialog.h"
+#include "widgets/tzxtaste.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -42,6 +47,47 @@ struct Nummernfenster
     }
 };
 
+// The X server's times of the key presses the program reads, by their text.
+struct XTastenZeiten : QAbstractNativeEventFilter
+{
+    QList<QPair<QString, unsigned long>> tasten;
+    XTastenZeiten() { qApp->installNativeEventFilter(this); }
+    ~XTastenZeiten() override { qApp->removeNativeEventFilter(this); }
+    bool nativeEventFilter(const QByteArray &typ, void *nachricht, long *) override
+    {
+        TzXTaste taste;
+        if (TzXTaste::lies(typ, nachricht, &taste) && taste.gedrueckt && !taste.text.isEmpty())
+            tasten << qMakePair(taste.text, taste.zeit);
+        return false;
+    }
+    // Two presses of one key in turn shared a millisecond.
+    bool gleicheImSelbenTakt() const
+    {
+        for (int i = 1; i < tasten.size(); ++i) {
+            if (tasten.at(i) == tasten.at(i - 1))
+                return true;
+        }
+        return false;
+    }
+};
+
+// A window's field that gets the window's offer, 4, selected, only once
+// the first key typed into it is done.
+struct SpaeteFuellung : QObject
+{
+    bool eventFilter(QObject *objekt, QEvent *event) override
+    {
+        auto *feld = qobject_cast<QLineEdit *>(objekt);
+        if (feld && event->type() == QEvent::KeyRelease && !gefuellt && !feld->text().isEmpty()) {
+            gefuellt = true;
+            feld->setText(QStringLiteral("4"));
+            feld->selectAll();
+        }
+        return false;
+    }
+    bool gefuellt = false;
+};
+
 } // namespace
 
 // Keys typed ahead into a number field around the window of its look-up's
@@ -52,12 +98,12 @@ class TestTzVorauseingabeXTasten : public QObject
 
 private slots:
     void initTestCase();
-    void scanIsToldByItsGapsAndItsEnd_data();
-    void scanIsToldByItsGapsAndItsEnd();
     void keyPressedAsTheWaitEndsIsTypedAhead_data();
     void keyPressedAsTheWaitEndsIsTypedAhead();
     void capitalsTypedWhileTheWaitShowsKeepTheirCase_data();
     void capitalsTypedWhileTheWaitShowsKeepTheirCase();
+    void scanReachingAQuestionWaitsWhole_data();
+    void scanReachingAQuestionWaitsWhole();
 };
 
 void TestTzVorauseingabeXTasten::initTestCase()
@@ -65,47 +111,6 @@ void TestTzVorauseingabeXTasten::initTestCase()
     if (!XTastatur::verfuegbar())
         QFAIL("no X server with XTest: this test types through the X server");
     TzWarteDialog::install();
-}
-
-void TestTzVorauseingabeXTasten::scanIsToldByItsGapsAndItsEnd_data()
-{
-    QTest::addColumn<QList<qint32>>("luecken");
-    QTest::addColumn<qint32>("enterNach");
-    QTest::addColumn<bool>("scan");
-    // A code of ten keys at an even pace: a scanner's 1 and 5 ms, 20 ms on
-    // a busy machine, a hurried person's 40 ms and an ordinary one's 100 ms;
-    // with its Enter at the same pace, without any, and as a key of its own
-    // half a second later.
-    for (const qint32 luecke : {1, 5, 20, 40, 100}) {
-        const QList<qint32> lauf = QVector<qint32>(9, luecke).toList();
-        const bool scanner = luecke <= 20;
-        QTest::newRow(qPrintable(QStringLiteral("%1 ms, Enter").arg(luecke))) << lauf << luecke << scanner;
-        QTest::newRow(qPrintable(QStringLiteral("%1 ms, no Enter").arg(luecke))) << lauf << -1 << false;
-        QTest::newRow(qPrintable(QStringLiteral("%1 ms, Enter 500 ms late").arg(luecke))) << lauf << 500 << scanner;
-    }
-    // A busy moment stretches a gap or two of a scan; a person's keys now
-    // and then overlap.
-    QTest::newRow("scan with two gaps of a busy moment")
-        << QList<qint32>{1, 1, 90, 1, 1, 120, 1, 1, 1} << 1 << true;
-    QTest::newRow("person's keys overlapping now and then")
-        << QList<qint32>{40, 8, 45, 38, 12, 41, 39} << 60 << false;
-    // A short text and its Enter a moment later is a person's answer; too
-    // few keys for a late Enter to make them a scan.
-    QTest::newRow("one key and Enter at once") << QList<qint32>{} << 2 << true;
-    QTest::newRow("one key and Enter 150 ms later") << QList<qint32>{} << 150 << false;
-    QTest::newRow("three keys at 1 ms, Enter 500 ms late") << QList<qint32>{1, 1} << 500 << false;
-    QTest::newRow("four keys at 1 ms, Enter 1500 ms late") << QList<qint32>{1, 1, 1} << 1500 << true;
-    QTest::newRow("four keys at 1 ms, Enter 1600 ms late") << QList<qint32>{1, 1, 1} << 1600 << false;
-}
-
-// The one rule that tells a scanner's run from a person's typing, by the
-// gaps of its keys on the X server's clock and by its end.
-void TestTzVorauseingabeXTasten::scanIsToldByItsGapsAndItsEnd()
-{
-    QFETCH(QList<qint32>, luecken);
-    QFETCH(qint32, enterNach);
-    QFETCH(bool, scan);
-    QCOMPARE(TzVorauseingabe::isScan(luecken, enterNach), scan);
 }
 
 // The answer comes while the window of the wait has the keyboard, and the
@@ -206,6 +211,122 @@ void TestTzVorauseingabeXTasten::capitalsTypedWhileTheWaitShowsKeepTheirCase()
     vorauseingabe.beendeSuche();
     QTRY_COMPARE(gesucht, (QStringList{"AHK-3100", "W712/75"}));
     QTRY_VERIFY(!vorauseingabe.isOffen());
+}
+
+void TestTzVorauseingabeXTasten::scanReachingAQuestionWaitsWhole_data()
+{
+    // The question: "box", a message box that takes its buttons' letters
+    // as answers; "field", a window whose field offers 4, selected; "field
+    // filled late", one whose field gets its 4 only after the scan's first
+    // key has reached it.
+    QTest::addColumn<QString>("frage");
+    QTest::addColumn<QStringList>("codes");
+    QTest::addColumn<int>("verzoegerung");
+    // When each code's Enter comes after its last key (-1: none comes).
+    QTest::addColumn<int>("enterNach");
+    QTest::addColumn<QStringList>("gesuchtErwartet");
+    QTest::addColumn<QString>("feldErwartet");
+    // Codes with a key twice in turn, each key of the burst stamped with
+    // the same millisecond by a loaded X server.
+    const QStringList doppelte{"ZZ902", "C30007", "BB-203", "MO-501"};
+    QTest::newRow("box, keys of one ms") << "box" << doppelte << 0 << 0 << doppelte << QString();
+    QTest::newRow("field, keys of one ms") << "field" << doppelte << 0 << 0 << doppelte << QString();
+    // The scan's Enter comes 2 s after its code, on a loaded machine; a
+    // code whose Enter does not come at all is left whole in the number
+    // field for the clerk. The box's "&Abbrechen" is never pressed by its A.
+    QTest::newRow("box, Enter 2 s late") << "box" << QStringList{"LA101"} << 1 << 2000 << QStringList{"LA101"}
+                                         << QString();
+    QTest::newRow("box, no Enter") << "box" << QStringList{"LA101"} << 1 << -1 << QStringList() << "LA101";
+    QTest::newRow("field, Enter 2 s late") << "field" << QStringList{"4711"} << 1 << 2000 << QStringList{"4711"}
+                                           << QString();
+    QTest::newRow("field filled late") << "field filled late" << QStringList{"W713/75"} << 1 << 0
+                                       << QStringList{"W713/75"} << QString();
+}
+
+// A look-up's question is up when a scanner's codes reach it: each key of
+// them, also the second of two alike stamped with one millisecond, waits
+// for the number field, and after the question each code is looked up
+// whole, in order (or, without its Enter, stands whole in the field). The
+// question is untouched: no letter of a code answered the box, and a field
+// holds what the window gave it, selected as it was, also where the window
+// gave it only after the scan's first key.
+void TestTzVorauseingabeXTasten::scanReachingAQuestionWaitsWhole()
+{
+    QFETCH(QString, frage);
+    QFETCH(QStringList, codes);
+    QFETCH(int, verzoegerung);
+    QFETCH(int, enterNach);
+    QFETCH(QStringList, gesuchtErwartet);
+    QFETCH(QString, feldErwartet);
+    Nummernfenster nf;
+    QVERIFY(nf.zeige());
+    TzVorauseingabe &vorauseingabe = nf.vorauseingabe;
+    // The question the look-up asks.
+    vorauseingabe.beginneSuche();
+    vorauseingabe.merkeFrage();
+    SpaeteFuellung spaet;
+    std::unique_ptr<QDialog> dialog;
+    QLineEdit *angebot = nullptr;
+    QMessageBox *box = nullptr;
+    if (frage == QLatin1String("box")) {
+        box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Pelmora Kordo"),
+                              QStringLiteral("Der Artikel befindet sich bereits im Warenkorb."));
+        box->addButton(QStringLiteral("&Ja, erneut aufnehmen"), QMessageBox::YesRole);
+        box->setDefaultButton(box->addButton(QStringLiteral("&Nein, nur Menge erhöhen"), QMessageBox::NoRole));
+        box->addButton(QStringLiteral("&Abbrechen"), QMessageBox::RejectRole);
+        dialog.reset(box);
+    } else {
+        dialog = std::make_unique<QDialog>();
+        auto *layout = new QVBoxLayout(dialog.get());
+        angebot = new QLineEdit(dialog.get());
+        layout->addWidget(angebot);
+        layout->addWidget(new QPushButton(QStringLiteral("OK"), dialog.get()));
+        if (frage == QLatin1String("field filled late")) {
+            // The window fills its field once the first key has reached it.
+            angebot->installEventFilter(&spaet);
+        } else {
+            angebot->setText(QStringLiteral("4"));
+            angebot->selectAll();
+        }
+        angebot->setFocus();
+    }
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+    XTastenZeiten zeiten;
+    XTastatur tastatur;
+    tastatur.setMitUmschalt(true);
+    if (enterNach < 0)
+        tastatur.tippe(codes.join(QString()), verzoegerung);
+    else if (enterNach == 0)
+        tastatur.tippe(codes.join(QLatin1Char('\r')) + QLatin1Char('\r'), verzoegerung);
+    else
+        tastatur.scanne(codes, verzoegerung, 0, enterNach);
+    QVERIFY(tastatur.warteBisAngekommen());
+    // What was typed is told: at its Enter, or, without one, once no Enter
+    // can come any more.
+    const QString ganz = codes.join(QString());
+    const auto erzaehlt = [&]() {
+        return enterNach >= 0 || (vorauseingabe.hatEingabe() && !angebot) || (angebot && angebot->text() != ganz);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(erzaehlt(), 6000);
+    if (verzoegerung == 0)
+        QVERIFY2(zeiten.gleicheImSelbenTakt(), "no two keys alike shared a millisecond");
+    QVERIFY2(dialog->isVisible(), "a key of the scan answered the question");
+    if (box) {
+        QCOMPARE(box->clickedButton(), nullptr);
+        // The clerk answers it.
+        QTest::mouseClick(box->buttons().at(1), Qt::LeftButton);
+    } else {
+        QCOMPARE(angebot->text(), QStringLiteral("4"));
+        QCOMPARE(angebot->selectedText(), QStringLiteral("4"));
+        dialog->reject();
+    }
+    QTRY_VERIFY(!dialog->isVisible());
+    vorauseingabe.beendeSuche();
+    QTRY_VERIFY(!vorauseingabe.isOffen());
+    QCOMPARE(nf.gesucht, gesuchtErwartet);
+    QCOMPARE(nf.feld->text(), feldErwartet);
 }
 
 QTEST_MAIN(TestTzVorauseingabeXTasten)

@@ -1,0 +1,97 @@
+#include "widgets/tzvorauseingabe.h"
+
+#include <QtTest>
+
+// What tells a scanner's run of keys from a person's typing: a pure function
+// of the gaps of its keys on the X server's clock and of its end, tested
+// without an X server.
+class TestTzVorauseingabe : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void scanIsToldByItsGapsAndItsEnd_data();
+    void scanIsToldByItsGapsAndItsEnd();
+    void scanIsToldByTheTimesOfItsKeys_data();
+    void scanIsToldByTheTimesOfItsKeys();
+};
+
+void TestTzVorauseingabe::scanIsToldByItsGapsAndItsEnd_data()
+{
+    QTest::addColumn<QList<qint32>>("luecken");
+    QTest::addColumn<qint32>("enterNach");
+    QTest::addColumn<bool>("scan");
+    // A code of ten keys at an even pace: a scanner's 1 and 5 ms, 20 ms on
+    // a busy machine, a hurried person's 40 ms and an ordinary one's 100 ms;
+    // with its Enter at the same pace, without any, and as a key of its own
+    // half a second later.
+    for (const qint32 luecke : {1, 5, 20, 40, 100}) {
+        const QList<qint32> lauf = QVector<qint32>(9, luecke).toList();
+        const bool scanner = luecke <= 20;
+        QTest::newRow(qPrintable(QStringLiteral("%1 ms, Enter").arg(luecke))) << lauf << luecke << scanner;
+        QTest::newRow(qPrintable(QStringLiteral("%1 ms, no Enter").arg(luecke))) << lauf << -1 << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1 ms, Enter 500 ms late").arg(luecke))) << lauf << 500 << scanner;
+    }
+    // A busy moment stretches a gap or two of a scan; a person's keys now
+    // and then overlap.
+    QTest::newRow("scan with two gaps of a busy moment")
+        << QList<qint32>{1, 1, 90, 1, 1, 120, 1, 1, 1} << 1 << true;
+    QTest::newRow("person's keys overlapping now and then")
+        << QList<qint32>{40, 8, 45, 38, 12, 41, 39} << 60 << false;
+    // A few keys are a person's, however fast: a digit and Enter, a short
+    // word and Enter rolled over the keys into an answer. A code has at
+    // least four.
+    QTest::newRow("one key and Enter at once") << QList<qint32>{} << 2 << false;
+    QTest::newRow("one key and Enter rolled at 12 ms") << QList<qint32>{} << 12 << false;
+    QTest::newRow("three keys and Enter rolled at 12 to 18 ms") << QList<qint32>{12, 18} << 15 << false;
+    QTest::newRow("one key and Enter 150 ms later") << QList<qint32>{} << 150 << false;
+    QTest::newRow("four keys at 1 ms and Enter at once") << QList<qint32>{1, 1, 1} << 1 << true;
+    QTest::newRow("four keys in one ms and Enter in it") << QList<qint32>{0, 0, 0} << 0 << true;
+    // An Enter of its own, late on a busy machine, up to 3 s.
+    QTest::newRow("three keys at 1 ms, Enter 500 ms late") << QList<qint32>{1, 1} << 500 << false;
+    QTest::newRow("four keys at 1 ms, Enter 1500 ms late") << QList<qint32>{1, 1, 1} << 1500 << true;
+    QTest::newRow("five keys at 1 ms, Enter 2600 ms late") << QList<qint32>{1, 1, 1, 1} << 2600 << true;
+    QTest::newRow("four keys at 1 ms, Enter 3000 ms late") << QList<qint32>{1, 1, 1} << 3000 << true;
+    QTest::newRow("four keys at 1 ms, Enter 3100 ms late") << QList<qint32>{1, 1, 1} << 3100 << false;
+    QTest::newRow("four keys at 40 ms, Enter 2000 ms late") << QList<qint32>{40, 40, 40} << 2000 << false;
+}
+
+// The one rule that tells a scanner's run from a person's typing, by the
+// gaps of its keys on the X server's clock and by its end.
+void TestTzVorauseingabe::scanIsToldByItsGapsAndItsEnd()
+{
+    QFETCH(QList<qint32>, luecken);
+    QFETCH(qint32, enterNach);
+    QFETCH(bool, scan);
+    QCOMPARE(TzVorauseingabe::isScan(luecken, enterNach), scan);
+}
+
+void TestTzVorauseingabe::scanIsToldByTheTimesOfItsKeys_data()
+{
+    QTest::addColumn<QList<unsigned long>>("zeiten");
+    QTest::addColumn<unsigned long>("enterZeit");
+    QTest::addColumn<bool>("scan");
+    QTest::newRow("a code at 1 ms") << QList<unsigned long>{1000, 1001, 1002, 1003} << 1004ul << true;
+    QTest::newRow("a code in one ms") << QList<unsigned long>{1000, 1000, 1000, 1000} << 1000ul << true;
+    QTest::newRow("a code at 1 ms, Enter 2 s late") << QList<unsigned long>{1000, 1001, 1002, 1003} << 3003ul << true;
+    QTest::newRow("a person at 100 ms") << QList<unsigned long>{1000, 1100, 1200, 1300} << 1400ul << false;
+    QTest::newRow("across the wrap of the server's clock")
+        << QList<unsigned long>{0xfffffffeul, 0xfffffffful, 1, 2} << 3ul << true;
+    // Keys without the server's time (made by the program, or by a tool)
+    // are no scan.
+    QTest::newRow("a key without a time") << QList<unsigned long>{1000, 0, 1002, 1003} << 1004ul << false;
+    QTest::newRow("an Enter without a time") << QList<unsigned long>{1000, 1001, 1002, 1003} << 0ul << false;
+    QTest::newRow("no keys") << QList<unsigned long>{} << 1004ul << false;
+}
+
+// The same rule for a run as the keys' times give it.
+void TestTzVorauseingabe::scanIsToldByTheTimesOfItsKeys()
+{
+    QFETCH(QList<unsigned long>, zeiten);
+    QFETCH(unsigned long, enterZeit);
+    QFETCH(bool, scan);
+    QCOMPARE(TzVorauseingabe::isScanDerZeiten(zeiten, enterZeit), scan);
+}
+
+QTEST_MAIN(TestTzVorauseingabe)
+#include "tst_tzvorauseingabe.moc"
