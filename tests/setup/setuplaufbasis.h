@@ -464,7 +464,7 @@ inline void SetupLaufBasis::waehleZiel(Setup &setup, int lizenzSeite, const QStr
 inline QString SetupLaufBasis::finishText(QWizardPage *seite) const
 {
     QLabel *label = seite->findChild<QLabel *>(QStringLiteral("Lblv_finish"));
-    return label && label->isVisible() ? label->text() : QString();
+    return label && label->isVisible() ? gelesenerText(label) : QString();
 }
 
 inline QString SetupLaufBasis::ini(const QString &datei, const QString &schluessel) const

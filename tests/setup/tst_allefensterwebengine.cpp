@@ -1,6 +1,7 @@
 #include "setup/dlgcodeeingabe.h"
 #include "setup/setup.h"
 #include "setup/widwizdirectory.h"
+#include "setup/widwizfortschritt.h"
 #include "setup/widwizinstall.h"
 #include "setup/widwizintro.h"
 #include "setup/widwizlizenz.h"
@@ -169,9 +170,12 @@ void TestSetupAlleFenster::deinstallation()
     pruefe(setup.get(), QStringLiteral("setup-deinstallation-fertig"));
     seite->showFinishText(false, false, true, {}, {},
                           {QStringLiteral("Das Verzeichnis %1 bleibt mit den Dateien, die nicht von der Installation "
-                                          "stammen: .eigenes/notiz.txt, data/lokal.ini, eigene/vorlage.csv, "
-                                          "notizen.txt.")
-                               .arg(ordner)});
+                                          "stammen:")
+                                   .arg(ordner)
+                               + WidWizFortschritt::getListe({QStringLiteral(".eigenes/notiz.txt"),
+                                                              QStringLiteral("data/lokal.ini"),
+                                                              QStringLiteral("eigene/vorlage.csv"),
+                                                              QStringLiteral("notizen.txt")})});
     pruefe(setup.get(), QStringLiteral("setup-deinstallation-geblieben"));
     QVERIFY2(m_funde.isEmpty(), qPrintable(m_funde.join(QLatin1Char('\n'))));
 }
