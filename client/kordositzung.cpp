@@ -15,13 +15,6 @@
 #include <QNetworkProxy>
 #include <QThread>
 
-namespace {
-
-// How often a waiting restart looks whether the loops in its way have ended.
-constexpr int kWartePruefung = 50;
-
-} // namespace
-
 KordoSitzung::KordoSitzung(QObject *parent)
     : KordoSitzung(nullptr, Vorgaben(), parent)
 {
@@ -43,7 +36,8 @@ KordoSitzung::KordoSitzung(QWidget *fenster, const Vorgaben &vorgaben, QObject *
     }
     if (!m_vorgaben.beenden)
         m_vorgaben.beenden = [](int code) { QCoreApplication::exit(code); };
-    m_warten.setInterval(kWartePruefung);
+    // How often a waiting restart looks whether the loops in its way have ended.
+    m_warten.setInterval(m_vorgaben.neustartPruefung);
     connect(&m_warten, &QTimer::timeout, this, &KordoSitzung::pruefeWartenden);
 }
 
@@ -86,6 +80,14 @@ bool KordoSitzung::fordereNeustart(const QString &anlass, Neustart neustart, Zei
         Tz::logInfo(QStringLiteral("Neustart der Sitzung wartet auf offene Dialoge"), anlass);
     m_neustart = std::move(neustart);
     m_anlass = anlass;
+    // The caller may be in the middle of its work, and may let events be
+    // handled on its way back (a busy cursor ending does): the restart waits
+    // until it is back in its loop, which Qt's deferred delete of this
+    // object tells.
+    m_aufruferZurueck = false;
+    auto *zurueck = new QObject(this);
+    connect(zurueck, &QObject::destroyed, this, [this]() { m_aufruferZurueck = true; });
+    zurueck->deleteLater();
     m_warten.start();
     return false;
 }
@@ -96,7 +98,7 @@ void KordoSitzung::pruefeWartenden()
         m_warten.stop();
         return;
     }
-    if (!kannNeustarten())
+    if (!m_aufruferZurueck || !kannNeustarten())
         return;
     m_warten.stop();
     const Neustart neustart = std::move(m_neustart);

@@ -63,6 +63,7 @@ public:
         ProfilDialog profilDialog; // the connection profiles dialog
         Beenden beenden;           // QCoreApplication::exit
         int anmeldungVerzoegerung = 200; // ms before the first log-in; negative: none by itself
+        int neustartPruefung = 50;       // ms between the looks of a waiting restart at what is in its way
     };
 
     // Only the restart rule, for pieces that need no log-in.
@@ -174,6 +175,10 @@ private:
 
     QTimer m_warten;
     Neustart m_neustart;
+    // The code that asked for the waiting restart has returned to the event
+    // loop it was called from (as Qt delivers a deferred delete): a look
+    // from an event loop run inside it (processEvents) never starts it.
+    bool m_aufruferZurueck = false;
     QString m_anlass;
     int m_startTiefe = 0;
     int m_hauptebene = 0;

@@ -88,6 +88,12 @@ public:
         // The chosen products not installed because the user kept their
         // folder as it was, each with the folder.
         QStringList behalten;
+        // The chosen products the user went on without when their page said
+        // that they cannot be installed (the database without administrator
+        // rights), and per product the sentence that says so, why, and what
+        // to do.
+        QStringList ausgelassen;
+        QStringList ausgelassenGrund;
         // While a database is replaced: the folder beside it that holds the
         // old database until the new one runs, and the program registered
         // for the service before the run.

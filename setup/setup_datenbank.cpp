@@ -284,12 +284,17 @@ void Setup::installPostgreSQL(InstallResult &result)
     if (!hasPostgreSQL || !isChosen(postgreSQLEulaPage) || !postgreSQLDirectoryPage)
         return;
     if (!postgreSQLDirectoryPage->isInstallierbar()) {
-        // Its page told why: nothing is stopped, copied or set up for a
-        // database that no service could run.
+        // Its page told why, and the user went on without it: nothing is
+        // stopped, copied or set up for a database that no service could
+        // run, and no box calls that a failure; the last page says it again.
         Tz::logInfo(QStringLiteral("Die Datenbank wird nicht installiert"), QStringLiteral("keine Administratorrechte"));
-        zeigeFehler(tr("Die Datenbank konnte wegen fehlender Administratorrechte nicht als Dienst registriert und "
-                       "gestartet werden. Es wurde nichts für sie angelegt."));
-        result.fehlgeschlagen << produktDatenbank;
+        result.ausgelassen << produktDatenbank;
+        result.ausgelassenGrund << tr("Nicht installiert, weil Sie ohne die Datenbank fortgefahren sind: %1. Die Datenbank "
+                                      "muss als Dienst registriert werden, und das ist nur mit Administratorrechten "
+                                      "möglich; Sie sind als Benutzer %2 ohne Administratorrechte angemeldet. Es wurde "
+                                      "nichts für sie angelegt. Um die Datenbank zu installieren, starten Sie das Setup "
+                                      "erneut mit Administratorrechten.")
+                                       .arg(produktDatenbank, SetupPlattform::getUserName(false, false));
         if (SetupPostgreSQL(postgreSQLDirectoryPage->getDirectory().absolutePath()).isEigenerCluster())
             result.erhalten << produktDatenbank;
         return;

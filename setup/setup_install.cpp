@@ -9,6 +9,7 @@
 #include "setup/setupprodukte.h"
 #include "setup/setupverzeichnisse.h"
 #include "setup/widwizdirectory.h"
+#include "setup/widwizfortschritt.h"
 #include "setup/widwizinstall.h"
 #include "setup/widwizlizenz.h"
 #include "setup/widwizuninstall.h"
@@ -323,15 +324,19 @@ void Setup::install()
     }
     // The database work is over: the registered server runs, or the user was told why not.
     vergissGestopptenDienst();
-    // A folder kept at the user's word is no failure, but the run did not
-    // do all that was chosen either: the page says which and why.
-    const bool gelungen = result.fehlgeschlagen.isEmpty() && result.behalten.isEmpty();
+    // A folder kept at the user's word, or a product the user went on
+    // without, is no failure, but the run did not do all that was chosen
+    // either: the page says which and why.
+    const bool gelungen = result.fehlgeschlagen.isEmpty() && result.behalten.isEmpty() && result.ausgelassen.isEmpty();
     QStringList nichtInstalliert;
     if (!result.fehlgeschlagen.isEmpty())
         nichtInstalliert << QStringLiteral("nicht installiert: ") + result.fehlgeschlagen.join(QStringLiteral(", "));
     if (!result.behalten.isEmpty())
         nichtInstalliert << QStringLiteral("Verzeichnis auf Wunsch behalten: ")
                 + result.behalten.join(QStringLiteral(", "));
+    if (!result.ausgelassen.isEmpty())
+        nichtInstalliert << QStringLiteral("ausgelassen, weil nicht installierbar: ")
+                + result.ausgelassen.join(QStringLiteral(", "));
     Tz::logInfo(QStringLiteral("Installation beendet"),
                 QStringLiteral("installiert: ") + result.getInstalliert().join(QStringLiteral(", ")),
                 nichtInstalliert.join(QStringLiteral("; ")));
@@ -365,7 +370,7 @@ void Setup::install()
         installPage->showFinishText(produkte, result.umbenannt);
     } else {
         installPage->showFinishText(result.getInstalliert(), result.fehlgeschlagen, result.erhalten, result.behalten,
-                                    result.umbenannt);
+                                    result.umbenannt, result.ausgelassenGrund);
     }
     // A program is started only after a run without failure; the page stays
     // readable until the user closes the wizard or the delay has passed.
@@ -580,10 +585,11 @@ bool Setup::installProduct(const ProductBlock &block, InstallResult &result)
 void Setup::merkeBehalten(const QString &anzeigeName, const QDir &ziel, InstallResult &result)
 {
     result.behalten << QStringLiteral("%1 (%2)").arg(anzeigeName, nativ(ziel));
-    result.abgelehnt << tr("Das Verzeichnis %1 ist auf Ihren Wunsch unverändert geblieben, mit Ihren Dateien darin: %2. "
-                           "Wählen Sie beim nächsten Setup ein anderes Verzeichnis, wenn Sie %3 installieren möchten.")
-                            .arg(nativ(ziel), getKurzliste(SetupLauf::getEintragsNamen(ziel)).join(QStringLiteral("; ")),
-                                 anzeigeName);
+    result.abgelehnt << tr("Das Verzeichnis %1 ist auf Ihren Wunsch unverändert geblieben, mit Ihren Dateien darin:")
+                                .arg(nativ(ziel))
+            + WidWizFortschritt::getListe(getKurzliste(SetupLauf::getEintragsNamen(ziel))) + QLatin1Char('\n')
+            + tr("Wählen Sie beim nächsten Setup ein anderes Verzeichnis, wenn Sie %1 installieren möchten.")
+                  .arg(anzeigeName);
 }
 
 void Setup::merkeUmbenannte(const SetupVerzeichnisse::KopierFehler &ersetzt, const QDir &ziel, InstallResult &result)
@@ -631,14 +637,13 @@ bool Setup::ersetzeVerzeichnis(const QString &produkt, const QString &anzeigeNam
         quelle, ziel, fehler, installPage, [this](const std::function<void()> &arbeit) { imHintergrund(arbeit); },
         fremde);
     if (ok && fremdeDateien && fremde == SetupVerzeichnisse::Fremde::Loeschen)
-        eigeneDateien << tr("In %1 wurde auf Ihren Wunsch gelöscht, was dort lag: %2. Jeder gelöschte Eintrag steht "
-                            "einzeln im Protokoll.")
-                             .arg(nativ(ziel), getKurzliste(fremdeNamen).join(QStringLiteral("; ")))
-                + QLatin1Char(' ') + getProtokollHinweis();
+        eigeneDateien << tr("In %1 wurde auf Ihren Wunsch gelöscht, was dort lag:").arg(nativ(ziel))
+                + WidWizFortschritt::getListe(getKurzliste(fremdeNamen)) + QLatin1Char('\n')
+                + tr("Jeder gelöschte Eintrag steht einzeln im Protokoll.") + QLatin1Char(' ') + getProtokollHinweis();
     else if (ok && fremdeDateien)
-        eigeneDateien << tr("%1 wurde in %2 neben Ihren Dateien installiert, die dort schon lagen; sie sind erhalten: "
-                            "%3")
-                             .arg(anzeigeName, nativ(ziel), getKurzliste(fremdeNamen).join(QStringLiteral("; ")));
+        eigeneDateien << tr("%1 wurde in %2 neben Ihren Dateien installiert, die dort schon lagen; sie sind erhalten:")
+                                 .arg(anzeigeName, nativ(ziel))
+                + WidWizFortschritt::getListe(getKurzliste(fremdeNamen));
     if (ok)
         Tz::logInfo(vorhanden ? QStringLiteral("Installation ersetzt") : QStringLiteral("Installation angelegt"),
                     nativ(ziel),

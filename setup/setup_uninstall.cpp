@@ -5,6 +5,7 @@
 #include "setup/setuppostgresql.h"
 #include "setup/setupprodukte.h"
 #include "setup/setupverzeichnisse.h"
+#include "setup/widwizfortschritt.h"
 #include "setup/widwizuninstall.h"
 #include "utils/tzlog.h"
 #include "utils/tzprogram.h"
@@ -166,8 +167,9 @@ bool Setup::entferneInstallation(const QDir &ordner, QString &failedName, Uninst
     for (const QString &eintrag : bleibt)
         liste << QDir::toNativeSeparators(eintrag);
     liste = getKurzliste(liste);
-    result.geblieben << tr("Das Verzeichnis %1 bleibt mit den Dateien, die nicht von der Installation stammen: %2.")
-                            .arg(nativ(ordner), liste.join(QStringLiteral(", ")));
+    result.geblieben << tr("Das Verzeichnis %1 bleibt mit den Dateien, die nicht von der Installation stammen:")
+                                .arg(nativ(ordner))
+            + WidWizFortschritt::getListe(liste);
     return true;
 }
 

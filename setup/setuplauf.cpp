@@ -167,8 +167,13 @@ void raeumeAlteKopienAuf(const QString &ausser)
 
 bool entferneKopie(const QString &ordner)
 {
+    // Its mark let the assistant delete it: the log names what it held.
+    const QStringList inhalt = SetupVerzeichnisse::getInhalt(ordner);
     QString nichtGeloescht;
-    if (SetupVerzeichnisse::loescheGanz(ordner, &nichtGeloescht)) {
+    const bool geloescht = SetupVerzeichnisse::loescheGanz(ordner, &nichtGeloescht);
+    SetupVerzeichnisse::protokolliereGeloeschte(QStringLiteral("Aus der Kopie eines Uninstallers gelöscht"), ordner,
+                                                inhalt);
+    if (geloescht) {
         Tz::logInfo(QStringLiteral("Die Kopie eines Uninstallers wurde gelöscht"), ordner);
         return true;
     }

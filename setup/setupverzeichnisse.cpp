@@ -888,8 +888,13 @@ QList<Rest> raeumeResteAuf(const QDir &ziel)
                 continue;
             }
         }
+        // Its mark let the assistant delete it: the log names what it held.
+        const QStringList inhalt = SetupVerzeichnisse::getInhalt(rest);
         QString nichtGeloescht;
-        if (loescheDaneben(rest, &nichtGeloescht)) {
+        const bool geloescht = loescheDaneben(rest, &nichtGeloescht);
+        SetupVerzeichnisse::protokolliereGeloeschte(QStringLiteral("Aus dem Rest eines früheren Laufs gelöscht"), rest,
+                                                    inhalt);
+        if (geloescht) {
             Tz::logInfo(QStringLiteral("Der Rest eines früheren Laufs wurde gelöscht"), restLesbar);
         } else {
             Tz::logWarning(QStringLiteral("Der Rest eines früheren Laufs bleibt"), restLesbar, nichtGeloescht);
@@ -897,6 +902,28 @@ QList<Rest> raeumeResteAuf(const QDir &ziel)
         }
     }
     return reste;
+}
+
+QStringList getInhalt(const QString &ordner)
+{
+    QStringList inhalt;
+    sammleBaum(ordner, QString(), inhalt, true);
+    return inhalt;
+}
+
+int protokolliereGeloeschte(const QString &titel, const QString &ordner, const QStringList &inhalt, const QString &jetzt)
+{
+    // One line per entry: a name never runs into the next one's.
+    const QString ort = jetzt.isEmpty() ? ordner : jetzt;
+    int geloescht = 0;
+    for (const QString &eintrag : inhalt) {
+        const QString ohneStrich = eintrag.endsWith(QLatin1Char('/')) ? eintrag.chopped(1) : eintrag;
+        if (SetupDateinamen::existiert(unter(ort, ohneStrich)))
+            continue;
+        Tz::logInfo(titel, SetupDateinamen::getLesbarNativ(unter(ordner, eintrag)));
+        ++geloescht;
+    }
+    return geloescht;
 }
 
 bool markiereDaneben(const QString &ordner, const QDir &ziel, const QString &zweck, const QString &lauf)
@@ -1212,7 +1239,7 @@ bool ersetzeVerzeichnis(const QDir &quelle, const QDir &ziel, KopierFehler &fehl
     // each entry that went by its path, as the question listed them.
     QStringList bisherigerInhalt;
     if (zielInfo.exists() && fremdeLoeschen)
-        ausfuehren([&] { sammleBaum(zielPfad, QString(), bisherigerInhalt, true); });
+        ausfuehren([&] { bisherigerInhalt = SetupVerzeichnisse::getInhalt(zielPfad); });
     QString altPfad;
     if (!zielInfo.exists()) {
         if (!SetupDateinamen::benenneUm(neu, zielPfad)) {
@@ -1253,15 +1280,8 @@ bool ersetzeVerzeichnis(const QDir &quelle, const QDir &ziel, KopierFehler &fehl
                 fremdeLoeschen       ? QStringLiteral("der ganze bisherige Inhalt")
                     : ersetzt.isEmpty() ? QStringLiteral("nichts")
                                         : ersetzt.join(QStringLiteral(", ")));
-    // One line per entry: a name never runs into the next one's.
-    int geloeschteEintraege = 0;
-    for (const QString &eintrag : qAsConst(bisherigerInhalt)) {
-        const QString ohneStrich = eintrag.endsWith(QLatin1Char('/')) ? eintrag.chopped(1) : eintrag;
-        if (SetupDateinamen::existiert(unter(altPfad, ohneStrich)))
-            continue;
-        Tz::logInfo(QStringLiteral("Auf Wunsch gelöscht"), SetupDateinamen::getLesbarNativ(unter(zielPfad, eintrag)));
-        ++geloeschteEintraege;
-    }
+    const int geloeschteEintraege =
+        SetupVerzeichnisse::protokolliereGeloeschte(QStringLiteral("Auf Wunsch gelöscht"), zielPfad, bisherigerInhalt, altPfad);
     if (fremdeLoeschen)
         Tz::logInfo(QStringLiteral("Auf Wunsch gelöschte Einträge"), SetupDateinamen::getLesbarNativ(zielPfad),
                     QString::number(geloeschteEintraege));

@@ -194,6 +194,15 @@ Hindernis findeHindernis(const QString &verzeichnis);
 // links). False when something stays; nichtGeloescht then names the first
 // entry that stayed, relative to the tree.
 bool loescheGanz(const QString &pfad, QString *nichtGeloescht = nullptr);
+// Every entry below the folder, hidden ones included, relative to it, a
+// folder with "/" after its name: what a deletion of it may take.
+QStringList getInhalt(const QString &ordner);
+// Names in the log, one line each under titel, every entry of inhalt (as
+// getInhalt listed the folder ordner before a deletion) that is gone from
+// where it lies now (jetzt, where the folder was moved to; ordner when
+// empty), by its path below ordner as the user reads it. Returns how many.
+int protokolliereGeloeschte(const QString &titel, const QString &ordner, const QStringList &inhalt,
+                            const QString &jetzt = QString());
 // Deletes everything in the folder (as loescheGanz does) and keeps the folder.
 bool leereOrdner(const QString &ordner, QString *nichtGeloescht = nullptr);
 // A new name beside the folder, for the new files ("neu"), the old folder

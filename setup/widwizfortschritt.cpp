@@ -5,6 +5,7 @@
 #include "utils/tztexts.h"
 
 #include <QCoreApplication>
+#include <QTextBoundaryFinder>
 
 WidWizFortschritt::WidWizFortschritt(QWizardPage *page, const char *klassenName)
     : ui(new Ui::WidWizFortschritt)
@@ -88,12 +89,83 @@ void WidWizFortschritt::complete()
     ui->Progress->repaint();
 }
 
-void WidWizFortschritt::showFinishText(const QString &text)
+namespace {
+
+// The name with a word joiner wherever the text engine could break the line
+// inside it, except after a folder separator: the name a\\nb never shows as
+// a\ and \nb (which reads as a name with a line break), nor "Ablage 2023.csv"
+// as two names.
+QString getOhneUmbruch(const QString &name)
+{
+    QTextBoundaryFinder grenzen(QTextBoundaryFinder::Line, name);
+    QString ergebnis;
+    int von = 0;
+    for (int bis = grenzen.toNextBoundary(); bis > 0 && bis < name.size(); bis = grenzen.toNextBoundary()) {
+        ergebnis += name.midRef(von, bis - von);
+        if (name.at(bis - 1) != QLatin1Char('/'))
+            ergebnis += QChar(0x2060);
+        von = bis;
+    }
+    return ergebnis + name.midRef(von);
+}
+
+} // namespace
+
+QString WidWizFortschritt::getListe(const QStringList &namen)
+{
+    QString liste;
+    for (const QString &name : namen)
+        liste += QStringLiteral("\n\t") + name;
+    return liste;
+}
+
+void WidWizFortschritt::showFinishText(const QString &kopf, const QString &text)
 {
     beendeBusy();
     ui->Lblv_task->hide();
     ui->Progress->hide();
-    ui->Lblv_finish->setText(text);
+    if (kopf.isEmpty() && !text.contains(QLatin1Char('\t'))) {
+        ui->Lblv_finish->setText(text);
+    } else {
+        // Paragraphs apart by an empty line, as in the plain text; the names
+        // of a list each in a line of its own, as the list of a box or the
+        // lines of the log show them.
+        const int zeilenHoehe = ui->Lblv_finish->fontMetrics().lineSpacing();
+        QString html;
+        // A block that begins a paragraph (but the first) has a line's room above it.
+        const auto beginne = [&html, zeilenHoehe](const char *art, bool absatzBeginn, const char *stil = "") {
+            html += QStringLiteral("<%1 style=\"margin-top:%2px; margin-bottom:0px;%3\">")
+                        .arg(QLatin1String(art))
+                        .arg(absatzBeginn && !html.isEmpty() ? zeilenHoehe : 0)
+                        .arg(QLatin1String(stil));
+        };
+        if (!kopf.isEmpty()) {
+            beginne("p", true);
+            html += QStringLiteral("<b>") + kopf.toHtmlEscaped() + QStringLiteral("</b></p>");
+        }
+        for (const QString &absatz : text.split(QStringLiteral("\n\n"), Qt::SkipEmptyParts)) {
+            bool absatzBeginn = true;
+            bool inListe = false;
+            for (const QString &zeile : absatz.split(QLatin1Char('\n'))) {
+                const bool name = zeile.startsWith(QLatin1Char('\t'));
+                if (inListe && !name)
+                    html += QStringLiteral("</ul>");
+                if (name && !inListe)
+                    beginne("ul", absatzBeginn, " -qt-list-indent:1;");
+                if (name) {
+                    html += QStringLiteral("<li>") + getOhneUmbruch(zeile.mid(1)).toHtmlEscaped() + QStringLiteral("</li>");
+                } else {
+                    beginne("p", absatzBeginn);
+                    html += zeile.toHtmlEscaped() + QStringLiteral("</p>");
+                }
+                inListe = name;
+                absatzBeginn = false;
+            }
+            if (inListe)
+                html += QStringLiteral("</ul>");
+        }
+        ui->Lblv_finish->setText(html);
+    }
     // A text longer than the page (every folder that stays named) scrolls;
     // a short one stands in the middle, as the run's steps did.
     ui->Layout_main->setRowStretch(3, 1);

@@ -2,6 +2,7 @@
 
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -37,7 +38,15 @@ public:
     int getMaximum() const;
     // The bar at its maximum, painted at once, while the run still holds the event loop.
     void complete();
-    void showFinishText(const QString &text);
+    // The finish text: its paragraphs (text, separated by an empty line) below
+    // the heading in bold (none when empty). A line of a paragraph that
+    // begins with a tab is one name of a list (getListe): it stands on a line
+    // of its own and breaks, when it is wider than the page, only after a
+    // folder separator, so that no part of a name reads as another name.
+    // Without a heading and a list the text is shown as it is.
+    void showFinishText(const QString &kopf, const QString &text);
+    // The names as lines of a list of the finish text, each after a line break.
+    static QString getListe(const QStringList &namen);
 
 private:
     void beendeBusy();

@@ -97,7 +97,7 @@ void WidWizInstall::showFinishText(const QList<Produkt> &produkte, const QString
     QString text = getFinishText(produkte, umbenannt);
     if (!nachsatz.isEmpty())
         text += QStringLiteral("\n\n") + nachsatz;
-    fortschritt->showFinishText(text);
+    fortschritt->showFinishText(QString(), text);
 }
 
 QString WidWizInstall::getFinishText(const QList<Produkt> &produkte, const QStringList &umbenannt)
@@ -165,47 +165,41 @@ QString WidWizInstall::getUmbenanntText(const QStringList &umbenannt)
     if (umbenannt.isEmpty())
         return QString();
     return tr("Eigene Dateien, die Dateien der neuen Installation im Weg standen, wurden umbenannt; ihr Inhalt ist "
-              "unverändert: %1.")
-        .arg(Setup::getKurzliste(umbenannt).join(QStringLiteral("; ")));
+              "unverändert:")
+        + WidWizFortschritt::getListe(Setup::getKurzliste(umbenannt));
 }
 
 void WidWizInstall::showFinishText(const QStringList &installiert, const QStringList &fehlgeschlagen,
                                    const QStringList &erhalten, const QStringList &behalten,
-                                   const QStringList &umbenannt)
+                                   const QStringList &umbenannt, const QStringList &ausgelassen)
 {
-    const auto liste = [](const QStringList &namen) {
-        QStringList escaped;
-        for (const QString &name : namen)
-            escaped << name.toHtmlEscaped();
-        return escaped.join(QStringLiteral(", "));
-    };
-    QString text = QStringLiteral("<b>")
-        + (fehlgeschlagen.isEmpty() ? tr("Nicht alle ausgewählten Komponenten wurden installiert.")
-                                    : tr("Die Installation konnte nicht vollständig durchgeführt werden."))
-        + QStringLiteral("</b><br><br>");
-    text += installiert.isEmpty() ? tr("Es wurde keine Komponente installiert.")
-                                  : tr("Installiert wurde: %1").arg(liste(installiert));
+    const auto liste = [](const QStringList &namen) { return namen.join(QStringLiteral(", ")); };
+    const QString kopf = fehlgeschlagen.isEmpty() ? tr("Nicht alle ausgewählten Komponenten wurden installiert.")
+                                                  : tr("Die Installation konnte nicht vollständig durchgeführt werden.");
+    QStringList zeilen;
+    zeilen << (installiert.isEmpty() ? tr("Es wurde keine Komponente installiert.")
+                                     : tr("Installiert wurde: %1").arg(liste(installiert)));
     if (!fehlgeschlagen.isEmpty())
-        text += QStringLiteral("<br>") + tr("Nicht installiert werden konnte: %1").arg(liste(fehlgeschlagen));
-    // The user's own choice is no failure with a reason to mend.
+        zeilen << tr("Nicht installiert werden konnte: %1").arg(liste(fehlgeschlagen));
+    // The user's own choice is no failure with a reason to mend: what was
+    // left out, why, and what to do are said with it.
     if (!behalten.isEmpty())
-        text += QStringLiteral("<br>")
-            + tr("Nicht installiert, weil Sie das Verzeichnis mit seinen Dateien behalten wollten: %1")
-                  .arg(liste(behalten));
+        zeilen << tr("Nicht installiert, weil Sie das Verzeichnis mit seinen Dateien behalten wollten: %1")
+                      .arg(liste(behalten));
+    zeilen << ausgelassen;
     if (!erhalten.isEmpty())
-        text += QStringLiteral("<br>")
-            + tr("Die bisherige Installation ist unverändert erhalten und kann weiter verwendet werden: %1")
-                  .arg(liste(erhalten));
+        zeilen << tr("Die bisherige Installation ist unverändert erhalten und kann weiter verwendet werden: %1")
+                      .arg(liste(erhalten));
+    QStringList absaetze{zeilen.join(QLatin1Char('\n'))};
     if (!fehlgeschlagen.isEmpty())
-        text += QStringLiteral("<br><br>")
-            + tr("Die Gründe wurden in den Fehlermeldungen genannt. Beheben Sie die Ursache und starten Sie das Setup "
-                 "danach erneut.")
-            + QLatin1Char(' ') + Setup::getProtokollHinweis().toHtmlEscaped();
+        absaetze << tr("Die Gründe wurden in den Fehlermeldungen genannt. Beheben Sie die Ursache und starten Sie das "
+                       "Setup danach erneut.")
+                + QLatin1Char(' ') + Setup::getProtokollHinweis();
     // What the user may do about a folder or database kept at the user's
     // word is said once, with it, in the closing sentences.
     if (!umbenannt.isEmpty())
-        text += QStringLiteral("<br><br>") + getUmbenanntText(umbenannt).toHtmlEscaped();
+        absaetze << getUmbenanntText(umbenannt);
     if (!nachsatz.isEmpty())
-        text += QStringLiteral("<br><br>") + nachsatz.toHtmlEscaped().replace(QStringLiteral("\n\n"), QStringLiteral("<br><br>"));
-    fortschritt->showFinishText(text);
+        absaetze << nachsatz;
+    fortschritt->showFinishText(kopf, absaetze.join(QStringLiteral("\n\n")));
 }

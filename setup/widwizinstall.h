@@ -61,10 +61,11 @@ public:
     static QString getFinishText(const QList<Produkt> &produkte, const QStringList &umbenannt = QStringList());
     // The end of a run in which chosen products failed or were left out
     // because the user kept their folder (behalten): what was installed and
-    // what was not, by display name.
+    // what was not, by display name. ausgelassen: a sentence for each
+    // product the user went on without, which says why and what to do.
     void showFinishText(const QStringList &installiert, const QStringList &fehlgeschlagen,
                         const QStringList &erhalten = QStringList(), const QStringList &behalten = QStringList(),
-                        const QStringList &umbenannt = QStringList());
+                        const QStringList &umbenannt = QStringList(), const QStringList &ausgelassen = QStringList());
     // A paragraph that every finish text shown after this ends with (what
     // became of folders beside the database); none when empty.
     void setNachsatz(const QString &text) { nachsatz = text; }

@@ -59,18 +59,15 @@ void WidWizUninstall::showFinishText(bool kesvan, bool datenbank, bool kordo, co
         ? tr("Entfernt wurde das Verzeichnis %1.").arg(entfernt.first())
         : tr("Entfernt wurden die Verzeichnisse %1.").arg(entfernt.join(QStringLiteral(", ")));
     if (!fehlgeschlagen.isEmpty()) {
-        QString text = QStringLiteral("<b>") + tr("Die Deinstallation konnte nicht vollständig durchgeführt werden.")
-            + QStringLiteral("</b><br><br>")
-            + tr("Nicht entfernt werden konnte: %1").arg(fehlgeschlagen.join(QStringLiteral(", ")).toHtmlEscaped());
+        QStringList zeilen{tr("Nicht entfernt werden konnte: %1").arg(fehlgeschlagen.join(QStringLiteral(", ")))};
         if (!entfernt.isEmpty())
-            text += QStringLiteral("<br>") + ordner.toHtmlEscaped();
-        for (const QString &satz : geblieben)
-            text += QStringLiteral("<br>") + satz.toHtmlEscaped();
-        text += QStringLiteral("<br><br>")
-            + tr("Die Gründe wurden in den Fehlermeldungen genannt. Beheben Sie die Ursache und starten Sie die "
-                 "Deinstallation danach erneut.")
-            + QLatin1Char(' ') + Setup::getProtokollHinweis().toHtmlEscaped();
-        fortschritt->showFinishText(text);
+            zeilen << ordner;
+        zeilen << geblieben;
+        fortschritt->showFinishText(tr("Die Deinstallation konnte nicht vollständig durchgeführt werden."),
+                                    zeilen.join(QLatin1Char('\n')) + QStringLiteral("\n\n")
+                                        + tr("Die Gründe wurden in den Fehlermeldungen genannt. Beheben Sie die "
+                                             "Ursache und starten Sie die Deinstallation danach erneut.")
+                                        + QLatin1Char(' ') + Setup::getProtokollHinweis());
         return;
     }
     QString text;
@@ -88,5 +85,5 @@ void WidWizUninstall::showFinishText(bool kesvan, bool datenbank, bool kordo, co
         text += QStringLiteral("\n\n") + ordner;
     for (const QString &satz : geblieben)
         text += QStringLiteral("\n\n") + satz;
-    fortschritt->showFinishText(text);
+    fortschritt->showFinishText(QString(), text);
 }

@@ -511,8 +511,11 @@ private slots:
     }
 
     // A connector of the running session loses the server: never inside
-    // the caller, the baskets are stored, then the user chooses between a
-    // new log-in and working on; working on takes the store back.
+    // the caller, also when the caller lets events be handled on its way
+    // back (its busy cursor ends) and the waiting restart looks at once, as
+    // on a machine that takes long between the two; the baskets are stored,
+    // then the user chooses between a new log-in and working on; working on
+    // takes the store back.
     void verbindungsfehlerNachAnmeldung_data()
     {
         QTest::addColumn<int>("antwort");
@@ -535,7 +538,9 @@ private slots:
         };
         int gespeichert = 0;
         QList<KordoWarenkorbAblage::Ruecknahme> zurueck;
-        Lauf lauf(sitzungsVorgaben());
+        KordoSitzung::Vorgaben vorgaben = sitzungsVorgaben();
+        vorgaben.neustartPruefung = 0;
+        Lauf lauf(vorgaben);
         lauf.sitzung.setWarenkorbAblage(
             [&]() {
                 ++gespeichert;

@@ -1555,6 +1555,10 @@ private slots:
             QCOMPARE(reiter->getWarenkorb().getAnzahl(), 1);
         }
 
+        // The crash copy of that line is written a moment after it came (on
+        // a slow machine while the dialogs below are open): the file as it
+        // stands before the dialog is the one with it.
+        QTRY_VERIFY(fenster.getWarenkoerbe()->isSicherungGeschrieben());
         TzSettings *store = PelmoraClientSettings::getTzSettings();
         store->sync();
         const auto dateiInhalt = [store]() {

@@ -10,17 +10,22 @@ using namespace ReiterTest;
 
 namespace {
 
-// One answer per call, as the entry road gets it for an article number.
-void fuegeHinzu(WidKordoArtikelAnfrage *tab, int id)
+// The articles of ids erste .. erste + anzahl - 1 in one answer, each filed
+// under its own query index: one per call as the entry road gets it for an
+// article number, many at once as the look-up of several numbers does.
+void fuegeHinzu(WidKordoArtikelAnfrage *tab, int erste, int anzahl = 1)
 {
     PelmoraArtikelAnfrage anfrage;
-    anfrage.addAnfrage(0, PelmoraArtikelAnfrage::Exaktsuche);
-    anfrage.setSuchmuster(0, QStringLiteral("A-%1").arg(id));
-    anfrage.setMenge(0, Menge(1.0));
     PelmoraArtikelListe liste;
-    liste.addArtikel(0, WarenkorbTest::einfacherArtikel(
-                            id, QStringLiteral(R"(artikelnummer="A-%1" beschreibung="Teil %1" listenpreis="12,00")")
-                                    .arg(id)));
+    for (int i = 0; i < anzahl; ++i) {
+        const int id = erste + i;
+        anfrage.addAnfrage(i, PelmoraArtikelAnfrage::Exaktsuche);
+        anfrage.setSuchmuster(i, QStringLiteral("A-%1").arg(id));
+        anfrage.setMenge(i, Menge(1.0));
+        liste.addArtikel(i, WarenkorbTest::einfacherArtikel(
+                                id, QStringLiteral(R"(artikelnummer="A-%1" beschreibung="Teil %1" listenpreis="12,00")")
+                                        .arg(id)));
+    }
     tab->addAnfrageErgebnis(anfrage, liste, 0, true, 0);
 }
 
@@ -67,8 +72,12 @@ WidKordoArtikelAnfrage *TestWidKordoArtikelAnfrageLeistung::neuerKorb(const QStr
     m_reiter.addTab(tab, name);
     tab->updateConfig();
     m_reiter.setCurrentWidget(tab);
-    for (int i = 0; i < zeilen; ++i)
-        fuegeHinzu(tab, m_naechsteId++);
+    // The rows before the measured ones come as the answer to one look-up:
+    // one at a time, the 3,000 of the three baskets took most of the test's
+    // time (20 s, a minute and more built with the sanitizers on a busy
+    // machine) for rows whose cost is not measured.
+    fuegeHinzu(tab, m_naechsteId, zeilen);
+    m_naechsteId += zeilen;
     QCoreApplication::processEvents();
     return tab;
 }

@@ -222,9 +222,10 @@ void TestSetupProbe::uninstallWaitsForEachCopy()
     // command waits for each copy, one installation after the other, and
     // stops the database server only once no client is left.
     // Run as root, the command runs under a normal account, which may not
-    // look at every process's program: a folder that account reaches.
+    // look at every process's program: a folder that account reaches (the
+    // test's temporary folder lets it pass).
     const bool alsRoot = ::geteuid() == 0;
-    QTemporaryDir ordner(alsRoot ? QStringLiteral("/tmp/kordoprobe.XXXXXX") : QString());
+    QTemporaryDir ordner(QDir::tempPath() + QStringLiteral("/kordoprobe.XXXXXX"));
     QVERIFY(ordner.isValid());
     const QString probe = QDir(ordner.path()).canonicalPath();
     const QString protokoll = probe + QStringLiteral("/protokoll");
@@ -254,7 +255,7 @@ void TestSetupProbe::uninstallWaitsForEachCopy()
     QVERIFY(legeDatenbank(daten, QByteArray::number(server.processId()) + '\n', "data=" + daten.toUtf8() + "\n",
                           protokoll));
 
-    QProcessEnvironment env;
+    QProcessEnvironment env = TestEnv::kindUmgebung();
     env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
     env.insert(QStringLiteral("HOME"), ordner.path());
     QVERIFY(schreibeDeinstallation(probe, env));

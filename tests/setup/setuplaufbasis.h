@@ -278,12 +278,12 @@ protected:
 inline void SetupLaufBasis::richteEin()
 {
     // The database server runs under its own account, which must reach the
-    // folders: the test's private temporary folder is closed to others.
-    // A case that runs in a process of its own works in the folders of the
-    // test that started it, and leaves them to it.
+    // folders: the test's temporary folder lets it pass, and this one is
+    // open to it. A case that runs in a process of its own works in the
+    // folders of the test that started it, and leaves them to it.
     m_wurzel = qEnvironmentVariable("KORDO_TEST_WURZEL");
     if (m_wurzel.isEmpty()) {
-        m_root.reset(new QTemporaryDir(QStringLiteral("/tmp/kordosetup-laeufe.XXXXXX")));
+        m_root.reset(new QTemporaryDir(QDir::tempPath() + QStringLiteral("/kordosetup-laeufe.XXXXXX")));
         QVERIFY(m_root->isValid());
         m_wurzel = m_root->path();
     }
@@ -464,7 +464,7 @@ inline void SetupLaufBasis::waehleZiel(Setup &setup, int lizenzSeite, const QStr
 inline QString SetupLaufBasis::finishText(QWizardPage *seite) const
 {
     QLabel *label = seite->findChild<QLabel *>(QStringLiteral("Lblv_finish"));
-    return label && label->isVisible() ? label->text() : QString();
+    return label && label->isVisible() ? gelesenerText(label) : QString();
 }
 
 inline QString SetupLaufBasis::ini(const QString &datei, const QString &schluessel) const

@@ -7,8 +7,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QSettings>
 #include <QString>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextList>
 #include <QWizard>
 #include <QtTest>
 
@@ -33,6 +37,28 @@ inline void legeDateien(const QString &wurzel, const QStringList &eintraege)
         QVERIFY(datei.open(QIODevice::WriteOnly));
         datei.write(QFileInfo(ziel).fileName().toUtf8() + '\n');
     }
+}
+
+// The finish text of a progress page as the user reads it, in the form the
+// page was given it: paragraphs apart by an empty line, the lines of a
+// paragraph by a line break, each name of a list on a line of its own after
+// a tab; without the invisible marks that keep a name from breaking.
+inline QString gelesenerText(const QLabel *label)
+{
+    const QString text = label->text();
+    if (!Qt::mightBeRichText(text))
+        return text;
+    QTextDocument dokument;
+    dokument.setHtml(text);
+    QString gelesen;
+    for (QTextBlock block = dokument.begin(); block.isValid(); block = block.next()) {
+        if (block != dokument.begin())
+            gelesen += block.blockFormat().topMargin() > 0 ? QStringLiteral("\n\n") : QStringLiteral("\n");
+        if (block.textList())
+            gelesen += QLatin1Char('\t');
+        gelesen += block.text();
+    }
+    return gelesen.remove(QChar(0x2060));
 }
 
 // A page of the assistant in a wizard of the assistant's style, under its

@@ -1,6 +1,7 @@
 #include "setup/dlgcodeeingabe.h"
 #include "setup/setup.h"
 #include "setup/widwizdirectory.h"
+#include "setup/widwizfortschritt.h"
 #include "setup/widwizinstall.h"
 #include "setup/widwizintro.h"
 #include "setup/widwizlizenz.h"
@@ -41,13 +42,17 @@ private slots:
 
 private:
     QString pfad(const QString &relativ) const { return m_root.path() + QLatin1Char('/') + relativ; }
+    // A folder the windows only show: below a root as long as the old test
+    // folder /tmp/k-XXXXXX, so that the paths are as long as a user's. Only
+    // its parent exists (and may be written); nothing below it is made.
+    static QString anzeige(const QString &relativ) { return QStringLiteral("/tmp/Laufwerk/") + relativ; }
     void pruefe(QWidget *fenster, const QString &name);
     // The assistant started as the program at that path; its runs do not
     // start, so that the last pages can be looked at as they open.
     std::unique_ptr<Setup> starte(const QString &programm, bool complete);
 
-    // A short root, so that the paths below it are as long as a user's.
-    QTemporaryDir m_root {QStringLiteral("/tmp/k-XXXXXX")};
+    // The package and the assistant's own folders, in the test's temporary folder.
+    QTemporaryDir m_root {QDir::tempPath() + QStringLiteral("/k-XXXXXX")};
     std::unique_ptr<MitTestPlattform> m_plattform;
     QStringList m_funde;
 };
@@ -64,7 +69,7 @@ void TestSetupAlleFenster::initTestCase()
     richteUmgebungEin(m_root.path(), m_plattform);
     QVERIFY(m_plattform);
     (*m_plattform)->administrator = true;
-    (*m_plattform)->programmOrdner = pfad(QStringLiteral("Programme/Vellgrund Büro Software"));
+    (*m_plattform)->programmOrdner = anzeige(QStringLiteral("Programme/Vellgrund Büro Software"));
 }
 
 void TestSetupAlleFenster::init()
@@ -100,8 +105,8 @@ void TestSetupAlleFenster::installation()
     legeDateien(m_root.path(), {QStringLiteral("quelle/Kesvan/"), QStringLiteral("quelle/PostgreSQL/data/"),
                                 QStringLiteral("quelle/PelmoraKordo/")});
     const std::unique_ptr<Setup> setup = starte(QStringLiteral("quelle/Setup/bin/setup"), true);
-    const QString langesZiel = pfad(QStringLiteral("Programme/Vellgrund Büro Software/Teilekatalog und Bestellwesen/"));
-    const QString ueblichesZiel = pfad(QStringLiteral("Programme/Vellgrund Büro Software/Kesvan"));
+    const QString langesZiel = anzeige(QStringLiteral("Programme/Vellgrund Büro Software/Teilekatalog und Bestellwesen/"));
+    const QString ueblichesZiel = anzeige(QStringLiteral("Programme/Vellgrund Büro Software/Kesvan"));
     for (int schritt = 0; schritt < 10 && setup->currentId() != Setup::InstallPageId; ++schritt) {
         const int id = setup->currentId();
         if (auto *lizenz = qobject_cast<WidWizLizenz *>(setup->currentPage()))
@@ -155,7 +160,7 @@ void TestSetupAlleFenster::deinstallation()
     const std::unique_ptr<Setup> setup =
         starte(QStringLiteral("tmp/Vellgrund/0815-kopie/PelmoraKordo/uninstall"), false);
     QCOMPARE(setup->currentId(), int(Setup::IntroPageId));
-    const QString ordner = pfad(QStringLiteral("Programme/Vellgrund Büro Software/Teilekatalog und Bestellwesen/"
+    const QString ordner = anzeige(QStringLiteral("Programme/Vellgrund Büro Software/Teilekatalog und Bestellwesen/"
                                                "PelmoraKordo"));
     setup->getIntroPage()->setOrdner(ordner);
     pruefe(setup.get(), QStringLiteral("setup-deinstallation-start"));
@@ -169,9 +174,12 @@ void TestSetupAlleFenster::deinstallation()
     pruefe(setup.get(), QStringLiteral("setup-deinstallation-fertig"));
     seite->showFinishText(false, false, true, {}, {},
                           {QStringLiteral("Das Verzeichnis %1 bleibt mit den Dateien, die nicht von der Installation "
-                                          "stammen: .eigenes/notiz.txt, data/lokal.ini, eigene/vorlage.csv, "
-                                          "notizen.txt.")
-                               .arg(ordner)});
+                                          "stammen:")
+                                   .arg(ordner)
+                               + WidWizFortschritt::getListe({QStringLiteral(".eigenes/notiz.txt"),
+                                                              QStringLiteral("data/lokal.ini"),
+                                                              QStringLiteral("eigene/vorlage.csv"),
+                                                              QStringLiteral("notizen.txt")})});
     pruefe(setup.get(), QStringLiteral("setup-deinstallation-geblieben"));
     QVERIFY2(m_funde.isEmpty(), qPrintable(m_funde.join(QLatin1Char('\n'))));
 }
@@ -228,7 +236,7 @@ void TestSetupAlleFenster::meldung()
         TzMeldung::BoxArt::Fehler,
         QStringLiteral("Die PostgreSQL-Datenbank in %1 läuft noch und wird nicht überschrieben. Beenden Sie zuerst "
                        "alle Programme, die auf die Datenbank zugreifen, und starten Sie die Installation erneut.")
-            .arg(pfad(QStringLiteral("Programme/Vellgrund Büro Software/PostgreSQL/data")))));
+            .arg(anzeige(QStringLiteral("Programme/Vellgrund Büro Software/PostgreSQL/data")))));
     TzMeldung::setBoxHook(vorher);
     QVERIFY(gesehen);
     QCOMPARE(knoepfe, QStringList{QStringLiteral("OK")});

@@ -949,8 +949,8 @@ void TestSetupLaeufe::fremderOrdnerVieleEintraege()
         const QString seite = finishText(setup->getInstallPage());
         QVERIFY2(seite.contains(Setup::getProtokollHinweis()), qPrintable(seite));
         if (!zusatzLesbar.isEmpty())
-            QVERIFY2(seite.contains(zusatzLesbar.mid(0, 2).join(QStringLiteral("; ")))
-                         && seite.contains(zusatzLesbar.mid(2, 2).join(QStringLiteral("; "))),
+            QVERIFY2(seite.contains(QStringLiteral("\n\t") + zusatzLesbar.mid(0, 2).join(QStringLiteral("\n\t")))
+                         && seite.contains(QStringLiteral("\n\t") + zusatzLesbar.mid(2, 2).join(QStringLiteral("\n\t"))),
                      qPrintable(seite));
     }
     QCOMPARE(frage.buttons, (QStringList{QStringLiteral("&Behalten"), QStringLiteral("Anderes &Verzeichnis …"),
@@ -965,14 +965,14 @@ void TestSetupLaeufe::fremderOrdnerVieleEintraege()
     const QString text = finishText(setup->getInstallPage());
     // The page names the files kept, in the folder left as it was or beside
     // the installation, and says once what the user may do.
-    const QString erste = QStringLiteral(".versteckt; Archiv/; data/; M\\xFCller.txt; notiz1.txt");
+    const QString erste = QStringLiteral("\n\t.versteckt\n\tArchiv/\n\tdata/\n\tM\\xFCller.txt\n\tnotiz1.txt\n\t");
     if (antwort == 0) {
         QCOMPARE(nachher, vorher);
         QVERIFY2(text.contains(QStringLiteral("Nicht installiert, weil Sie das Verzeichnis mit seinen Dateien "
                                               "behalten wollten")),
                  qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("Das Verzeichnis %1 ist auf Ihren Wunsch unverändert geblieben, mit Ihren "
-                                              "Dateien darin: %2")
+                                              "Dateien darin:%2")
                                    .arg(QDir::toNativeSeparators(ziel), erste)),
                  qPrintable(text));
         QCOMPARE(text.count(QStringLiteral("Wählen Sie beim nächsten Setup ein anderes Verzeichnis")), 1);
@@ -980,7 +980,7 @@ void TestSetupLaeufe::fremderOrdnerVieleEintraege()
     }
     if (antwort == 3)
         QVERIFY2(text.contains(QStringLiteral("\n\nPelmora kordo wurde in %1 neben Ihren Dateien installiert, die dort "
-                                              "schon lagen; sie sind erhalten: %2")
+                                              "schon lagen; sie sind erhalten:%2")
                                    .arg(QDir::toNativeSeparators(ziel), erste)),
                  qPrintable(text));
     QCOMPARE(nachher.value(QStringLiteral("/bin/pelmorakordo")), QByteArray("#!/bin/sh\necho neu\n"));
@@ -1062,8 +1062,8 @@ void TestSetupLaeufe::abschluss_data()
     const QString menue = QStringLiteral("Pelmora kordo lässt sich über das Anwendungsmenü starten; ein Symbol auf "
                                          "dem Desktop wurde nicht angelegt, weil es keinen Desktop-Ordner gibt.");
     const QString umbenannt = QStringLiteral("\n\nEigene Dateien, die Dateien der neuen Installation im Weg standen, "
-                                             "wurden umbenannt; ihr Inhalt ist unverändert: %1/bin/neu.dll heißt jetzt "
-                                             "neu.dll.bisher.");
+                                             "wurden umbenannt; ihr Inhalt ist unverändert:\n\t%1/bin/neu.dll heißt "
+                                             "jetzt neu.dll.bisher");
     QTest::newRow("desktop") << true << false << installiert + symbol;
     QTest::newRow("no desktop folder") << false << false << installiert + menue;
     QTest::newRow("a file of the user's renamed") << true << true << installiert + symbol + umbenannt;
@@ -1225,8 +1225,8 @@ void TestSetupLaeufe::deinstalliereBehaeltFremde()
     QVERIFY(!QFileInfo::exists(ziel + QStringLiteral("/data/codecs")));
     QCOMPARE(finishText(setup->getUninstallPage()),
              QStringLiteral("Pelmora kordo wurde erfolgreich deinstalliert.\n\nDas Verzeichnis %1 bleibt mit den "
-                            "Dateien, die nicht von der Installation stammen: .eigenes/notiz.txt, data/lokal.ini, "
-                            "eigene/vorlage.csv, notizen.txt.")
+                            "Dateien, die nicht von der Installation stammen:\n\t.eigenes/notiz.txt\n\t"
+                            "data/lokal.ini\n\teigene/vorlage.csv\n\tnotizen.txt")
                  .arg(QDir::toNativeSeparators(ziel)));
     QVERIFY(ini(QStringLiteral("system/Vellgrund/Uninstall.ini"), QStringLiteral("PelmoraKordo/DisplayName")).isEmpty());
     // The page is the only place that says where the user's files are: it
@@ -1388,18 +1388,20 @@ void TestSetupLaeufe::datenbankOhneAdministrator()
     WidgetEingabe::bild(setup.get(), QStringLiteral("setup_datenbank_ohne_administrator"));
     weiter(*setup);
     QCOMPARE(setup->currentId(), int(Setup::InstallPageId));
-    // The run's only word on it.
-    QCOMPARE(m_boxen, QStringList{QStringLiteral("Die Datenbank konnte wegen fehlender Administratorrechte nicht als "
-                                                 "Dienst registriert und gestartet werden. Es wurde nichts für sie "
-                                                 "angelegt.")});
+    // The user went on without it: no box calls that a failure.
+    QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QStringLiteral("\n--\n"))));
     QVERIFY(!QFileInfo::exists(ziel));
     QVERIFY(!QFileInfo::exists(pfad(QStringLiteral("ziel/neu"))));
     QCOMPARE(QDir(pfad(QStringLiteral("ziel"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("daneben.txt")});
     QVERIFY(SetupPostgreSQL::getRegistrierterOrdner().isEmpty());
     QVERIFY(setupEinstellung(QStringLiteral("PostgreSQLDirectory")).isEmpty());
+    // The last page says it was left out at the user's word, why, and what to do.
     const QString text = finishText(setup->getInstallPage());
-    QVERIFY2(text.contains(QStringLiteral("Nicht installiert werden konnte: PostgreSQL")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("\nNicht installiert, weil Sie ohne die Datenbank fortgefahren sind: "
+                                          "PostgreSQL. ")),
+             qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("Nicht installiert werden konnte")), qPrintable(text));
     WidgetEingabe::bild(setup.get(), QStringLiteral("setup_ende_ohne_administrator"));
     // Nothing was copied or set up to be taken back.
     QVERIFY(log.open(QIODevice::ReadOnly));
@@ -2216,7 +2218,7 @@ void TestSetupLaeufe::datenbankOrdnerUnerreichbar()
 
 // As a normal account, the database is refused for the rights before its
 // folder is looked at, also a folder that the server's account cannot reach:
-// one box, which names the rights, and nothing made in the folder.
+// no box, the last page names the rights, and nothing is made in the folder.
 void TestSetupLaeufe::datenbankOrdnerUnerreichbarOhneAdministrator()
 {
     (*m_plattform)->administrator = false;
@@ -2231,12 +2233,13 @@ void TestSetupLaeufe::datenbankOrdnerUnerreichbarOhneAdministrator()
     QVERIFY(setup);
     m_boxen.clear();
     installiereDatenbank(*setup, privat + QStringLiteral("/db/PostgreSQL"));
-    QCOMPARE(m_boxen, QStringList{QStringLiteral("Die Datenbank konnte wegen fehlender Administratorrechte nicht als "
-                                                 "Dienst registriert und gestartet werden. Es wurde nichts für sie "
-                                                 "angelegt.")});
+    QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QStringLiteral("\n--\n"))));
     QVERIFY(!QFileInfo::exists(privat + QStringLiteral("/db")));
     QVERIFY(SetupPostgreSQL::getRegistrierterOrdner().isEmpty());
-    QVERIFY(finishText(setup->getInstallPage()).contains(QStringLiteral("Nicht installiert werden konnte: PostgreSQL")));
+    QVERIFY2(finishText(setup->getInstallPage())
+                 .contains(QStringLiteral("Die Datenbank muss als Dienst registriert werden, und das ist nur mit "
+                                          "Administratorrechten möglich")),
+             qPrintable(finishText(setup->getInstallPage())));
 }
 
 void TestSetupLaeufe::installiereUnerreichbar(std::unique_ptr<Setup> &setup, const QString &privat)

@@ -83,8 +83,8 @@ void TestSetupPostgreSQL::initTestCase()
     QVERIFY(QFileInfo(m_binOrdner + QStringLiteral("/initdb")).isExecutable());
 
     // The server runs under its own account, which must reach the folder:
-    // the test's private temporary folder is closed to others.
-    m_ordner.reset(new QTemporaryDir(QStringLiteral("/tmp/kordosetup-pg.XXXXXX")));
+    // the test's temporary folder lets it pass, and this one is open to it.
+    m_ordner.reset(new QTemporaryDir(QDir::tempPath() + QStringLiteral("/kordosetup-pg.XXXXXX")));
     QVERIFY(m_ordner->isValid());
     QFile::setPermissions(m_ordner->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
                                                 | QFileDevice::ReadGroup | QFileDevice::ExeGroup

@@ -1,7 +1,10 @@
+#include "setup/setupdateinamen.h"
+#include "setup/setuplauf.h"
 #include "setup/setupverzeichnisse.h"
 #include "setup/widwizinstall.h"
 #include "setup/widwizuninstall.h"
 #include "tests/setup/setuptesthilfe.h"
+#include "tests/support/logmitschnitt.h"
 #include "utils/tzclock.h"
 #include "utils/tzprogram.h"
 
@@ -40,6 +43,8 @@ private slots:
     void installationEntfernen_data();
     void installationEntfernen();
     void entfernenMitFortschritt();
+    void markiertGeloescht_data();
+    void markiertGeloescht();
     void uninstallEintrag_data();
     void uninstallEintrag();
     void uninstallEintragBehaeltAndereWerte();
@@ -550,6 +555,67 @@ void TestSetupVerzeichnisse::entfernenMitFortschritt()
     QCOMPARE(page.getProgressMaximum(), 3);
     QCOMPARE(page.getProgressValue(), 1);
     QVERIFY(QFileInfo(pfad(QStringLiteral("PostgreSQL"))).isDir());
+}
+
+// What a mark lets the assistant delete without asking (the rest of a run
+// that was cut off beside the product folder, an uninstaller's copy that was
+// killed) may hold files a user put there: the log names every entry that
+// went, each on a line of its own, as after "Löschen und installieren".
+void TestSetupVerzeichnisse::markiertGeloescht_data()
+{
+    QTest::addColumn<QString>("ordner");
+    QTest::addColumn<QString>("titel");
+    QTest::addColumn<QStringList>("eintraege");
+
+    QTest::newRow("rest of a run beside the product folder")
+        << QStringLiteral("ziel/.PelmoraKordo.neu-4194305-0")
+        << QStringLiteral("Aus dem Rest eines früheren Laufs gelöscht")
+        << QStringList{QStringLiteral("bin/pelmorakordo"), QStringLiteral("wichtig.txt"),
+                       QStringLiteral("Belege/kunden.csv"), QStringLiteral("a\\nb")};
+    QTest::newRow("uninstaller's copy in the temporary folder")
+        << QStringLiteral("tmp/Vellgrund/0815-kopie")
+        << QStringLiteral("Aus der Kopie eines Uninstallers gelöscht")
+        << QStringList{QStringLiteral("PelmoraKordo/uninstall"), QStringLiteral("PelmoraKordo/kassenbuch.csv")};
+}
+
+void TestSetupVerzeichnisse::markiertGeloescht()
+{
+    QFETCH(QString, ordner);
+    QFETCH(QString, titel);
+    QFETCH(QStringList, eintraege);
+
+    const QString weg = pfad(ordner);
+    baue(weg, eintraege);
+    const bool rest = ordner.startsWith(QLatin1String("ziel/"));
+    const QString ziel = pfad(QStringLiteral("ziel/PelmoraKordo"));
+    if (rest) {
+        baue(ziel, {QStringLiteral("bin/pelmorakordo")});
+        // Marked by a run whose process is gone: no process has an id that high.
+        QVERIFY(SetupVerzeichnisse::markiereDaneben(weg, QDir(ziel), QStringLiteral("neu"), QStringLiteral("4194305-1")));
+    } else {
+        QFile marke(weg + QLatin1Char('/') + SetupLauf::getKopieMarke());
+        QVERIFY(marke.open(QIODevice::WriteOnly));
+        marke.write("4194305\n");
+    }
+    const QStringList vorher = inhalt(weg);
+    QVERIFY(vorher.size() > eintraege.size());
+
+    const QByteArray tmpVorher = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(pfad(QStringLiteral("tmp"))));
+    const LogMitschnitt log;
+    if (rest)
+        QVERIFY(SetupVerzeichnisse::raeumeResteAuf(QDir(ziel)).isEmpty());
+    else
+        SetupLauf::raeumeAlteKopienAuf(QString());
+    qputenv("TMPDIR", tmpVorher);
+
+    QVERIFY(!QFileInfo::exists(weg));
+    const QString protokoll = log.text();
+    for (const QString &eintrag : vorher)
+        QVERIFY2(protokoll.contains(QStringLiteral("{info} %1: %2/%3\n")
+                                        .arg(titel, weg, SetupDateinamen::getLesbar(eintrag))),
+                 qPrintable(eintrag + QStringLiteral(" is not named in:\n") + protokoll));
+    QCOMPARE(protokoll.count(titel), vorher.size());
 }
 
 void TestSetupVerzeichnisse::uninstallEintrag_data()

@@ -324,8 +324,8 @@ void TestSetupZustaende::zielZustaende()
             QCOMPARE(setupEinstellung(QStringLiteral("PelmoraKordoDirectory")), QDir::toNativeSeparators(ziel));
             // What the user gave up is named on the last page, which then
             // waits for the user; a plain success closes by itself.
-            QCOMPARE(text.endsWith(QStringLiteral("\n\nIn %1 wurde auf Ihren Wunsch gelöscht, was dort lag: notiz.txt; "
-                                                  "Rechnungen/. Jeder gelöschte Eintrag steht einzeln im Protokoll. ")
+            QCOMPARE(text.endsWith(QStringLiteral("\n\nIn %1 wurde auf Ihren Wunsch gelöscht, was dort lag:\n\tnotiz.txt\n\t"
+                                                  "Rechnungen/\nJeder gelöschte Eintrag steht einzeln im Protokoll. ")
                                        .arg(QDir::toNativeSeparators(ziel))
                                    + Setup::getProtokollHinweis()),
                      antwort == 2);
@@ -342,11 +342,11 @@ void TestSetupZustaende::zielZustaende()
             QCOMPARE(setup->isEndeGeplant(), antwort != 2 && eigeneDaneben.isEmpty());
         } else if (zustand == QLatin1String("fremde Dateien")) {
             // Kept at the user's word: said as such, not as a failure with reasons never shown.
-            QCOMPARE(text, QStringLiteral("<b>Nicht alle ausgewählten Komponenten wurden installiert.</b><br><br>Es "
-                                          "wurde keine Komponente installiert.<br>Nicht installiert, weil Sie das "
-                                          "Verzeichnis mit seinen Dateien behalten wollten: Pelmora kordo (%1)<br><br>"
+            QCOMPARE(text, QStringLiteral("Nicht alle ausgewählten Komponenten wurden installiert.\n\nEs "
+                                          "wurde keine Komponente installiert.\nNicht installiert, weil Sie das "
+                                          "Verzeichnis mit seinen Dateien behalten wollten: Pelmora kordo (%1)\n\n"
                                           "Das Verzeichnis %1 ist auf Ihren Wunsch unverändert geblieben, mit Ihren "
-                                          "Dateien darin: notiz.txt; Rechnungen/. Wählen Sie beim nächsten Setup ein "
+                                          "Dateien darin:\n\tnotiz.txt\n\tRechnungen/\nWählen Sie beim nächsten Setup ein "
                                           "anderes Verzeichnis, wenn Sie Pelmora kordo installieren möchten.")
                                .arg(QDir::toNativeSeparators(ziel)));
             QCOMPARE(leseDatei(pfad(QStringLiteral("system/Vellgrund/Uninstall.ini"))), registry);
@@ -1373,22 +1373,22 @@ void TestSetupZustaende::ersatzKetten()
         if (fruehereVersion)
             QVERIFY2(text.endsWith(QStringLiteral("\n\n") + kopienText), qPrintable(text));
         else if (vonHand)
-            QVERIFY2(text.endsWith(QStringLiteral("<br><br>") + kopienText.toHtmlEscaped()), qPrintable(text));
+            QVERIFY2(text.endsWith(QStringLiteral("\n\n") + kopienText), qPrintable(text));
         QVERIFY(!setup->isEndeGeplant());
         if (fruehereVersion) {
             QVERIFY2(text.startsWith(QStringLiteral("Die Datenbank wurde erfolgreich installiert")), qPrintable(text));
         } else {
             QVERIFY2(text.contains(QStringLiteral("Nicht installiert, weil Sie das Verzeichnis mit seinen Dateien "
-                                                  "behalten wollten: PostgreSQL (%1/PostgreSQL)<br>Die bisherige "
+                                                  "behalten wollten: PostgreSQL (%1/PostgreSQL)\nDie bisherige "
                                                   "Installation ist unverändert erhalten und kann weiter verwendet "
-                                                  "werden: PostgreSQL<br><br>")
+                                                  "werden: PostgreSQL\n\n")
                                        .arg(nativ)),
                      qPrintable(text));
             // One refusal, one piece of advice.
             QVERIFY2(!text.contains(QStringLiteral("Wählen Sie beim nächsten Setup ein anderes Verzeichnis")),
                      qPrintable(text));
             // Declined now, the replacement can be had next time.
-            QVERIFY2(text.contains(QStringLiteral("<br><br>Die Datenbank in %1/PostgreSQL wurde nicht ersetzt, weil Sie "
+            QVERIFY2(text.contains(QStringLiteral("\n\nDie Datenbank in %1/PostgreSQL wurde nicht ersetzt, weil Sie "
                                                   "das Ersetzen nicht bestätigt haben. Sie können sie bei einem "
                                                   "späteren Setup ersetzen lassen, indem Sie das Ersetzen dort "
                                                   "bestätigen; alle Daten darin werden dabei gelöscht.")
@@ -1707,9 +1707,9 @@ void TestSetupZustaende::anderesZielAbgebrochen()
         QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("But_abbrechen")), Qt::LeftButton);
     });
     weiter(*setup);
-    // The page of a run that did not install everything is rich text.
+    // The page of a run that did not install everything ends with it too.
     const QString text = finishText(setup->getInstallPage());
-    QVERIFY2(text.endsWith(QStringLiteral("<br><br>") + box.toHtmlEscaped()), qPrintable(text));
+    QVERIFY2(text.endsWith(QStringLiteral("\n\n") + box), qPrintable(text));
     setup.reset();
     // The note is gone, the stopped database untouched and still stopped,
     // and nothing beside either folder was deleted.

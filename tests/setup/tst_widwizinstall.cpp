@@ -274,8 +274,8 @@ void TestWidWizInstall::installAbschlussMitVerknuepfungen_data()
                                        QStringLiteral("/a/x.ini heißt jetzt x.ini.bisher2")}
         << beide + QStringLiteral(" Auf dem Desktop wurde ein Symbol zum Starten von Pelmora kordo angelegt.\n\nEigene "
                                   "Dateien, die Dateien der neuen Installation im Weg standen, wurden umbenannt; ihr "
-                                  "Inhalt ist unverändert: /a/bin/neu.dll heißt jetzt neu.dll.bisher; /a/x.ini heißt "
-                                  "jetzt x.ini.bisher2.");
+                                  "Inhalt ist unverändert:\n\t/a/bin/neu.dll heißt jetzt neu.dll.bisher\n\t/a/x.ini "
+                                  "heißt jetzt x.ini.bisher2");
 }
 
 void TestWidWizInstall::installAbschlussMitVerknuepfungen()
@@ -291,7 +291,7 @@ void TestWidWizInstall::installAbschlussMitVerknuepfungen()
     kordo.desktop = desktop;
     kordo.menue = menue;
     seite.page->showFinishText({WidWizInstall::getDatenbank(), kordo}, umbenannt);
-    QCOMPARE(teil<QLabel>(seite.page, "Lblv_finish")->text(), text);
+    QCOMPARE(gelesenerText(teil<QLabel>(seite.page, "Lblv_finish")), text);
     QVERIFY(seite.sichtbar("Lblv_finish"));
 }
 

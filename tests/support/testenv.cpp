@@ -34,11 +34,14 @@ QProcessEnvironment kindUmgebung()
 {
     // ASAN_OPTIONS, UBSAN_OPTIONS, LSAN_OPTIONS, TSAN_OPTIONS, MSAN_OPTIONS
     // and where they find their symbolizer.
-    static const QRegularExpression sanitizer(QStringLiteral("^[A-Z]*SAN_(OPTIONS|SYMBOLIZER_PATH)$"));
+    // And the mark of the test's run (runtest): a child that outlives the
+    // test ends with it all the same.
+    static const QRegularExpression weiter(
+        QStringLiteral("^([A-Z]*SAN_(OPTIONS|SYMBOLIZER_PATH)|KORDO_TEST_LAUF_[A-Za-z0-9]+)$"));
     const QProcessEnvironment lauf = QProcessEnvironment::systemEnvironment();
     QProcessEnvironment kind;
     for (const QString &name : lauf.keys()) {
-        if (sanitizer.match(name).hasMatch())
+        if (weiter.match(name).hasMatch())
             kind.insert(name, lauf.value(name));
     }
     return kind;

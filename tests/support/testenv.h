@@ -28,9 +28,11 @@ PostgresServer postgres();
 // The start of an environment a test builds for a child from scratch: only
 // what every program of the run must be handed, the sanitizers' settings
 // (ASAN_OPTIONS, UBSAN_OPTIONS, LSAN_OPTIONS and their kin) as this run has
-// them. Without them a sanitizer-built child run by the sanitizer suite
-// would report Qt's start-up allocations as leaks and end with another
-// status than the test expects.
+// them, and the mark by which runtest ends every process of the test with
+// it (KORDO_TEST_LAUF_<x>). Without the sanitizers' settings a
+// sanitizer-built child run by the sanitizer suite would report Qt's
+// start-up allocations as leaks and end with another status than the test
+// expects; without the mark a server it starts would outlive the test.
 QProcessEnvironment kindUmgebung();
 
 } // namespace TestEnv

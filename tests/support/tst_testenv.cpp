@@ -5,7 +5,8 @@
 #include <QtTest>
 
 // What a test hands a child whose environment it builds from scratch: the
-// run's sanitizer settings, and nothing else of the run.
+// run's sanitizer settings and the mark of the test's run, and nothing else of
+// the run.
 class TestTestEnv : public QObject
 {
     Q_OBJECT
@@ -34,6 +35,8 @@ void TestTestEnv::kindUmgebung_data()
     QTest::newRow("LeakSanitizer") << "LSAN_OPTIONS" << "suppressions=/tmp/lsan.supp" << true;
     QTest::newRow("ThreadSanitizer") << "TSAN_OPTIONS" << "halt_on_error=1" << true;
     QTest::newRow("the symbolizer") << "ASAN_SYMBOLIZER_PATH" << "/usr/bin/llvm-symbolizer" << true;
+    QTest::newRow("the mark of the test's run") << "KORDO_TEST_LAUF_Ab12Cd" << "/tmp/kordotest.Ab12Cd" << true;
+    QTest::newRow("a name that only begins like the mark") << "KORDO_TEST_LAUF_" << "x" << false;
     QTest::newRow("the run's home stays behind") << "HOME" << "/tmp/ein-heim" << false;
     QTest::newRow("the run's path stays behind") << "PATH" << "/usr/bin:/bin" << false;
     QTest::newRow("a name that only holds the word") << "MEIN_ASAN_OPTIONS_ALT" << "x" << false;
@@ -55,7 +58,8 @@ void TestTestEnv::kindUmgebung()
     const QProcessEnvironment kind = TestEnv::kindUmgebung();
     QCOMPARE(kind.contains(name), weitergegeben);
     for (const QString &eintrag : kind.keys())
-        QVERIFY2(eintrag.contains(QLatin1String("SAN_")), qPrintable(eintrag));
+        QVERIFY2(eintrag.contains(QLatin1String("SAN_")) || eintrag.startsWith(QLatin1String("KORDO_TEST_LAUF_")),
+                 qPrintable(eintrag));
 
     // An environment without any entry would hand the child the whole of
     // this process's.

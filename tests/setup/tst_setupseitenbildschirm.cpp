@@ -1,0 +1,188 @@
+#include "tests/setup/setuplaufbasis.h"
+
+#include "tests/support/fensterpruefung.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTextLayout>
+
+using namespace SetupLaufHilfe;
+
+// The last page of the assistant as a user reads it on a laptop's screen
+// (1366×768) after real runs: the user's files that stay or went are named
+// each whole on a line of its own, also where a backslash in a name gives
+// the text engine a place to break the line; and a product the user went
+// on without is said to be left out at the user's word, with the reason and
+// what to do, not as a failure.
+class TestSetupSeitenBildschirm : public SetupLaufBasis
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init() { bereiteVor(); }
+    void cleanup() { raeumeAuf(); }
+    void cleanupTestCase() { beende(); }
+
+    void namenGanz_data();
+    void namenGanz();
+    void ohneAdministrator();
+
+private:
+    // The lines of the label as the screen shows them: its text laid out in
+    // its font at its width, each line without the marks that keep names whole.
+    static QStringList zeilen(const QLabel *label);
+    QLabel *text(QWizardPage *seite) const { return seite->findChild<QLabel *>(QStringLiteral("Lblv_finish")); }
+    void pruefeFenster(Setup &setup, const QString &name);
+};
+
+void TestSetupSeitenBildschirm::initTestCase()
+{
+    const QSize schirm = QGuiApplication::primaryScreen()->size();
+    QVERIFY2(schirm == QSize(1366, 768),
+             qPrintable(QStringLiteral("the screen is %1×%2, not a laptop's 1366×768 (runtest: KORDO_TEST_BILDSCHIRM)")
+                            .arg(schirm.width())
+                            .arg(schirm.height())));
+    FensterPruefung::richteAnzeigeEin();
+    richteEin();
+}
+
+QStringList TestSetupSeitenBildschirm::zeilen(const QLabel *label)
+{
+    QTextDocument dokument;
+    dokument.setDefaultFont(label->font());
+    QTextOption umbruch = dokument.defaultTextOption();
+    umbruch.setWrapMode(QTextOption::WordWrap);
+    dokument.setDefaultTextOption(umbruch);
+    if (Qt::mightBeRichText(label->text()))
+        dokument.setHtml(label->text());
+    else
+        dokument.setPlainText(label->text());
+    QTextFrameFormat rahmen = dokument.rootFrame()->frameFormat();
+    rahmen.setMargin(0);
+    dokument.rootFrame()->setFrameFormat(rahmen);
+    dokument.setTextWidth(label->contentsRect().width());
+    dokument.size();
+    QStringList gezeigt;
+    for (QTextBlock block = dokument.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine zeile = layout->lineAt(i);
+            gezeigt << block.text().mid(zeile.textStart(), zeile.textLength()).remove(QChar(0x2060)).trimmed();
+        }
+    }
+    return gezeigt;
+}
+
+void TestSetupSeitenBildschirm::pruefeFenster(Setup &setup, const QString &name)
+{
+    WidgetEingabe::bild(&setup, name);
+    const QStringList funde = FensterPruefung::pruefe(&setup);
+    QVERIFY2(funde.isEmpty(), qPrintable(funde.join(QLatin1Char('\n'))));
+}
+
+// Names with backslashes of their own, which the page shows doubled: between
+// two of them, and at a space, the text engine may break a line.
+void TestSetupSeitenBildschirm::namenGanz_data()
+{
+    QTest::addColumn<int>("antwort");
+    QTest::addColumn<bool>("deinstallation");
+
+    QTest::newRow("kept beside the installation") << 3 << false;
+    QTest::newRow("deleted at the user's word") << 2 << false;
+    QTest::newRow("folder kept as it was") << 0 << false;
+    QTest::newRow("left by the uninstaller") << -1 << true;
+}
+
+void TestSetupSeitenBildschirm::namenGanz()
+{
+    QFETCH(int, antwort);
+    QFETCH(bool, deinstallation);
+
+    const QString ziel = pfad(QStringLiteral("ziel/PelmoraKordo"));
+    const QStringList namen{QStringLiteral("a\\nb"),
+                            QStringLiteral("K\\xe4se.txt"),
+                            QStringLiteral("Lager\\Regal\\Fach 3.csv"),
+                            QStringLiteral("C:\\Daten\\Kunden\\2024"),
+                            QStringLiteral("\\\\server\\ablage"),
+                            QStringLiteral("x\\ty\\tz"),
+                            QStringLiteral("Angebot\\r1.pdf"),
+                            QStringLiteral("Preise\\2025\\neu.csv")};
+    if (deinstallation)
+        installiereVersion(ziel, QStringLiteral("alt"));
+    for (const QString &name : namen)
+        lege({QStringLiteral("ziel/PelmoraKordo/") + name});
+    std::unique_ptr<Setup> setup;
+    if (deinstallation) {
+        setup = starteDeinstallation(QStringLiteral("PelmoraKordo"), ziel);
+        QVERIFY(setup);
+        weiter(*setup);
+    } else {
+        lege({QStringLiteral("quelle/PelmoraKordo/data/x.csv")});
+        QVERIFY(ausfuehrbar(pfad(QStringLiteral("quelle/PelmoraKordo/bin/pelmorakordo")), "#!/bin/sh\necho neu\n"));
+        m_antworte = [antwort](const QString &frage) {
+            return frage.contains(QStringLiteral(" enthält keine Installation von ")) ? antwort : -1;
+        };
+        setup = starteInstallation();
+        QVERIFY(setup);
+        waehleZiel(*setup, Setup::PelmoraKordoEulaPageId, ziel);
+        setup->getPelmoraKordoDirectoryPage()->findChild<QCheckBox *>(QStringLiteral("Check_exec_application"))->setChecked(false);
+        weiter(*setup);
+    }
+    QWizardPage *seite = deinstallation ? static_cast<QWizardPage *>(setup->getUninstallPage())
+                                        : static_cast<QWizardPage *>(setup->getInstallPage());
+    QVERIFY(setup->currentPage() == seite);
+    pruefeFenster(*setup, QStringLiteral("setup_namen_") + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')));
+
+    // Each name whole in one line, and no line with two of them.
+    const QStringList gezeigt = zeilen(text(seite));
+    const QString alle = gezeigt.join(QLatin1Char('\n'));
+    QStringList lesbar;
+    for (const QString &name : namen)
+        lesbar << SetupDateinamen::getLesbar(name);
+    for (const QString &name : qAsConst(lesbar)) {
+        const bool ganz = std::any_of(gezeigt.cbegin(), gezeigt.cend(),
+                                      [&name](const QString &zeile) { return zeile.contains(name); });
+        QVERIFY2(ganz, qPrintable(name + QStringLiteral(" is not whole in one line of:\n") + alle));
+    }
+    for (const QString &zeile : gezeigt) {
+        const auto darin = std::count_if(lesbar.cbegin(), lesbar.cend(),
+                                         [&zeile](const QString &name) { return zeile.contains(name); });
+        QVERIFY2(darin <= 1, qPrintable(QStringLiteral("names share the line ") + zeile + QStringLiteral(" of:\n") + alle));
+    }
+}
+
+// A normal account goes on without the database, as its page offers: the
+// last page says that the user went on without it, why it cannot be
+// installed and what to do, and calls nothing a failure.
+void TestSetupSeitenBildschirm::ohneAdministrator()
+{
+    baueDatenbankPaket(PostgreSQLTestHilfe::getFreierPort());
+    (*m_plattform)->administrator = false;
+    m_antworte = [](const QString &frage) {
+        return frage.contains(QStringLiteral("besitzen keine Administratorrechte")) ? 0 : -1;
+    };
+    std::unique_ptr<Setup> setup = starteInstallation();
+    QVERIFY(setup);
+    m_boxen.clear();
+    installiereDatenbank(*setup, pfad(QStringLiteral("ziel/PostgreSQL")));
+    QCOMPARE(setup->currentId(), int(Setup::InstallPageId));
+    pruefeFenster(*setup, QStringLiteral("setup_ende_ohne_administrator"));
+    // Only the database's page said it; the run shows no failure.
+    QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QStringLiteral("\n--\n"))));
+    QCOMPARE(finishText(setup->getInstallPage()),
+             QStringLiteral("Nicht alle ausgewählten Komponenten wurden installiert.\n\n"
+                            "Es wurde keine Komponente installiert.\n"
+                            "Nicht installiert, weil Sie ohne die Datenbank fortgefahren sind: PostgreSQL. Die "
+                            "Datenbank muss als Dienst registriert werden, und das ist nur mit Administratorrechten "
+                            "möglich; Sie sind als Benutzer anna ohne Administratorrechte angemeldet. Es wurde nichts "
+                            "für sie angelegt. Um die Datenbank zu installieren, starten Sie das Setup erneut mit "
+                            "Administratorrechten."));
+    // The heading is the one line in bold.
+    QVERIFY2(text(setup->getInstallPage())->text().contains(
+                 QStringLiteral("<b>Nicht alle ausgewählten Komponenten wurden installiert.</b>")),
+             qPrintable(text(setup->getInstallPage())->text()));
+}
+
+QTEST_MAIN(TestSetupSeitenBildschirm)
+#include "tst_setupseitenbildschirm.moc"
