@@ -646,11 +646,11 @@ void PelmoraKordo::slotOffenerBetragChanged(const Preis &offen)
         ui->TabWid->setTabText(index, text);
 }
 
-void PelmoraKordo::slotGutschrift(const PelmoraPosition &position)
+void PelmoraKordo::slotGutschrift(const PelmoraPosition &position, const QDateTime &gelesenUm)
 {
     setRueckgabenVisible(true);
     ui->TabWid->setCurrentWidget(ui->tab_rueckgaben);
-    ui->Rueckgaben->addPosition(position);
+    ui->Rueckgaben->addPosition(position, gelesenUm);
     ui->Rueckgaben->setFocus();
 }
 

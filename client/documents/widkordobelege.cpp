@@ -4,6 +4,7 @@
 #include "client/basket/kordotagesbestellmengen.h"
 #include "protocol/client/kordosettings.h"
 #include "protocol/model/clienttype.h"
+#include "utils/tzclock.h"
 #include "utils/tzdates.h"
 #include "utils/tzicons.h"
 #include "utils/tzprogram.h"
@@ -151,6 +152,7 @@ void WidKordoBelege::setFokusAufBeleg(PelmoraBeleg::Typ belegtyp, int belegid)
 void WidKordoBelege::clear()
 {
     m_gesucht = {};
+    m_listeVom = QDateTime();
     removeBelege();
     resetBelegDetails();
 }
@@ -352,10 +354,12 @@ bool WidKordoBelege::ladeBelegListe(const std::function<PelmoraBelegListe(Pelmor
     if (abgebrochen)
         *abgebrochen = request.isAbgebrochen();
     if (request.hasFehler()) {
+        m_listeVom = QDateTime();
         removeBelege();
         zeigeLadefehler(request.getFehler(), request.getAusfallText());
         return false;
     }
+    m_listeVom = TzClock::jetzt();
     zeigeLadefehler(QString());
     if (request.hasServerMeldung())
         InfoBox::showFehler(request.getServerMeldung());

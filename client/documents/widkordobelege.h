@@ -6,6 +6,7 @@
 #include "protocol/model/pelmorabelegwrapper.h"
 #include "protocol/model/pelmoraposition.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QMap>
@@ -69,8 +70,9 @@ public:
     PelmoraBelegWrapper getAktuellerBeleg() const { return m_aktuellerBeleg; }
 
 signals:
-    // A delivered line the customer wants credited.
-    void wantGutschrift(const PelmoraPosition &position);
+    // A delivered line the customer wants credited; gelesenUm: when the
+    // list that brought it was loaded.
+    void wantGutschrift(const PelmoraPosition &position, const QDateTime &gelesenUm);
 
 protected:
     bool eventFilter(QObject *objekt, QEvent *event) override;
@@ -165,6 +167,8 @@ private:
     void planePacken();
 
     PelmoraBelegWrapper m_aktuellerBeleg;
+    // When the list shown was loaded (local time); invalid while none is.
+    QDateTime m_listeVom;
     // The document showBeleg asked for while the list was not loaded (type
     // and id; id 0 for none).
     QPair<int, int> m_gesucht;
