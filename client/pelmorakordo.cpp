@@ -637,9 +637,8 @@ void PelmoraKordo::slotTabChanged(int index)
 
 void PelmoraKordo::slotOffenerBetragChanged(const Preis &offen)
 {
-    KordoSettings *settings = KordoSettings::instance();
     QString text = tr("Rechnungen");
-    if (offen.isPositive() && settings->isOffenePostenAnzeigen() && settings->isVerkaufspreiseAnzeigen())
+    if (offen.isPositive() && WidKordoRechnungen::isBetragImTitel())
         text = tr("Rechnungen (Noch offen: %1 insgesamt)").arg(offen.toString(true, Menge::getEins(), 2));
     const int index = ui->TabWid->indexOf(ui->tab_rechnungen);
     if (index >= 0)
