@@ -637,20 +637,19 @@ void PelmoraKordo::slotTabChanged(int index)
 
 void PelmoraKordo::slotOffenerBetragChanged(const Preis &offen)
 {
-    KordoSettings *settings = KordoSettings::instance();
     QString text = tr("Rechnungen");
-    if (offen.isPositive() && settings->isOffenePostenAnzeigen() && settings->isVerkaufspreiseAnzeigen())
+    if (offen.isPositive() && WidKordoRechnungen::isBetragImTitel())
         text = tr("Rechnungen (Noch offen: %1 insgesamt)").arg(offen.toString(true, Menge::getEins(), 2));
     const int index = ui->TabWid->indexOf(ui->tab_rechnungen);
     if (index >= 0)
         ui->TabWid->setTabText(index, text);
 }
 
-void PelmoraKordo::slotGutschrift(const PelmoraPosition &position)
+void PelmoraKordo::slotGutschrift(const PelmoraPosition &position, const QDateTime &gelesenUm)
 {
     setRueckgabenVisible(true);
     ui->TabWid->setCurrentWidget(ui->tab_rueckgaben);
-    ui->Rueckgaben->addPosition(position);
+    ui->Rueckgaben->addPosition(position, gelesenUm);
     ui->Rueckgaben->setFocus();
 }
 

@@ -120,7 +120,7 @@ public slots:
     void slotCSVImport();
     void slotTabChanged(int index);
     void slotOffenerBetragChanged(const Preis &offen);
-    void slotGutschrift(const PelmoraPosition &position);
+    void slotGutschrift(const PelmoraPosition &position, const QDateTime &gelesenUm = QDateTime());
     // A tab filed something that changes the documents on the server.
     void slotBelegeChanged();
     // The dealer's data of catalogue articles for the window that asks

@@ -4,6 +4,7 @@
 #include "client/basket/kordotagesbestellmengen.h"
 #include "protocol/client/kordosettings.h"
 #include "protocol/model/clienttype.h"
+#include "utils/tzclock.h"
 #include "utils/tzdates.h"
 #include "utils/tzicons.h"
 #include "utils/tzprogram.h"
@@ -132,7 +133,7 @@ void WidKordoBelege::showBeleg(PelmoraBeleg::Typ belegtyp, int belegid)
     resetBelegDetails();
     // A list that was not loaded does not say that the document is not
     // there: an empty panel after a send read as an order without lines.
-    if (belegid > 0 && !ui->Lblv_ladefehler->isHidden()) {
+    if (belegid > 0 && !m_ladefehler.isEmpty()) {
         m_gesucht = qMakePair(int(belegtyp), belegid);
         zeigeNichtGeladen();
     }
@@ -151,6 +152,7 @@ void WidKordoBelege::setFokusAufBeleg(PelmoraBeleg::Typ belegtyp, int belegid)
 void WidKordoBelege::clear()
 {
     m_gesucht = {};
+    m_listeVom = QDateTime();
     removeBelege();
     resetBelegDetails();
 }
@@ -352,10 +354,12 @@ bool WidKordoBelege::ladeBelegListe(const std::function<PelmoraBelegListe(Pelmor
     if (abgebrochen)
         *abgebrochen = request.isAbgebrochen();
     if (request.hasFehler()) {
+        m_listeVom = QDateTime();
         removeBelege();
         zeigeLadefehler(request.getFehler(), request.getAusfallText());
         return false;
     }
+    m_listeVom = TzClock::jetzt();
     zeigeLadefehler(QString());
     if (request.hasServerMeldung())
         InfoBox::showFehler(request.getServerMeldung());
@@ -375,16 +379,30 @@ void WidKordoBelege::zeigeLadefehler(const QString &fehler, const QString &ausfa
         }
     }
     ui->TreeView->getModel()->refreshAll();
-    if (fehler.isEmpty()) {
-        ui->Lblv_ladefehler->clear();
-        ui->Lblv_ladefehler->hide();
+    m_ladefehler = fehler.isEmpty() ? QString() : getLadefehlerText(ausfall, tr("die Belege"), fehler);
+    zeigeZeile();
+    if (fehler.isEmpty())
         return;
-    }
-    ui->Lblv_ladefehler->setText(getLadefehlerText(ausfall, tr("die Belege"), fehler));
-    ui->Lblv_ladefehler->show();
     // The document asked for is still not there.
     if (m_gesucht.second > 0 && m_aktuellerBeleg.isNull())
         zeigeNichtGeladen();
+}
+
+void WidKordoBelege::setZusatzZeile(const QString &text)
+{
+    m_zusatzZeile = text;
+    zeigeZeile();
+}
+
+void WidKordoBelege::zeigeZeile()
+{
+    QStringList zeilen;
+    for (const QString &zeile : {m_ladefehler, m_zusatzZeile}) {
+        if (!zeile.isEmpty())
+            zeilen << zeile;
+    }
+    ui->Lblv_ladefehler->setText(zeilen.join(QLatin1Char('\n')));
+    ui->Lblv_ladefehler->setVisible(!zeilen.isEmpty());
 }
 
 void WidKordoBelege::zeigeWiederAn(const PelmoraBelegWrapper &vorher)
@@ -451,7 +469,7 @@ bool WidKordoBelege::filterGruppe(TzTreeRecord *gruppe, bool gefiltert)
     // a failed load there is no sum to show.
     if (TzItemPreis *preis = gruppe->getItemPreis(SpPreis)) {
         preis->setPreis(summe);
-        if (!ui->Lblv_ladefehler->isHidden())
+        if (!m_ladefehler.isEmpty())
             preis->setText(QString(), QString());
     }
     const bool sichtbar = mitBelegen || !gefiltert;

@@ -6,6 +6,7 @@
 #include "protocol/model/pelmorabelegwrapper.h"
 #include "protocol/model/pelmoraposition.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QMap>
@@ -69,8 +70,9 @@ public:
     PelmoraBelegWrapper getAktuellerBeleg() const { return m_aktuellerBeleg; }
 
 signals:
-    // A delivered line the customer wants credited.
-    void wantGutschrift(const PelmoraPosition &position);
+    // A delivered line the customer wants credited; gelesenUm: when the
+    // list that brought it was loaded.
+    void wantGutschrift(const PelmoraPosition &position, const QDateTime &gelesenUm);
 
 protected:
     bool eventFilter(QObject *objekt, QEvent *event) override;
@@ -111,6 +113,9 @@ protected:
     // rows show no sums and a line above the list says so; an empty fehler
     // after a load that did takes both back.
     void zeigeLadefehler(const QString &fehler, const QString &ausfall = QString());
+    // What the tab says in that line beside the list's load, below the
+    // reason it failed or alone (empty: nothing).
+    void setZusatzZeile(const QString &text);
     // After a load: the document shown before it again when the load brought
     // it back (or the one showBeleg asked for while the list was not
     // loaded), else an empty panel.
@@ -154,6 +159,7 @@ private:
     // The empty panel of a document asked for that the list does not hold
     // because it was not loaded: what is missing and how to load it.
     void zeigeNichtGeladen();
+    void zeigeZeile();
     // The tracking numbers of the document as linked text; empty without any.
     static QString getTrackingHtml(const PelmoraBeleg &beleg);
     // Every listed document of many lines but the one in the panel holds
@@ -165,6 +171,12 @@ private:
     void planePacken();
 
     PelmoraBelegWrapper m_aktuellerBeleg;
+    // When the list shown was loaded (local time); invalid while none is.
+    QDateTime m_listeVom;
+    // The line above the list: why the last load brought no list (empty
+    // when it did), and what the tab adds.
+    QString m_ladefehler;
+    QString m_zusatzZeile;
     // The document showBeleg asked for while the list was not loaded (type
     // and id; id 0 for none).
     QPair<int, int> m_gesucht;

@@ -462,7 +462,7 @@ void WidKordoBelege::slotContextMenu(int row, int col)
         QAction *action = menu.addAction(Tz::getIcon(Tz::IconGutschreiben),
                                          Tz::appendEllipsis(tr("%1 gutschreiben").arg(position.getTypText())));
         action->setData(1);
-        connect(action, &QAction::triggered, this, [this, position]() { emit wantGutschrift(position); });
+        connect(action, &QAction::triggered, this, [this, position]() { emit wantGutschrift(position, m_listeVom); });
     }
     if (!menu.isEmpty())
         menu.exec(ui->Tab->getContextMenuPosition());

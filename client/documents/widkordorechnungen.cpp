@@ -5,6 +5,7 @@
 #include "protocol/client/pelmoraclientrequest.h"
 #include "protocol/client/pelmorarechnung.h"
 #include "protocol/model/clienttype.h"
+#include "utils/tzclock.h"
 #include "utils/tzdates.h"
 #include "utils/tzrekursionssperre.h"
 #include "widgets/tzbusystatus.h"
@@ -40,7 +41,15 @@ void WidKordoRechnungen::clear()
 {
     WidKordoBelege::clear();
     offenerBetrag = Preis(0.0);
+    m_offenVom = QDateTime();
+    setZusatzZeile(QString());
     emit offenerBetragChanged(offenerBetrag);
+}
+
+bool WidKordoRechnungen::isBetragImTitel()
+{
+    const KordoSettings *settings = KordoSettings::instance();
+    return settings->isOffenePostenAnzeigen() && settings->isVerkaufspreiseAnzeigen();
 }
 
 void WidKordoRechnungen::slotReload()
@@ -66,11 +75,15 @@ void WidKordoRechnungen::slotReload()
                         liste, &abgebrochen)) {
         // A wait the user left tells nothing new about what is open: the
         // tab's title keeps the amount it showed, as after a left look at
-        // the open invoices. A failed load leaves it unknown: the title
-        // shows no amount beside a list that shows none.
-        if (abgebrochen)
+        // the open invoices, and the line above the list says of when it
+        // is. A failed load leaves it unknown: the title shows no amount
+        // beside a list that shows none.
+        if (abgebrochen) {
+            zeigeBetragStand(QString());
             return;
+        }
         offenerBetrag = Preis(0.0);
+        setZusatzZeile(QString());
         emit offenerBetragChanged(offenerBetrag);
         return;
     }
@@ -98,15 +111,36 @@ bool WidKordoRechnungen::ladeOffenenBetrag()
     leiteStatusWeiter(&request);
     const PelmoraBelegListe offene = request.getRechnungen(QDate(), QDate(), true);
     Tz::setBusyStatus(false);
-    if (request.hasFehler() || request.hasServerMeldung())
+    // The title keeps the amount of the last load that told it; the line
+    // above the list says so.
+    if (request.hasFehler() || request.hasServerMeldung()) {
+        zeigeBetragStand(getLadefehlerText(request, tr("die offenen Posten")));
         return false;
+    }
     // Open credit notes reduce it, whether they are shown apart or not.
     offenerBetrag = Preis(0.0);
     for (const PelmoraRechnung &rechnung : offene.getRechnungen()) {
         if (!rechnung.isBezahlt())
             offenerBetrag = offenerBetrag + rechnung.getOffenerBetrag();
     }
+    m_offenVom = TzClock::jetzt();
+    setZusatzZeile(QString());
     return true;
+}
+
+void WidKordoRechnungen::zeigeBetragStand(const QString &ladefehler)
+{
+    if (!isBetragImTitel()) {
+        setZusatzZeile(QString());
+        return;
+    }
+    QStringList zeilen;
+    if (!ladefehler.isEmpty())
+        zeilen << ladefehler;
+    if (offenerBetrag.isPositive() && m_offenVom.isValid())
+        zeilen << tr("Der Betrag \"Noch offen\" im Titel des Reiters ist der Stand vom %1 Uhr.")
+                      .arg(getStandZeit(m_offenVom));
+    setZusatzZeile(zeilen.join(QLatin1Char('\n')));
 }
 
 void WidKordoRechnungen::updateConfig()

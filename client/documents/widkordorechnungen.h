@@ -16,6 +16,9 @@ public:
     ~WidKordoRechnungen() override;
 
     Preis getOffenerBetrag() const { return offenerBetrag; }
+    // Whether the main window shows the amount still open in the tab's
+    // title (one that is above 0).
+    static bool isBetragImTitel();
     // Also what is still open: no one's amount stays in the tab's title
     // while no one is logged in.
     void clear() override;
@@ -33,6 +36,13 @@ private:
     // invoices are asked for on their own, whatever their date. False when
     // the server could not tell them.
     bool ladeOffenenBetrag();
+    // The line above the list of an amount in the title that is of an
+    // earlier load (ladefehler: why the last one failed, or empty when the
+    // list's load was left): of when it is. Nothing while the title shows
+    // no amounts.
+    void zeigeBetragStand(const QString &ladefehler);
 
     Preis offenerBetrag;
+    // When offenerBetrag was loaded (local time); invalid while it was not.
+    QDateTime m_offenVom;
 };

@@ -2,10 +2,12 @@
 
 #include "protocol/client/pelmoraclientconnector.h"
 
+#include <QDateTime>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
+class PelmoraClientRequest;
 class QLineEdit;
 
 // Base of every tab of the client's main window. The main window re-applies
@@ -37,6 +39,22 @@ protected:
     // after a click on the tab replaces it instead of reaching no widget.
     void setSuchfeld(QLineEdit *feld);
     void focusInEvent(QFocusEvent *event) override;
+
+    // The line above a list that could not be loaded: why (ausfall, the
+    // first words: PelmoraClientConnector::getAusfallText), what (dieListe:
+    // "die Belege"), the details and how to ask again ("Aktualisieren"); a
+    // wait the user left is said once, by the wait's own words (fehler). An
+    // empty list below it is no answer of the server.
+    static QString getLadefehlerText(const QString &ausfall, const QString &dieListe, const QString &fehler);
+    // The same for a request that brought no list: its failure, or the
+    // server's message refusing it.
+    static QString getLadefehlerText(const PelmoraClientRequest &request, const QString &dieListe);
+    // The time of a load as those lines name it: "14.12.2026 09:12".
+    static QString getStandZeit(const QDateTime &geladenUm);
+    // The sentence after such a line over a list kept from an earlier load
+    // (geladenUm: when that was): the list is no answer to the load that
+    // failed.
+    static QString getListenStandText(const QDateTime &geladenUm);
 
     // Passes the reports of a request or connector the tab made for one
     // exchange on through the tab's own signal, unchanged.

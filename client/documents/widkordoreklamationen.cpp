@@ -202,11 +202,11 @@ void WidKordoReklamationen::zeigeLadefehler(const QString &fehler, const QString
         return;
     }
     QString text = getLadefehlerText(ausfall, tr("die Reklamationen"), fehler);
-    const QString stand = Tz::getLocale().toString(m_listeVom, QStringLiteral("dd.MM.yyyy HH:mm"));
+    const QString stand = getStandZeit(m_listeVom);
     const QString nummern = m_seitdemAufgenommen.join(QStringLiteral(", "));
     const bool eine = m_seitdemAufgenommen.size() == 1;
     if (m_listeVom.isValid() && m_seitdemAufgenommen.isEmpty())
-        text += QLatin1Char('\n') + tr("Die Liste darunter ist der Stand vom %1 Uhr.").arg(stand);
+        text += QLatin1Char('\n') + getListenStandText(m_listeVom);
     else if (m_listeVom.isValid())
         text += QLatin1Char('\n')
                 + (eine ? tr("Die Liste darunter ist der Stand vom %1 Uhr, dazu die hier aufgenommene Reklamation "

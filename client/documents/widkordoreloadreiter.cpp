@@ -1,7 +1,5 @@
 #include "client/documents/widkordoreloadreiter.h"
 
-#include "protocol/client/pelmoraclientconnector.h"
-
 #include "utils/tzclock.h"
 #include "utils/tzrekursionssperre.h"
 
@@ -44,23 +42,4 @@ void WidKordoReloadReiter::checkReload()
         return;
     if (isVeraltet())
         slotReload();
-}
-
-QString WidKordoReloadReiter::getLadefehlerText(const QString &ausfall, const QString &dieListe,
-                                                const QString &fehler)
-{
-    const QString nochmal = QLatin1Char('\n') + tr("Mit \"Aktualisieren\" werden sie erneut abgefragt.");
-    // A wait the user left is said once, by the wait's own words, which
-    // name the server.
-    if (ausfall == PelmoraClientConnector::getAusfallText(PelmoraClientConnector::Ausfall::NichtGewartet)) {
-        QString verlassen = fehler.trimmed();
-        if (verlassen.endsWith(QLatin1Char('.')))
-            verlassen.chop(1);
-        return tr("%1; %2 wurden nicht geladen.").arg(verlassen, dieListe) + nochmal;
-    }
-    // A server that took the request and did not answer in time is no
-    // server out of reach.
-    return tr("%1, %2 konnten nicht geladen werden: %3")
-               .arg(ausfall.isEmpty() ? PelmoraClientConnector::getAusfallText(false) : ausfall, dieListe, fehler)
-           + nochmal;
 }

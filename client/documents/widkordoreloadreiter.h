@@ -56,13 +56,6 @@ protected slots:
     virtual void slotReload() = 0;
 
 protected:
-    // The line above a list that could not be loaded: why (ausfall, the
-    // first words: PelmoraClientConnector::getAusfallText), what (dieListe:
-    // "die Belege"), the details and how to ask again; a wait the user left
-    // is said once, by the wait's own words (fehler). An empty list below
-    // it is no answer of the server.
-    static QString getLadefehlerText(const QString &ausfall, const QString &dieListe, const QString &fehler);
-
     // Derived tabs write it directly: the current time after a load, the
     // empty Datum in updateConfig so that the next activation loads again.
     LadeZeitpunkt letzteAktualisierung;

@@ -8,6 +8,7 @@
 #include "protocol/client/pelmoraclientrequest.h"
 #include "protocol/client/pelmorapositionsliste.h"
 #include "protocol/model/clienttype.h"
+#include "utils/tzclock.h"
 #include "utils/tzhtml.h"
 #include "utils/tzicons.h"
 #include "utils/tzrekursionssperre.h"
@@ -17,6 +18,7 @@
 #include "widgets/tzbusystatus.h"
 #include "widgets/tzvorauseingabe.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -38,8 +40,10 @@ WidKordoRueckgaben::WidKordoRueckgaben(QWidget *parent)
     ui->But_suchen->setIcon(Tz::getIcon(Tz::IconSuchen));
     ui->But_loeschen->setIcon(Tz::getIcon(Tz::IconLoeschen));
     ui->But_rueckgabe->setIcon(Tz::getIcon(Tz::IconGutschreiben));
+    ui->But_reload->setIcon(Tz::getIcon(Tz::IconAktualisieren));
     Tz::setFunktionstaste(ui->But_rueckgabe, QKeySequence(Qt::Key_F12));
     Tz::setFunktionstaste(ui->But_loeschen, QKeySequence(Qt::Key_Delete));
+    Tz::setFunktionstaste(ui->But_reload, QKeySequence(Qt::Key_F5));
 
     ui->Tab_positionen->setTabellenTyp(KordoPositionsTable::TypRueckgaben);
 
@@ -53,6 +57,7 @@ WidKordoRueckgaben::WidKordoRueckgaben(QWidget *parent)
     connect(ui->But_suchen, &QPushButton::clicked, this, &WidKordoRueckgaben::slotSuche);
     connect(ui->But_rueckgabe, &QPushButton::clicked, this, &WidKordoRueckgaben::slotGutschrift);
     connect(ui->But_loeschen, &QPushButton::clicked, this, &WidKordoRueckgaben::slotLoeschen);
+    connect(ui->But_reload, &QPushButton::clicked, this, &WidKordoRueckgaben::slotReload);
     // A return quantity the clerk set marks the line for return.
     connect(ui->Tab_positionen, &TzTable::contentChanged, this, [this](int row, int col, const QVariant &) {
         if (col == KordoPositionsTable::SpRueckgabemenge && row >= 0 && row < ui->Tab_positionen->rowCount()
@@ -98,9 +103,27 @@ void WidKordoRueckgaben::vergissNichtGelistete()
     m_angabenIds.intersect(gelistet);
     if (m_angabenIds.isEmpty())
         m_angaben = DlgKordoGutschrift::Angaben();
+    m_veraltet.intersect(gelistet);
+    for (auto it = m_gelesenUm.begin(); it != m_gelesenUm.end();) {
+        if (gelistet.contains(it.key()))
+            ++it;
+        else
+            it = m_gelesenUm.erase(it);
+    }
+    zeigeLadefehler();
 }
 
-void WidKordoRueckgaben::addPosition(const PelmoraPosition &position)
+void WidKordoRueckgaben::merkeGelesen(const QList<PelmoraPosition> &positionen)
+{
+    const QDateTime jetzt = TzClock::jetzt();
+    for (const PelmoraPosition &position : positionen) {
+        m_gelesenUm.insert(position.getId(), jetzt);
+        m_veraltet.remove(position.getId());
+    }
+    zeigeLadefehler();
+}
+
+void WidKordoRueckgaben::addPosition(const PelmoraPosition &position, const QDateTime &gelesenUm)
 {
     // Handed over from a document to be returned.
     if (position.hasId())
@@ -112,6 +135,7 @@ void WidKordoRueckgaben::addPosition(const PelmoraPosition &position)
         }
     }
     ui->Tab_positionen->addPosition(position);
+    m_gelesenUm.insert(position.getId(), gelesenUm.isValid() ? gelesenUm : TzClock::jetzt());
     zeigeUnterbrocheneGutschriften();
 }
 
@@ -216,6 +240,7 @@ void WidKordoRueckgaben::slotSuche()
     const QList<PelmoraPosition> gefunden = liste.getPositionen();
     if (gefunden.size() == 1) {
         ui->Tab_positionen->addPosition(gefunden.constFirst());
+        merkeGelesen(gefunden);
         zeigeUnterbrocheneGutschriften();
     } else if (gefunden.size() > 1) {
         DlgKordoPositionsAuswahl auswahl(gefunden, suchmuster, this);
@@ -223,6 +248,7 @@ void WidKordoRueckgaben::slotSuche()
         if (auswahl.exec() == QDialog::Accepted) {
             const QList<PelmoraPosition> gewaehlt = auswahl.getMarkiertePositionen();
             ui->Tab_positionen->addPositionen(gewaehlt);
+            merkeGelesen(gewaehlt);
             zeigeUnterbrocheneGutschriften();
             if (!gewaehlt.isEmpty())
                 ui->Lineed_artikelnummer->clear();
@@ -256,8 +282,30 @@ void WidKordoRueckgaben::slotGutschrift()
     requestGutschrift(ui->Tab_positionen->getPositionen());
 }
 
-void WidKordoRueckgaben::requestGutschrift(const QList<PelmoraPosition> &positionen)
+void WidKordoRueckgaben::requestGutschrift(const QList<PelmoraPosition> &gewaehlt)
 {
+    QList<PelmoraPosition> positionen = gewaehlt;
+    // What the list shows of lines whose reading anew failed may be open no
+    // more: the server is asked first, and a credit note on what it could
+    // not confirm is the clerk's choice.
+    const QDateTime stand = getVeraltetSeit(positionen);
+    if (stand.isValid()) {
+        if (ladeOffeneMengen()) {
+            QSet<int> ids;
+            for (const PelmoraPosition &position : gewaehlt)
+                ids.insert(position.getId());
+            positionen.clear();
+            for (const PelmoraPosition &position : ui->Tab_positionen->getPositionen()) {
+                if (ids.contains(position.getId()))
+                    positionen << position;
+            }
+            // Nothing of them is open any more; the clerk was told.
+            if (positionen.isEmpty())
+                return;
+        } else if (!bestaetigeVeraltete(stand)) {
+            return;
+        }
+    }
     bool angabenFuerDiese = false;
     for (const PelmoraPosition &position : positionen) {
         if (position.hasId())
@@ -335,6 +383,8 @@ void WidKordoRueckgaben::behalteReste(const DlgKordoGutschrift &dialog, const QL
 {
     KordoPositionsTable *tab = ui->Tab_positionen;
     QSet<int> bleiben;
+    // Both lists hold what the dialog's look on the server found open.
+    merkeGelesen(dialog.getReste() + dialog.getNochOffene());
     for (const PelmoraPosition &rest : dialog.getReste()) {
         if (!tab->updatePosition(rest))
             continue;
@@ -366,8 +416,17 @@ void WidKordoRueckgaben::behalteReste(const DlgKordoGutschrift &dialog, const QL
     vergissNichtGelistete();
 }
 
-void WidKordoRueckgaben::ladeOffeneMengen()
+void WidKordoRueckgaben::slotReload()
 {
+    ladeOffeneMengen();
+    ui->Lineed_artikelnummer->setFocus(Qt::OtherFocusReason);
+}
+
+bool WidKordoRueckgaben::ladeOffeneMengen()
+{
+    TzRekursionsSperre sperre(m_ladeSperre);
+    if (sperre.getTiefe() > 1)
+        return false;
     KordoPositionsTable *tab = ui->Tab_positionen;
     const QList<PelmoraPosition> gelistet = tab->getPositionen();
     QStringList nummern;
@@ -382,11 +441,19 @@ void WidKordoRueckgaben::ladeOffeneMengen()
         PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo, this);
         leiteStatusWeiter(&request);
         const PelmoraPositionsListe liste = request.getPositionsListe(nummer);
-        // Without the server's word the list stays as it was; the main
-        // window tells why.
+        // Without the server's word the list stays as it was, and says of
+        // when it is: what it shows may be open no more.
         if (request.hasFehler() || request.hasServerMeldung()) {
             Tz::setBusyStatus(false);
-            return;
+            m_ladefehler = getLadefehlerText(request, tr("die offenen Mengen"));
+            if (!request.hasFehler())
+                InfoBox::showFehler(request.getServerMeldung());
+            for (const PelmoraPosition &position : gelistet) {
+                if (position.hasId())
+                    m_veraltet.insert(position.getId());
+            }
+            vergissNichtGelistete();
+            return false;
         }
         for (const PelmoraPosition &position : liste.getPositionen())
             jetzt.insert(position.getId(), position);
@@ -410,11 +477,51 @@ void WidKordoRueckgaben::ladeOffeneMengen()
     }
     tab->setPositionen(neu);
     tab->updatePreisSpalten();
+    merkeGelesen(neu);
+    vergissNichtGelistete();
     if (!nichtMehrOffen.isEmpty()) {
         InfoBox::showHinweis(tr("Für folgende Positionen ist beim Lieferanten nichts mehr zur Rückgabe offen; sie "
                                 "wurden aus der Liste genommen:")
                              + Tz::listToHtml(nichtMehrOffen, Tz::HtmlListePunkte));
     }
+    return true;
+}
+
+QDateTime WidKordoRueckgaben::getVeraltetSeit(const QList<PelmoraPosition> &positionen) const
+{
+    QDateTime seit;
+    for (const PelmoraPosition &position : positionen) {
+        if (!m_veraltet.contains(position.getId()))
+            continue;
+        const QDateTime gelesen = m_gelesenUm.value(position.getId());
+        if (!seit.isValid() || (gelesen.isValid() && gelesen < seit))
+            seit = gelesen;
+    }
+    return seit;
+}
+
+void WidKordoRueckgaben::zeigeLadefehler()
+{
+    QLabel *zeile = ui->Lblv_ladefehler;
+    const QDateTime stand = getVeraltetSeit(ui->Tab_positionen->getPositionen());
+    if (!stand.isValid()) {
+        zeile->clear();
+        zeile->hide();
+        return;
+    }
+    zeile->setText(m_ladefehler + QLatin1Char('\n') + getListenStandText(stand));
+    zeile->show();
+}
+
+bool WidKordoRueckgaben::bestaetigeVeraltete(const QDateTime &stand)
+{
+    return InfoBox::showWarnung(tr("Die offenen Mengen wurden nicht geladen; ob beim Lieferanten noch zur Rückgabe "
+                                   "offen ist, was die Liste vom %1 Uhr zeigt, ist daher nicht bekannt.")
+                                        .arg(getStandZeit(stand))
+                                    + QStringLiteral("\n\n")
+                                    + tr("Soll die Rückgabe trotzdem mit diesen Mengen angefragt werden?"),
+                                tr("Rückgabe &anfragen"), tr("&Abbrechen"), QString(), 1, 1)
+           == 0;
 }
 
 void WidKordoRueckgaben::slotLoeschen()

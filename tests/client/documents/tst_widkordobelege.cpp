@@ -8,6 +8,7 @@
 #include "tests/client/documents/bestellentesthilfe.h"
 #include "tests/support/adresspruefung.h"
 #include "tests/support/widgeteingabe.h"
+#include "utils/tzclock.h"
 #include "utils/tzicons.h"
 #include "utils/tzprogram.h"
 #include "widgets/dlgbilderansicht.h"
@@ -890,7 +891,9 @@ void TestWidKordoBelege::creditNoteEntry()
     WidKordoWartezustand tab;
     tab.show();
     QVERIFY(QTest::qWaitForWindowExposed(&tab));
+    const QDateTime vorher = TzClock::jetzt();
     lade(tab);
+    const QDateTime nachher = TzClock::jetzt();
     QVERIFY(klicke(baum(&tab), QStringLiteral("L-7001")));
     QSignalSpy spy(&tab, &WidKordoBelege::wantGutschrift);
     auto *tabelle = tab.findChild<KordoPositionsTable *>(QStringLiteral("Tab"));
@@ -906,6 +909,10 @@ void TestWidKordoBelege::creditNoteEntry()
     QCOMPARE(menue, QStringList{eintrag});
     QCOMPARE(spy.count(), 1);
     QCOMPARE(spy.first().first().value<PelmoraPosition>().getId(), positionsId);
+    // With the time of the load that brought it: what the returns tab shows
+    // of it is of then.
+    const QDateTime gelesenUm = spy.first().at(1).toDateTime();
+    QVERIFY2(gelesenUm >= vorher && gelesenUm <= nachher, qPrintable(gelesenUm.toString(Qt::ISODateWithMs)));
 }
 
 void TestWidKordoBelege::missingPictureFetchedOnce()

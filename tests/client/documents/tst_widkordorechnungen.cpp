@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -48,6 +49,8 @@ private slots:
     void clearedWithoutOpenAmount();
     void connectionErrorKeepsTheLastLoad();
     void leftLoadKeepsTheOpenAmount();
+    void openAmountNotReadAgain_data();
+    void openAmountNotReadAgain();
     void serverMessage();
     void shownInvoiceAfterAReload();
     void invoicePanel_data();
@@ -344,7 +347,7 @@ void TestWidKordoRechnungen::connectionErrorKeepsTheLastLoad()
 // A load the user stopped waiting for says so above the list, in one
 // sentence, and the tab's title keeps the open amount it showed: leaving a
 // wait tells nothing about what is open, and "Aktualisieren" is not needed
-// to see it again.
+// to see it again. The line says of when that amount is.
 void TestWidKordoRechnungen::leftLoadKeepsTheOpenAmount()
 {
     WidKordoRechnungen tab;
@@ -354,6 +357,7 @@ void TestWidKordoRechnungen::leftLoadKeepsTheOpenAmount()
     QSignalSpy spy(&tab, &WidKordoRechnungen::offenerBetragChanged);
 
     m_server.setAntwort(RequestBelegAnfrage, TestPelmoraServer::Antwort::stille());
+    TzClock::setJetzt(kJetzt.addSecs(7 * 60));
     TzClock::setMonotonMillisekunden(1000000 + 30000);
     {
         WartenStopp nutzer(&m_server);
@@ -364,12 +368,89 @@ void TestWidKordoRechnungen::leftLoadKeepsTheOpenAmount()
     QVERIFY(hinweis && hinweis->isVisible());
     QCOMPARE(hinweis->text(), QStringLiteral("Nicht mehr auf die Antwort von Pelmora-Server %1 gewartet; die Belege "
                                              "wurden nicht geladen.\nMit \"Aktualisieren\" werden sie erneut "
-                                             "abgefragt.")
+                                             "abgefragt.\nDer Betrag \"Noch offen\" im Titel des Reiters ist der "
+                                             "Stand vom 05.03.2026 10:00 Uhr.")
                                   .arg(m_server.serverText()));
     QVERIFY2(spy.isEmpty() || spy.last().first().value<Preis>().toCentString() == QStringLiteral("24900"),
              qPrintable(spy.isEmpty() ? QString() : spy.last().first().value<Preis>().toCentString()));
     QCOMPARE(tab.getOffenerBetrag().toCentString(), QStringLiteral("24900"));
     QVERIFY(m_boxen.isEmpty());
+}
+
+void TestWidKordoRechnungen::openAmountNotReadAgain_data()
+{
+    QTest::addColumn<TestPelmoraServer::Antwort>("offene"); // the answer to the look at the open invoices
+    QTest::addColumn<bool>("imTitel");   // the main window shows the amount open in the tab's title
+    QTest::addColumn<QString>("anfang"); // how the line above the list begins; empty: no line
+
+    TestPelmoraServer::Antwort zu;
+    zu.schliessen = true;
+    QTest::newRow("connection closed")
+        << zu << true << "Keine Verbindung zum Server, die offenen Posten konnten nicht geladen werden: ";
+    QTest::newRow("server message")
+        << TestPelmoraServer::Antwort::mitFehlermeldung(QStringLiteral("Offene Posten gesperrt")) << true
+        << "Der Server hat die Anfrage abgelehnt, die offenen Posten konnten nicht geladen werden: Folgender Fehler "
+           "wurde vom Server gemeldet:\nOffene Posten gesperrt\n";
+    QTest::newRow("no amount in the title") << zu << false << "";
+}
+
+// The invoices of the period loaded, the look at every open invoice not: the
+// tab's title keeps the amount of the load before, and the line above the
+// list says why and of when it is, where the title shows it. The next load
+// that tells it takes the line back.
+void TestWidKordoRechnungen::openAmountNotReadAgain()
+{
+    QFETCH(TestPelmoraServer::Antwort, offene);
+    QFETCH(bool, imTitel);
+    QFETCH(QString, anfang);
+    KordoSettings::instance()->setOffenePostenAnzeigen(imTitel);
+    const auto zurueck = qScopeGuard([]() { KordoSettings::instance()->setOffenePostenAnzeigen(true); });
+
+    WidKordoRechnungen tab;
+    // The room the main window gives the tab on a laptop's 1366x768 screen.
+    tab.resize(1260, 380);
+    tab.updateConfig();
+    lade(tab);
+    QCOMPARE(tab.getOffenerBetrag().toCentString(), QStringLiteral("24900"));
+    auto *hinweis = tab.findChild<QLabel *>(QStringLiteral("Lblv_ladefehler"));
+    QVERIFY(hinweis && !hinweis->isVisible());
+    const QString geladen = text(baum(&tab));
+
+    TzClock::setJetzt(kJetzt.addSecs(7 * 60));
+    m_server.setAntwortHandler([offene](const TestPelmoraServer::Empfang &empfang) {
+        const PelmoraBelegAnfrage inhalt = anfrage(empfang);
+        if (inhalt.getAnfrage(inhalt.getIndizes().value(0)).nuroffenerechnungen)
+            return offene;
+        return fixtureAntwort(empfang);
+    });
+    QSignalSpy spy(&tab, &WidKordoRechnungen::offenerBetragChanged);
+    lade(tab);
+
+    QCOMPARE(text(baum(&tab)), geladen);
+    QVERIFY(spy.isEmpty());
+    QCOMPARE(tab.getOffenerBetrag().toCentString(), QStringLiteral("24900"));
+    QVERIFY(m_boxen.isEmpty());
+    QCOMPARE(hinweis->isVisible(), !anfang.isEmpty());
+    if (!anfang.isEmpty()) {
+        const QString text = hinweis->text();
+        QVERIFY2(text.startsWith(anfang), qPrintable(text));
+        QVERIFY2(text.endsWith(QStringLiteral("\nMit \"Aktualisieren\" werden sie erneut abgefragt.\nDer Betrag "
+                                              "\"Noch offen\" im Titel des Reiters ist der Stand vom 05.03.2026 "
+                                              "10:00 Uhr.")),
+                 qPrintable(text));
+        // The group rows keep their sums: the invoices are loaded.
+        TzTreeView *tree = baum(&tab);
+        for (int row = 0; row < tree->rowCount(); ++row)
+            QVERIFY(!tree->getTopLevelRecord(row)->getItem(WidKordoBelege::SpPreis)->getText().isEmpty());
+    }
+    WidgetEingabe::bild(&tab, QStringLiteral("rechnungen-offene-posten-nicht-geladen-")
+                                  + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '),
+                                                                                         QLatin1Char('-')));
+
+    m_server.setAntwortHandler(&fixtureAntwort);
+    lade(tab);
+    QVERIFY(!hinweis->isVisible());
+    QCOMPARE(spy.size(), 1);
 }
 
 void TestWidKordoRechnungen::serverMessage()

@@ -9,8 +9,10 @@
 #include "tests/support/scannerstoss.h"
 #include "tests/client/documents/reitertesthilfe.h"
 #include "tests/client/positionstesthilfe.h"
+#include "tests/support/wartenstopp.h"
 #include "tests/support/widgeteingabe.h"
 #include "tests/widgets/views/tabellentesthilfe.h"
+#include "utils/tzclock.h"
 #include "utils/tzhtml.h"
 #include "widgets/tzvorauseingabe.h"
 
@@ -22,6 +24,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <optional>
+
 using namespace ReiterTest;
 using Antwort = TestPelmoraServer::Antwort;
 using T = KordoPositionsTable;
@@ -29,6 +33,10 @@ using T = KordoPositionsTable;
 namespace {
 
 const QString kKeineZeile = QStringLiteral("Für \"BP 100\" konnte keine Position für eine Rückgabe gefunden werden.");
+const QDate kTag(2026, 12, 14);
+
+// How the reading anew of what is open fails after a refused credit note.
+enum LeseAusfall { Verlassen = 0, Geschlossen = 1, Meldung = 2 };
 
 QString zeile501()
 {
@@ -114,6 +122,10 @@ private slots:
     void typedEntriesKeptUntilSent();
     void partOfALineReturnedLeavesTheRest();
     void onlyLinesMarkedForReturnArePending();
+    void refusedReturnWhoseReadingFails_data();
+    void refusedReturnWhoseReadingFails();
+    void returnFromAListNotReadAgain_data();
+    void returnFromAListNotReadAgain();
 
 private:
     void zeige();
@@ -123,6 +135,13 @@ private:
     T *tabelle() const { return kind<T>(m_tab, "Tab_positionen"); }
     QLineEdit *suchfeld() const { return kind<QLineEdit>(m_tab, "Lineed_artikelnummer"); }
     QList<int> gelistet() const;
+    // "id:open quantity" of the rows.
+    QStringList offeneMengen() const;
+    QLabel *ladefehler() const { return kind<QLabel>(m_tab, "Lblv_ladefehler"); }
+    // 501 (BP 100, 3 open) looked up at 09:12, then at 09:20 a credit note
+    // on it the server refuses, and the clerk leaves the wait for what is
+    // open now.
+    void verweigertUndVerlassen();
 
     TestPelmoraServer m_server;
     WidKordoRueckgaben *m_tab = nullptr;
@@ -152,6 +171,7 @@ void TestWidKordoRueckgaben::cleanup()
 {
     delete m_tab;
     m_tab = nullptr;
+    TzClock::reset();
 }
 
 void TestWidKordoRueckgaben::zeige()
@@ -179,6 +199,15 @@ QList<int> TestWidKordoRueckgaben::gelistet() const
     return ids;
 }
 
+QStringList TestWidKordoRueckgaben::offeneMengen() const
+{
+    QStringList mengen;
+    for (int row = 0; row < tabelle()->rowCount(); ++row)
+        mengen << QStringLiteral("%1:%2").arg(tabelle()->getPositionsID(row)).arg(
+            tabelle()->getMenge(row, T::SpOffeneMenge).toString(Menge::KeinText));
+    return mengen;
+}
+
 void TestWidKordoRueckgaben::formOfTheTab()
 {
     QCOMPARE(m_tab->getAnzahlPositionen(), 0);
@@ -194,6 +223,7 @@ void TestWidKordoRueckgaben::formOfTheTab()
     QCOMPARE(kind<QLabel>(m_tab, "label")->buddy(), suchfeld());
     const QList<QPair<const char *, QString>> knoepfe = {{"But_suchen", QStringLiteral("&Suchen")},
                                                          {"But_loeschen", QStringLiteral("&Löschen")},
+                                                         {"But_reload", QStringLiteral("A&ktualisieren (F5)")},
                                                          {"But_rueckgabe", QStringLiteral("&Rückgabe... (F12)")}};
     for (const auto &knopf : knoepfe) {
         auto *button = kind<QPushButton>(m_tab, knopf.first);
@@ -205,6 +235,8 @@ void TestWidKordoRueckgaben::formOfTheTab()
     // The function keys leave the mnemonics working.
     const QStringList tot = FensterPruefung::wirkungsloseKuerzel(m_tab);
     QVERIFY2(tot.isEmpty(), qPrintable(tot.join(QLatin1Char('\n'))));
+    // Nothing to say above lines as the server gave them.
+    QVERIFY(!ladefehler()->isVisible());
 
     T *tab = tabelle();
     QCOMPARE(tab->getTabellenTyp(), int(T::TypRueckgaben));
@@ -997,6 +1029,201 @@ void TestWidKordoRueckgaben::onlyLinesMarkedForReturnArePending()
     QTest::mouseClick(kind<QPushButton>(m_tab, "But_loeschen"), Qt::LeftButton);
     QCOMPARE(gelistet(), QList<int>{503});
     QCOMPARE(m_tab->getAnzahlVorgemerkt(), 1);
+}
+
+void TestWidKordoRueckgaben::refusedReturnWhoseReadingFails_data()
+{
+    QTest::addColumn<int>("ausfall");
+    QTest::addColumn<QTime>("uebergeben"); // 502 handed over from a document list of that time; null: none
+    QTest::addColumn<QString>("anfang");   // how the line above the list begins (%1: the server)
+    QTest::addColumn<QString>("stand");    // the time it names
+
+    const QString verlassen =
+        QStringLiteral("Nicht mehr auf die Antwort von Pelmora-Server %1 gewartet; die offenen Mengen wurden nicht "
+                       "geladen.\nMit \"Aktualisieren\" werden sie erneut abgefragt.");
+    QTest::newRow("wait left") << int(Verlassen) << QTime() << verlassen << "09:12";
+    QTest::newRow("wait left, a line of an older document list")
+        << int(Verlassen) << QTime(9, 5) << verlassen << "09:05";
+    QTest::newRow("connection closed")
+        << int(Geschlossen) << QTime()
+        << "Keine Verbindung zum Server, die offenen Mengen konnten nicht geladen werden: " << "09:12";
+    QTest::newRow("server message")
+        << int(Meldung) << QTime()
+        << "Der Server hat die Anfrage abgelehnt, die offenen Mengen konnten nicht geladen werden: Folgender Fehler "
+           "wurde vom Server gemeldet:\nKunde gesperrt\nMit \"Aktualisieren\" werden sie erneut abgefragt."
+        << "09:12";
+}
+
+// A credit note the server refused, often because less is open than the
+// list says: when what is open cannot be read again, the list does not
+// read as the server's word of now. The line above it says that it could
+// not be read again, of when the list is and how to read it again, and
+// "Aktualisieren" (F5) that reaches the server takes the line back.
+void TestWidKordoRueckgaben::refusedReturnWhoseReadingFails()
+{
+    QFETCH(int, ausfall);
+    QFETCH(QTime, uebergeben);
+    QFETCH(QString, anfang);
+    QFETCH(QString, stand);
+
+    // The room the main window gives the tab on a laptop's 1366x768 screen.
+    QVERIFY(zeigeAktiv(m_tab, QSize(1260, 380)));
+    TzClock::setJetztLaufend(QDateTime(kTag, QTime(9, 12)));
+    suche(QStringLiteral("BP 100"));
+    if (uebergeben.isValid())
+        m_tab->addPosition(zeile(502, QStringLiteral("OC 90"), QStringLiteral("2")), QDateTime(kTag, uebergeben));
+    const QStringList vorher = uebergeben.isValid() ? QStringList{"501:3", "502:2"} : QStringList{"501:3"};
+    QCOMPARE(offeneMengen(), vorher);
+
+    TzClock::setJetztLaufend(QDateTime(kTag, QTime(9, 20)));
+    m_server.setAntwort(RequestCreateAuftrag, Antwort::mitFehlermeldung(QStringLiteral("Menge zu groß")));
+    std::optional<WartenStopp> nutzer;
+    if (ausfall == Verlassen) {
+        m_server.setAntwort(RequestPositionsAnfrage, Antwort::stille());
+        nutzer.emplace(&m_server, QStringLiteral("/positionsanfrage"));
+    } else if (ausfall == Geschlossen) {
+        Antwort zu;
+        zu.schliessen = true;
+        m_server.setAntwort(RequestPositionsAnfrage, zu);
+    } else {
+        m_server.setAntwort(RequestPositionsAnfrage, Antwort::mitFehlermeldung(QStringLiteral("Kunde gesperrt")));
+    }
+    Boxen boxen;
+    const auto spieler = imDialog<DlgKordoGutschrift>([](DlgKordoGutschrift *dlg) {
+        QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
+        QTest::mouseClick(kind<QPushButton>(dlg, "But_abbrechen"), Qt::LeftButton);
+    });
+    drueckeTaste(m_tab, Qt::Key_F12);
+    QTRY_VERIFY(spieler->gespielt());
+    nutzer.reset();
+
+    QVERIFY(anzahlAnfragen(m_server, QStringLiteral("positionsanfrage")) >= 2);
+    QCOMPARE(boxen.texte().size(), ausfall == Meldung ? 2 : 1);
+    QVERIFY(boxen.texte().last().contains(ausfall == Meldung ? QStringLiteral("Kunde gesperrt")
+                                                              : QStringLiteral("Menge zu groß")));
+    // The lines stay as they were, under a line that says so.
+    QCOMPARE(offeneMengen(), vorher);
+    QVERIFY(ladefehler()->isVisible());
+    const QString text = ladefehler()->text();
+    QVERIFY2(text.startsWith(QString(anfang).replace(QLatin1String("%1"), m_server.serverText())), qPrintable(text));
+    QVERIFY2(text.endsWith(QStringLiteral("\nMit \"Aktualisieren\" werden sie erneut abgefragt.\nDie Liste darunter "
+                                          "ist der Stand vom 14.12.2026 %1 Uhr.")
+                               .arg(stand)),
+             qPrintable(text));
+    const QStringList abgeschnitten = FensterPruefung::abgeschnitteneTexte(m_tab);
+    QVERIFY2(abgeschnitten.isEmpty(), qPrintable(abgeschnitten.join(QLatin1Char('\n'))));
+    WidgetEingabe::bild(m_tab, QStringLiteral("rueckgaben-nicht-neu-gelesen-")
+                                      + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '),
+                                                                                             QLatin1Char('-')));
+
+    // Read again at 09:25: of 501 one is open now; the line goes.
+    TzClock::setJetztLaufend(QDateTime(kTag, QTime(9, 25)));
+    m_server.setAntwort(RequestPositionsAnfrage,
+                        Antwort::mitInhalt(listeXml({zeileXml(501, QStringLiteral("BP 100"), QStringLiteral("1")),
+                                                     zeileXml(502, QStringLiteral("OC 90"), QStringLiteral("2"))})));
+    drueckeTaste(m_tab, Qt::Key_F5);
+    QTRY_VERIFY(!ladefehler()->isVisible());
+    const QStringList nachher = uebergeben.isValid() ? QStringList{"501:1", "502:2"} : QStringList{"501:1"};
+    QCOMPARE(offeneMengen(), nachher);
+    QCOMPARE(boxen.gezeigt.size(), ausfall == Meldung ? 2 : 1);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(suchfeld()));
+}
+
+void TestWidKordoRueckgaben::verweigertUndVerlassen()
+{
+    zeige();
+    TzClock::setJetztLaufend(QDateTime(kTag, QTime(9, 12)));
+    suche(QStringLiteral("BP 100"));
+    QCOMPARE(offeneMengen(), QStringList{"501:3"});
+    TzClock::setJetztLaufend(QDateTime(kTag, QTime(9, 20)));
+    m_server.setAntwort(RequestCreateAuftrag, Antwort::mitFehlermeldung(QStringLiteral("Menge zu groß")));
+    m_server.setAntwort(RequestPositionsAnfrage, Antwort::stille());
+    Boxen boxen;
+    WartenStopp nutzer(&m_server, QStringLiteral("/positionsanfrage"));
+    const auto spieler = imDialog<DlgKordoGutschrift>([](DlgKordoGutschrift *dlg) {
+        QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
+        QTest::mouseClick(kind<QPushButton>(dlg, "But_abbrechen"), Qt::LeftButton);
+    });
+    drueckeTaste(m_tab, Qt::Key_F12);
+    QTRY_VERIFY(spieler->gespielt());
+    QCOMPARE(boxen.gezeigt.size(), 1);
+    QVERIFY(ladefehler()->isVisible());
+}
+
+void TestWidKordoRueckgaben::returnFromAListNotReadAgain_data()
+{
+    QTest::addColumn<bool>("antwort");   // the server answers what is open before the dialog
+    QTest::addColumn<int>("wahl");       // to the question, should it come: 0 ask anyway, 1 cancel
+    QTest::addColumn<QString>("menge");  // the quantity the dialog offers; empty: no dialog
+    QTest::addColumn<QStringList>("danach"); // the rows afterwards
+    QTest::addColumn<bool>("zeile");     // the line above them stays
+
+    QTest::newRow("read before the dialog") << true << -1 << "1" << QStringList() << false;
+    QTest::newRow("left again, cancelled") << false << 1 << "" << QStringList{"501:3"} << true;
+    QTest::newRow("left again, asked as listed") << false << 0 << "3" << QStringList() << false;
+}
+
+// F12 on a list whose reading anew failed reads it again before the credit
+// note; what the server could not confirm goes out only when the clerk
+// chooses so, told that it may be open no more.
+void TestWidKordoRueckgaben::returnFromAListNotReadAgain()
+{
+    QFETCH(bool, antwort);
+    QFETCH(int, wahl);
+    QFETCH(QString, menge);
+    QFETCH(QStringList, danach);
+    QFETCH(bool, zeile);
+
+    verweigertUndVerlassen();
+    if (QTest::currentTestFailed())
+        return;
+    m_server.setAntwort(RequestCreateAuftrag, Antwort::mitInhalt(auftragsAntwort()));
+    std::optional<WartenStopp> nutzer;
+    if (antwort)
+        m_server.setAntwort(RequestPositionsAnfrage, Antwort::mitInhalt(listeXml({zeileXml(
+                                                         501, QStringLiteral("BP 100"), QStringLiteral("1"))})));
+    else
+        nutzer.emplace(&m_server, QStringLiteral("/positionsanfrage"));
+    const int gefragt = anzahlAnfragen(m_server, QStringLiteral("positionsanfrage"));
+    Boxen boxen;
+    if (wahl >= 0)
+        boxen.antworten << wahl;
+    QString angeboten;
+    const auto spieler = imDialog<DlgKordoGutschrift>([&angeboten](DlgKordoGutschrift *dlg) {
+        angeboten = kind<QLineEdit>(dlg, "Lineed_menge")->text();
+        QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
+    });
+    drueckeTaste(m_tab, Qt::Key_F12);
+    if (menge.isEmpty())
+        QTRY_COMPARE(boxen.gezeigt.size(), 1);
+    else
+        QTRY_VERIFY(spieler->gespielt());
+    nutzer.reset();
+
+    QCOMPARE(anzahlAnfragen(m_server, QStringLiteral("positionsanfrage")), gefragt + 1);
+    QStringList texte;
+    if (wahl >= 0) {
+        texte << QStringLiteral("Die offenen Mengen wurden nicht geladen; ob beim Lieferanten noch zur Rückgabe "
+                                "offen ist, was die Liste vom 14.12.2026 09:12 Uhr zeigt, ist daher nicht bekannt."
+                                "\n\nSoll die Rückgabe trotzdem mit diesen Mengen angefragt werden?");
+        QCOMPARE(boxen.gezeigt.first().buttons, (QStringList{"Rückgabe &anfragen", "&Abbrechen", QString()}));
+        QCOMPARE(boxen.gezeigt.first().escapeButton, 1);
+        QCOMPARE(boxen.gezeigt.first().art, TzMeldung::BoxArt::Warnung);
+        WidgetEingabe::bildVonBox(boxen.gezeigt.first(), QStringLiteral("rueckgaben-frage-nicht-neu-gelesen"));
+    }
+    if (!menge.isEmpty())
+        texte << QStringLiteral("Die Gutschrift wurde erfolgreich im Auftrag AU-90 erfasst.");
+    QCOMPARE(boxen.texte(), texte);
+    QCOMPARE(spieler->gespielt(), !menge.isEmpty());
+    QCOMPARE(angeboten, menge);
+    const QList<QDomElement> gesendet =
+        menge.isEmpty() ? QList<QDomElement>() : auftragsZeilen(m_server.letzterEmpfang().inhalt.documentElement());
+    QCOMPARE(gesendet.size(), menge.isEmpty() ? 0 : 1);
+    if (!menge.isEmpty())
+        QCOMPARE(gesendet.first().attribute(QStringLiteral("menge")), menge);
+    QCOMPARE(anzahlAnfragen(m_server, QStringLiteral("createauftrag")), menge.isEmpty() ? 1 : 2);
+    QCOMPARE(offeneMengen(), danach);
+    QCOMPARE(ladefehler()->isVisible(), zeile);
 }
 
 QTEST_MAIN(TestWidKordoRueckgaben)
