@@ -39,6 +39,7 @@ private slots:
     void unchangedStartDoesNotWait_data();
     void unchangedStartDoesNotWait();
     void databaseTestsCarryTheLabel();
+    void setupPackageLinksTheBuildsCopies();
 
 private:
     QProcessEnvironment umgebung(const QString &name) const;
@@ -57,6 +58,9 @@ private:
     // The build says that it waits for another of its folder, and waits.
     static void wartetGesagt(QProcess &bau);
     static bool schreibe(const QString &pfad, const QByteArray &inhalt, bool ausfuehrbar);
+    // scripts/setup-paket with the build folder and the package folder: its
+    // exit code, -1 when it did not end.
+    int legePaketAn(const QString &build, const QString &paket);
 
     std::unique_ptr<QTemporaryDir> m_ordner;
     QString m_kopie;
@@ -697,6 +701,80 @@ void TestBauSkripte::databaseTestsCarryTheLabel()
     QVERIFY(!nutzer.isEmpty());
     for (const QString &name : qAsConst(nutzer))
         QVERIFY2(mitEtikett.contains(name), qPrintable(name + QStringLiteral(" uses the database without the label")));
+}
+
+int TestBauSkripte::legePaketAn(const QString &build, const QString &paket)
+{
+    QProcess skript;
+    QProcessEnvironment env = TestEnv::kindUmgebung();
+    env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
+    skript.setProcessEnvironment(env);
+    skript.start(m_kopie + QStringLiteral("/scripts/setup-paket"), { build, paket });
+    if (!skript.waitForFinished(60000))
+        return -1;
+    return skript.exitStatus() == QProcess::NormalExit ? skript.exitCode() : -1;
+}
+
+// scripts/run setup lays out a trial package at every start: the build's
+// programs, data, images and translations come as hard links to copies kept
+// in the build folder, made once per build. A package holds the build's
+// files as they were when it was laid out: a later build, or a file of
+// another package written in place, changes none of them.
+void TestBauSkripte::setupPackageLinksTheBuildsCopies()
+{
+    QVERIFY(QFile::copy(TestEnv::sourceDir() + QStringLiteral("/scripts/setup-paket"),
+                        m_kopie + QStringLiteral("/scripts/setup-paket")));
+    QVERIFY(QDir().mkpath(m_kopie + QStringLiteral("/setup/skripte")));
+    QVERIFY(schreibe(m_kopie + QStringLiteral("/setup/skripte/link.sh"), "#!/bin/sh\n", true));
+    const QString build = m_ordner->filePath(QStringLiteral("build"));
+    for (const char *pfad : { "bin/translations", "data/codecs", "images_qt5/16x16" })
+        QVERIFY(QDir().mkpath(build + QLatin1Char('/') + QLatin1String(pfad)));
+    QVERIFY(schreibe(build + QStringLiteral("/bin/setup"), "setup 1\n", true));
+    QVERIFY(schreibe(build + QStringLiteral("/bin/pelmorakordo"), "pelmorakordo 1\n", true));
+    QVERIFY(schreibe(build + QStringLiteral("/bin/translations/kordo_de.qm"), "de\n", false));
+    QVERIFY(schreibe(build + QStringLiteral("/data/codecs/iso-3166-1.csv"), "DE\n", false));
+    QVERIFY(schreibe(build + QStringLiteral("/images_qt5/16x16/ok.png"), "png\n", false));
+    const auto inhalt = [](const QString &pfad) {
+        QFile datei(pfad);
+        return datei.open(QIODevice::ReadOnly) ? datei.readAll() : QByteArray("(missing)");
+    };
+    const auto knoten = [](const QString &pfad) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(pfad).constData(), &info) == 0 ? info.st_ino : ino_t(0);
+    };
+
+    const QString a = m_ordner->filePath(QStringLiteral("a"));
+    const QString b = m_ordner->filePath(QStringLiteral("b"));
+    QCOMPARE(legePaketAn(build, a), 0);
+    QCOMPARE(legePaketAn(build, b), 0);
+    for (const char *datei : { "Setup/bin/setup", "PelmoraKordo/bin/uninstall", "PelmoraKordo/bin/pelmorakordo",
+                               "PelmoraKordo/bin/translations/kordo_de.qm", "Setup/bin/translations/kordo_de.qm",
+                               "PelmoraKordo/data/codecs/iso-3166-1.csv", "PelmoraKordo/images_qt5/16x16/ok.png" }) {
+        const QString pfad = QLatin1Char('/') + QLatin1String(datei);
+        // The second package laid out no copy of its own.
+        QVERIFY2(knoten(a + pfad) != 0 && knoten(a + pfad) == knoten(b + pfad), datei);
+    }
+    QCOMPARE(inhalt(b + QStringLiteral("/PelmoraKordo/bin/uninstall")), QByteArray("setup 1\n"));
+    // The shortcut scripts are each package's own: a test writes its own in place.
+    QVERIFY(knoten(a + QStringLiteral("/Setup/bin/link.sh")) != knoten(b + QStringLiteral("/Setup/bin/link.sh")));
+    QVERIFY(schreibe(a + QStringLiteral("/Setup/bin/link.sh"), "#!/bin/sh\necho test\n", true));
+    QCOMPARE(inhalt(b + QStringLiteral("/Setup/bin/link.sh")), QByteArray("#!/bin/sh\n"));
+
+    // A program of the build made anew (another size, so also within one
+    // tick of the file system's clock), and a file of package a written in
+    // place: the next package has the build's files, b keeps its own.
+    QVERIFY(QFile::remove(build + QStringLiteral("/bin/pelmorakordo")));
+    QVERIFY(schreibe(build + QStringLiteral("/bin/pelmorakordo"), "pelmorakordo 22\n", true));
+    const QString c = m_ordner->filePath(QStringLiteral("c"));
+    QCOMPARE(legePaketAn(build, c), 0);
+    QCOMPARE(inhalt(c + QStringLiteral("/PelmoraKordo/bin/pelmorakordo")), QByteArray("pelmorakordo 22\n"));
+    QCOMPARE(inhalt(b + QStringLiteral("/PelmoraKordo/bin/pelmorakordo")), QByteArray("pelmorakordo 1\n"));
+    QVERIFY(schreibe(c + QStringLiteral("/PelmoraKordo/data/codecs/iso-3166-1.csv"), "XX, geaendert\n", false));
+    const QString d = m_ordner->filePath(QStringLiteral("d"));
+    QCOMPARE(legePaketAn(build, d), 0);
+    QCOMPARE(inhalt(d + QStringLiteral("/PelmoraKordo/data/codecs/iso-3166-1.csv")), QByteArray("DE\n"));
+    QCOMPARE(inhalt(d + QStringLiteral("/PelmoraKordo/bin/pelmorakordo")), QByteArray("pelmorakordo 22\n"));
+    QVERIFY(!QFileInfo::exists(d + QStringLiteral("/PostgreSQL")));
 }
 
 QTEST_GUILESS_MAIN(TestBauSkripte)
