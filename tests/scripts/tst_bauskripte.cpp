@@ -1,6 +1,7 @@
 #include "tests/support/testenv.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -31,9 +32,14 @@ private slots:
     void installDepsAsksOnce();
     void buildOnlyWhenChanged_data();
     void buildOnlyWhenChanged();
+    void configuresOnlyWhenAskedOtherwise_data();
+    void configuresOnlyWhenAskedOtherwise();
+    void startsByTurnsBuildOnce_data();
     void startsByTurnsBuildOnce();
     void unchangedStartDoesNotWait_data();
     void unchangedStartDoesNotWait();
+    void databaseTestsCarryTheLabel();
+    void setupPackageLinksTheBuildsCopies();
 
 private:
     QProcessEnvironment umgebung(const QString &name) const;
@@ -52,6 +58,9 @@ private:
     // The build says that it waits for another of its folder, and waits.
     static void wartetGesagt(QProcess &bau);
     static bool schreibe(const QString &pfad, const QByteArray &inhalt, bool ausfuehrbar);
+    // scripts/setup-paket with the build folder and the package folder: its
+    // exit code, -1 when it did not end.
+    int legePaketAn(const QString &build, const QString &paket);
 
     std::unique_ptr<QTemporaryDir> m_ordner;
     QString m_kopie;
@@ -75,6 +84,7 @@ void TestBauSkripte::init()
     m_kopie = m_ordner->filePath(QStringLiteral("kordo"));
     QVERIFY(QDir().mkpath(m_kopie + QStringLiteral("/scripts")));
     QVERIFY(QDir().mkpath(m_ordner->filePath(QStringLiteral("bin"))));
+    QVERIFY(schreibe(m_ordner->filePath(QStringLiteral("pakete")), "", false));
     for (const char *skript : { "build", "test", "fuzz", "measure-build", "bausperre.sh", "sanitize.sh" }) {
         const QString name = QString::fromLatin1(skript);
         QVERIFY2(QFile::copy(TestEnv::sourceDir() + QStringLiteral("/scripts/") + name,
@@ -82,46 +92,72 @@ void TestBauSkripte::init()
                  skript);
     }
     // Nothing to install, and a database server that is not needed here; it
-    // writes down the folder it was given, and leaves it.
+    // writes down that it was started or stopped, and the folder it was
+    // given, and leaves it.
     QVERIFY(schreibe(m_kopie + QStringLiteral("/scripts/install-deps"), "#!/bin/sh\nexit 0\n", true));
     QVERIFY(schreibe(m_kopie + QStringLiteral("/scripts/pgtest"),
                      "#!/bin/sh\n"
+                     "echo \"pgtest $1\" >>\"$KORDO_PROTOKOLL\"\n"
                      "[ -n \"${KORDO_PGORDNER:-}\" ] && echo \"$2\" >>\"$KORDO_PGORDNER\"\n"
                      "[ \"$1\" = start ] && printf 'KORDO_PG_HOST=127.0.0.1\\nKORDO_PG_PORT=1\\n'\nexit 0\n",
                      true));
     // cmake writes down what it was asked; a build waits for a line from
     // the pipe KORDO_HALT names, when there is one.
-    // The programs a build names come into the folder's bin.
+    // The programs a build names come into the folder's bin. Like ninja, a
+    // pass works only for a target whose program is missing or whose files
+    // changed since it was made (the checkout's names, times and sizes,
+    // noted per target), and notes each step in the folder's ninja log;
+    // every pass re-checks the globbed folders, as cmake's does.
+    // "--target build.ninja" only asks whether the configuration is current.
     QVERIFY(schreibe(m_ordner->filePath(QStringLiteral("bin/cmake")),
                      "#!/bin/bash\n"
-                     "if [ \"$1\" = --build ]; then\n"
+                     "if [ \"$1\" = --build ] && [ \"${*: -1}\" = build.ninja ]; then\n"
+                     "    echo \"pruefe $KORDO_NAME\" >>\"$KORDO_PROTOKOLL\"\n"
+                     "elif [ \"$1\" = --build ]; then\n"
                      "    echo \"start $KORDO_NAME $*\" >>\"$KORDO_PROTOKOLL\"\n"
                      "    if [ -n \"${KORDO_HALT:-}\" ]; then read -r _ <\"$KORDO_HALT\"; fi\n"
                      "    echo \"ende $KORDO_NAME\" >>\"$KORDO_PROTOKOLL\"\n"
                      "    ordner=\"$2\"\n"
-                     "    while [ $# -gt 0 ]; do\n"
-                     "        if [ \"$1\" = --target ]; then mkdir -p \"$ordner/bin\"; touch \"$ordner/bin/$2\"; "
-                     "chmod +x \"$ordner/bin/$2\"; fi\n"
-                     "        shift\n"
+                     "    ziele=()\n"
+                     "    while [ $# -gt 0 ]; do [ \"$1\" = --target ] && ziele+=(\"$2\"); shift; done\n"
+                     "    stand=$(find . -path ./build -prune -o -type f -printf '%P %T@ %s\\n')\n"
+                     "    [ -d \"$ordner/bin\" ] || mkdir -p \"$ordner/bin\"\n"
+                     "    for t in \"${ziele[@]:-alles}\"; do\n"
+                     "        [ -x \"$ordner/bin/$t\" ] && [ \"$(<\"$ordner/.stand-$t\")\" = \"$stand\" ] && continue\n"
+                     "        printf '1\\t2\\t0\\t%s\\t0\\n' \"$t\" >>\"$ordner/.ninja_log\"\n"
+                     "        [ -x \"$ordner/bin/$t\" ] || { : >\"$ordner/bin/$t\"; chmod +x \"$ordner/bin/$t\"; }\n"
+                     "        if [ \"$t\" = alles ]; then\n"
+                     "            for n in \"$ordner\"/.stand-*; do [ -e \"$n\" ] && printf '%s\\n' \"$stand\" >\"$n\"; done\n"
+                     "        fi\n"
+                     "        printf '%s\\n' \"$stand\" >\"$ordner/.stand-$t\"\n"
                      "    done\n"
+                     "    printf '3\\t4\\t0\\t%s/CMakeFiles/cmake.verify_globs\\t0\\n' \"$PWD/$ordner\" >>\"$ordner/.ninja_log\"\n"
                      "else\n"
                      "    echo \"konfiguriere $KORDO_NAME\" >>\"$KORDO_PROTOKOLL\"\n"
                      "    while [ $# -gt 0 ] && [ \"$1\" != -B ]; do shift; done\n"
-                     "    mkdir -p \"$2\" && touch \"$2/CMakeCache.txt\"\n"
+                     "    mkdir -p \"$2\" && touch \"$2/CMakeCache.txt\" \"$2/build.ninja\"\n"
                      "fi\n",
                      true));
-    // ctest -N lists the tests the arguments select from four; a run is
-    // written down.
+    // ctest -N lists the tests the arguments select from five, of which
+    // db_dbpool carries the label "postgres"; a run is written down.
     QVERIFY(schreibe(m_ordner->filePath(QStringLiteral("bin/ctest")),
                      "#!/bin/bash\n"
                      "if [ \"$1\" = -N ]; then\n"
                      "    shift\n"
                      "    muster=.\n"
-                     "    while [ $# -gt 0 ]; do [ \"$1\" = -R ] && muster=\"$2\"; shift; done\n"
-                     "    n=0\n"
-                     "    for t in utils_menge utils_tzzahl client_kordositzung demo_kordodemo; do\n"
-                     "        if [[ $t =~ $muster ]]; then n=$((n + 1)); echo \"  Test  #$n: $t\"; fi\n"
+                     "    etikett=\n"
+                     "    while [ $# -gt 0 ]; do\n"
+                     "        [ \"$1\" = -R ] && muster=\"$2\"\n"
+                     "        [ \"$1\" = -L ] && etikett=\"$2\"\n"
+                     "        shift\n"
                      "    done\n"
+                     "    n=0\n"
+                     "    for t in utils_menge utils_tzzahl client_kordositzung demo_kordodemo db_dbpool; do\n"
+                     "        [[ $t =~ $muster ]] || continue\n"
+                     "        [ -z \"$etikett\" ] || { [ \"$etikett\" = postgres ] && [ $t = db_dbpool ]; } || continue\n"
+                     "        n=$((n + 1)); echo \"  Test  #$n: $t\"\n"
+                     "    done\n"
+                     "    echo\n"
                      "    echo \"Total Tests: $n\"\n"
                      "else\n"
                      "    echo \"ctest $*\" >>\"$KORDO_PROTOKOLL\"\n"
@@ -139,6 +175,8 @@ QProcessEnvironment TestBauSkripte::umgebung(const QString &name) const
     env.insert(QStringLiteral("KORDO_PROTOKOLL"), m_ordner->filePath(QStringLiteral("protokoll")));
     env.insert(QStringLiteral("KORDO_NAME"), name);
     env.insert(QStringLiteral("KORDO_JOBS"), QStringLiteral("3"));
+    // When the machine's packages last changed (dpkg's status file).
+    env.insert(QStringLiteral("KORDO_PAKETSTAND"), m_ordner->filePath(QStringLiteral("pakete")));
     return env;
 }
 
@@ -153,35 +191,55 @@ QStringList TestBauSkripte::protokoll() const
 void TestBauSkripte::testBuildsWhatItRuns_data()
 {
     QTest::addColumn<QStringList>("argumente");
+    QTest::addColumn<bool>("zweimal"); // the protocol of a second run, with nothing changed since the first
     QTest::addColumn<QStringList>("erwartet");
 
+    // A first build makes everything: its first pass works, so a second
+    // one follows (a changed form's header is made only in the first).
     const QString alles = QStringLiteral("start - --build build --parallel 3");
-    QTest::newRow("everything") << QStringList() << QStringList{ "konfiguriere -", alles, "ende -", alles, "ende -",
-                                                                 "ctest --output-on-failure --parallel 3" };
+    QTest::newRow("everything") << QStringList() << false
+                                << QStringList{ "konfiguriere -", alles, "ende -", alles, "ende -", "pgtest start",
+                                                "ctest --output-on-failure --parallel 3", "pgtest stop" };
     const QString zwei = QStringLiteral("start - --build build --parallel 3 --target tst_utils_menge "
                                         "--target tst_utils_tzzahl");
+    // Neither uses the database: no server.
     QTest::newRow("-R utils_: the two utils tests")
-        << QStringList{ "-R", "utils_" }
-        << QStringList{ "konfiguriere -", "konfiguriere -", zwei, "ende -", zwei, "ende -",
+        << QStringList{ "-R", "utils_" } << false
+        << QStringList{ "konfiguriere -", zwei, "ende -", zwei, "ende -",
                         "ctest --output-on-failure --parallel 3 -R utils_" };
+    const QString db = QStringLiteral("start - --build build --parallel 3 --target tst_db_dbpool");
+    QTest::newRow("-R db_: a test with the label postgres")
+        << QStringList{ "-R", "db_" } << false
+        << QStringList{ "konfiguriere -", db, "ende -", db, "ende -", "pgtest start",
+                        "ctest --output-on-failure --parallel 3 -R db_", "pgtest stop" };
     // Nothing selected: nothing built, ctest says so.
-    QTest::newRow("-R nothing") << QStringList{ "-R", "gibtsnicht" }
+    QTest::newRow("-R nothing") << QStringList{ "-R", "gibtsnicht" } << false
                                 << QStringList{ "konfiguriere -",
                                                 "ctest --output-on-failure --parallel 3 -R gibtsnicht" };
+    // One test again with nothing changed: no configuration (ninja is asked
+    // whether the CMake files changed), one pass that finds nothing to do.
+    QTest::newRow("-R utils_ again") << QStringList{ "-R", "utils_" } << true
+                                     << QStringList{ "pruefe -", zwei, "ende -",
+                                                     "ctest --output-on-failure --parallel 3 -R utils_" };
 }
 
 // scripts/test with ctest's selection builds only the test programs it
-// names; ctest runs as many tests at once as KORDO_JOBS allows.
+// names, and starts the database server only for tests that use it; ctest
+// runs as many tests at once as KORDO_JOBS allows.
 void TestBauSkripte::testBuildsWhatItRuns()
 {
     QFETCH(QStringList, argumente);
+    QFETCH(bool, zweimal);
     QFETCH(QStringList, erwartet);
-    QProcess skript;
-    skript.setProcessEnvironment(umgebung(QStringLiteral("-")));
-    skript.setWorkingDirectory(m_kopie);
-    skript.start(m_kopie + QStringLiteral("/scripts/test"), argumente);
-    QVERIFY(skript.waitForFinished(60000));
-    QVERIFY2(skript.exitCode() == 0, skript.readAllStandardError().constData());
+    for (int lauf = zweimal ? 0 : 1; lauf < 2; ++lauf) {
+        QFile::remove(m_ordner->filePath(QStringLiteral("protokoll")));
+        QProcess skript;
+        skript.setProcessEnvironment(umgebung(QStringLiteral("-")));
+        skript.setWorkingDirectory(m_kopie);
+        skript.start(m_kopie + QStringLiteral("/scripts/test"), argumente);
+        QVERIFY(skript.waitForFinished(60000));
+        QVERIFY2(skript.exitCode() == 0, skript.readAllStandardError().constData());
+    }
     QCOMPARE(protokoll(), erwartet);
 }
 
@@ -288,8 +346,9 @@ void TestBauSkripte::twoBuildsOfOneFolderWait()
     QCOMPARE(zweiter.exitCode(), 0);
 
     const QStringList zeilen = protokoll();
+    // The first configures the folder; the second finds it configured.
     QCOMPARE(zeilen.filter(QStringLiteral(" A")).size(), 5);
-    QCOMPARE(zeilen.filter(QStringLiteral(" B")).size(), 5);
+    QCOMPARE(zeilen.filter(QStringLiteral(" B")).size(), 4);
     // Every line of the second comes after the last of the first.
     QCOMPARE(zeilen.mid(0, 5).filter(QStringLiteral(" A")).size(), 5);
 }
@@ -361,45 +420,49 @@ void TestBauSkripte::buildOnlyWhenChanged_data()
 {
     QTest::addColumn<QString>("dazwischen"); // shell commands run in the checkout between the two starts
     QTest::addColumn<QStringList>("zweiterStart"); // the arguments of scripts/build the second time
-    QTest::addColumn<bool>("gebaut");
+    QTest::addColumn<int>("laeufe"); // ninja's passes at the second start
     const QStringList start{ "--if-changed", "pelmorakordo", "kordodemo" };
-    QTest::newRow("nothing changed") << QString() << start << false;
-    QTest::newRow("a source edited") << QStringLiteral("echo '// neu' >>client/a.cpp") << start << true;
+    QTest::newRow("nothing changed") << QString() << start << 0;
+    // A pass that made something is followed by a second one.
+    QTest::newRow("a source edited") << QStringLiteral("echo '// neu' >>client/a.cpp") << start << 2;
     QTest::newRow("a source given an older time")
-        << QStringLiteral("touch -d '2020-01-01 00:00' client/a.cpp") << start << true;
-    QTest::newRow("a file added") << QStringLiteral("echo x >client/b.cpp") << start << true;
-    QTest::newRow("a file removed") << QStringLiteral("rm client/a.h") << start << true;
-    QTest::newRow("a program gone") << QStringLiteral("rm build/bin/pelmorakordo") << start << true;
+        << QStringLiteral("touch -d '2020-01-01 00:00' client/a.cpp") << start << 2;
+    QTest::newRow("a file added") << QStringLiteral("echo x >client/b.cpp") << start << 2;
+    QTest::newRow("a file removed") << QStringLiteral("rm client/a.h") << start << 2;
+    QTest::newRow("a program gone") << QStringLiteral("rm build/bin/pelmorakordo") << start << 2;
     // Other builds of the folder from the same files: the tests', the demo
     // server's alone (scripts/run --demo-server and --demo by turns).
-    QTest::newRow("the tests' build in between") << QStringLiteral("scripts/build tst_utils_menge") << start << false;
+    QTest::newRow("the tests' build in between") << QStringLiteral("scripts/build tst_utils_menge") << start << 0;
     QTest::newRow("the demo server's build in between")
-        << QStringLiteral("scripts/build --if-changed kordodemo") << start << false;
-    QTest::newRow("everything built in between") << QStringLiteral("scripts/build") << start << false;
+        << QStringLiteral("scripts/build --if-changed kordodemo") << start << 0;
+    QTest::newRow("everything built in between") << QStringLiteral("scripts/build") << start << 0;
     // A build from other files may have made the programs anew from them,
     // also when the files are then put back as they were.
     QTest::newRow("everything built from a change that was then undone")
         << QStringLiteral("cp -p client/a.cpp ../a.cpp && echo '// neu' >>client/a.cpp && scripts/build "
                           "&& cp -p ../a.cpp client/a.cpp")
-        << start << true;
+        << start << 2;
     QTest::newRow("the demo server's build after a change")
-        << QStringLiteral("echo '// neu' >>client/a.cpp && scripts/build --if-changed kordodemo") << start << true;
-    QTest::newRow("other programs") << QString() << QStringList{ "--if-changed", "kordodemo" } << true;
-    QTest::newRow("another build type") << QStringLiteral("export KORDO_BUILD_TYPE=Debug") << start << true;
-    QTest::newRow("without the option") << QString() << QStringList{ "pelmorakordo", "kordodemo" } << true;
+        << QStringLiteral("echo '// neu' >>client/a.cpp && scripts/build --if-changed kordodemo") << start << 2;
+    // The demo server after the demo: its program was made from these files.
+    QTest::newRow("a part of the programs") << QString() << QStringList{ "--if-changed", "kordodemo" } << 0;
+    // Built again, ninja finds nothing to do in its first pass: no second.
+    QTest::newRow("another build type") << QStringLiteral("export KORDO_BUILD_TYPE=Debug") << start << 1;
+    QTest::newRow("without the option") << QString() << QStringList{ "pelmorakordo", "kordodemo" } << 1;
     QTest::newRow("a change in the build folder only")
-        << QStringLiteral("echo x >>build/build.ninja") << start << false;
+        << QStringLiteral("echo x >>build/build.ninja") << start << 0;
 }
 
 // scripts/run starts without a build when nothing of the checkout changed
-// since its last start, and builds after any change, so that a restart after
-// a crash does not wait for a build with nothing to do and never starts a
-// program older than its sources.
+// since a build of its programs, and builds after any change, so that a
+// restart after a crash does not wait for a build with nothing to do and
+// never starts a program older than its sources. A build runs ninja a
+// second time only after a pass that made something.
 void TestBauSkripte::buildOnlyWhenChanged()
 {
     QFETCH(QString, dazwischen);
     QFETCH(QStringList, zweiterStart);
-    QFETCH(bool, gebaut);
+    QFETCH(int, laeufe);
     QVERIFY(QDir().mkpath(m_kopie + QStringLiteral("/client")));
     QVERIFY(schreibe(m_kopie + QStringLiteral("/client/a.cpp"), "int a;\n", false));
     QVERIFY(schreibe(m_kopie + QStringLiteral("/client/a.h"), "int b;\n", false));
@@ -421,8 +484,49 @@ void TestBauSkripte::buildOnlyWhenChanged()
     // Other builds in between write their own lines before the second start.
     QVERIFY2(zeilen.indexOf(QStringLiteral("====")) > trenner, qPrintable(zeilen.join(QLatin1Char('\n'))));
     const QStringList zweiter = zeilen.mid(zeilen.indexOf(QStringLiteral("====")) + 1);
-    const QStringList gesucht = zweiter.filter(QStringLiteral("--target ") + zweiterStart.constLast());
-    QVERIFY2(gesucht.size() == (gebaut ? 2 : 0), qPrintable(zweiter.join(QLatin1Char('\n'))));
+    QVERIFY2(zweiter.filter(QStringLiteral("start - --build build")).size() == laeufe,
+             qPrintable(zweiter.join(QLatin1Char('\n'))));
+    QVERIFY2(zweiter.filter(QStringLiteral("--target ") + zweiterStart.constLast()).size() == laeufe,
+             qPrintable(zweiter.join(QLatin1Char('\n'))));
+}
+
+void TestBauSkripte::configuresOnlyWhenAskedOtherwise_data()
+{
+    QTest::addColumn<QString>("dazwischen"); // shell commands run in the checkout between the two builds
+    QTest::addColumn<bool>("konfiguriert");
+    QTest::newRow("nothing changed") << QString() << false;
+    QTest::newRow("another build type") << QStringLiteral("export KORDO_BUILD_TYPE=Debug") << true;
+    // cmake looks again for what it did not find.
+    QTest::newRow("packages installed since")
+        << QStringLiteral("touch -d '2030-01-01 00:00' \"$KORDO_PAKETSTAND\"") << true;
+    QTest::newRow("the cache removed") << QStringLiteral("rm build/CMakeCache.txt") << true;
+}
+
+// A build runs cmake's configuration (seconds on a busy machine) only when
+// the folder is configured otherwise than asked or the machine's packages
+// changed; a change of the CMake files is ninja's to find.
+void TestBauSkripte::configuresOnlyWhenAskedOtherwise()
+{
+    QFETCH(QString, dazwischen);
+    QFETCH(bool, konfiguriert);
+    QVERIFY(schreibe(m_ordner->filePath(QStringLiteral("zweimal")),
+                     "#!/bin/bash\nset -e\nscripts/build tst_utils_menge\n"
+                     "eval \"$1\"\necho ==== >>\"$KORDO_PROTOKOLL\"\nscripts/build tst_utils_menge\n",
+                     true));
+    QProcess skript;
+    skript.setProcessEnvironment(umgebung(QStringLiteral("-")));
+    skript.setWorkingDirectory(m_kopie);
+    skript.start(m_ordner->filePath(QStringLiteral("zweimal")), QStringList{ dazwischen });
+    QVERIFY(skript.waitForFinished(60000));
+    QVERIFY2(skript.exitCode() == 0, skript.readAllStandardError().constData());
+    const QStringList zeilen = protokoll();
+    QCOMPARE(zeilen.mid(0, 1), QStringList{ "konfiguriere -" });
+    QVERIFY2(zeilen.contains(QStringLiteral("====")), qPrintable(zeilen.join(QLatin1Char('\n'))));
+    // One pass: ninja finds the program made.
+    QStringList erwartet{ "start - --build build --parallel 3 --target tst_utils_menge", "ende -" };
+    if (konfiguriert)
+        erwartet.prepend(QStringLiteral("konfiguriere -"));
+    QCOMPARE(zeilen.mid(zeilen.indexOf(QStringLiteral("====")) + 1), erwartet);
 }
 
 void TestBauSkripte::starte(QProcess &bau, const QString &name, const QStringList &argumente)
@@ -478,11 +582,23 @@ int TestBauSkripte::baue(const QStringList &argumente)
     return skript.exitStatus() == QProcess::NormalExit ? skript.exitCode() : -1;
 }
 
+void TestBauSkripte::startsByTurnsBuildOnce_data()
+{
+    QTest::addColumn<bool>("serverZuerst");
+    QTest::addColumn<QList<int>>("passes"); // ninja's passes at each start
+    // Each first pass makes a program, and a second pass follows.
+    QTest::newRow("the demo server first") << true << QList<int>{ 2, 2, 0, 0, 0, 0 };
+    // The demo's build made the demo server too.
+    QTest::newRow("the demo first") << false << QList<int>{ 2, 0, 0, 0, 0, 0 };
+}
+
 // scripts/run --demo-server and scripts/run --demo by turns, each building
-// only its own programs: each builds once, at its first start; after that
-// neither makes the other build again.
+// only its own programs: a program is built once, at the first start that
+// needs it; after that neither makes the other build again.
 void TestBauSkripte::startsByTurnsBuildOnce()
 {
+    QFETCH(bool, serverZuerst);
+    QFETCH(QList<int>, passes);
     QVERIFY(QDir().mkpath(m_kopie + QStringLiteral("/client")));
     QVERIFY(schreibe(m_kopie + QStringLiteral("/client/a.cpp"), "int a;\n", false));
     const QStringList server{ "--if-changed", "kordodemo" };
@@ -490,11 +606,10 @@ void TestBauSkripte::startsByTurnsBuildOnce()
     QList<int> builds;
     for (int start = 0; start < 6; ++start) {
         const int vorher = protokoll().filter(QStringLiteral("start - --build")).size();
-        QCOMPARE(baue(start % 2 ? demo : server), 0);
+        QCOMPARE(baue((start % 2 == 0) == serverZuerst ? server : demo), 0);
         builds << protokoll().filter(QStringLiteral("start - --build")).size() - vorher;
     }
-    // Two passes at each first start.
-    QCOMPARE(builds, (QList<int>{ 2, 2, 0, 0, 0, 0 }));
+    QCOMPARE(builds, passes);
 }
 
 void TestBauSkripte::unchangedStartDoesNotWait_data()
@@ -549,6 +664,117 @@ void TestBauSkripte::unchangedStartDoesNotWait()
     if (wartet)
         QVERIFY2(zeilen.lastIndexOf(QStringLiteral("ende T")) < zeilen.indexOf(QRegularExpression(QStringLiteral("start D .*"))),
                  qPrintable(zeilen.join(QLatin1Char('\n'))));
+}
+
+// scripts/test starts the database server only for tests with the label
+// "postgres": every test that uses the server carries it, else it would
+// fail for the missing server (the tests' sources as the build configured
+// them).
+void TestBauSkripte::databaseTestsCarryTheLabel()
+{
+    QProcess ctest;
+    ctest.setWorkingDirectory(TestEnv::binaryDir());
+    ctest.start(QStringLiteral("ctest"), { QStringLiteral("-N"), QStringLiteral("-L"), QStringLiteral("postgres") });
+    QVERIFY(ctest.waitForFinished(60000));
+    QCOMPARE(ctest.exitCode(), 0);
+    QStringList mitEtikett;
+    const QRegularExpression zeile(QStringLiteral("^\\s*Test\\s+#\\d+: (\\S+)$"), QRegularExpression::MultilineOption);
+    for (auto treffer = zeile.globalMatch(QString::fromUtf8(ctest.readAllStandardOutput())); treffer.hasNext();)
+        mitEtikett << treffer.next().captured(1);
+
+    const QDir tests(TestEnv::sourceDir() + QStringLiteral("/tests"));
+    QStringList nutzer;
+    QDirIterator quellen(tests.path(), { QStringLiteral("tst_*.cpp") }, QDir::Files, QDirIterator::Subdirectories);
+    while (quellen.hasNext()) {
+        QFile quelle(quellen.next());
+        QVERIFY(quelle.open(QIODevice::ReadOnly));
+        // Its helpers included, or the server asked for in code.
+        static const QRegularExpression nutzt(QStringLiteral("^(#include\\s+\"[^\"]*dbtesthilfe\\.h\"|[^\"/]*TestEnv::postgres\\(\\))"),
+                                              QRegularExpression::MultilineOption);
+        if (!nutzt.match(QString::fromUtf8(quelle.readAll())).hasMatch())
+            continue;
+        // The test's name: its folder below tests/ and its file name without "tst_".
+        QString name = tests.relativeFilePath(quelle.fileName());
+        name.replace(QRegularExpression(QStringLiteral("(^|/)tst_([^/]*)\\.cpp$")), QStringLiteral("\\1\\2"));
+        nutzer << name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    }
+    QVERIFY(!nutzer.isEmpty());
+    for (const QString &name : qAsConst(nutzer))
+        QVERIFY2(mitEtikett.contains(name), qPrintable(name + QStringLiteral(" uses the database without the label")));
+}
+
+int TestBauSkripte::legePaketAn(const QString &build, const QString &paket)
+{
+    QProcess skript;
+    QProcessEnvironment env = TestEnv::kindUmgebung();
+    env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
+    skript.setProcessEnvironment(env);
+    skript.start(m_kopie + QStringLiteral("/scripts/setup-paket"), { build, paket });
+    if (!skript.waitForFinished(60000))
+        return -1;
+    return skript.exitStatus() == QProcess::NormalExit ? skript.exitCode() : -1;
+}
+
+// scripts/run setup lays out a trial package at every start: the build's
+// programs, data, images and translations come as hard links to copies kept
+// in the build folder, made once per build. A package holds the build's
+// files as they were when it was laid out: a later build, or a file of
+// another package written in place, changes none of them.
+void TestBauSkripte::setupPackageLinksTheBuildsCopies()
+{
+    QVERIFY(QFile::copy(TestEnv::sourceDir() + QStringLiteral("/scripts/setup-paket"),
+                        m_kopie + QStringLiteral("/scripts/setup-paket")));
+    QVERIFY(QDir().mkpath(m_kopie + QStringLiteral("/setup/skripte")));
+    QVERIFY(schreibe(m_kopie + QStringLiteral("/setup/skripte/link.sh"), "#!/bin/sh\n", true));
+    const QString build = m_ordner->filePath(QStringLiteral("build"));
+    for (const char *pfad : { "bin/translations", "data/codecs", "images_qt5/16x16" })
+        QVERIFY(QDir().mkpath(build + QLatin1Char('/') + QLatin1String(pfad)));
+    QVERIFY(schreibe(build + QStringLiteral("/bin/setup"), "setup 1\n", true));
+    QVERIFY(schreibe(build + QStringLiteral("/bin/pelmorakordo"), "pelmorakordo 1\n", true));
+    QVERIFY(schreibe(build + QStringLiteral("/bin/translations/kordo_de.qm"), "de\n", false));
+    QVERIFY(schreibe(build + QStringLiteral("/data/codecs/iso-3166-1.csv"), "DE\n", false));
+    QVERIFY(schreibe(build + QStringLiteral("/images_qt5/16x16/ok.png"), "png\n", false));
+    const auto inhalt = [](const QString &pfad) {
+        QFile datei(pfad);
+        return datei.open(QIODevice::ReadOnly) ? datei.readAll() : QByteArray("(missing)");
+    };
+    const auto knoten = [](const QString &pfad) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(pfad).constData(), &info) == 0 ? info.st_ino : ino_t(0);
+    };
+
+    const QString a = m_ordner->filePath(QStringLiteral("a"));
+    const QString b = m_ordner->filePath(QStringLiteral("b"));
+    QCOMPARE(legePaketAn(build, a), 0);
+    QCOMPARE(legePaketAn(build, b), 0);
+    for (const char *datei : { "Setup/bin/setup", "PelmoraKordo/bin/uninstall", "PelmoraKordo/bin/pelmorakordo",
+                               "PelmoraKordo/bin/translations/kordo_de.qm", "Setup/bin/translations/kordo_de.qm",
+                               "PelmoraKordo/data/codecs/iso-3166-1.csv", "PelmoraKordo/images_qt5/16x16/ok.png" }) {
+        const QString pfad = QLatin1Char('/') + QLatin1String(datei);
+        // The second package laid out no copy of its own.
+        QVERIFY2(knoten(a + pfad) != 0 && knoten(a + pfad) == knoten(b + pfad), datei);
+    }
+    QCOMPARE(inhalt(b + QStringLiteral("/PelmoraKordo/bin/uninstall")), QByteArray("setup 1\n"));
+    // The shortcut scripts are each package's own: a test writes its own in place.
+    QVERIFY(knoten(a + QStringLiteral("/Setup/bin/link.sh")) != knoten(b + QStringLiteral("/Setup/bin/link.sh")));
+    QVERIFY(schreibe(a + QStringLiteral("/Setup/bin/link.sh"), "#!/bin/sh\necho test\n", true));
+    QCOMPARE(inhalt(b + QStringLiteral("/Setup/bin/link.sh")), QByteArray("#!/bin/sh\n"));
+
+    // A program of the build made anew (another size, so also within one
+    // tick of the file system's clock), and a file of package a written in
+    // place: the next package has the build's files, b keeps its own.
+    QVERIFY(QFile::remove(build + QStringLiteral("/bin/pelmorakordo")));
+    QVERIFY(schreibe(build + QStringLiteral("/bin/pelmorakordo"), "pelmorakordo 22\n", true));
+    const QString c = m_ordner->filePath(QStringLiteral("c"));
+    QCOMPARE(legePaketAn(build, c), 0);
+    QCOMPARE(inhalt(c + QStringLiteral("/PelmoraKordo/bin/pelmorakordo")), QByteArray("pelmorakordo 22\n"));
+    QCOMPARE(inhalt(b + QStringLiteral("/PelmoraKordo/bin/pelmorakordo")), QByteArray("pelmorakordo 1\n"));
+    QVERIFY(schreibe(c + QStringLiteral("/PelmoraKordo/data/codecs/iso-3166-1.csv"), "XX, geaendert\n", false));
+    const QString d = m_ordner->filePath(QStringLiteral("d"));
+    QCOMPARE(legePaketAn(build, d), 0);
+    QCOMPARE(inhalt(d + QStringLiteral("/PelmoraKordo/data/codecs/iso-3166-1.csv")), QByteArray("DE\n"));
+    QCOMPARE(inhalt(d + QStringLiteral("/PelmoraKordo/bin/pelmorakordo")), QByteArray("pelmorakordo 22\n"));
+    QVERIFY(!QFileInfo::exists(d + QStringLiteral("/PostgreSQL")));
 }
 
 QTEST_GUILESS_MAIN(TestBauSkripte)
