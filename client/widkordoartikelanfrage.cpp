@@ -794,6 +794,10 @@ void WidKordoArtikelAnfrage::slotValueChanged(int row, int column, QVariant valu
 {
     bool eingabeOffen = mengeEingabeOffen;
     KordoTable *tab = ui->Tab_artikel;
+    // A quantity left with Enter is done with: the clerk's next keys are
+    // the next code, for the number field, not that cell's quantity again.
+    const auto *delegate = qobject_cast<const TzTableItemDelegate *>(tab->itemDelegate());
+    bool zurNummer = eingabeOffen || (column == SpalteMenge && delegate && delegate->isEnterCommit());
     const KordoVerkaufsPositionsWrapper position = warenkorb.getPosition(row);
     if (position.isNull())
         return;
@@ -840,14 +844,16 @@ void WidKordoArtikelAnfrage::slotValueChanged(int row, int column, QVariant valu
         } else {
             TzMengenFeld::weiseAb(tab, row, column, meldung);
             eingabeOffen = false;
+            zurNummer = false;
         }
     }
 
     setBestandsZellen(row);
     refreshSummen();
     passeSpaltenAn();
-    if (eingabeOffen) {
+    if (eingabeOffen)
         mengeEingabeOffen = false;
+    if (zurNummer) {
         zurueckZurNummer(row, column);
     } else {
         tab->setFocus(Qt::OtherFocusReason);

@@ -66,6 +66,8 @@ private slots:
 
     void nextInputAfterEachEndOfALookUp_data();
     void nextInputAfterEachEndOfALookUp();
+    void nextCodeAfterAQuantityEditedByHand_data();
+    void nextCodeAfterAQuantityEditedByHand();
 
 private:
     // The basket's lines as "number quantity", in basket order.
@@ -305,6 +307,59 @@ void TestWidKordoArtikelAnfrageSuchEnde::nextInputAfterEachEndOfALookUp()
     QTRY_VERIFY_WITH_TIMEOUT(enter.anzahl() == 1 && ruhig(), 10000);
     QCOMPARE(zeilen().join(QStringLiteral(" | ")), erwartet.join(QStringLiteral(" | ")));
     QCOMPARE(m_boxen.size(), code == QLatin1String("OC97") ? 1 : 0);
+}
+
+void TestWidKordoArtikelAnfrageSuchEnde::nextCodeAfterAQuantityEditedByHand_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("takt");
+    QTest::newRow("a code of letters scanned") << "BKR7E" << 1;
+    QTest::newRow("a code of digits and letters typed by hand") << "0986479R58" << 40;
+    QTest::newRow("a code of digits scanned") << "4711" << 1;
+}
+
+// The clerk corrects the quantity of a line that is in the basket already:
+// a click on its quantity cell, the quantity typed by hand and Enter. The
+// next code, scanned or typed, goes to the number field and is looked up as
+// its own line; it never opens that cell again to be refused there as a
+// quantity and lost.
+void TestWidKordoArtikelAnfrageSuchEnde::nextCodeAfterAQuantityEditedByHand()
+{
+    QFETCH(QString, code);
+    QFETCH(int, takt);
+    QVERIFY(m_reiter->zeigeMitFokus());
+    auto *vorauseingabe = m_reiter->tab->findChild<TzVorauseingabe *>();
+    QVERIFY(vorauseingabe);
+    XTastatur tastatur;
+    const auto ruhig = [&]() {
+        return tastatur.isFertig() && !m_reiter->tab->isBeschaeftigt() && !vorauseingabe->isOffen()
+            && !hatOffenenEditor();
+    };
+    // A line, its quantity typed as it awaits it.
+    tastatur.scanne({QStringLiteral("OC90")}, 1, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(ruhig() && zeilen() == QStringList{"OC90 1"} && tabelle()->hasFocus(), 10000);
+    tastatur.tippe(QStringLiteral("2\r"), 40, {}, 300);
+    QTRY_VERIFY_WITH_TIMEOUT(ruhig() && zeilen() == QStringList{"OC90 2"} && nummernfeld()->hasFocus(), 10000);
+    // Later (the window has done what the Enter set off) the clerk sets it
+    // to 3.
+    QCoreApplication::processEvents();
+    const QRect zelle = tabelle()->visualRect(tabelle()->getModel()->index(0, W::SpalteMenge));
+    QTest::mouseClick(tabelle()->viewport(), Qt::LeftButton, {}, zelle.center());
+    QTRY_VERIFY(tabelle()->hasFocus());
+    const EnterZaehler enter;
+    tastatur.tippe(QStringLiteral("3\r"), 40, {}, 300);
+    QVERIFY(tastatur.warteBisAngekommen());
+    QTRY_VERIFY_WITH_TIMEOUT(enter.anzahl() == 1 && ruhig(), 10000);
+    QCOMPARE(zeilen().join(QStringLiteral(" | ")), QStringLiteral("OC90 3"));
+    QCOMPARE(m_boxen.size(), 0);
+    tastatur.setMitUmschalt(takt > 1);
+    tastatur.tippe(code + QLatin1Char('\r'), takt, {}, 300);
+    QVERIFY(tastatur.warteBisAngekommen());
+    QTRY_VERIFY_WITH_TIMEOUT(enter.anzahl() == 2 && ruhig(), 10000);
+    const QStringList erwartet{QStringLiteral("OC90 3"), code + QStringLiteral(" 1")};
+    QCOMPARE(zeilen().join(QStringLiteral(" | ")), erwartet.join(QStringLiteral(" | ")));
+    QCOMPARE(m_server.gesucht(), (QStringList{"OC90", code}));
+    QCOMPARE(m_boxen.size(), 0);
 }
 
 QTEST_MAIN(TestWidKordoArtikelAnfrageSuchEnde)
