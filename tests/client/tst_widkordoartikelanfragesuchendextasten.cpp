@@ -82,8 +82,7 @@ private:
     AnfrageServer m_server;
     QList<TzMeldung::Box> m_boxen;
     std::unique_ptr<Reiter> m_reiter;
-    // Another program's window, for Alt+Tab under a window manager; made
-    // by the first row that needs it.
+    // Another program's window, for Alt+Tab under a window manager.
     std::unique_ptr<FremdesFenster> m_fremd;
 };
 
@@ -93,6 +92,10 @@ void TestWidKordoArtikelAnfrageSuchEnde::initTestCase()
         QFAIL("no X server with XTest: this test types through the X server");
     QVERIFY(m_server.starte());
     BestellTest::setBoxHook(m_boxen);
+    if (FremdesFenster::mitFenstermanager()) {
+        m_fremd = std::make_unique<FremdesFenster>();
+        QVERIFY(m_fremd->warteBisDa());
+    }
 }
 
 void TestWidKordoArtikelAnfrageSuchEnde::init()
@@ -128,7 +131,6 @@ void TestWidKordoArtikelAnfrageSuchEnde::nextInputAfterEachEndOfALookUp_data()
     QTest::addColumn<QStringList>("nachEnde");
     QTest::addColumn<int>("mengenZeile");
     QTest::addColumn<QString>("eingabe");
-    QTest::addColumn<bool>("altTab");
     QTest::addColumn<QStringList>("erwartet");
     // The basket holds OC98 and OC109, 2 each. How each look-up ends, with
     // the code scanned and the clerk's answer to its window (Enter or
@@ -167,25 +169,24 @@ void TestWidKordoArtikelAnfrageSuchEnde::nextInputAfterEachEndOfALookUp_data()
         {"a quantity by hand", QStringLiteral("5")},
         {"a code of letters scanned", QStringLiteral("BKR7E")},
         {"a code of digits scanned", QStringLiteral("4711")}};
-    // Alt+Tab to another program and back means something only under a
-    // window manager.
-    for (const bool altTab : {false, true}) {
-        if (altTab && !FremdesFenster::mitFenstermanager())
-            continue;
-        for (const Ende &ende : enden) {
-            for (const auto &eingabe : eingaben) {
-                QStringList erwartet = ende.zeilen;
-                if (eingabe.second == QLatin1String("5") && ende.mengenZeile >= 0)
-                    erwartet[ende.mengenZeile] = erwartet.at(ende.mengenZeile).section(QLatin1Char(' '), 0, 0)
-                                                 + QStringLiteral(" 5");
-                else
-                    erwartet << eingabe.second + QStringLiteral(" 1");
-                QTest::newRow(qPrintable(QStringLiteral("%1, then %2%3")
-                                             .arg(QLatin1String(ende.name), QLatin1String(eingabe.first),
-                                                  altTab ? QStringLiteral(", Alt+Tab between") : QString())))
-                    << QString::fromLatin1(ende.code) << QString::fromLatin1(ende.antwort) << ende.zeilen
-                    << ende.mengenZeile << eingabe.second << altTab << erwartet;
-            }
+    // Under a window manager the clerk goes to another program and back
+    // (Alt+Tab) between the end and his input; the end is checked before.
+    // Alt+Tab means nothing on a bare X server, where the input follows at
+    // once.
+    const bool altTab = FremdesFenster::mitFenstermanager();
+    for (const Ende &ende : enden) {
+        for (const auto &eingabe : eingaben) {
+            QStringList erwartet = ende.zeilen;
+            if (eingabe.second == QLatin1String("5") && ende.mengenZeile >= 0)
+                erwartet[ende.mengenZeile] =
+                    erwartet.at(ende.mengenZeile).section(QLatin1Char(' '), 0, 0) + QStringLiteral(" 5");
+            else
+                erwartet << eingabe.second + QStringLiteral(" 1");
+            QTest::newRow(qPrintable(QStringLiteral("%1, then %2%3")
+                                         .arg(QLatin1String(ende.name), QLatin1String(eingabe.first),
+                                              altTab ? QStringLiteral(", Alt+Tab between") : QString())))
+                << QString::fromLatin1(ende.code) << QString::fromLatin1(ende.antwort) << ende.zeilen
+                << ende.mengenZeile << eingabe.second << erwartet;
         }
     }
 }
@@ -195,9 +196,8 @@ void TestWidKordoArtikelAnfrageSuchEnde::nextInputAfterEachEndOfALookUp_data()
 // (Enter) or its Escape, a window of the look-up left with Escape or
 // "Abbrechen" (the duplicate question, the choice of articles, of
 // substitutes, of add-ons, the unknown article, the price tiers), the
-// server refusing the look-up. Then, with or without a trip to another
-// program and back (Alt+Tab, under a window manager), the clerk's next
-// input: a quantity typed by hand is that of the line that came or grew,
+// server refusing the look-up. Then (under a window manager after a trip
+// to another program and back with Alt+Tab) the clerk's next input: a quantity typed by hand is that of the line that came or grew,
 // never of line 1; where no line awaits one, it is a code of its own. A
 // code scanned, of letters or of digits only, is a code, looked up as its
 // own line; after a window left it replaces the code before, never glued
@@ -209,12 +209,7 @@ void TestWidKordoArtikelAnfrageSuchEnde::nextInputAfterEachEndOfALookUp()
     QFETCH(QStringList, nachEnde);
     QFETCH(int, mengenZeile);
     QFETCH(QString, eingabe);
-    QFETCH(bool, altTab);
     QFETCH(QStringList, erwartet);
-    if (altTab && !m_fremd) {
-        m_fremd = std::make_unique<FremdesFenster>();
-        QVERIFY(m_fremd->warteBisDa());
-    }
     m_server.ids.insert(QStringLiteral("OC98"), 5000);
     m_server.ids.insert(QStringLiteral("OC109"), 5001);
     m_server.ids.insert(QStringLiteral("W714/76"), 5002);
@@ -295,7 +290,7 @@ void TestWidKordoArtikelAnfrageSuchEnde::nextInputAfterEachEndOfALookUp()
         QVERIFY(nummernfeld()->hasFocus());
         QCOMPARE(nummernfeld()->selectedText().toUpper(), code);
     }
-    if (altTab)
+    if (m_fremd)
         QCOMPARE(m_fremd->wechsleHinUndZurueck(tastatur, &m_reiter->reiter), QString());
 
     const EnterZaehler enter;
