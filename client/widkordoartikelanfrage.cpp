@@ -347,25 +347,51 @@ void WidKordoArtikelAnfrage::zeichneTabelle(bool an)
     ui->Tab_artikel->setUpdatesEnabled(an);
 }
 
-void WidKordoArtikelAnfrage::focusMengeNachEingabe(int row)
+void WidKordoArtikelAnfrage::zeigeSuchEnde(SuchEnde ende, int row)
 {
-    if (row < 0)
+    QLineEdit *feld = ui->Lineed_artikelnummer;
+    switch (ende) {
+    case SuchEnde::NeueZeile:
+    case SuchEnde::MengeErhoeht:
+        if (row < 0)
+            return;
+        ++m_suchEnden;
+        if (sammelEbenen > 0) {
+            sammelFokus = row;
+            return;
+        }
+        feld->clear();
+        // The next number was typed already: the number field keeps the cursor.
+        if (m_vorauseingabe->hatEingabe()) {
+            mengeEingabeOffen = false;
+            feld->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        // The quantity the clerk types next is that of the line that came
+        // or grew, wherever it stands in the basket.
+        mengeEingabeOffen = true;
+        m_mengenZelle->beginne(row, SpalteMenge);
+        ui->Tab_artikel->setCurrentCell(row, SpalteMenge);
+        ui->Tab_artikel->setFocus(Qt::OtherFocusReason);
         return;
-    if (sammelEbenen > 0) {
-        sammelFokus = row;
-        return;
-    }
-    ui->Lineed_artikelnummer->clear();
-    // The next number was typed already: the number field keeps the cursor.
-    if (m_vorauseingabe->hatEingabe()) {
+    case SuchEnde::Verlassen:
+    case SuchEnde::Abgelehnt:
+        ++m_suchEnden;
+        if (m_importLaeuft || sammelEbenen > 0)
+            return;
+        // No quantity cell awaits any longer. The code stays in the field,
+        // to be looked up again with Enter, and goes at the next key.
         mengeEingabeOffen = false;
-        ui->Lineed_artikelnummer->setFocus(Qt::OtherFocusReason);
+        feld->setFocus(Qt::OtherFocusReason);
+        feld->selectAll();
         return;
     }
-    mengeEingabeOffen = true;
-    m_mengenZelle->beginne(row, SpalteMenge);
-    ui->Tab_artikel->setCurrentCell(row, SpalteMenge);
-    ui->Tab_artikel->setFocus(Qt::OtherFocusReason);
+}
+
+WidKordoArtikelAnfrage::SuchAbschluss::~SuchAbschluss()
+{
+    if (m_tab->m_suchEnden == m_vorher)
+        m_tab->zeigeSuchEnde(SuchEnde::Verlassen);
 }
 
 void WidKordoArtikelAnfrage::focusInEvent(QFocusEvent *event)
@@ -668,7 +694,7 @@ void WidKordoArtikelAnfrage::slotArtikelSuche()
     if (suchmuster.isEmpty()) {
         InfoBox::showWarnung(tr("Es wurde kein Suchmuster für eine Artikelnummer angegeben."), QString(), QString(),
                              QString(), 0, -1);
-        ui->Lineed_artikelnummer->setFocus(Qt::OtherFocusReason);
+        zeigeSuchEnde(SuchEnde::Abgelehnt);
         return;
     }
     const int suchTyp = ui->Check_exakt->isChecked() ? 1 : 0;
@@ -769,6 +795,10 @@ void WidKordoArtikelAnfrage::slotValueChanged(int row, int column, QVariant valu
 {
     bool eingabeOffen = mengeEingabeOffen;
     KordoTable *tab = ui->Tab_artikel;
+    // A quantity left with Enter is done with: the clerk's next keys are
+    // the next code, for the number field, not that cell's quantity again.
+    const auto *delegate = qobject_cast<const TzTableItemDelegate *>(tab->itemDelegate());
+    bool zurNummer = eingabeOffen || (column == SpalteMenge && delegate && delegate->isEnterCommit());
     const KordoVerkaufsPositionsWrapper position = warenkorb.getPosition(row);
     if (position.isNull())
         return;
@@ -818,14 +848,16 @@ void WidKordoArtikelAnfrage::slotValueChanged(int row, int column, QVariant valu
             const TzVorauseingabe::Frage frage(m_vorauseingabe);
             TzMengenFeld::weiseAb(tab, row, column, meldung);
             eingabeOffen = false;
+            zurNummer = false;
         }
     }
 
     setBestandsZellen(row);
     refreshSummen();
     passeSpaltenAn();
-    if (eingabeOffen) {
+    if (eingabeOffen)
         mengeEingabeOffen = false;
+    if (zurNummer) {
         zurueckZurNummer(row, column);
     } else {
         tab->setFocus(Qt::OtherFocusReason);

@@ -145,10 +145,29 @@ public:
     // The quantities ordered today beside the lines, after the documents tab
     // has learnt them anew (a send made an order).
     void refreshBestellt();
+    // How a look-up ended, for where the keyboard goes next.
+    enum class SuchEnde {
+        // A line was added, or the quantity of a line already in the basket
+        // raised: that line's quantity cell awaits the clerk's quantity.
+        NeueZeile,
+        MengeErhoeht,
+        // The clerk left a window of the look-up, or the look-up added
+        // nothing (the server refused it, or could not be asked): the number
+        // field has the keyboard, its text selected, so that the next code
+        // replaces the one before and is never glued to it.
+        Verlassen,
+        Abgelehnt
+    };
+    // The one place that says where the keyboard and the number field stand
+    // once a look-up has ended, whichever way it ended; row: the line of
+    // NeueZeile and MengeErhoeht (below 0 nothing happened to a line). In a
+    // bulk run the cursor goes to the quantity of the last line once the
+    // run is over; an import decides at its end where the keyboard goes.
+    void zeigeSuchEnde(SuchEnde ende, int row = -1);
     // Empties the number field and puts the cursor into the quantity cell of
     // the row, so that the user can type the quantity of a new article and
     // return to the number field with Enter.
-    void focusMengeNachEingabe(int row);
+    void focusMengeNachEingabe(int row) { zeigeSuchEnde(SuchEnde::NeueZeile, row); }
 
     // While one lives, the tab takes lines in bulk (a file's lines): the
     // table is drawn, its columns fitted and the totals counted once, when
@@ -367,6 +386,22 @@ private:
     std::unique_ptr<Ui::WidKordoArtikelAnfrage> ui;
     // Set while the cursor waits in the quantity cell of a new article.
     bool mengeEingabeOffen = false;
+    // Ends of look-ups told to zeigeSuchEnde so far: a look-up that went by
+    // without telling one (a choice of substitutes left, a quantity no line
+    // can carry) ends as one that added nothing.
+    int m_suchEnden = 0;
+    class SuchAbschluss
+    {
+    public:
+        explicit SuchAbschluss(WidKordoArtikelAnfrage *tab) : m_tab(tab), m_vorher(tab->m_suchEnden) {}
+        ~SuchAbschluss();
+        SuchAbschluss(const SuchAbschluss &) = delete;
+        SuchAbschluss &operator=(const SuchAbschluss &) = delete;
+
+    private:
+        WidKordoArtikelAnfrage *m_tab;
+        int m_vorher;
+    };
     // Keys typed after a number's Enter until its line is shown (a scanner's
     // next numbers): given to the number field after the look-up, never to
     // the quantity cell or a question of the look-up.

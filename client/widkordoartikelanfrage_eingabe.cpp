@@ -223,6 +223,7 @@ void WidKordoArtikelAnfrage::anfrageArtikel(const QString &suchmuster, int suchT
                                             const Menge &menge)
 {
     emit wantFocus(this);
+    const SuchAbschluss abschluss(this);
 
     PelmoraArtikelAnfrage anfrage;
     anfrage.addAnfrage(0, suchTyp);
@@ -249,6 +250,7 @@ void WidKordoArtikelAnfrage::anfrageArtikel(const QString &suchmuster, int suchT
     if (request.hasServerMeldung() || request.hasFehler()) {
         if (request.hasServerMeldung())
             InfoBox::showFehler(request.getServerMeldung());
+        zeigeSuchEnde(SuchEnde::Abgelehnt);
         return;
     }
     addAnfrageErgebnis(request.getArtikelAnfrage(), liste, 1, true, 0);
@@ -259,6 +261,7 @@ WidKordoArtikelAnfrage::AnfrageAusgang WidKordoArtikelAnfrage::anfrageArtikelId(
                                                                                 const QString &bezeichnung)
 {
     emit wantFocus(this);
+    const SuchAbschluss abschluss(this);
 
     PelmoraArtikelAnfrage anfrage;
     anfrage.addAnfrage(artikelId, PelmoraArtikelAnfrage::ArtikelId);
@@ -299,6 +302,7 @@ WidKordoArtikelAnfrage::AnfrageAusgang WidKordoArtikelAnfrage::anfrageKatalogArt
     // article; a question that did not reach it adds nothing, and the
     // session tells that the server is not reachable.
     emit wantFocus(this);
+    const SuchAbschluss abschluss(this);
     PelmoraArtikelAnfrage anfrage;
     KordoTecDocArtikelInfoFetcher::addAnfrage(anfrage, 0, artikel);
     anfrage.setMenge(0, menge);
@@ -330,6 +334,7 @@ void WidKordoArtikelAnfrage::addBelegPositionen(const PelmoraBelegWrapper &beleg
 {
     if (beleg.isNull())
         return;
+    const SuchAbschluss abschluss(this);
     PelmoraArtikelAnfrage anfrage;
     QHash<int, QString> bezeichnungen;
     const QList<PelmoraPosition> positionen = beleg->getPositionen(0);
@@ -416,7 +421,8 @@ bool WidKordoArtikelAnfrage::addAnfrageErgebnis(const PelmoraArtikelAnfrage &anf
             gruppen[index].append(neuePosition(artikel, artikel->getVerkaufseinheit()));
     }
 
-    // Ends the road early; what was added stays.
+    // Ends the road early, where the clerk left one of its windows; what
+    // was added stays.
     const auto abbrechen = [this, mitSummen, &melde]() {
         melde();
         if (!mitSummen) {
@@ -426,6 +432,7 @@ bool WidKordoArtikelAnfrage::addAnfrageErgebnis(const PelmoraArtikelAnfrage &anf
             refreshSpalten();
         }
         setBusy(false);
+        zeigeSuchEnde(SuchEnde::Verlassen);
         return false;
     };
 
@@ -578,7 +585,6 @@ bool WidKordoArtikelAnfrage::addAnfrageErgebnis(const PelmoraArtikelAnfrage &anf
             m_importBericht->setNichtImportiert(index, tr("Artikel nicht gefunden"));
 
         QList<KordoVerkaufsPositionsWrapper> nachfragen;
-        int neueZeile = 0;
         bool stopp = false;
         // Add-on articles chosen on the way are appended behind the line's
         // own articles; what becomes of them is said of them, not of the
@@ -653,7 +659,7 @@ bool WidKordoArtikelAnfrage::addAnfrageErgebnis(const PelmoraArtikelAnfrage &anf
                             }
                             // Only that line changed; the others stay drawn.
                             refreshPosition(vorhanden, mitSummen);
-                            focusMengeNachEingabe(neueZeile);
+                            zeigeSuchEnde(SuchEnde::MengeErhoeht, vorhanden);
                             continue;
                         }
                     }
@@ -697,7 +703,7 @@ bool WidKordoArtikelAnfrage::addAnfrageErgebnis(const PelmoraArtikelAnfrage &anf
                     mengenHinweise.insert(position.data(), gekuerzt);
                     begrenzte.insert(position.data());
                 }
-                neueZeile = warenkorb.getAnzahl();
+                const int neueZeile = warenkorb.getAnzahl();
                 warenkorb.addPosition(position);
                 const int neueAnzahl = warenkorb.getAnzahl();
                 meldeImportiert(position);

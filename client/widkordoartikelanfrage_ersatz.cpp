@@ -71,6 +71,7 @@ QList<KordoVerkaufsPositionsWrapper> WidKordoArtikelAnfrage::getErsatzartikel(
 
 void WidKordoArtikelAnfrage::addErsatzartikel(const KordoVerkaufsPositionsWrapper &position, bool melden)
 {
+    const SuchAbschluss abschluss(this);
     const QList<KordoVerkaufsPositionsWrapper> gewaehlt = getErsatzartikel(position, melden);
     if (gewaehlt.isEmpty())
         return;
@@ -79,6 +80,7 @@ void WidKordoArtikelAnfrage::addErsatzartikel(const KordoVerkaufsPositionsWrappe
     const int bisher = warenkorb.getAnzahl();
     // Lines whose quantity grew; new lines come after those there were.
     QList<int> erhoeht;
+    bool verlassen = false;
     for (const KordoVerkaufsPositionsWrapper &ersatz : gewaehlt) {
         const PelmoraArtikelWrapper artikel = ersatz->getArtikel();
         if (artikel.isNull())
@@ -87,8 +89,10 @@ void WidKordoArtikelAnfrage::addErsatzartikel(const KordoVerkaufsPositionsWrappe
         bool neueZeileGewuenscht = true;
         if (vorhanden >= 0) {
             const int antwort = frageDuplikat(artikel, vorhanden);
-            if (antwort == DuplikatAbbrechen)
+            if (antwort == DuplikatAbbrechen) {
+                verlassen = true;
                 break;
+            }
             neueZeileGewuenscht = antwort == DuplikatNeu;
         }
         const int row = warenkorb.addArtikel(artikel, neueZeileGewuenscht);
@@ -108,8 +112,10 @@ void WidKordoArtikelAnfrage::addErsatzartikel(const KordoVerkaufsPositionsWrappe
     refreshZeilenTitel();
     refreshSummen();
     refreshSpalten();
-    KordoTable *tab = ui->Tab_artikel;
-    if (neueZeile >= 0)
-        tab->setCurrentCell(neueZeile, SpalteMenge);
-    tab->setFocus(Qt::OtherFocusReason);
+    if (verlassen)
+        zeigeSuchEnde(SuchEnde::Verlassen);
+    else if (neueZeile >= 0)
+        zeigeSuchEnde(SuchEnde::NeueZeile, neueZeile);
+    else if (!erhoeht.isEmpty())
+        zeigeSuchEnde(SuchEnde::MengeErhoeht, erhoeht.constLast());
 }

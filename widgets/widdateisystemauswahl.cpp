@@ -8,6 +8,7 @@
 #include "utils/tzwidgetutils.h"
 
 #include <QFileDialog>
+#include <QFocusEvent>
 #include <QPushButton>
 
 WidDateiSystemAuswahl::WidDateiSystemAuswahl(QWidget *parent)
@@ -27,6 +28,7 @@ WidDateiSystemAuswahl::WidDateiSystemAuswahl(QWidget *parent)
     connect(m_ui->Lineed_pfad, &QLineEdit::editingFinished, this, &WidDateiSystemAuswahl::editingFinished);
     connect(m_ui->Lineed_pfad, &QLineEdit::editingFinished, this, [this]() { m_getippt = false; });
     connect(m_ui->But_suche, &QPushButton::clicked, this, &WidDateiSystemAuswahl::slotSuchen);
+    m_ui->Lineed_pfad->installEventFilter(this);
 }
 
 WidDateiSystemAuswahl::~WidDateiSystemAuswahl()
@@ -155,6 +157,27 @@ void WidDateiSystemAuswahl::showEvent(QShowEvent *event)
     for (const QPushButton *knopf : window()->findChildren<QPushButton *>())
         standard = standard || (knopf != m_ui->But_suche && knopf->isDefault());
     m_ui->But_suche->setAutoDefault(standard);
+}
+
+bool WidDateiSystemAuswahl::eventFilter(QObject *objekt, QEvent *event)
+{
+    if (objekt != m_ui->Lineed_pfad)
+        return QWidget::eventFilter(objekt, event);
+    if (event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason grund = static_cast<QFocusEvent *>(event)->reason();
+        m_fokusBeiWegGehabt = grund == Qt::ActiveWindowFocusReason || grund == Qt::PopupFocusReason;
+    } else if (event->type() == QEvent::FocusIn) {
+        // The field typed into anew starts with its path selected, so that a
+        // path typed replaces the one offered (the last file of an import)
+        // instead of being appended to it: the keyboard reaches it as its
+        // window opens (Tab, Shift+Tab and a mnemonic select by themselves).
+        // A window that comes back leaves the path as the user left it.
+        const bool zurueck = m_fokusBeiWegGehabt;
+        m_fokusBeiWegGehabt = false;
+        if (static_cast<QFocusEvent *>(event)->reason() == Qt::ActiveWindowFocusReason && !zurueck)
+            m_ui->Lineed_pfad->selectAll();
+    }
+    return false;
 }
 
 void WidDateiSystemAuswahl::paintEvent(QPaintEvent *event)

@@ -64,6 +64,7 @@ protected slots:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *objekt, QEvent *event) override;
 
 private:
     void schreibePfad(const QString &pfad);
@@ -73,6 +74,9 @@ private:
     Ui::WidDateiSystemAuswahl *m_ui;
     int m_modus = Verzeichnis;
     bool m_getippt = false;
+    // The path field had the keyboard as its window lost the activation
+    // (another window, a box, a popup): it gets it back as it was.
+    bool m_fokusBeiWegGehabt = false;
     int m_optionen = 0;
     QString m_caption;
     QString m_filter;

@@ -11,9 +11,11 @@
 #include "utils/katalogsystemsettings.h"
 #include "utils/tzclock.h"
 
+#include <QLineEdit>
 #include <QMap>
 #include <QSet>
 #include <QTabWidget>
+#include <QTest>
 
 namespace AnfrageReiterTest {
 
@@ -110,6 +112,19 @@ public:
         return anfrage;
     }
 
+    // The codes the clerk had looked up (not the questions by id), in turn.
+    QStringList gesucht() const
+    {
+        QStringList codes;
+        for (const PelmoraArtikelAnfrage &anfrage : artikelAnfragen) {
+            for (const int index : anfrage.getIndizes()) {
+                if (anfrage.getSuchTyp(index) != PelmoraArtikelAnfrage::ArtikelId)
+                    codes << anfrage.getSuchmuster(index);
+            }
+        }
+        return codes;
+    }
+
     void vergiss()
     {
         artikelAnfragen.clear();
@@ -175,6 +190,18 @@ struct Reiter
         PelmoraArtikelListe liste;
         liste.fromXml(dokument.documentElement(), 0, PelmoraContent::getProtokollVersion());
         return tab->addAnfrageErgebnis(anfrage, liste, 0, true, lieferantId);
+    }
+
+    // The window shown and active, the keyboard in the number field.
+    bool zeigeMitFokus()
+    {
+        reiter.show();
+        reiter.activateWindow();
+        if (!QTest::qWaitForWindowActive(&reiter))
+            return false;
+        auto *feld = w<QLineEdit>(QStringLiteral("Lineed_artikelnummer"));
+        feld->setFocus(Qt::OtherFocusReason);
+        return QTest::qWaitFor([feld]() { return feld->hasFocus(); });
     }
 
     // The article numbers of the basket's article lines, in basket order.

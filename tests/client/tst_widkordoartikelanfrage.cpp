@@ -218,6 +218,8 @@ private slots:
     void substituteTakenFromTheMenuStartsWithOneUnit();
     void cancelledDuplicateAddsNoFurtherSubstitute();
     void substituteRaisingAQuantityRedrawsOnlyChangedRows();
+    void substituteFromTheMenuEndsWhereTheClerkGoesOn_data();
+    void substituteFromTheMenuEndsWhereTheClerkGoesOn();
     void rowCaptionsAndTextLines();
     void typedQuantityKeepsTheRowCaptions();
     void textLineOfSeveralLines();
@@ -1622,6 +1624,62 @@ void TestWidKordoArtikelAnfrage::substituteRaisingAQuantityRedrawsOnlyChangedRow
     QVERIFY(!text(3, W::SpalteBeschreibung).isEmpty());
     QCOMPARE(tabelle()->model()->headerData(3, Qt::Vertical).toString(), QStringLiteral("4. Artikel"));
     QCOMPARE(tabelle()->currentRow(), 3);
+}
+
+void TestWidKordoArtikelAnfrage::substituteFromTheMenuEndsWhereTheClerkGoesOn_data()
+{
+    QTest::addColumn<QString>("wahl");
+    QTest::addColumn<QString>("getippt");
+    QTest::addColumn<QStringList>("zeilen");
+    // A new line (sold in fives): its quantity is the one typed.
+    QTest::newRow("a new line") << "BS 3" << "10" << QStringList{"OF 100 1", "BS 2 2", "BS 1 1", "BS 3 10"};
+    // BS 2 (sold in twos), in the basket already, grows ("Nein, nur Menge
+    // erhöhen"): the quantity typed is that line's, not the current row's
+    // (BS 1).
+    QTest::newRow("a line raised") << "BS 2" << "6" << QStringList{"OF 100 1", "BS 2 6", "BS 1 1"};
+}
+
+// The substitutes of a line, asked for from its context menu, end as a
+// look-up does: the line taken, or the line whose quantity grew, awaits its
+// quantity in its own row, never in the row the menu was opened on, and the
+// clerk's Enter gives the keyboard back to the number field.
+void TestWidKordoArtikelAnfrage::substituteFromTheMenuEndsWhereTheClerkGoesOn()
+{
+    QFETCH(QString, wahl);
+    QFETCH(QString, getippt);
+    QFETCH(QStringList, zeilen);
+    zeige();
+    fuelleFilterUndScheiben();
+    // The last line's quantity left as it is, with Enter.
+    QTRY_VERIFY(tabelle()->hasFocus());
+    QTest::keyClick(tabelle(), Qt::Key_Return);
+    QTRY_VERIFY(nummernfeld()->hasFocus());
+    ersetze(nummernfeld(), QStringLiteral("BS 1"));
+    Boxen boxen;
+    boxen.antworten << 1;
+    auto spieler = imDialog<DlgKordoArtikelAuswahl>([wahl](DlgKordoArtikelAuswahl *dlg) { waehle(dlg, {wahl}); });
+    // From the context menu of BS 1's row, the clerk in the table.
+    QTest::mouseClick(tabelle()->viewport(), Qt::LeftButton, {}, zellMitte(tabelle(), 2, W::SpalteBeschreibung));
+    QTRY_VERIFY(tabelle()->hasFocus());
+    menuEintraege(2, QStringLiteral("Ersatzartikel..."));
+    QTRY_VERIFY(spieler->gespielt());
+    aktiviere();
+    // Typed where the keyboard is, as a keyboard does.
+    for (const QChar zeichen : getippt)
+        QTest::keyClick(QApplication::focusWidget(), zeichen.toLatin1());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    aktiviere();
+    const auto stand = [this]() {
+        QStringList liste;
+        for (int row = 0; row < tabelle()->rowCount(); ++row)
+            liste << tabelle()->getString(row, W::SpalteArtikelnummer) + QLatin1Char(' ')
+                    + tabelle()->getMenge(row, W::SpalteMenge).toString(QStringLiteral(","));
+        return liste;
+    };
+    QTRY_COMPARE(stand(), zeilen);
+    QCOMPARE(boxen.gezeigt.size(), wahl == QLatin1String("BS 2") ? 1 : 0);
+    // Where the next key goes.
+    QTRY_VERIFY(nummernfeld()->hasFocus());
 }
 
 void TestWidKordoArtikelAnfrage::rowCaptionsAndTextLines()

@@ -97,24 +97,12 @@ void TestWidKordoArtikelAnfrageXTasten::cleanup()
 
 bool TestWidKordoArtikelAnfrageXTasten::zeigeMitFokus()
 {
-    m_reiter->reiter.show();
-    m_reiter->reiter.activateWindow();
-    if (!QTest::qWaitForWindowActive(&m_reiter->reiter))
-        return false;
-    nummernfeld()->setFocus(Qt::OtherFocusReason);
-    return QTest::qWaitFor([this]() { return nummernfeld()->hasFocus(); });
+    return m_reiter->zeigeMitFokus();
 }
 
 QStringList TestWidKordoArtikelAnfrageXTasten::suchen() const
 {
-    QStringList liste;
-    for (const PelmoraArtikelAnfrage &anfrage : m_server.artikelAnfragen) {
-        for (const int index : anfrage.getIndizes()) {
-            if (anfrage.getSuchTyp(index) != PelmoraArtikelAnfrage::ArtikelId)
-                liste << anfrage.getSuchmuster(index);
-        }
-    }
-    return liste;
+    return m_server.gesucht();
 }
 
 QStringList TestWidKordoArtikelAnfrageXTasten::mengen(int abZeile) const

@@ -54,6 +54,9 @@ public:
     bool getHideCurrentCellSelection() const { return m_hideCurrentCellSelection; }
     // The editor the delegate made last, while the view still shows it.
     QWidget *getOpenEditor() const { return m_openEditor; }
+    // Set while the value of an editor left with Enter goes to the model
+    // (not with Tab, a click elsewhere or another window).
+    bool isEnterCommit() const { return m_enterCommit; }
 
     // In viewport coordinates of the table.
     QRect getCheckBoxRect(const QModelIndex &index, const QStyleOptionViewItem &option) const;
@@ -98,6 +101,7 @@ private:
     mutable QPointer<QWidget> m_openEditor;
     // Editors kept alive while their values are checked, and Enter's commit.
     mutable TzZellenEditor::Wache m_wache;
+    bool m_enterCommit = false;
     bool m_hideCurrentCellSelection = true;
     // What sets a cell's size apart from another's in a Messlauf.
     struct Zellenart {

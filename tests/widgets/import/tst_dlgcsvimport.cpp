@@ -9,6 +9,8 @@
 #include "widgets/views/tztable.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -34,6 +36,7 @@ private slots:
     void formatAndererArtWirdAngewandt();
     void zuordnungPerTastatur();
     void feldkuerzel();
+    void dateifeldNeuGetipptErsetzt();
 
 private:
     QString pfad(const QString &name) const { return m_dir->filePath(name); }
@@ -322,6 +325,45 @@ void TestDlgCSVImport::feldkuerzel()
         funde << FensterPruefung::doppelteKuerzel(&dlg) << FensterPruefung::wirkungsloseKuerzel(&dlg);
         QVERIFY2(funde.isEmpty(), qPrintable(funde.join(QLatin1Char('\n'))));
     }
+}
+
+// The dialog offers the file of the last import. It opens with the keyboard
+// in the file field and the path selected: the path the user types replaces
+// it instead of being appended to it. Another window taking the activation
+// meanwhile leaves the field as the user left it, and his typing goes on.
+void TestDlgCSVImport::dateifeldNeuGetipptErsetzt()
+{
+    const QString alt = pfad(QStringLiteral("alt.csv"));
+    const QString neu = pfad(QStringLiteral("neu.csv"));
+    schreibe(alt, "A-1;2\n");
+    schreibe(neu, "B-1;3\n");
+    QDomDocument dokument;
+    QVERIFY(dokument.setContent(QStringLiteral("<csvimport erste_datei=\"%1\" trennzeichen=\";\" startzeile=\"0\"/>")
+                                    .arg(alt)));
+    DlgCSVImport dlg(artikelAnfrage(), {});
+    dlg.setImportFormat(dokument);
+    auto *auswahl = kind<WidDateiSystemAuswahl>(&dlg, "DateiSystemAuswahl_quelldatei");
+    auto *feld = auswahl->findChild<QLineEdit *>();
+    QVERIFY(feld);
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    QTRY_COMPARE(QApplication::focusWidget(), feld);
+    QCOMPARE(feld->selectedText(), QDir::toNativeSeparators(alt));
+    const QString getippt = QDir::toNativeSeparators(neu);
+    const int haelfte = getippt.size() / 2;
+    QTest::keyClicks(QApplication::focusWidget(), getippt.left(haelfte));
+    QCOMPARE(feld->text(), getippt.left(haelfte));
+    // A moment in another window, and back.
+    QWidget anderes;
+    anderes.show();
+    QApplication::setActiveWindow(&anderes);
+    QVERIFY(QTest::qWaitForWindowActive(&anderes));
+    QApplication::setActiveWindow(&dlg);
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    QTRY_COMPARE(QApplication::focusWidget(), feld);
+    QTest::keyClicks(QApplication::focusWidget(), getippt.mid(haelfte));
+    QCOMPARE(auswahl->getPfad(), neu);
 }
 
 QTEST_MAIN(TestDlgCSVImport)
