@@ -2,7 +2,7 @@
 #include "client/basket/kordotable.h"
 #include "client/widkordoartikelanfrage.h"
 #include "tests/client/anfragereitertesthilfe.h"
-#include "tests/support/fremdesfenster.h"
+#include "tests/support/fremdprogramm.h"
 #include "tests/support/sachbearbeiter.h"
 #include "tests/support/xtastatur.h"
 #include "widgets/infobox.h"
@@ -83,7 +83,7 @@ private:
     QList<TzMeldung::Box> m_boxen;
     std::unique_ptr<Reiter> m_reiter;
     // Another program's window, for Alt+Tab under a window manager.
-    std::unique_ptr<FremdesFenster> m_fremd;
+    std::unique_ptr<FremdProgramm> m_fremd;
 };
 
 void TestWidKordoArtikelAnfrageSuchEnde::initTestCase()
@@ -92,9 +92,9 @@ void TestWidKordoArtikelAnfrageSuchEnde::initTestCase()
         QFAIL("no X server with XTest: this test types through the X server");
     QVERIFY(m_server.starte());
     BestellTest::setBoxHook(m_boxen);
-    if (FremdesFenster::mitFenstermanager()) {
-        m_fremd = std::make_unique<FremdesFenster>();
-        QVERIFY(m_fremd->warteBisDa());
+    if (FremdProgramm::mitFenstermanager()) {
+        m_fremd = std::make_unique<FremdProgramm>();
+        QVERIFY(m_fremd->isDa());
     }
 }
 
@@ -173,7 +173,7 @@ void TestWidKordoArtikelAnfrageSuchEnde::nextInputAfterEachEndOfALookUp_data()
     // (Alt+Tab) between the end and his input; the end is checked before.
     // Alt+Tab means nothing on a bare X server, where the input follows at
     // once.
-    const bool altTab = FremdesFenster::mitFenstermanager();
+    const bool altTab = FremdProgramm::mitFenstermanager();
     for (const Ende &ende : enden) {
         for (const auto &eingabe : eingaben) {
             QStringList erwartet = ende.zeilen;
@@ -291,7 +291,7 @@ void TestWidKordoArtikelAnfrageSuchEnde::nextInputAfterEachEndOfALookUp()
         QCOMPARE(nummernfeld()->selectedText().toUpper(), code);
     }
     if (m_fremd)
-        QCOMPARE(m_fremd->wechsleHinUndZurueck(tastatur, &m_reiter->reiter), QString());
+        QCOMPARE(m_fremd->wegUndZurueck(&m_reiter->reiter, FremdProgramm::Zurueck::AltTab), QString());
 
     const EnterZaehler enter;
     if (eingabe == QLatin1String("5"))

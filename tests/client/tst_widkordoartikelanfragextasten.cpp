@@ -282,7 +282,7 @@ void TestWidKordoArtikelAnfrageXTasten::numberTypedIntoTheQuantityCellIsLookedUp
     }
     QCOMPARE(tabelle()->currentColumn(), int(W::SpalteMenge));
     if (fremd) {
-        QVERIFY(fremd->wegUndZurueck(&m_reiter->reiter));
+        QCOMPARE(fremd->wegUndZurueck(&m_reiter->reiter), QString());
         QTRY_VERIFY(tabelle()->hasFocus());
     }
     tastatur.setMitUmschalt(verzoegerung > 1);

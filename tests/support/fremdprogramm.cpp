@@ -3,6 +3,7 @@
 #include "tests/support/xtastatur.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTest>
 #include <QWidget>
 
@@ -11,12 +12,27 @@ namespace {
 // The resource name the other program's window goes by.
 const QString kFremdName = QStringLiteral("kordofremd");
 
+// Alt+Tab as a hand presses it: Alt held, Tab pressed and let go, Alt let go.
+void altTab(XTastatur &tastatur)
+{
+    tastatur.druecke({{QStringLiteral("Alt_L"), true, 0},
+                      {QStringLiteral("Tab"), true, 20},
+                      {QStringLiteral("Tab"), false, 20},
+                      {QStringLiteral("Alt_L"), false, 20}});
+}
+
+QString fensterName(const QWidget *widget)
+{
+    return widget ? widget->objectName() : QStringLiteral("nothing");
+}
+
 } // namespace
 
 FremdProgramm::FremdProgramm()
 {
+    // In a corner, out of the way of the client's windows.
     m_prozess.start(QStringLiteral("xmessage"),
-                    {QStringLiteral("-name"), kFremdName, QStringLiteral("-geometry"), QStringLiteral("+700+600"),
+                    {QStringLiteral("-name"), kFremdName, QStringLiteral("-geometry"), QStringLiteral("-0-0"),
                      QStringLiteral("Ein anderes Programm")});
     if (!m_prozess.waitForStarted(10000)) {
         qWarning("FremdProgramm: xmessage did not start (scripts/install-deps installs x11-utils)");
@@ -33,30 +49,48 @@ FremdProgramm::~FremdProgramm()
     m_prozess.waitForFinished(5000);
 }
 
-bool FremdProgramm::wegUndZurueck(QWidget *fenster)
+bool FremdProgramm::mitFenstermanager()
+{
+    return !qEnvironmentVariableIsEmpty("KORDO_TEST_FENSTERMANAGER");
+}
+
+QString FremdProgramm::wegUndZurueck(QWidget *fenster, Zurueck zurueck)
 {
     if (!isDa())
-        return false;
-    const bool mitFensterManager = !qEnvironmentVariableIsEmpty("KORDO_TEST_FENSTERMANAGER");
+        return QStringLiteral("the other program's window did not show");
+    if (!fenster->isActiveWindow())
+        return QStringLiteral("the window was not active before the clerk went away");
+    const bool mitManager = mitFenstermanager();
+    if (zurueck == Zurueck::AltTab && !mitManager)
+        return QStringLiteral("Alt+Tab back needs a window manager");
+    const QPointer<QWidget> fokus = QApplication::focusWidget();
     XTastatur tastatur;
-    if (mitFensterManager) {
-        tastatur.druecke({{QStringLiteral("Alt_L"), true, 0},
-                          {QStringLiteral("Tab"), true, 20},
-                          {QStringLiteral("Tab"), false, 20},
-                          {QStringLiteral("Alt_L"), false, 20}});
+    if (mitManager) {
+        altTab(tastatur);
     } else {
         tastatur.druecke({{QStringLiteral("Alt_L"), true, 0}});
         XTastatur::gibTastatur(m_fenster);
         tastatur.druecke({{QStringLiteral("Alt_L"), false, 20}});
     }
     if (!QTest::qWaitFor([fenster]() { return !fenster->isActiveWindow(); }, 10000))
-        return false;
-    // Back with a click on the title bar the window manager drew above the
-    // window, or, without one, into the window's corner.
-    const QRect rahmen = fenster->frameGeometry();
-    const QRect innen = fenster->geometry();
-    const QPoint punkt = innen.top() - rahmen.top() > 4 ? QPoint(rahmen.center().x(), (rahmen.top() + innen.top()) / 2)
-                                                        : innen.topLeft() + QPoint(2, 2);
-    XTastatur::klicke(punkt);
-    return QTest::qWaitFor([fenster]() { return fenster->isActiveWindow(); }, 10000);
+        return QStringLiteral("the window kept the activation");
+    if (zurueck == Zurueck::AltTab) {
+        altTab(tastatur);
+    } else {
+        // A click on the title bar the window manager drew above the
+        // window, or, without one, into the window's corner.
+        const QRect rahmen = fenster->frameGeometry();
+        const QRect innen = fenster->geometry();
+        const QPoint punkt = innen.top() - rahmen.top() > 4
+                                 ? QPoint(rahmen.center().x(), (rahmen.top() + innen.top()) / 2)
+                                 : innen.topLeft() + QPoint(2, 2);
+        XTastatur::klicke(punkt);
+    }
+    if (!QTest::qWaitFor([fenster]() { return fenster->isActiveWindow(); }, 10000))
+        return QStringLiteral("the window did not become active again");
+    // A click into the window's corner may move the keyboard itself.
+    if (mitManager && !QTest::qWaitFor([&fokus]() { return QApplication::focusWidget() == fokus; }, 5000))
+        return QStringLiteral("the keyboard came back to %1, not to %2")
+            .arg(fensterName(QApplication::focusWidget()), fensterName(fokus));
+    return QString();
 }
