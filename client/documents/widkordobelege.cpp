@@ -353,35 +353,37 @@ bool WidKordoBelege::ladeBelegListe(const std::function<PelmoraBelegListe(Pelmor
 
     if (abgebrochen)
         *abgebrochen = request.isAbgebrochen();
-    if (request.hasFehler()) {
+    // The server's message in place of the list brings none: the tab is no
+    // empty list of documents, and says so as after a connection error.
+    if (request.hasFehler() || request.hasServerMeldung()) {
         m_listeVom = QDateTime();
         removeBelege();
-        zeigeLadefehler(request.getFehler(), request.getAusfallText());
+        zeigeLadefehler(getLadefehlerText(request, tr("die Belege")));
+        if (request.hasServerMeldung())
+            InfoBox::showFehler(request.getServerMeldung());
         return false;
     }
     m_listeVom = TzClock::jetzt();
     zeigeLadefehler(QString());
-    if (request.hasServerMeldung())
-        InfoBox::showFehler(request.getServerMeldung());
     return true;
 }
 
-void WidKordoBelege::zeigeLadefehler(const QString &fehler, const QString &ausfall)
+void WidKordoBelege::zeigeLadefehler(const QString &ladefehler)
 {
     // A group that could not be loaded has no sum: an empty cell, never
     // 0,00 beside documents that are there.
     for (const auto &eintrag : qAsConst(m_gruppen)) {
         if (TzItemPreis *preis = eintrag.second->getItemPreis(SpPreis)) {
-            if (fehler.isEmpty())
+            if (ladefehler.isEmpty())
                 preis->resetText();
             else
                 preis->setText(QString(), QString());
         }
     }
     ui->TreeView->getModel()->refreshAll();
-    m_ladefehler = fehler.isEmpty() ? QString() : getLadefehlerText(ausfall, tr("die Belege"), fehler);
+    m_ladefehler = ladefehler;
     zeigeZeile();
-    if (fehler.isEmpty())
+    if (ladefehler.isEmpty())
         return;
     // The document asked for is still not there.
     if (m_gesucht.second > 0 && m_aktuellerBeleg.isNull())

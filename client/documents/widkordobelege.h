@@ -103,16 +103,16 @@ protected:
 
     // Asks the server for the tab's document list, with the busy indicator on
     // and the tree quiet; the request's reports go out through the tab. A
-    // connection error empties the tab, says so over the list and gives
-    // false; a server message is shown, and what came back is used.
-    // abgebrochen, when given, tells whether the failure was a wait the user
-    // left.
+    // connection error or a server message (shown in its box) empties the
+    // tab, says so over the list and gives false. abgebrochen, when given,
+    // tells whether the failure was a wait the user left.
     bool ladeBelegListe(const std::function<PelmoraBelegListe(PelmoraClientRequest &)> &anfrage,
                         PelmoraBelegListe &liste, bool *abgebrochen = nullptr);
-    // After a load that did not reach the server (fehler: why): the group
-    // rows show no sums and a line above the list says so; an empty fehler
-    // after a load that did takes both back.
-    void zeigeLadefehler(const QString &fehler, const QString &ausfall = QString());
+    // After a load that brought no list (ladefehler: why, as
+    // getLadefehlerText says it): the group rows show no sums and the line
+    // above the list says so; an empty ladefehler after a load that brought
+    // it takes both back.
+    void zeigeLadefehler(const QString &ladefehler);
     // What the tab says in that line beside the list's load, below the
     // reason it failed or alone (empty: nothing).
     void setZusatzZeile(const QString &text);

@@ -52,14 +52,14 @@ void WidKordoPfandteile::clear()
     ui->Summe->reset();
     ui->Tab->updatePreisSpalten();
     zeigeEinkaufspreise();
-    zeigeLadefehler(QString(), QString());
+    zeigeLadefehler(QString());
 }
 
-void WidKordoPfandteile::zeigeLadefehler(const QString &fehler, const QString &ausfall)
+void WidKordoPfandteile::zeigeLadefehler(const QString &ladefehler)
 {
-    ui->Lblv_ladefehler->setText(fehler.isEmpty() ? QString() : getLadefehlerText(ausfall, tr("die Pfandteile"), fehler));
-    ui->Lblv_ladefehler->setVisible(!fehler.isEmpty());
-    if (fehler.isEmpty())
+    ui->Lblv_ladefehler->setText(ladefehler);
+    ui->Lblv_ladefehler->setVisible(!ladefehler.isEmpty());
+    if (ladefehler.isEmpty())
         return;
     // Parts that were not loaded have no sum: "0,00 €" would say there are none.
     ui->Summe->setSummenText(WidSummen::EinkaufspreisNetto, tr("Summe: unbekannt"));
@@ -99,17 +99,18 @@ void WidKordoPfandteile::slotReload()
     leiteStatusWeiter(&request);
     m_liste = request.getPfandPositionsListe();
     Tz::setBusyStatus(false);
-    if (request.hasFehler()) {
+    if (request.hasFehler() || request.hasServerMeldung()) {
         // No answer (no connection, none in time, or the user did not wait
-        // for it) is no empty list: the tab says so, and it counts as not
-        // loaded, so that showing it again asks the server again.
+        // for it) and the server's message in place of the list are no
+        // empty list: the tab says so, and it counts as not loaded, so that
+        // showing it again asks the server again.
         m_liste.clear();
-        zeigeLadefehler(request.getFehler(), request.getAusfallText());
+        zeigeLadefehler(getLadefehlerText(request, tr("die Pfandteile")));
         letzteAktualisierung = Datum();
+        if (request.hasServerMeldung())
+            InfoBox::showFehler(request.getServerMeldung());
         return;
     }
-    if (request.hasServerMeldung())
-        InfoBox::showFehler(request.getServerMeldung());
     letzteAktualisierung = Datum::getJetzt();
     zeigeListe();
 }

@@ -42,9 +42,10 @@ protected slots:
 private:
     void zeigeListe();
     void zeigeEinkaufspreise();
-    // The line above the list after a load without answer (hidden for an
-    // empty fehler), with the totals unknown.
-    void zeigeLadefehler(const QString &fehler, const QString &ausfall);
+    // The line above the list after a load that brought no list (ladefehler,
+    // as getLadefehlerText says it; hidden while empty), with the totals
+    // unknown.
+    void zeigeLadefehler(const QString &ladefehler);
 
     std::unique_ptr<Ui::WidKordoPfandteile> ui;
     PelmoraPositionsListe m_liste;

@@ -40,14 +40,11 @@ protected:
     void setSuchfeld(QLineEdit *feld);
     void focusInEvent(QFocusEvent *event) override;
 
-    // The line above a list that could not be loaded: why (ausfall, the
-    // first words: PelmoraClientConnector::getAusfallText), what (dieListe:
-    // "die Belege"), the details and how to ask again ("Aktualisieren"); a
-    // wait the user left is said once, by the wait's own words (fehler). An
-    // empty list below it is no answer of the server.
-    static QString getLadefehlerText(const QString &ausfall, const QString &dieListe, const QString &fehler);
-    // The same for a request that brought no list: its failure, or the
-    // server's message refusing it.
+    // The line above a list that a request could not bring: why (its
+    // failure, or the server's message refusing it), what (dieListe: "die
+    // Belege"), the details and how to ask again ("Aktualisieren"); a wait
+    // the user left is said once, by the wait's own words. An empty list
+    // below it is no answer of the server.
     static QString getLadefehlerText(const PelmoraClientRequest &request, const QString &dieListe);
     // The time of a load as those lines name it: "14.12.2026 09:12".
     static QString getStandZeit(const QDateTime &geladenUm);
@@ -65,5 +62,9 @@ protected:
     }
 
 private:
+    // The same line by its parts: ausfall, the first words
+    // (PelmoraClientConnector::getAusfallText); fehler, the details.
+    static QString getLadefehlerText(const QString &ausfall, const QString &dieListe, const QString &fehler);
+
     QPointer<QLineEdit> m_suchfeld;
 };

@@ -155,25 +155,24 @@ bool WidKordoReklamationen::ladeListe()
     leiteStatusWeiter(&request);
     const PelmoraReklamationsListe liste = request.getReklamationsListe();
     Tz::setBusyStatus(false);
-    if (request.hasServerMeldung()) {
-        m_vorauseingabe->merkeFrage();
-        InfoBox::showFehler(request.getServerMeldung());
-    }
-    letzteAktualisierung = Datum::getJetzt();
     // A list the server could not give is no empty list: the complaints
     // shown before stay. Without an answer (no connection, none in time, or
-    // the user did not wait for it) the tab says so above the list, which
-    // is marked as the old one, and it counts as not loaded, so that showing
-    // it again asks the server again. A server's message was shown.
+    // the user did not wait for it) or with the server's message in its
+    // place, the tab says so above the list, which is marked as the old
+    // one, and it counts as not loaded, so that showing it again asks the
+    // server again. The message itself is shown as the server sent it.
     if (request.hasFehler() || request.hasServerMeldung()) {
         m_gelesenUm = QDateTime();
-        if (request.hasFehler()) {
-            zeigeLadefehler(request.getFehler(), request.getAusfallText());
-            letzteAktualisierung = Datum();
-        }
+        letzteAktualisierung = Datum();
+        zeigeLadefehler(getLadefehlerText(request, tr("die Reklamationen")));
         zeigeUnterbrocheneReklamationen();
+        if (request.hasServerMeldung()) {
+            m_vorauseingabe->merkeFrage();
+            InfoBox::showFehler(request.getServerMeldung());
+        }
         return false;
     }
+    letzteAktualisierung = Datum::getJetzt();
     m_seitdemAufgenommen.clear();
     zeigeLadefehler(QString());
     m_listeVom = TzClock::jetzt();
@@ -190,18 +189,16 @@ bool WidKordoReklamationen::ladeListe()
     return true;
 }
 
-void WidKordoReklamationen::zeigeLadefehler(const QString &fehler, const QString &ausfall)
+void WidKordoReklamationen::zeigeLadefehler(const QString &ladefehler)
 {
     QLabel *zeile = ui->Lblv_ladefehler;
-    m_ladefehler = !fehler.isEmpty();
-    m_fehler = fehler;
-    m_ausfall = ausfall;
-    if (fehler.isEmpty()) {
+    m_ladefehler = ladefehler;
+    if (ladefehler.isEmpty()) {
         zeile->clear();
         zeile->hide();
         return;
     }
-    QString text = getLadefehlerText(ausfall, tr("die Reklamationen"), fehler);
+    QString text = ladefehler;
     const QString stand = getStandZeit(m_listeVom);
     const QString nummern = m_seitdemAufgenommen.join(QStringLiteral(", "));
     const bool eine = m_seitdemAufgenommen.size() == 1;
@@ -231,12 +228,12 @@ void WidKordoReklamationen::nimmAufgenommene(const QList<PelmoraReklamation> &au
             continue;
         addReklamation(reklamation);
         neu = true;
-        if (m_ladefehler && !m_seitdemAufgenommen.contains(reklamation.getBelegnummer()))
+        if (!m_ladefehler.isEmpty() && !m_seitdemAufgenommen.contains(reklamation.getBelegnummer()))
             m_seitdemAufgenommen << reklamation.getBelegnummer();
     }
     // Not the server's list: the line above it says what it holds.
-    if (neu && m_ladefehler)
-        zeigeLadefehler(m_fehler, m_ausfall);
+    if (neu && !m_ladefehler.isEmpty())
+        zeigeLadefehler(m_ladefehler);
 }
 
 void WidKordoReklamationen::zeigeUnterbrocheneReklamationen()
@@ -420,7 +417,7 @@ void WidKordoReklamationen::slotArtikelSuche()
         return;
     // The complaints the line has are shown before another is filed; a list
     // that was not loaded knows none of them, and is read first.
-    if (m_ladefehler) {
+    if (!m_ladefehler.isEmpty()) {
         TzRekursionsSperre laden(reklamationenReloadSperre);
         if ((laden.getTiefe() > 1 || !ladeListe()) && !bestaetigeOhneListe(position))
             return;

@@ -60,12 +60,14 @@ private:
     // the server could not be asked.
     PelmoraPosition suchePosition(const QString &suchmuster);
     // Asks the server for the complaints; the table shows the answer, and
-    // keeps what it showed when the server could not be asked (false then).
+    // keeps what it showed when the server could not be asked or sent its
+    // message in place of the list (false then).
     bool ladeListe();
-    // The line above the list: why the last load brought no list (fehler
-    // empty: it did, and the line goes), how old the list below it is, and
-    // which complaints filed here since stand in it beside that list.
-    void zeigeLadefehler(const QString &fehler, const QString &ausfall = QString());
+    // The line above the list: why the last load brought no list
+    // (ladefehler, as getLadefehlerText says it; empty: it did, and the line
+    // goes), how old the list below it is, and which complaints filed here
+    // since stand in it beside that list.
+    void zeigeLadefehler(const QString &ladefehler);
     // A complaint recorded by the dialog goes into the list. While the list
     // is not the server's (its last load failed, and the one tried before
     // the complaint too), the line above says what stands in it, so that the
@@ -106,12 +108,10 @@ private:
     QDateTime m_gelesenUm;
     // When the list shown was loaded (local time); invalid while none was.
     QDateTime m_listeVom;
-    // Whether the last load of the list failed: the list shown is not the
+    // Why the last load of the list failed, as the line above the list says
+    // it; empty when it did not. While it is set, the list shown is not the
     // server's.
-    bool m_ladefehler = false;
-    // Its reason, as the line above the list says it.
-    QString m_fehler;
-    QString m_ausfall;
+    QString m_ladefehler;
     // The numbers of the complaints filed here since the list shown was
     // loaded, while its last load failed.
     QStringList m_seitdemAufgenommen;

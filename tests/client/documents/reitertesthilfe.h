@@ -261,6 +261,16 @@ inline void ladeOhneAntwortZeilen()
            "Pelmora-Server %2 ";
 }
 
+// The line above a list in whose place the server sent its message: the
+// message as the server gave it (dieListe: "die Belege"), and how to ask
+// again.
+inline QString abgelehntZeile(const QString &dieListe, const QString &meldung)
+{
+    return QStringLiteral("Der Server hat die Anfrage abgelehnt, %1 konnten nicht geladen werden: Folgender Fehler "
+                          "wurde vom Server gemeldet:\n%2\nMit \"Aktualisieren\" werden sie erneut abgefragt.")
+        .arg(dieListe, meldung);
+}
+
 // How many requests of that kind the server received.
 inline int anzahlAnfragen(const TestPelmoraServer &server, const QString &requestKey)
 {

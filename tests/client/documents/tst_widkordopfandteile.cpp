@@ -88,8 +88,8 @@ private slots:
     void loadFillsTableAndTotals_data();
     void loadFillsTableAndTotals();
     void depositReturnsSwitchedOff();
-    void failedLoadCountsAsLoad_data();
-    void failedLoadCountsAsLoad();
+    void serverMessageIsNoEmptyList_data();
+    void serverMessageIsNoEmptyList();
     void loadWithoutAnswerIsNoEmptyList_data();
     void loadWithoutAnswerIsNoEmptyList();
     void reloadNotNestedWhileWaiting();
@@ -266,7 +266,7 @@ void TestWidKordoPfandteile::depositReturnsSwitchedOff()
     QVERIFY(m_tab->isVeraltet());
 }
 
-void TestWidKordoPfandteile::failedLoadCountsAsLoad_data()
+void TestWidKordoPfandteile::serverMessageIsNoEmptyList_data()
 {
     QTest::addColumn<Antwort>("antwort");
     QTest::addColumn<int>("boxen");
@@ -274,7 +274,12 @@ void TestWidKordoPfandteile::failedLoadCountsAsLoad_data()
     QTest::newRow("server message") << Antwort::mitFehlermeldung(QStringLiteral("Kein Zugriff")) << 1;
 }
 
-void TestWidKordoPfandteile::failedLoadCountsAsLoad()
+// The server's message in place of the list is shown in its box, and, as a
+// load without answer, leaves no empty list with "Summe: 0,00 €" behind it:
+// the line above the list says that the deposit parts were not loaded, and
+// the tab counts as not loaded; the next load that brings the list takes
+// the line back.
+void TestWidKordoPfandteile::serverMessageIsNoEmptyList()
 {
     QFETCH(Antwort, antwort);
     QFETCH(int, boxen);
@@ -282,22 +287,30 @@ void TestWidKordoPfandteile::failedLoadCountsAsLoad()
     zeige();
     lade();
     QCOMPARE(gelistet().size(), 3);
-    if (antwort.stumm)
-        KordoSettings::instance()->setServerTimeOut(300);
     m_server.setAntwort(RequestPositionsAnfrage, antwort);
     Boxen gezeigt;
     QSignalSpy zustaende(static_cast<WidKordoReiter *>(m_tab), &WidKordoReiter::stateChanged);
     QTest::mouseClick(kind<QPushButton>(m_tab, "But_reload"), Qt::LeftButton);
 
     QCOMPARE(gezeigt.gezeigt.size(), boxen);
-    if (boxen > 0) {
-        QCOMPARE(gezeigt.arten().first(), TzMeldung::BoxArt::Fehler);
-        QVERIFY(gezeigt.texte().first().contains(QStringLiteral("Kein Zugriff")));
-    }
+    QCOMPARE(gezeigt.arten().first(), TzMeldung::BoxArt::Fehler);
+    QVERIFY(gezeigt.texte().first().endsWith(QStringLiteral("\nKein Zugriff")));
     QVERIFY(tabelle()->isEmpty());
-    QCOMPARE(summenText(summe(), WidSummen::EinkaufspreisNetto), QStringLiteral("Summe: 0,00 €"));
-    QVERIFY(!m_tab->isVeraltet());
+    auto *ladefehler = kind<QLabel>(m_tab, "Lblv_ladefehler");
+    QVERIFY(ladefehler->isVisible());
+    QCOMPARE(ladefehler->text(), abgelehntZeile(QStringLiteral("die Pfandteile"), QStringLiteral("Kein Zugriff")));
+    QCOMPARE(summenText(summe(), WidSummen::EinkaufspreisNetto), QStringLiteral("Summe: unbekannt"));
+    QCOMPARE(summenText(summe(), WidSummen::EinkaufspreisBrutto), QStringLiteral("Summe (brutto): unbekannt"));
+    QVERIFY(m_tab->isVeraltet());
     QVERIFY(!zustaende.isEmpty());
+    WidgetEingabe::bild(m_tab, QStringLiteral("pfandteile-abgelehnt"));
+
+    m_server.setAntwort(RequestPositionsAnfrage, Antwort::mitInhalt(listeXml(dreiPfandteile())));
+    lade();
+    QCOMPARE(gelistet(), (QList<int>{701, 702, 703}));
+    QVERIFY(!ladefehler->isVisible());
+    QCOMPARE(summenText(summe(), WidSummen::EinkaufspreisNetto), QStringLiteral("Summe: 15,75 €"));
+    QVERIFY(!m_tab->isVeraltet());
 }
 
 void TestWidKordoPfandteile::loadWithoutAnswerIsNoEmptyList_data()

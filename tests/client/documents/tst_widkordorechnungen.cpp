@@ -2,6 +2,7 @@
 #include "client/documents/widkordorechnungen.h"
 #include "protocol/client/pelmorabildcache.h"
 #include "tests/client/documents/belegtesthilfe.h"
+#include "tests/client/documents/reitertesthilfe.h"
 #include "tests/support/wartenstopp.h"
 #include "tests/support/widgeteingabe.h"
 #include "utils/tzdates.h"
@@ -464,11 +465,20 @@ void TestWidKordoRechnungen::serverMessage()
     QCOMPARE(m_boxen.size(), 1);
     QCOMPARE(m_boxen.first().art, TzMeldung::BoxArt::Fehler);
     QVERIFY(m_boxen.first().text.endsWith(QStringLiteral("Rechnungen gesperrt")));
-    // What came back (nothing) is shown; the amount still owed the server
-    // did not tell, so none is reported.
+    // The message brought no list: the empty groups are no answer, and the
+    // line above them says so, as after a connection error. The amount still
+    // owed the server did not tell: the title shows none.
     QCOMPARE(text(baum(&tab)), QStringLiteral("Offene Rechnungen Bezahlte Rechnungen"));
-    QCOMPARE(spy.count(), 0);
-    QVERIFY(!tab.isVeraltet());
+    auto *hinweis = tab.findChild<QLabel *>(QStringLiteral("Lblv_ladefehler"));
+    QVERIFY(hinweis && hinweis->isVisible());
+    QCOMPARE(hinweis->text(),
+             ReiterTest::abgelehntZeile(QStringLiteral("die Belege"), QStringLiteral("Rechnungen gesperrt")));
+    TzTreeView *tree = baum(&tab);
+    for (int row = 0; row < tree->rowCount(); ++row)
+        QCOMPARE(tree->getTopLevelRecord(row)->getItem(WidKordoBelege::SpPreis)->getText(), QString());
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.last().first().value<Preis>().toCent(), qint64(0));
+    QVERIFY(tab.isVeraltet());
 }
 
 void TestWidKordoRechnungen::shownInvoiceAfterAReload()

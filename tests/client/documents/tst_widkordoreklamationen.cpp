@@ -28,6 +28,9 @@ using W = WidKordoReklamationen;
 
 namespace {
 
+// What the server sends in place of a list while it is being serviced.
+const QString kWartung = QStringLiteral("Wartung");
+
 const QString kKeineZeile =
     QStringLiteral("Für \"BP 100\" konnte keine Position für eine Reklamation gefunden werden.");
 
@@ -156,6 +159,9 @@ private:
     TzTable *tabelle() const { return kind<TzTable>(m_tab, "Tab_reklamationen"); }
     QLineEdit *suchfeld() const { return kind<QLineEdit>(m_tab, "Lineed_artikelnummer"); }
     QStringList spalte(int column) const;
+    // Below the line of a failed load: the list loaded before (geladen) and
+    // of when it is (geladenUm, as the line names it), or none and no time.
+    void pruefeListeDarunter(bool geladen, const QString &geladenUm) const;
     int anzahl(const QString &requestKey) const;
 
     TestPelmoraServer m_server;
@@ -204,6 +210,19 @@ void TestWidKordoReklamationen::suche(const QString &muster)
 QStringList TestWidKordoReklamationen::spalte(int column) const
 {
     return TabellenTest::spalte(tabelle(), column);
+}
+
+void TestWidKordoReklamationen::pruefeListeDarunter(bool geladen, const QString &geladenUm) const
+{
+    const QString text = kind<QLabel>(m_tab, "Lblv_ladefehler")->text();
+    if (geladen) {
+        QCOMPARE(spalte(W::SpId), (QStringList{"71", "72"}));
+        QVERIFY2(text.endsWith(QStringLiteral("\nDie Liste darunter ist der Stand vom %1 Uhr.").arg(geladenUm)),
+                 qPrintable(text));
+    } else {
+        QVERIFY(tabelle()->isEmpty());
+        QVERIFY2(!text.contains(QStringLiteral("Stand")), qPrintable(text));
+    }
 }
 
 int TestWidKordoReklamationen::anzahl(const QString &requestKey) const
@@ -346,23 +365,35 @@ void TestWidKordoReklamationen::complaintsSwitchedOff()
 
 void TestWidKordoReklamationen::failedLoadKeepsTheOldList_data()
 {
-    QTest::addColumn<bool>("erreichbar");
-    QTest::newRow("server message") << true;
-    QTest::newRow("server gone") << false;
+    QTest::addColumn<bool>("erreichbar"); // the server answers with its message
+    QTest::addColumn<bool>("geladen");    // a list was loaded before
+    QTest::addColumn<QString>("anfang");  // how the line above the list begins
+
+    QTest::newRow("server message on a reload") << true << true << abgelehntZeile("die Reklamationen", kWartung);
+    QTest::newRow("server message on the first load") << true << false
+                                                      << abgelehntZeile("die Reklamationen", kWartung);
+    QTest::newRow("server gone") << false << true
+                                 << "Keine Verbindung zum Server, die Reklamationen konnten nicht geladen werden: ";
 }
 
 // A list the server could not give is no empty list: the complaints shown
-// before stay; a server message is shown, and the list counts as loaded. A
-// server out of reach is said in the tab above the old list, and showing
-// the tab again asks again.
+// before stay. Whether the server is out of reach or sent its message in
+// place of the list (shown in its box), the tab says so above the list,
+// with the time of the list below it, and showing the tab again asks again;
+// the next load that brings the list takes the line back.
 void TestWidKordoReklamationen::failedLoadKeepsTheOldList()
 {
     QFETCH(bool, erreichbar);
+    QFETCH(bool, geladen);
+    QFETCH(QString, anfang);
 
     zeige();
-    m_tab->checkReload();
-    QCOMPARE(spalte(W::SpId), (QStringList{"71", "72"}));
-    m_server.setAntwort(RequestReklamationsAnfrage, Antwort::mitFehlermeldung(QStringLiteral("Wartung")));
+    const QString geladenUm = Tz::getLocale().toString(TzClock::jetzt(), QStringLiteral("dd.MM.yyyy HH:mm"));
+    if (geladen) {
+        m_tab->checkReload();
+        QCOMPARE(spalte(W::SpId), (QStringList{"71", "72"}));
+    }
+    m_server.setAntwort(RequestReklamationsAnfrage, Antwort::mitFehlermeldung(kWartung));
     if (!erreichbar) {
         PelmoraClientSettings::Profil profil = m_server.profil();
         profil.server = TestPelmoraServer::unerreichbarerServer();
@@ -370,21 +401,32 @@ void TestWidKordoReklamationen::failedLoadKeepsTheOldList()
     }
     Boxen boxen;
     QSignalSpy zustaende(m_tab, &WidKordoReiter::stateChanged);
-    QTest::mouseClick(kind<QPushButton>(m_tab, "But_reload"), Qt::LeftButton);
+    if (geladen)
+        QTest::mouseClick(kind<QPushButton>(m_tab, "But_reload"), Qt::LeftButton);
+    else
+        m_tab->checkReload();
     QVERIFY(WarenkorbTest::setProfilFuer(m_server));
     auto *ladefehler = kind<QLabel>(m_tab, "Lblv_ladefehler");
     if (erreichbar) {
         QCOMPARE(boxen.gezeigt.size(), 1);
         QCOMPARE(boxen.arten().first(), TzMeldung::BoxArt::Fehler);
-        QVERIFY(boxen.texte().first().contains(QStringLiteral("Wartung")));
-        QVERIFY(!ladefehler->isVisible());
+        QVERIFY(boxen.texte().first().endsWith(QLatin1Char('\n') + kWartung));
     } else {
         QVERIFY(boxen.gezeigt.isEmpty());
         QCOMPARE(zustaende.last().at(0).toInt(), int(PelmoraClientConnector::Fehler));
-        QVERIFY(ladefehler->isVisible());
     }
+    QVERIFY(ladefehler->isVisible());
+    const QString text = ladefehler->text();
+    QVERIFY2(text.startsWith(anfang), qPrintable(text));
+    pruefeListeDarunter(geladen, geladenUm);
+    QVERIFY(m_tab->isVeraltet());
+    WidgetEingabe::bild(m_tab, QStringLiteral("reklamationen-nicht-geladen-") + QString::fromLatin1(QTest::currentDataTag()));
+
+    m_server.setAntwort(RequestReklamationsAnfrage, Antwort::mitInhalt(liste(zweiReklamationen())));
+    m_tab->checkReload();
     QCOMPARE(spalte(W::SpId), (QStringList{"71", "72"}));
-    QCOMPARE(m_tab->isVeraltet(), !erreichbar);
+    QVERIFY(!ladefehler->isVisible());
+    QVERIFY(!m_tab->isVeraltet());
 }
 
 void TestWidKordoReklamationen::leftWaitSaysSoInTheTab_data()
@@ -429,14 +471,7 @@ void TestWidKordoReklamationen::leftWaitSaysSoInTheTab()
                                             "sie erneut abgefragt.")
                                  .arg(m_server.serverText())),
              qPrintable(text));
-    if (geladen) {
-        QCOMPARE(spalte(W::SpId), (QStringList{"71", "72"}));
-        QVERIFY2(text.endsWith(QStringLiteral("\nDie Liste darunter ist der Stand vom %1 Uhr.").arg(geladenUm)),
-                 qPrintable(text));
-    } else {
-        QVERIFY(tabelle()->isEmpty());
-        QVERIFY2(!text.contains(QStringLiteral("Stand")), qPrintable(text));
-    }
+    pruefeListeDarunter(geladen, geladenUm);
     QVERIFY(m_tab->isVeraltet());
     WidgetEingabe::bild(m_tab, QStringLiteral("reklamationen-verlassen-") + QString::fromLatin1(QTest::currentDataTag()));
 
@@ -450,32 +485,39 @@ void TestWidKordoReklamationen::leftWaitSaysSoInTheTab()
 
 void TestWidKordoReklamationen::newComplaintAfterALeftLoad_data()
 {
-    QTest::addColumn<bool>("geladen");     // a list was loaded before the load left
+    QTest::addColumn<bool>("meldung");     // the load failed on the server's message, not a left wait
+    QTest::addColumn<bool>("geladen");     // a list was loaded before the load failed
     QTest::addColumn<bool>("antwort");     // the server answers the list when the complaint is searched
     QTest::addColumn<bool>("anlegen");     // the clerk files it without the list
     QTest::addColumn<QStringList>("ids");  // the rows then
     QTest::addColumn<QString>("zeile");    // the end of the line above them; empty: none
 
-    QTest::newRow("no list before, read anew") << false << true << true << QStringList{"71", "72", "88"}
+    QTest::newRow("no list before, read anew") << false << false << true << true << QStringList{"71", "72", "88"}
                                                 << QString();
     QTest::newRow("no list before, left again")
-        << false << false << true << QStringList{"88"}
+        << false << false << false << true << QStringList{"88"}
         << "\nDarunter steht nur die hier aufgenommene Reklamation RE-88.";
     QTest::newRow("list before, left again")
-        << true << false << true << QStringList{"71", "72", "88"}
+        << false << true << false << true << QStringList{"71", "72", "88"}
         << "\nDie Liste darunter ist der Stand vom %1 Uhr, dazu die hier aufgenommene Reklamation RE-88.";
-    QTest::newRow("no list before, left again, not filed") << false << false << false << QStringList()
-                                                            << "\nMit \"Aktualisieren\" werden sie erneut abgefragt.";
+    QTest::newRow("no list before, left again, not filed")
+        << false << false << false << false << QStringList() << "\nMit \"Aktualisieren\" werden sie erneut abgefragt.";
+    QTest::newRow("list before, server message, read anew")
+        << true << true << true << true << QStringList{"71", "72", "88"} << QString();
+    QTest::newRow("list before, server message again")
+        << true << true << false << true << QStringList{"71", "72", "88"}
+        << "\nDie Liste darunter ist der Stand vom %1 Uhr, dazu die hier aufgenommene Reklamation RE-88.";
 }
 
-// The list was not loaded (the clerk left its wait) when a complaint is
-// searched: it is read before the complaint, which is shown beside those
-// the line has. Left again, the clerk is asked whether to file it without
-// knowing them, and the complaint recorded is no list of the customer's
-// complaints: the line above says what stands below it, never one
-// complaint as if it were all.
+// The list was not loaded (the clerk left its wait, or the server sent its
+// message in its place) when a complaint is searched: it is read before the
+// complaint, which is shown beside those the line has. Failed again, the
+// clerk is asked whether to file it without knowing them, and the complaint
+// recorded is no list of the customer's complaints: the line above says
+// what stands below it, never one complaint as if it were all.
 void TestWidKordoReklamationen::newComplaintAfterALeftLoad()
 {
+    QFETCH(bool, meldung);
     QFETCH(bool, geladen);
     QFETCH(bool, antwort);
     QFETCH(bool, anlegen);
@@ -488,26 +530,35 @@ void TestWidKordoReklamationen::newComplaintAfterALeftLoad()
         m_tab->checkReload();
         QCOMPARE(spalte(W::SpId), (QStringList{"71", "72"}));
     }
-    m_server.setAntwort(RequestReklamationsAnfrage, Antwort::stille());
+    m_server.setAntwort(RequestReklamationsAnfrage,
+                        meldung ? Antwort::mitFehlermeldung(kWartung) : Antwort::stille());
     {
-        WartenStopp nutzer(&m_server);
+        // The clerk closes the box of the server's message, or leaves the wait.
+        Boxen gesehen;
+        std::unique_ptr<WartenStopp> nutzer;
+        if (!meldung)
+            nutzer = std::make_unique<WartenStopp>(&m_server);
         if (geladen)
             QTest::keyClick(m_tab, Qt::Key_F5);
         else
             m_tab->checkReload();
+        QCOMPARE(gesehen.gezeigt.size(), meldung ? 1 : 0);
     }
     auto *ladefehler = kind<QLabel>(m_tab, "Lblv_ladefehler");
     QVERIFY(ladefehler->isVisible());
     if (antwort)
         m_server.setAntwort(RequestReklamationsAnfrage, Antwort::mitInhalt(liste(zweiReklamationen())));
 
-    // The clerk stops waiting for the list once more, or the server answers.
+    // The clerk stops waiting for the list once more, or the server answers,
+    // or it sends its message again.
     std::unique_ptr<WartenStopp> nochmal;
-    if (!antwort)
+    if (!antwort && !meldung)
         nochmal = std::make_unique<WartenStopp>(&m_server, QStringLiteral("/reklamationsanfrage"));
     const auto spieler = imDialog<DlgKordoReklamationsAntrag>(sendeReklamation);
     Boxen boxen;
     boxen.antworten << (anlegen ? 0 : 1);
+    if (!antwort && meldung)
+        boxen.antworten.prepend(0);
     suche(QStringLiteral("BP 100"));
     nochmal.reset();
     const QString ohneListe = QStringLiteral("Die Reklamationen wurden nicht geladen; ob für die Position BP 100 schon "
@@ -515,7 +566,10 @@ void TestWidKordoReklamationen::newComplaintAfterALeftLoad()
                                              "eine Reklamation für diese Position angelegt werden?");
     const QString aufgenommen =
         QStringLiteral("Die Reklamation wurde unter der Nummer RE-88 beim Lieferanten aufgenommen.");
+    const QString gemeldet = QStringLiteral("Folgender Fehler wurde vom Server gemeldet:\n") + kWartung;
     QStringList texte;
+    if (!antwort && meldung)
+        texte << gemeldet;
     if (!antwort)
         texte << ohneListe;
     if (anlegen)
@@ -528,9 +582,11 @@ void TestWidKordoReklamationen::newComplaintAfterALeftLoad()
     QCOMPARE(ladefehler->isVisible(), !zeile.isEmpty());
     if (!zeile.isEmpty()) {
         const QString text = ladefehler->text();
-        const QString anfang = QStringLiteral("Nicht mehr auf die Antwort von Pelmora-Server %1 gewartet; die "
-                                              "Reklamationen wurden nicht geladen.")
-                                   .arg(m_server.serverText());
+        const QString anfang =
+            meldung ? abgelehntZeile(QStringLiteral("die Reklamationen"), kWartung)
+                    : QStringLiteral("Nicht mehr auf die Antwort von Pelmora-Server %1 gewartet; die "
+                                     "Reklamationen wurden nicht geladen.")
+                          .arg(m_server.serverText());
         QVERIFY2(text.startsWith(anfang), qPrintable(text));
         QVERIFY2(text.endsWith(zeile.arg(geladenUm)), qPrintable(text));
         QVERIFY(m_tab->isVeraltet());

@@ -2,6 +2,7 @@
 #include "client/documents/dlgkordoauftragskundenwechsel.h"
 #include "client/documents/dlgkordobemerkung.h"
 #include "client/documents/dlgkordobestellen.h"
+#include "client/documents/kordosendeausgang.h"
 #include "client/documents/widkordowartezustand.h"
 #include "protocol/client/pelmorabelegbemerkung.h"
 #include "protocol/client/pelmorabelegkundenwechsel.h"
@@ -22,6 +23,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTreeWidget>
@@ -63,6 +65,18 @@ QList<PelmoraBelegUpdate::Eintrag> updateEintraege(const TestPelmoraServer::Empf
     PelmoraBelegUpdate inhalt(0, 0, 0);
     inhalt.fromXml(empfang.inhalt.documentElement(), 0, PelmoraContent::getProtokollVersion());
     return inhalt.getEintraege().mid(1);
+}
+
+// Plays the clerk in the next dialog of a move to another customer, while
+// kontext lives: the target it offers first, and "OK".
+void waehleZiel(QObject *kontext, bool *gekommen)
+{
+    BestellTest::imNaechstenDialog<DlgKordoAuftragsKundenWechsel>(
+        kontext,
+        [](DlgKordoAuftragsKundenWechsel *dlg) {
+            QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("But_ok")), Qt::LeftButton);
+        },
+        gekommen);
 }
 
 QStringList requestKeys(const TestPelmoraServer &server)
@@ -107,6 +121,7 @@ private slots:
     void form();
     void requestOfTheList();
     void reloadAfterTheClockWasSetBack();
+    void failedLoadEmptiesTheTab_data();
     void failedLoadEmptiesTheTab();
     void frozenServerIsNoLostConnection_data();
     void frozenServerIsNoLostConnection();
@@ -121,6 +136,7 @@ private slots:
     void customerChange_data();
     void customerChange();
     void customerChangeOverTheTargetsConnection();
+    void unknownCustomerChangeWhileTheListIsRefused();
     void customerChangeConnection_data();
     void customerChangeConnection();
     void orderLineMenu_data();
@@ -232,40 +248,55 @@ void TestWidKordoWartezustand::reloadAfterTheClockWasSetBack()
     QCOMPARE(m_server.anzahlEmpfangen(), 3);
 }
 
+void TestWidKordoWartezustand::failedLoadEmptiesTheTab_data()
+{
+    QTest::addColumn<TestPelmoraServer::Antwort>("antwort");
+    QTest::addColumn<QString>("meldung"); // the box shown; empty: none
+    QTest::addColumn<QString>("anfang");  // how the line above the list begins
+
+    QTest::newRow("connection error") << verbindungsFehler() << QString() << "Keine Verbindung zum Server";
+    QTest::newRow("server message") << TestPelmoraServer::Antwort::mitFehlermeldung(QStringLiteral("Wartung"))
+                                    << "Wartung"
+                                    << ReiterTest::abgelehntZeile(QStringLiteral("die Belege"),
+                                                                  QStringLiteral("Wartung"));
+}
+
+// A load that brings no list, for want of a connection or for the server's
+// message in its place (shown in its box), empties the tab: no document of
+// the earlier load stands as the server's of now, no group shows a sum of
+// 0,00 for what could not be loaded, and the line above the list says why.
 void TestWidKordoWartezustand::failedLoadEmptiesTheTab()
 {
+    QFETCH(TestPelmoraServer::Antwort, antwort);
+    QFETCH(QString, meldung);
+    QFETCH(QString, anfang);
+
     WidKordoWartezustand tab;
     lade(tab);
     QVERIFY(klicke(baum(&tab), QStringLiteral("A-5001")));
     KordoTagesBestellmengen::clear();
 
-    m_server.setAntwort(RequestBelegAnfrage, verbindungsFehler());
+    m_server.setAntwort(RequestBelegAnfrage, antwort);
     TzClock::setMonotonMillisekunden(1000000 + 30000);
     lade(tab);
     QCOMPARE(text(baum(&tab)), kLeer);
-    // No group shows a sum of 0,00 for what could not be loaded; the line
-    // above the list says why.
     TzTreeView *tree = baum(&tab);
     QVERIFY(tree->rowCount() > 0);
     for (int row = 0; row < tree->rowCount(); ++row)
         QCOMPARE(tree->getTopLevelRecord(row)->getItem(WidKordoBelege::SpPreis)->getText(), QString());
     auto *hinweis = tab.findChild<QLabel *>(QStringLiteral("Lblv_ladefehler"));
     QVERIFY(hinweis && hinweis->isVisible());
-    QVERIFY2(hinweis->text().startsWith(QStringLiteral("Keine Verbindung zum Server")), qPrintable(hinweis->text()));
+    QVERIFY2(hinweis->text().startsWith(anfang), qPrintable(hinweis->text()));
     QVERIFY(tab.getAktuellerBeleg().isNull());
     QVERIFY(!tab.findChild<QWidget *>(QStringLiteral("Wid_beleg"))->isEnabled());
-    QVERIFY(m_boxen.isEmpty());
+    QCOMPARE(m_boxen.size(), meldung.isEmpty() ? 0 : 1);
+    if (!meldung.isEmpty()) {
+        QCOMPARE(m_boxen.first().art, TzMeldung::BoxArt::Fehler);
+        QVERIFY(m_boxen.first().text.endsWith(QLatin1Char('\n') + meldung));
+    }
     // The time of the last good load stands.
     TzClock::setMonotonMillisekunden(1000000 + 61000);
     QVERIFY(tab.isVeraltet());
-
-    // A server message is shown, and what came back is listed.
-    m_server.setAntwort(RequestBelegAnfrage, TestPelmoraServer::Antwort::mitFehlermeldung(QStringLiteral("Wartung")));
-    lade(tab);
-    QCOMPARE(m_boxen.size(), 1);
-    QCOMPARE(m_boxen.first().art, TzMeldung::BoxArt::Fehler);
-    QVERIFY(m_boxen.first().text.endsWith(QStringLiteral("Wartung")));
-    QVERIFY(!tab.isVeraltet());
 }
 
 void TestWidKordoWartezustand::frozenServerIsNoLostConnection_data()
@@ -639,12 +670,7 @@ void TestWidKordoWartezustand::customerChangeOverTheTargetsConnection()
     m_server.clearEmpfangen();
 
     bool gekommen = false;
-    BestellTest::imNaechstenDialog<DlgKordoAuftragsKundenWechsel>(
-        &tab,
-        [](DlgKordoAuftragsKundenWechsel *dlg) {
-            QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("But_ok")), Qt::LeftButton);
-        },
-        &gekommen);
+    waehleZiel(&tab, &gekommen);
     QTest::mouseClick(tab.findChild<QPushButton *>(QStringLiteral("But_kunde_wechseln")), Qt::LeftButton);
     QVERIFY(gekommen);
 
@@ -654,6 +680,43 @@ void TestWidKordoWartezustand::customerChangeOverTheTargetsConnection()
     QCOMPARE(gelesen<PelmoraBelegKundenWechsel>(empfang).getZielkundenpasswort(), QStringLiteral("anders 7"));
     QCOMPARE(m_boxen.first().text, QStringLiteral("Der Beleg wurde zur Kundennummer 4712 verschoben."));
     QCOMPARE(m_server.anzahlEmpfangen(), 0);
+}
+
+// A move of the document whose outcome the client did not learn is looked
+// up in the list before the document is moved again. The server's message
+// in place of the list is no list without the document: the clerk is told
+// that it could not be looked up, nothing is sent, and the record stays for
+// the next try.
+void TestWidKordoWartezustand::unknownCustomerChangeWhileTheListIsRefused()
+{
+    WidKordoWartezustand tab;
+    lade(tab);
+    QVERIFY(klicke(baum(&tab), QStringLiteral("A-5001")));
+    const PelmoraBelegWrapper beleg = tab.getAktuellerBeleg();
+    KordoVersandVermerk vermerk = KordoSendeAusgang::beginneKundenwechsel(
+        QStringLiteral("Wartezustand"), *beleg, KordoSettings::instance()->getProfil(QStringLiteral("Filiale")));
+    vermerk.setUnbekannt(QStringLiteral("Die Verbindung zum Server wurde unterbrochen."));
+    const auto weg = qScopeGuard([]() {
+        for (const KordoVersandVermerk &offen : KordoVersandVermerk::getAlle(KordoVersandVermerk::Kundenwechsel))
+            KordoVersandVermerk::entferne({offen.getId()});
+    });
+    m_server.clearEmpfangen();
+    m_server.setAntwort(RequestBelegAnfrage, TestPelmoraServer::Antwort::mitFehlermeldung(QStringLiteral("Wartung")));
+
+    // The dialog is not expected: its player looks no longer than this test.
+    QObject solange;
+    bool gewaehlt = false;
+    waehleZiel(&solange, &gewaehlt);
+    QTest::mouseClick(tab.findChild<QPushButton *>(QStringLiteral("But_kunde_wechseln")), Qt::LeftButton);
+
+    QCOMPARE(m_boxen.size(), 2);
+    QVERIFY(m_boxen.first().text.endsWith(QStringLiteral("\nWartung")));
+    QCOMPARE(m_boxen.last().art, TzMeldung::BoxArt::Fehler);
+    QCOMPARE(m_boxen.last().text, QStringLiteral("Es konnte nicht nachgesehen werden, ob der Beleg A-5001 schon "
+                                                 "verschoben wurde. Er wird daher jetzt nicht verschoben."));
+    QVERIFY(!gewaehlt);
+    QCOMPARE(requestKeys(m_server), QStringList{"beleganfrage"});
+    QCOMPARE(KordoVersandVermerk::getAlle(KordoVersandVermerk::Kundenwechsel).size(), 1);
 }
 
 void TestWidKordoWartezustand::customerChangeConnection_data()
