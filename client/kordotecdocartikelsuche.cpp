@@ -8,6 +8,7 @@
 #include "tecdoc/tecdocsettings.h"
 #include "tecdoc/widgets/dlgtecdocartikelinfo.h"
 #include "tecdoc/widgets/widtecdocartikelinfo.h"
+#include "utils/tzwarten.h"
 #include "widgets/infobox.h"
 #include "widgets/tzbusystatus.h"
 
@@ -59,7 +60,11 @@ void KordoTecDocArtikelSuche::zeigeArtikelInfo(QWidget *parent, const std::funct
         tecdoc->setVerkaufspreiseAnzeigen(settings->isVerkaufspreiseAnzeigen());
     }
     bool ok = false;
-    const TecDocArtikelWrapper artikel = connector.getArtikel(ok, artikelId, nummer, einspeiserId, -1, 0);
+    TecDocArtikelWrapper artikel;
+    {
+        const TzWarten::Anliegen anliegen(tr("TecDoc-Daten zu %1 werden gesucht").arg(nummer));
+        artikel = connector.getArtikel(ok, artikelId, nummer, einspeiserId, -1, 0);
+    }
     if (!ok || artikel.isNull()) {
         Tz::setBusyStatus(false);
         QString meldung = connector.getFehlerText();

@@ -17,6 +17,7 @@
 #include "utils/tzhtml.h"
 #include "utils/tzicons.h"
 #include "utils/tzmengeneingabe.h"
+#include "utils/tzwarten.h"
 #include "utils/tzmeldung.h"
 #include "utils/tznumbers.h"
 #include "utils/tzwidgetutils.h"
@@ -933,6 +934,7 @@ void WidKordoArtikelAnfrage::showLagerInfo(const KordoVerkaufsPositionsWrapper &
     QString veraltet;
     if (art == 0 && position->getArtikel()->getId() > 0) {
         const qint64 abgerufen = position->getArtikel()->getAbrufzeit();
+        const TzWarten::Anliegen anliegen(tr("Der Bestand von %1 wird abgefragt").arg(artikelText(position->getArtikel())));
         if (updateArtikelDaten(position, false)) {
             for (int row = 0; row < warenkorb.getAnzahl(); ++row) {
                 if (isSame(warenkorb.getPosition(row), position)) {
@@ -980,6 +982,7 @@ bool WidKordoArtikelAnfrage::sendeArtikelAnfrage(const PelmoraArtikelAnfrage &an
         return true;
     MessageDocument nachricht(ClientKordo, 0);
     nachricht.setContent(&anfrage, TzVersion(59, 0, 0, 0));
+    const TzWarten::Anliegen anliegen(anfrage.getAnliegen());
     KordoConnector connector(getProfil(), nachricht, this);
     leiteStatusWeiter(&connector);
     setBusy(true);

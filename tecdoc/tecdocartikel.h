@@ -7,6 +7,7 @@
 #include "utils/tzsmartpointer.h"
 #include "utils/tzwarten.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QJsonObject>
 #include <QList>
@@ -54,6 +55,8 @@ public:
 // while the connector lives.
 class TecDocArtikel
 {
+    Q_DECLARE_TR_FUNCTIONS(TecDocArtikel)
+
 public:
     // One criterion value. Reading gives one value text; merging criteria
     // of one name adds more.
@@ -226,12 +229,23 @@ public:
     // blocks the caller; stop flags (may be null) end a vehicle load early,
     // and a stopped load is repeated on the next question.
     //
-    // The vehicles the article fits: their ids (asked once per record), then
-    // the vehicles themselves.
+    // The vehicles the article fits: their ids (asked until an answer came),
+    // then the vehicles themselves. A load that brought no answer (the wait
+    // left or run out, a failure) is no "fits no vehicle": the record says
+    // so, and why, and the next question asks again.
     void ladeFahrzeugIds(const bool *stop);
     bool hasFahrzeuge(const bool *stop);
     void ladeFahrzeuge(const bool *stop);
     QList<TecDocFahrzeug> getFahrzeuge(const bool *stop);
+    bool isFahrzeugIdsGeladen() const { return m_fahrzeugIdsGeladen; }
+    bool isFahrzeugeGeladen() const { return m_fahrzeugeGeladen; }
+    // Why the last load of the vehicles brought no answer ("Die passenden
+    // Fahrzeuge wurden nicht geladen. Nicht mehr auf die Antwort von
+    // TecDoc-Server … gewartet."); empty after an answer.
+    QString getFahrzeugeNichtGeladenText() const { return m_fahrzeugeNichtGeladen; }
+    // The last load was asked and brought no answer (a record without a
+    // connector asks nothing).
+    bool isFahrzeugeOhneAntwort() const { return !m_fahrzeugeNichtGeladen.isEmpty(); }
     // The information dialog closed: a vehicle load still running stops.
     void setInfoGeschlossen() { m_abbrechen = true; }
     // The part-list graphic: part article id -> area; hit test with the view's
@@ -297,6 +311,7 @@ private:
     bool m_fahrzeugIdsGeladen = false;
     QList<TecDocFahrzeug::FahrzeugID> m_fahrzeugIds;
     bool m_fahrzeugeGeladen = false;
+    QString m_fahrzeugeNichtGeladen;
     bool m_abbrechen = false;
     bool m_verkaufAbgelehnt = false;
     QList<TecDocFahrzeug> m_fahrzeuge;

@@ -68,7 +68,10 @@ QList<QImage> TecDocArtikel::ladeBilder(const QList<QUrl> &urls, int anzahl, TzW
         return {};
     if (connector->getSettings() && connector->getSettings()->getBilder() == 0)
         return {};
-    return connector->getBilder(urls.mid(0, anzahl), ergebnis);
+    const QList<QUrl> geladen = urls.mid(0, anzahl);
+    const TzWarten::Anliegen anliegen(geladen.size() == 1 ? tr("Das Bild zu %1 wird geladen").arg(m_artikelNummer)
+                                                          : tr("Die Bilder zu %1 werden geladen").arg(m_artikelNummer));
+    return connector->getBilder(geladen, ergebnis);
 }
 
 QList<QImage> TecDocArtikel::getBilderHoehe(int hoehe, int anzahl, TzWarten::Ergebnis *ergebnis) const
@@ -99,6 +102,7 @@ QList<QList<QImage>> TecDocArtikel::getBilder360(int breite, TzWarten::Ergebnis 
     QList<QList<QImage>> saetze;
     const QList<QMap<int, QUrl>> urls = getBilder360Urls(breite);
     const TecDocConnector::Bilderlauf lauf(getConnector());
+    const TzWarten::Anliegen anliegen(tr("Die Bilder zu %1 werden geladen").arg(m_artikelNummer));
     for (const QMap<int, QUrl> &frames : urls) {
         QList<QImage> bilder;
         // Frame by frame: the connector may go away while one is loading.

@@ -25,11 +25,23 @@ using Treffer = QPair<qint64, int>;
 // ---------------------------------------------------------------------------
 // Linked vehicles
 
+namespace {
+
+// Why the vehicles of an article came without an answer.
+QString ohneAntwortText(const TecDocConnector *connector, bool verlassen)
+{
+    return TecDocConnector::getOhneAntwortText(
+        connector, verlassen, TecDocArtikel::tr("Die passenden Fahrzeuge wurden nicht geladen. %1"),
+        TecDocArtikel::tr("Die passenden Fahrzeuge konnten nicht geladen werden. %1"));
+}
+
+} // namespace
+
 void TecDocArtikel::ladeFahrzeugIds(const bool *stop)
 {
     if (m_fahrzeugIdsGeladen)
         return;
-    TecDocConnector *connector = getConnector();
+    const QPointer<TecDocConnector> connector = getConnector();
     if (!connector)
         return;
 
@@ -37,16 +49,21 @@ void TecDocArtikel::ladeFahrzeugIds(const bool *stop)
     for (const TecDocFahrzeug::VehicleType typ : TecDocFahrzeug::getVehicleTypes())
         typen << int(typ);
     bool ok = false;
+    const TzWarten::Anliegen anliegen(tr("Passende Fahrzeuge zu %1 werden gesucht").arg(m_artikelNummer));
     const TecDocConnector::Suchlauf suchlauf(connector);
     m_fahrzeugIds = connector->getArtikelVerknuepfungen(ok, m_legacyArtikelId, typen, stop);
-    // A failed request is not repeated for this record: the connector has
-    // reported it once. A stopped one read only part of the answer, and a
-    // part must not pass for all: it is asked again; so is one whose wait
-    // the user left, which is no answer that the article fits no vehicle.
+    // Only an answer says which vehicles the article fits. A stopped request
+    // read only part of it, and a part must not pass for all; a failed one,
+    // or one whose wait the user left, said nothing: each is asked again.
     const bool verlassen = suchlauf.isVerlassen();
-    m_fahrzeugIdsGeladen = !(stop && *stop) && !verlassen;
-    if (verlassen)
+    m_fahrzeugIdsGeladen = ok && !(stop && *stop) && !verlassen;
+    if (!m_fahrzeugIdsGeladen) {
         m_fahrzeugIds.clear();
+        if (!(stop && *stop))
+            m_fahrzeugeNichtGeladen = ohneAntwortText(connector, verlassen);
+    } else {
+        m_fahrzeugeNichtGeladen.clear();
+    }
 }
 
 bool TecDocArtikel::hasFahrzeuge(const bool *stop)
@@ -61,21 +78,31 @@ void TecDocArtikel::ladeFahrzeuge(const bool *stop)
         return;
 
     m_abbrechen = false;
+    const TzWarten::Anliegen anliegen(tr("Passende Fahrzeuge zu %1 werden gesucht").arg(m_artikelNummer));
     ladeFahrzeugIds(stop);
     m_fahrzeuge.clear();
     // The caller gave up while the ids were read, or the user stopped
     // waiting for them: they are incomplete.
     if ((stop && *stop) || !m_fahrzeugIdsGeladen)
         return;
-    TecDocConnector *connector = getConnector();
+    const QPointer<TecDocConnector> connector = getConnector();
     if (!connector)
         return;
 
     bool ok = true;
-    const QList<TecDocFahrzeug> fahrzeuge = connector->getFahrzeuge(ok, m_fahrzeugIds, &m_abbrechen);
-    if (ok && !m_abbrechen) {
+    bool verlassen = false;
+    QList<TecDocFahrzeug> fahrzeuge;
+    {
+        const TecDocConnector::Suchlauf suchlauf(connector);
+        fahrzeuge = connector->getFahrzeuge(ok, m_fahrzeugIds, &m_abbrechen);
+        verlassen = suchlauf.isVerlassen();
+    }
+    if (ok && !m_abbrechen && !verlassen) {
         m_fahrzeuge = fahrzeuge;
         m_fahrzeugeGeladen = true;
+        m_fahrzeugeNichtGeladen.clear();
+    } else if (!m_abbrechen) {
+        m_fahrzeugeNichtGeladen = ohneAntwortText(connector, verlassen);
     }
     // The dialog closed meanwhile: the next question loads again.
     if (m_abbrechen) {

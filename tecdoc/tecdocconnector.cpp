@@ -186,6 +186,34 @@ QString TecDocConnector::getOperationName(int operation)
     }
 }
 
+QString TecDocConnector::getAnliegen(int operation)
+{
+    switch (operation) {
+    case GetVersion:
+        return tr("Die Version der Katalogdaten wird abgefragt");
+    case GetLanguages:
+        return tr("Die Sprachen des Katalogs werden abgefragt");
+    case GetKeyValues:
+        return tr("Schlüsselwerte des Katalogs werden abgefragt");
+    case GetBrands:
+        return tr("Die Artikelhersteller werden abgefragt");
+    case GetLinkageTargets:
+        return tr("Fahrzeugdaten werden abgefragt");
+    case GetVehiclesByKeyNumberPlates:
+        return tr("Fahrzeuge zur Schlüsselnummer werden gesucht");
+    case GetArticles:
+        return tr("Artikeldaten werden abgefragt");
+    case GetArticleLinkedAllLinkingTarget4:
+        return tr("Passende Fahrzeuge werden gesucht");
+    case GetArticlePartList:
+        return tr("Die Stückliste wird abgefragt");
+    case GetGenericArticles:
+        return tr("Die generischen Artikel werden abgefragt");
+    default:
+        return QString();
+    }
+}
+
 QString TecDocConnector::getLandCode()
 {
     return Land::getAlpha2(Land::getStandardLand().getCode()).toLower();
@@ -277,6 +305,14 @@ QString TecDocConnector::getNichtGewartetText(const TecDocConnector *connector)
                                      connector ? connector->getGegenstelle() : QString(), 0);
 }
 
+QString TecDocConnector::getOhneAntwortText(const TecDocConnector *connector, bool verlassen,
+                                           const QString &nichtGewartet, const QString &fehlgeschlagen)
+{
+    if (verlassen || !connector)
+        return nichtGewartet.arg(getNichtGewartetText(connector));
+    return fehlgeschlagen.arg(connector->getFehlerText()).trimmed();
+}
+
 bool TecDocConnector::isVerlassenerSuchlauf(bool &ok)
 {
     if (!isSuchlaufVerlassen())
@@ -325,6 +361,13 @@ QJsonDocument TecDocConnector::sendRequest(bool &ok, const QJsonDocument &anfrag
     // A stalled service must not hold the caller, and every other thread
     // waiting on the mutex, for ever: the wait ends at the limit.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // The operation is the envelope's one key.
+    int operation = 0;
+    for (int kandidat = GetVersion; kandidat <= GetGenericArticles && operation == 0; ++kandidat) {
+        if (anfrage.object().contains(getOperationName(kandidat)))
+            operation = kandidat;
+    }
+    const TzWarten::Anliegen anliegen(getAnliegen(operation));
     // The wait ends with the event that finishes the reply; the interval only
     // wakes it for the stop request, which no event announces. The user sees
     // whom the catalogue waits for and may stop waiting; no click reaches

@@ -132,6 +132,9 @@ public:
 
     // Request frame.
     static QString getOperationName(int operation);
+    // What a wait for that operation waits for, where the step that asked
+    // names nothing more precise (TzWarten::Anliegen).
+    static QString getAnliegen(int operation);
     QJsonDocument createAnfrage(int operation, const QJsonObject &parameter) const;
     QString getAnfrageSprache(int operation) const;
     static QString getStandardSprache();
@@ -173,6 +176,12 @@ public:
     // connector: "Nicht mehr auf die Antwort von TecDoc-Server … gewartet.";
     // without a connector (it went while the search waited) without a name.
     static QString getNichtGewartetText(const TecDocConnector *connector);
+    // What the user reads where a list stays empty because its load brought
+    // no answer: nichtGewartet with the words of the wait he left (also when
+    // the connector went meanwhile), or fehlgeschlagen with the connector's
+    // error text; each takes it as %1.
+    static QString getOhneAntwortText(const TecDocConnector *connector, bool verlassen, const QString &nichtGewartet,
+                                      const QString &fehlgeschlagen);
     // A wait of the running search was left: its further requests go nowhere.
     bool isSuchlaufVerlassen() const { return m_suchlaufTiefe > 0 && m_suchlaufVerlassen; }
 

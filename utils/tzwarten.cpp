@@ -36,7 +36,99 @@ QString &benennung()
     return name;
 }
 
+// What the waits begun on this thread wait for (Anliegen), outermost first.
+// A wait that handles events puts the open ones aside (beiseite) for that
+// time and takes them back afterwards; one that ends meanwhile is found
+// there too.
+struct AnliegenEintrag
+{
+    quint64 id = 0;
+    QString text;
+};
+using AnliegenListe = QList<AnliegenEintrag>;
+
+AnliegenListe &anliegen()
+{
+    static thread_local AnliegenListe liste;
+    return liste;
+}
+
+QList<AnliegenListe> &anliegenBeiseite()
+{
+    static thread_local QList<AnliegenListe> listen;
+    return listen;
+}
+
+AnliegenEintrag *findeAnliegen(quint64 id)
+{
+    for (AnliegenEintrag &eintrag : anliegen()) {
+        if (eintrag.id == id)
+            return &eintrag;
+    }
+    for (AnliegenListe &liste : anliegenBeiseite()) {
+        for (AnliegenEintrag &eintrag : liste) {
+            if (eintrag.id == id)
+                return &eintrag;
+        }
+    }
+    return nullptr;
+}
+
+void entferneAnliegen(AnliegenListe &liste, quint64 id)
+{
+    for (int i = 0; i < liste.size(); ++i) {
+        if (liste.at(i).id == id) {
+            liste.removeAt(i);
+            return;
+        }
+    }
+}
+
+// The outcome of a wait that did not end with its answer, while the status
+// line may show it: whom it names, once a caller reported the outcome there
+// (gemeldet), or the wait that just ended so (offen) until the next begins.
+struct StatusAusfall
+{
+    QString offen;
+    QString gemeldet;
+};
+
+StatusAusfall &statusAusfall()
+{
+    static StatusAusfall ausfall;
+    return ausfall;
+}
+
 } // namespace
+
+TzWarten::Anliegen::Anliegen(const QString &text)
+{
+    static thread_local quint64 naechste = 0;
+    m_id = ++naechste;
+    anliegen().append(AnliegenEintrag{ m_id, text.simplified() });
+}
+
+TzWarten::Anliegen::~Anliegen()
+{
+    entferneAnliegen(anliegen(), m_id);
+    for (AnliegenListe &liste : anliegenBeiseite())
+        entferneAnliegen(liste, m_id);
+}
+
+void TzWarten::Anliegen::setText(const QString &text)
+{
+    if (AnliegenEintrag *eintrag = findeAnliegen(m_id))
+        eintrag->text = text.simplified();
+}
+
+QString TzWarten::getAktuellesAnliegen()
+{
+    for (const AnliegenEintrag &eintrag : qAsConst(anliegen())) {
+        if (!eintrag.text.isEmpty())
+            return eintrag.text;
+    }
+    return QString();
+}
 
 TzWarten::Benennung::Benennung(const QString &name)
     : m_vorher(benennung())
@@ -51,6 +143,7 @@ TzWarten::Benennung::~Benennung()
 
 TzWarten::TzWarten(const QString &gegenstelle, int grenzeMillisekunden)
     : m_fuer(benennung())
+    , m_anliegen(getAktuellesAnliegen())
     , m_grenze(qMax(0, grenzeMillisekunden))
 {
     m_gegenstelle = benenne(gegenstelle);
@@ -160,8 +253,12 @@ TzWarten::Ergebnis TzWarten::warte(const std::function<bool()> &fertig, int prue
 
     m_laeuft = true;
     laufendeWarten.append(this);
+    statusAusfall().offen.clear();
     if (wartenStatusAnzeige())
         wartenStatusAnzeige()(Tz::appendEllipsis(getText()));
+    // What is handled meanwhile belongs to no step of this wait.
+    anliegenBeiseite().append(anliegen());
+    anliegen().clear();
 
     QTimer anzeige;
     anzeige.setSingleShot(true);
@@ -195,6 +292,7 @@ TzWarten::Ergebnis TzWarten::warte(const std::function<bool()> &fertig, int prue
     }
     anzeige.stop();
     frist.stop();
+    anliegen() = anliegenBeiseite().takeLast();
     // The window's own events are handled: it may go.
     delete m_fenster.data();
     m_laeuft = false;
@@ -206,6 +304,14 @@ TzWarten::Ergebnis TzWarten::warte(const std::function<bool()> &fertig, int prue
         m_abgebrochen = false;
     else
         m_ergebnis = m_abgebrochen ? Ergebnis::Verlassen : Ergebnis::Zeitueberschreitung;
+    StatusAusfall &ausfall = statusAusfall();
+    if (m_ergebnis != Ergebnis::Fertig) {
+        ausfall.offen = m_gegenstelle;
+    } else if (!ausfall.gemeldet.isEmpty() && ausfall.gemeldet == m_gegenstelle && laufendeWarten.isEmpty()) {
+        // The peer answers again: what the line said of its silence is over.
+        ausfall.gemeldet.clear();
+        zeigeStatus(tr("Kommunikation mit %1 beendet").arg(m_gegenstelle));
+    }
     return m_ergebnis;
 }
 
@@ -254,5 +360,10 @@ void TzWarten::zeigeStatus(const QString &text)
 {
     if (text.isEmpty() || !Tz::isMainThread() || !wartenStatusAnzeige())
         return;
+    // Reported right after a wait that did not end with its answer, it is
+    // that wait's outcome; anything else said there replaces it.
+    StatusAusfall &ausfall = statusAusfall();
+    ausfall.gemeldet = ausfall.offen;
+    ausfall.offen.clear();
     wartenStatusAnzeige()(text);
 }

@@ -41,6 +41,9 @@ class QWidget;
 // The main window's status line (setStatusAnzeige) reads whom the program
 // waits for while a wait runs; when it ends, the caller tells the outcome
 // there through zeigeStatus, or the line goes back to what it said before.
+// An outcome of a wait that did not end with its answer stays only until
+// the same peer answers again: then the line says that the exchange with
+// it ended.
 // A session restart, which deletes windows, waits while getAktiveAnzahl is
 // above 0.
 class TzWarten
@@ -79,8 +82,33 @@ public:
         QString m_vorher;
     };
 
+    // While one lives, the waits begun on its thread say in their window
+    // what they wait for: "Artikel „OC 90“ wird gesucht", "Rechnung 4711 wird
+    // gedruckt". They nest, and the outermost names: the step the user took
+    // knows what it is for, a request below it only what it asks for (the
+    // document read for a print). The busy indicator's text of a step is one
+    // too. Events handled while a wait runs (a timer's request) start
+    // without them: they belong to no step of the waiting one.
+    class Anliegen
+    {
+    public:
+        explicit Anliegen(const QString &text);
+        ~Anliegen();
+        Anliegen(const Anliegen &) = delete;
+        Anliegen &operator=(const Anliegen &) = delete;
+        // The step says anew how far it has come.
+        void setText(const QString &text);
+
+    private:
+        quint64 m_id = 0;
+    };
+    // What the waits begun now on this thread wait for (empty: nothing named).
+    static QString getAktuellesAnliegen();
+
     // What stopping the wait means for this request; shown in the window.
     void setHinweis(const QString &hinweis) { m_hinweis = hinweis; }
+    // What the wait waits for (Anliegen), as it was when the wait was made.
+    QString getAnliegen() const { return m_anliegen; }
 
     // Waits until fertig() holds, the user stops waiting or the limit has
     // passed. A condition that holds at the moment the user leaves or the
@@ -152,6 +180,7 @@ private:
     bool isAbgelaufen() const;
 
     QString m_fuer;
+    QString m_anliegen;
     QString m_gegenstelle;
     int m_grenze = 0;
     QString m_hinweis;

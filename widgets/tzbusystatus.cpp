@@ -2,10 +2,15 @@
 
 #include "utils/tzfensterbezug.h"
 #include "utils/tzgeheimnisspeicher.h"
+#include "utils/tzwarten.h"
 #include "widgets/tzblockdialog.h"
 
 #include <QApplication>
 #include <QStringList>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -18,6 +23,16 @@ QStringList &busyTexte()
 {
     static QStringList texte;
     return texte;
+}
+
+// Per open level, what the waits begun under it wait for: its own text (a
+// level without one names nothing of its own). Never destroyed: levels
+// still open as the program ends must not reach the waits' lists of the
+// thread, which are gone by then.
+std::vector<std::unique_ptr<TzWarten::Anliegen>> &busyAnliegen()
+{
+    static auto *anliegen = new std::vector<std::unique_ptr<TzWarten::Anliegen>>;
+    return *anliegen;
 }
 
 // A wait for the desktop's keyring shows like any other longer operation; a
@@ -43,6 +58,7 @@ void setBusyStatus(bool busy, QString text)
     if (busy) {
         ++busyZaehler;
         QApplication::setOverrideCursor(Qt::WaitCursor);
+        busyAnliegen().push_back(text.isEmpty() ? nullptr : std::make_unique<TzWarten::Anliegen>(text));
         if (text.isEmpty() && !texte.isEmpty())
             text = texte.last();
         texte.append(text);
@@ -50,6 +66,7 @@ void setBusyStatus(bool busy, QString text)
         --busyZaehler;
         QApplication::restoreOverrideCursor();
         texte.removeLast();
+        busyAnliegen().pop_back();
         if (!texte.isEmpty())
             text = texte.last();
     }
@@ -58,6 +75,7 @@ void setBusyStatus(bool busy, QString text)
         delete busyPopup;
         busyPopup = nullptr;
         texte.clear();
+        busyAnliegen().clear();
     } else {
         if (!busyPopup) {
             busyPopup = new TzBlockDialog(nullptr);
@@ -78,12 +96,27 @@ void setBusyText(QString text)
     text = text.trimmed();
     if (busyZaehler > 0 && !text.isEmpty()) {
         busyTexte().last() = text;
+        // The level whose text the popup showed names the waits anew: an
+        // inner one without a text of its own showed the outer one's.
+        auto &ebenen = busyAnliegen();
+        auto eigene = std::find_if(ebenen.rbegin(), ebenen.rend(), [](const auto &anliegen) { return bool(anliegen); });
+        if (eigene != ebenen.rend())
+            (*eigene)->setText(text);
+        else
+            ebenen.back() = std::make_unique<TzWarten::Anliegen>(text);
         if (busyPopup) {
             busyPopup->show();
             busyPopup->setText(text);
         }
     }
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+QWidget *getBusyFenster()
+{
+    return busyPopup && busyPopup->isVisible() && !busyTexte().isEmpty() && !busyTexte().last().isEmpty()
+               ? busyPopup
+               : nullptr;
 }
 
 } // namespace Tz

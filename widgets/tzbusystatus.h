@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace Tz {
 
 // The process-wide busy indicator around every longer operation on the GUI
@@ -15,5 +17,9 @@ void setBusyStatus(bool busy, QString text = QString());
 // popup shows it at once. Nothing changes while no level is open or for an
 // empty text.
 void setBusyText(QString text);
+// The popup while it shows a text, else none: the window of a wait for a
+// server that begins meanwhile takes its place beside it. A level's text
+// is what the waits begun under it wait for (TzWarten::Anliegen).
+QWidget *getBusyFenster();
 
 } // namespace Tz

@@ -5,10 +5,15 @@
 #include "utils/tzicons.h"
 #include "utils/tztexts.h"
 #include "utils/tzwarten.h"
+#include "widgets/tzbusystatus.h"
 
 #include <QApplication>
+#include <QScreen>
 
 namespace {
+
+// Pixels between the busy indicator's popup and the window of a wait.
+constexpr int Abstand = 8;
 
 QWidget *zeigeWarteDialog(TzWarten &warten)
 {
@@ -16,6 +21,23 @@ QWidget *zeigeWarteDialog(TzWarten &warten)
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return nullptr;
     auto *dialog = new TzWarteDialog(warten);
+    // The popup of the busy indicator names the step the wait belongs to;
+    // the window goes below it (above, where the screen ends), not over it.
+    if (QWidget *popup = Tz::getBusyFenster()) {
+        const QRect ueber = popup->frameGeometry();
+        QScreen *bildschirm = popup->screen();
+        const QRect frei = bildschirm ? bildschirm->availableGeometry() : QRect();
+        const QSize groesse = dialog->sizeHint().expandedTo(dialog->minimumSizeHint());
+        QPoint ecke(ueber.center().x() - groesse.width() / 2, ueber.bottom() + 1 + Abstand);
+        if (frei.isValid()) {
+            if (ecke.y() + groesse.height() > frei.bottom())
+                ecke.setY(ueber.top() - Abstand - groesse.height() - (dialog->frameGeometry().height()
+                                                                         - dialog->height()));
+            ecke.setX(qBound(frei.left(), ecke.x(), qMax(frei.left(), frei.right() - groesse.width())));
+            ecke.setY(qMax(frei.top(), ecke.y()));
+        }
+        dialog->move(ecke);
+    }
     dialog->show();
     return dialog;
 }
@@ -34,6 +56,15 @@ TzWarteDialog::TzWarteDialog(TzWarten &warten)
     // with the wait whatever the box is doing.
     Tz::markiereOhneBezug(this);
     ui->Lbl_symbol->setPixmap(Tz::getPixmap(Tz::IconRueckstand, 32));
+    // What the wait is for, first and in bold: the step the user took.
+    QString anliegen = m_warten.getAnliegen();
+    while (anliegen.endsWith(QLatin1Char('.')) || anliegen.endsWith(QChar(0x2026)))
+        anliegen.chop(1);
+    ui->Lblv_anliegen->setText(anliegen.isEmpty() ? QString() : Tz::appendEllipsis(anliegen));
+    ui->Lblv_anliegen->setVisible(!anliegen.isEmpty());
+    QFont fett = ui->Lblv_anliegen->font();
+    fett.setBold(true);
+    ui->Lblv_anliegen->setFont(fett);
     ui->Lblv_hinweis->setText(m_warten.getHinweis());
     ui->Lblv_hinweis->setVisible(!m_warten.getHinweis().isEmpty());
     connect(ui->But_nicht_mehr_warten, &QPushButton::clicked, this, &TzWarteDialog::slotNichtMehrWarten);
@@ -43,7 +74,7 @@ TzWarteDialog::TzWarteDialog(TzWarten &warten)
     aktualisiere();
     ui->But_nicht_mehr_warten->setFocus(Qt::OtherFocusReason);
     // Wrapped texts get the height they need at a readable width.
-    for (QLabel *text : { ui->Lblv_text, ui->Lblv_hinweis })
+    for (QLabel *text : { ui->Lblv_anliegen, ui->Lblv_text, ui->Lblv_hinweis })
         text->setMinimumWidth(text->fontMetrics().averageCharWidth() * 48);
     adjustSize();
 }

@@ -321,6 +321,7 @@ bool KordoConnector::startManuellesUpdate()
     settings->clearFavicons();
     const MessageDocument anfrage(ClientKordo, 0);
     KordoConnector connector(settings->getAktuellesProfil(), anfrage);
+    const TzWarten::Anliegen anliegen(tr("Es wird geprüft, ob eine neuere Version von Pelmora kordo verfügbar ist"));
     connector.m_updateModus = UpdateOhneFrage;
     connector.m_updateFrage = true;
     const bool beantwortet = connector.send(RequestOhneRessource);

@@ -349,6 +349,7 @@ bool DlgKordoBestellen::leseVorhandene()
             });
     request.setWarteHinweis(tr("Wird nicht mehr gewartet, wird nichts gesendet: der Bestelldialog bleibt mit Ihren "
                                "Eingaben offen."));
+    const TzWarten::Anliegen anliegen(tr("Vor dem Senden werden die Belege im Wartezustand gelesen"));
     Tz::setBusyStatus(true);
     // Only what the decision needs: which documents are there, not their
     // lines, however many the customer's open orders hold.

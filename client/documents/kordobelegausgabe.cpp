@@ -5,11 +5,13 @@
 #include "client/documents/kordosendeausgang.h"
 #include "protocol/client/kordosettings.h"
 #include "protocol/client/pelmorabeleganfrage.h"
+#include "protocol/client/pelmorarechnung.h"
 #include "protocol/model/messagedocument.h"
 #include "protocol/model/pelmorabelegliste.h"
 #include "utils/tzfiles.h"
 #include "utils/tzlog.h"
 #include "utils/tzprogram.h"
+#include "utils/tzwarten.h"
 #include "widgets/infobox.h"
 #include "widgets/tzbusystatus.h"
 
@@ -123,7 +125,51 @@ void KordoBelegAusgabe::printBelegDaten(const PelmoraBeleg *beleg, int art)
         KordoSettings::instance()->setLetzterDruckertyp(art);
 }
 
+QString KordoBelegAusgabe::getBelegBezeichnung(int typ, const QString &belegnummer, bool gutschrift)
+{
+    QString art;
+    switch (typ) {
+    case PelmoraBeleg::Auftrag:
+        art = tr("Auftrag");
+        break;
+    case PelmoraBeleg::Angebot:
+        art = tr("Angebot");
+        break;
+    case PelmoraBeleg::Packschein:
+        art = tr("Packschein");
+        break;
+    case PelmoraBeleg::Lieferschein:
+        art = tr("Lieferschein");
+        break;
+    case PelmoraBeleg::Rechnung:
+        art = gutschrift ? tr("Gutschrift") : tr("Rechnung");
+        break;
+    default:
+        art = tr("Beleg");
+        break;
+    }
+    const QString nummer = belegnummer.simplified();
+    return nummer.isEmpty() ? art : art + QLatin1Char(' ') + nummer;
+}
+
+QString KordoBelegAusgabe::getBelegBezeichnung(const PelmoraBeleg &beleg)
+{
+    const auto *rechnung = dynamic_cast<const PelmoraRechnung *>(&beleg);
+    return getBelegBezeichnung(beleg.getTyp(), beleg.getBelegnummer(), rechnung && rechnung->isGutschrift());
+}
+
 void KordoBelegAusgabe::printBeleg(PelmoraBeleg::Typ typ, int id, int art, const QString &belegnummer)
+{
+    gibAus(typ, id, art, belegnummer, getBelegBezeichnung(typ, belegnummer));
+}
+
+void KordoBelegAusgabe::printBeleg(const PelmoraBeleg &beleg, int art)
+{
+    gibAus(PelmoraBeleg::Typ(beleg.getTyp()), beleg.getId(), art, beleg.getBelegnummer(), getBelegBezeichnung(beleg));
+}
+
+void KordoBelegAusgabe::gibAus(PelmoraBeleg::Typ typ, int id, int art, const QString &belegnummer,
+                               const QString &bezeichnung)
 {
     PelmoraBelegAnfrage belegAnfrage;
     belegAnfrage.addAnfrage(0, typ);
@@ -136,6 +182,9 @@ void KordoBelegAusgabe::printBeleg(PelmoraBeleg::Typ typ, int id, int art, const
     anfrage.setContent(&belegAnfrage, version);
     KordoConnector connector(KordoSettings::instance()->getAktuellesProfil(), anfrage);
 
+    // The wait names the document, as the box does should nothing come.
+    const TzWarten::Anliegen anliegen(art == AlsPdf ? tr("%1 wird als PDF geöffnet").arg(bezeichnung)
+                                                    : tr("%1 wird gedruckt").arg(bezeichnung));
     Tz::setBusyStatus(true);
     const bool gesendet = connector.send(RequestBelegAnfrage);
     Tz::setBusyStatus(false);

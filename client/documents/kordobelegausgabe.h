@@ -36,10 +36,21 @@ public:
     // and puts out the first one it sends. When nothing comes, the user reads
     // why, with the document's number when it is given.
     static void printBeleg(PelmoraBeleg::Typ typ, int id, int art, const QString &belegnummer = QString());
+    // The same for a document on display (a credit note is named as one).
+    static void printBeleg(const PelmoraBeleg &beleg, int art);
+    // How the user knows a document by its kind and number: "Rechnung
+    // R-1001", "Gutschrift G-12"; "Beleg" for another kind, the kind alone
+    // without a number.
+    static QString getBelegBezeichnung(int typ, const QString &belegnummer, bool gutschrift = false);
+    static QString getBelegBezeichnung(const PelmoraBeleg &beleg);
     // The file name a document's PDF is written to in the temporary folder.
     static QString getPdfDateiName(const PelmoraBeleg &beleg);
 
     // Test hook: replaces how the printer is made ready (empty: the built-in
     // one). Returns the function it replaces.
     static DruckerFunktion setDruckerFunktion(DruckerFunktion funktion);
+
+private:
+    static void gibAus(PelmoraBeleg::Typ typ, int id, int art, const QString &belegnummer,
+                       const QString &bezeichnung);
 };

@@ -1,13 +1,17 @@
 #include "client/documents/widkordobelege.h"
+
+#include "client/documents/kordobelegausgabe.h"
 #include "ui_widkordobelege.h"
 
 #include "client/basket/kordotagesbestellmengen.h"
+#include "client/documents/kordobelegausgabe.h"
 #include "protocol/client/kordosettings.h"
 #include "protocol/model/clienttype.h"
 #include "utils/tzclock.h"
 #include "utils/tzdates.h"
 #include "utils/tzicons.h"
 #include "utils/tzprogram.h"
+#include "utils/tzwarten.h"
 #include "widgets/infobox.h"
 #include "widgets/tzbusystatus.h"
 #include "widgets/views/tzitem.h"
@@ -319,6 +323,8 @@ bool WidKordoBelege::reloadAktuellerBeleg(int flags)
 {
     if (m_aktuellerBeleg.isNull())
         return false;
+    const TzWarten::Anliegen anliegen(
+        tr("%1 wird geladen").arg(KordoBelegAusgabe::getBelegBezeichnung(*m_aktuellerBeleg)));
     Tz::setBusyStatus(true);
     PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo, this);
     leiteStatusWeiter(&request);

@@ -415,8 +415,7 @@ void WidKordoBelege::slotDrucken(QAction *action)
         return;
     // The main window fetches the document in its printable form and puts it
     // out; it owns the printers and the viewer.
-    KordoBelegAusgabe::printBeleg(PelmoraBeleg::Typ(m_aktuellerBeleg->getTyp()), m_aktuellerBeleg->getId(),
-                                  action->data().toInt(), m_aktuellerBeleg->getBelegnummer());
+    KordoBelegAusgabe::printBeleg(*m_aktuellerBeleg, action->data().toInt());
 }
 
 void WidKordoBelege::slotBilder(int index)

@@ -181,3 +181,18 @@ bool PelmoraArtikelAnfrage::fromXml(const QDomElement &element, int zeitDifferen
     }
     return true;
 }
+
+QString PelmoraArtikelAnfrage::getAnliegen() const
+{
+    if (m_anfragen.isEmpty())
+        return QString();
+    if (m_anfragen.size() > 1)
+        return tr("Die Angaben zu %1 Artikeln werden abgefragt").arg(m_anfragen.size());
+    const Anfrage &anfrage = m_anfragen.first();
+    const QString muster = anfrage.suchmuster.simplified();
+    if (muster.isEmpty())
+        return tr("Die Angaben zu einem Artikel werden abgefragt");
+    if (anfrage.ersatzartikelsuche)
+        return tr("Ersatzartikel zu „%1“ werden gesucht").arg(muster);
+    return tr("Artikel „%1“ wird gesucht").arg(muster);
+}

@@ -4,6 +4,7 @@
 #include "tecdoc/tecdocfahrzeug.h"
 #include "utils/menge.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -14,6 +15,8 @@
 // the basket line or input row that asked for it.
 class PelmoraArtikelAnfrage : public PelmoraContent
 {
+    Q_DECLARE_TR_FUNCTIONS(PelmoraArtikelAnfrage)
+
 public:
     enum SuchTyp : int {
         Anfangssuche = 0,
@@ -91,6 +94,11 @@ public:
     int getTecDocBaugruppenID(int index) const { return getAnfrage(index).tecdocbaugruppenid; }
     TecDocFahrzeug::FahrzeugID getTecDocFahrzeugID(int index) const { return getAnfrage(index).tecdocfahrzeugid; }
     int getTecDocMotorID(int index) const { return getAnfrage(index).tecdocmotorid; }
+
+    // What a wait for the answer waits for (TzWarten::Anliegen): "Artikel
+    // „OC 90“ wird gesucht" for one number, the count of several; empty for
+    // none.
+    QString getAnliegen() const;
 
     // Lower-case ISO 639 alpha-3; empty when not given.
     QString getSprache() const { return m_sprache; }

@@ -143,6 +143,60 @@ TzVersion PelmoraClientConnector::getResponseVersion() const
     return m_antwort->getVersion();
 }
 
+QString PelmoraClientConnector::getAnliegen(RequestType typ)
+{
+    switch (typ) {
+    case RequestConfig:
+        return tr("Die Einstellungen des Servers werden gelesen");
+    case RequestArtikelAnfrage:
+        return tr("Artikeldaten werden abgefragt");
+    case RequestArtikelUpdate:
+        return tr("Artikeldaten werden aktualisiert");
+    case RequestCreateAuftrag:
+        return tr("Der Auftrag wird gesendet");
+    case RequestBelegAnfrage:
+        return tr("Belege werden geladen");
+    case RequestBelegZugriffscode:
+        return tr("Der Zugriffscode des Belegs wird abgefragt");
+    case RequestBelegUpdate:
+        return tr("Der Beleg wird geändert");
+    case RequestBelegKundenwechsel:
+        return tr("Der Beleg wird einem anderen Kunden zugeordnet");
+    case RequestCreateKunde:
+        return tr("Der Kunde wird angelegt");
+    case RequestUpdateKunde:
+        return tr("Die Kundendaten werden geändert");
+    case RequestZugangsdaten:
+        return tr("Die Zugangsdaten werden abgefragt");
+    case RequestGutschein:
+        return tr("Der Gutschein wird geprüft");
+    case RequestBelegBemerkung:
+        return tr("Die Bemerkung wird gespeichert");
+    case RequestPreisdatei:
+        return tr("Die Preisdatei wird geladen");
+    case RequestZahlung:
+        return tr("Die Zahlung wird übermittelt");
+    case RequestTourFahrtAnfrage:
+        return tr("Die Abfahrten der Touren werden abgefragt");
+    case RequestPositionsAnfrage:
+        return tr("Positionen werden gesucht");
+    case RequestKundensuche:
+        return tr("Kunden werden gesucht");
+    case RequestReportcenter:
+        return tr("Der Bericht wird erstellt");
+    case RequestReklamation:
+        return tr("Die Reklamation wird gesendet");
+    case RequestReklamationsAnfrage:
+        return tr("Die Reklamationen werden geladen");
+    case RequestLagerorte:
+        return tr("Die Lagerorte werden abgefragt");
+    case RequestOhneRessource:
+    case RequestAppChannel:
+        break;
+    }
+    return QString();
+}
+
 bool PelmoraClientConnector::send(RequestType typ)
 {
     int timeOut = PelmoraClientSettings::StandardServerTimeOut;
@@ -209,7 +263,10 @@ bool PelmoraClientConnector::send(RequestType typ)
     connect(reply, &QNetworkReply::downloadProgress, this, &PelmoraClientConnector::slotDataReadProgress);
 
     emit stateChanged(Info, Tz::appendEllipsis(tr("Warten auf Antwort")));
-    waitForReply();
+    {
+        const TzWarten::Anliegen anliegen(getAnliegen(typ));
+        waitForReply();
+    }
 
     Tz::logInternInfo(kBannerAntwort);
     m_timer.stop();

@@ -104,6 +104,10 @@ public:
     // Whom the client waits for, as the wait window and the messages name it:
     // "Pelmora-Server" and the profile's server.
     QString getGegenstelle() const;
+    // What a wait for a request of that kind waits for, where the step that
+    // sent it names nothing more precise (TzWarten::Anliegen): "Belege
+    // werden geladen". Empty for a kind every caller names itself.
+    static QString getAnliegen(RequestType typ);
     static QString getGegenstelle(const PelmoraClientSettings::Profil &profil);
     // What stopping the wait means for this request, shown in the wait
     // window (an order: whether it was created stays unknown).

@@ -9,6 +9,7 @@
 #include "protocol/model/pelmoraauftragsanfrage.h"
 #include "protocol/model/pelmoracontent.h"
 #include "utils/tzdates.h"
+#include "utils/tzwarten.h"
 
 #include <memory>
 
@@ -109,6 +110,7 @@ PelmoraConfig PelmoraClientRequest::getConfig(const PelmoraContent &inhalt, TzVe
 
 PelmoraArtikelListe PelmoraClientRequest::getArtikelListe(const PelmoraArtikelAnfrage &anfrage)
 {
+    const TzWarten::Anliegen anliegen(anfrage.getAnliegen());
     m_artikelAnfrage = anfrage;
     PelmoraArtikelListe liste;
     if (anfrage.getAnzahl() > 0) {
@@ -202,11 +204,13 @@ PelmoraBelegWrapper PelmoraClientRequest::getBeleg(int typ, int id, bool bilder)
 
 PelmoraBelegListe PelmoraClientRequest::getWartezustandBelege(int modus, const Datum &seit)
 {
+    const TzWarten::Anliegen anliegen(tr("Die Belege im Wartezustand werden geladen"));
     return getBelegListe(wartezustandAnfrage(modus, seit));
 }
 
 PelmoraBelegListe PelmoraClientRequest::getWartezustandKoepfe()
 {
+    const TzWarten::Anliegen anliegen(tr("Die Belege im Wartezustand werden gelesen"));
     PelmoraBelegAnfrage anfrage = wartezustandAnfrage(1, Datum());
     for (const int index : anfrage.getIndizes())
         anfrage.setPositionen(index, false);
@@ -247,6 +251,8 @@ PelmoraBelegAnfrage PelmoraClientRequest::wartezustandAnfrage(int modus, const D
 
 PelmoraBelegListe PelmoraClientRequest::getRechnungen(const QDate &von, const QDate &bis, bool nurOffene)
 {
+    const TzWarten::Anliegen anliegen(nurOffene ? tr("Die offenen Rechnungen werden geladen")
+                                                : tr("Die Rechnungen werden geladen"));
     PelmoraBelegAnfrage anfrage;
     anfrage.addAnfrage(0, PelmoraBeleg::Rechnung);
     anfrage.setVon(0, von);
@@ -332,11 +338,13 @@ PelmoraTourFahrtListe PelmoraClientRequest::getTourFahrtListe(const QDate &von, 
 
 PelmoraPositionsListe PelmoraClientRequest::getPositionsListe(const QString &suchmuster)
 {
+    const TzWarten::Anliegen anliegen(tr("Positionen zu „%1“ werden gesucht").arg(suchmuster.simplified()));
     return getOffenePositionen(PelmoraPositionsAnfrage::Artikel, suchmuster);
 }
 
 PelmoraPositionsListe PelmoraClientRequest::getPfandPositionsListe()
 {
+    const TzWarten::Anliegen anliegen(tr("Die Pfandpositionen werden geladen"));
     return getOffenePositionen(PelmoraPositionsAnfrage::Pfand, QString());
 }
 

@@ -58,9 +58,12 @@ void DlgTecDocFahrzeugAuswahl::accept()
 
 DlgTecDocFahrzeugAuswahl *DlgTecDocFahrzeugAuswahl::getInstance(TecDocConnector *connector)
 {
+    // A new finder has loaded its makers, or said why not: once for the
+    // user's one click, and not again here.
     if (!s_instanz)
         s_instanz = new DlgTecDocFahrzeugAuswahl(connector, nullptr);
-    s_instanz->ui->WidAuswahl->setConnector(connector);
+    else
+        s_instanz->ui->WidAuswahl->setConnector(connector);
     TzSettings *store = TecDocConnector::getSettingsStore(connector);
     if (!store || !Tz::restoreWindowGeometry(store, s_instanz))
         Tz::setErsteGroesse(s_instanz, ErsteGroesse);

@@ -12,6 +12,7 @@
 #include "utils/tzicons.h"
 #include "utils/tzprogram.h"
 #include "utils/tztexts.h"
+#include "utils/tzwarten.h"
 #include "utils/tzwidgetutils.h"
 #include "widgets/infobox.h"
 #include "widgets/tzbusystatus.h"
@@ -191,6 +192,7 @@ DlgTecDocKatalog::DlgTecDocKatalog(TecDocConnector *connector, QWidget *parent, 
 
     connect(ui->But_fahrzeug_auswahl, &QToolButton::clicked, this, &DlgTecDocKatalog::slotFahrzeugAuswahl);
     connect(ui->Baugruppen, &WidTecDocBaugruppen::baugruppeSelected, this, &DlgTecDocKatalog::slotBaugruppeSelected);
+    connect(ui->Baugruppen, &WidTecDocBaugruppen::wantNeuLaden, this, &DlgTecDocKatalog::slotBaugruppenNeuLaden);
     m_vorauseingabe = new TzVorauseingabe(ui->Combo_artikelnummer->lineEdit(), this, this);
     m_vorauseingabe->setSuchknopf(ui->But_suchen);
     connect(ui->Combo_artikelnummer, QOverload<int>::of(&QComboBox::activated), m_vorauseingabe,
@@ -330,8 +332,15 @@ void DlgTecDocKatalog::checkDatenVersion()
 
     const QList<int> ids = getEinspeiserIDs();
     ui->Baugruppen->setConnector(m_connector, QSet<int>(ids.begin(), ids.end()));
-    if (ok)
+    if (ok) {
         loadBaugruppen(TecDocFahrzeug::FahrzeugID(-1, 0), true);
+    } else if (m_connector && m_connector->hasFehler()) {
+        // The groups need the version, which brought no answer: the tree
+        // says so, and "Erneut laden" asks for both again.
+        ui->Baugruppen->zeigeNichtGeladen(WidTecDocBaugruppen::getNichtGeladenText(
+            m_connector, m_connector->getStatusCode() == TecDocConnector::NichtGewartet));
+        setSpaltenEnabled(true);
+    }
 }
 
 void DlgTecDocKatalog::slotSaveTecDocSettings()
@@ -364,7 +373,12 @@ void DlgTecDocKatalog::setEinspeiserIDs(const QList<int> &einspeiserIds)
     std::sort(m_einspeiserIDs.begin(), m_einspeiserIDs.end());
     const QList<int> ids = getEinspeiserIDs();
     ui->Baugruppen->setConnector(m_connector, QSet<int>(ids.begin(), ids.end()));
-    ui->Baugruppen->loadBaugruppen(true, TecDocFahrzeug::FahrzeugID(-1, 0), false, QSet<int>());
+    QPointer<DlgTecDocKatalog> self(this);
+    const bool ok = ui->Baugruppen->loadBaugruppen(true, TecDocFahrzeug::FahrzeugID(-1, 0), false, QSet<int>());
+    // Loaded, or the tree says why it is empty: the window is in reach (its
+    // "Erneut laden" too), also after a data version that brought no answer.
+    if (self && (ok || ui->Baugruppen->isNichtGeladen()))
+        setSpaltenEnabled(true);
 }
 
 QList<int> DlgTecDocKatalog::getEinspeiserIDs() const
@@ -401,18 +415,36 @@ bool DlgTecDocKatalog::loadBaugruppen(const TecDocFahrzeug::FahrzeugID &fahrzeug
     }
     if (!self)
         return false;
-    if (ok)
+    // Loaded, or the tree says why it is empty and offers to load again.
+    if (ok || ui->Baugruppen->isNichtGeladen())
         setSpaltenEnabled(true);
     if (!signale)
         ui->Baugruppen->blockSignals(vorher);
     busyAus();
     // An empty tree is no vehicle without assembly groups.
     if (verlassen) {
-        InfoBox::showInformation(tr("Die Baugruppen wurden nicht geladen. %1")
-                                     .arg(TecDocConnector::getNichtGewartetText(connector)));
+        InfoBox::showInformation(WidTecDocBaugruppen::getNichtGeladenText(connector, true));
         return false;
     }
     return ok;
+}
+
+void DlgTecDocKatalog::slotBaugruppenNeuLaden()
+{
+    m_letzterFehlercode = TecDocConnector::KeinFehler;
+    // Without the data version nothing was loaded yet: both are asked for.
+    if (ui->Lblv_dataversion->text().isEmpty()) {
+        checkDatenVersion();
+        return;
+    }
+    const TecDocFahrzeug fahrzeug = getFahrzeug();
+    QPointer<DlgTecDocKatalog> self(this);
+    const bool ok = loadBaugruppen(fahrzeug.isValid() ? fahrzeug.getFahrzeugID() : TecDocFahrzeug::FahrzeugID(-1, 0),
+                                   false);
+    if (!self || !ok)
+        return;
+    // What the list shows follows the tree, as after a vehicle's groups.
+    slotBaugruppeSelected(ui->Baugruppen->getBaugruppenID(false));
 }
 
 void DlgTecDocKatalog::slotBaugruppeSelected(int id)
@@ -638,8 +670,10 @@ void DlgTecDocKatalog::artikelSuche(bool nummernSuche)
         }
         if (fahrzeug.isValid()) {
             baugruppenId = ui->Baugruppen->getBaugruppenID(settings ? settings->isBaugruppenBlaetter() : true);
+            // No group to choose is not one not chosen.
             if (baugruppenId < 1)
-                meldung = tr("Es ist noch keine Baugruppe ausgewählt.");
+                meldung = ui->Baugruppen->isNichtGeladen() ? ui->Baugruppen->getNichtGeladenText()
+                                                           : tr("Es ist noch keine Baugruppe ausgewählt.");
             else
                 suchen = true;
         } else {
@@ -687,6 +721,10 @@ void DlgTecDocKatalog::artikelSuche(bool nummernSuche)
     if (suchen && m_connector) {
         ++m_sucheZaehler;
         busyAn(QString());
+        const TzWarten::Anliegen anliegen(
+            nummernSuche ? tr("Artikel zur Nummer „%1“ werden gesucht").arg(suchtext)
+                         : tr("Artikel der Baugruppe „%1“ werden gesucht")
+                               .arg(ui->Baugruppen->getBaugruppe(baugruppenId).getName().simplified()));
         QList<int> einspeiserIds = getEinspeiserIDs();
         const QMap<int, QList<int>> vorgaben = settings ? settings->getBaugruppenVorgaben() : QMap<int, QList<int>>();
         QList<TecDocArtikelWrapper> artikel;
@@ -877,6 +915,7 @@ TecDocFahrzeug DlgTecDocKatalog::slotWantFahrzeug(TecDocFahrzeug::FahrzeugID fah
         const QPointer<TecDocConnector> connector = m_connector;
         bool verlassen = false;
         {
+            const TzWarten::Anliegen anliegen(tr("Das gewählte Fahrzeug wird geladen"));
             const TecDocConnector::Suchlauf suchlauf(connector);
             ergebnis = connector->getFahrzeug(ok, fahrzeugid);
             verlassen = suchlauf.isVerlassen();

@@ -127,6 +127,8 @@ private slots:
     void slotFahrzeugAuswahlAction(QAction *action);
     void slotArtikelSuche();
     void slotBaugruppeSelected(int id);
+    // "Erneut laden" of the group tree after a load without an answer.
+    void slotBaugruppenNeuLaden();
     void slotFavoritenButtonClicked();
     void slotSucheMitAllenEinspeisern();
     void slotArtikelAnzahlChanged(int num);

@@ -45,6 +45,8 @@ WidTecDocArtikelInfo::WidTecDocArtikelInfo(const TecDocArtikelWrapper &artikel, 
     connect(ui->Tab_oenummern, &TzTable::contextMenuRequested, this,
             &WidTecDocArtikelInfo::slotContextMenuRequested);
     connect(ui->Tab_fahrzeuge, &TecDocDatenTable::wantFahrzeuge, this, &WidTecDocArtikelInfo::slotShowFahrzeuge);
+    ui->But_fahrzeuge_laden->setIcon(Tz::getIcon(Tz::IconAktualisieren));
+    connect(ui->But_fahrzeuge_laden, &QToolButton::clicked, this, &WidTecDocArtikelInfo::slotFahrzeugeErneutLaden);
 
     setEinkaufspreisSichtbar(isPreiseSichtbar());
 
@@ -64,6 +66,7 @@ WidTecDocArtikelInfo::WidTecDocArtikelInfo(const TecDocArtikelWrapper &artikel, 
     for (QWidget *w : {static_cast<QWidget *>(ui->Spalten_filialbestand),
                        static_cast<QWidget *>(ui->Lblv_passendes_fahrzeug_icon),
                        static_cast<QWidget *>(ui->Lblv_passendes_fahrzeug),
+                       static_cast<QWidget *>(ui->But_fahrzeuge_laden),
                        static_cast<QWidget *>(ui->Wid_online_bestand_mini),
                        static_cast<QWidget *>(ui->Lblf_online_status),
                        static_cast<QWidget *>(ui->Stack_online_bestand),

@@ -163,6 +163,11 @@ private:
     void slotBilderErneutLaden();
     void fuelleDokumente();
     void fuelleDetailTabs();
+    // The page "Passende Fahrzeuge": loads the vehicles and shows them; a
+    // load that brought no answer says so and why, with "Erneut laden".
+    void sucheFahrzeuge();
+    void zeigeFahrzeugeNichtGeladen(const QString &text);
+    void slotFahrzeugeErneutLaden();
     void fuelleAktionsButtons();
     QWidget *getBildLabel() const;
 

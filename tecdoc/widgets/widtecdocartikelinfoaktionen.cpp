@@ -263,35 +263,59 @@ void WidTecDocArtikelInfo::slotCurrentTabChanged()
 {
     if (m_fahrzeugeGesucht || m_ansicht != AnsichtDetail || ui->TabWid->currentWidget() != ui->tab_fahrzeuge)
         return;
+    sucheFahrzeuge();
+}
+
+void WidTecDocArtikelInfo::slotFahrzeugeErneutLaden()
+{
+    if (m_ansicht != AnsichtDetail || m_busyAktiv)
+        return;
+    m_fahrzeugeGesucht = false;
+    sucheFahrzeuge();
+}
+
+void WidTecDocArtikelInfo::zeigeFahrzeugeNichtGeladen(const QString &text)
+{
+    // Nothing lies over the empty list as if it were the answer.
+    ui->Tab_fahrzeuge->setOverlayText(QString());
+    ui->Lblv_passendes_fahrzeug_icon->hide();
+    // Not the dark red of a vehicle the article does not fit.
+    ui->Lblv_passendes_fahrzeug->setPalette(QPalette());
+    ui->Lblv_passendes_fahrzeug->setWordWrap(true);
+    ui->Lblv_passendes_fahrzeug->setText(text);
+    ui->Lblv_passendes_fahrzeug->show();
+    ui->But_fahrzeuge_laden->show();
+}
+
+void WidTecDocArtikelInfo::sucheFahrzeuge()
+{
     m_fahrzeugeGesucht = true;
     // What a search before said goes with it.
     ui->Lblv_passendes_fahrzeug->hide();
     ui->Lblv_passendes_fahrzeug_icon->hide();
+    ui->But_fahrzeuge_laden->hide();
     ui->Tab_fahrzeuge->setOverlayText(Tz::appendEllipsis(tr("Passende Fahrzeuge werden gesucht")));
     Tz::setBusyStatus(true, QString());
     m_busyAktiv = true;
 
     QList<TecDocFahrzeug> fahrzeuge;
+    bool beantwortet = false;
     if (m_artikel.isNotNull()) {
-        const QPointer<TecDocConnector> verbindung = m_artikel->getConnector();
-        bool verlassen = false;
-        {
-            const TecDocConnector::Suchlauf suchlauf(verbindung);
-            fahrzeuge = m_artikel->getFahrzeuge(nullptr);
-            verlassen = suchlauf.isVerlassen();
-        }
-        if (verlassen) {
+        QPointer<WidTecDocArtikelInfo> self(this);
+        const TecDocArtikelWrapper artikel = m_artikel;
+        fahrzeuge = artikel->getFahrzeuge(nullptr);
+        if (!self)
+            return;
+        if (!artikel->isFahrzeugeGeladen() && artikel->isFahrzeugeOhneAntwort()) {
             // No answer is no "fits no vehicle": the page says so above the
-            // empty list, and its next visit searches again.
-            m_fahrzeugeGesucht = false;
-            ui->Tab_fahrzeuge->setOverlayText(QString());
-            ui->Lblv_passendes_fahrzeug->setWordWrap(true);
-            ui->Lblv_passendes_fahrzeug->setText(tr("Die Suche wurde abgebrochen. %1")
-                                                     .arg(TecDocConnector::getNichtGewartetText(verbindung)));
-            ui->Lblv_passendes_fahrzeug->show();
+            // empty list, and "Erneut laden" searches again; a wait the user
+            // just left does not start again as he comes back to the page.
+            zeigeFahrzeugeNichtGeladen(artikel->getFahrzeugeNichtGeladenText());
             clearBusyStatus();
             return;
         }
+        // A load stopped as the window closed answered nothing either.
+        beantwortet = artikel->isFahrzeugeGeladen();
     }
     TecDocDatenTable::FahrzeugDaten daten;
     bool passt = false;
@@ -302,6 +326,7 @@ void WidTecDocArtikelInfo::slotCurrentTabChanged()
     }
     if (!fahrzeuge.isEmpty() && m_fahrzeug.isValid()) {
         const QString name = m_fahrzeug.getBezeichnung();
+        ui->Lblv_passendes_fahrzeug->setPalette(QPalette());
         if (passt) {
             ui->Lblv_passendes_fahrzeug->setText(tr("Der Artikel passt in den aktuell gewählten %1.").arg(name));
         } else {
@@ -312,6 +337,11 @@ void WidTecDocArtikelInfo::slotCurrentTabChanged()
         ui->Lblv_passendes_fahrzeug_icon->setPixmap(
             Tz::getPixmap(passt ? Tz::IconAmpelGruen : Tz::IconAmpelRot, 16));
         ui->Lblv_passendes_fahrzeug_icon->show();
+        ui->Lblv_passendes_fahrzeug->show();
+    } else if (fahrzeuge.isEmpty() && beantwortet) {
+        // Asked again, the service named none after all.
+        ui->Lblv_passendes_fahrzeug->setPalette(QPalette());
+        ui->Lblv_passendes_fahrzeug->setText(tr("Für diesen Artikel existieren keine passenden Fahrzeuge."));
         ui->Lblv_passendes_fahrzeug->show();
     }
     ui->Tab_fahrzeuge->setFahrzeugDaten(daten);

@@ -449,11 +449,21 @@ void WidTecDocArtikelInfo::fuelleDetailTabs()
 
     ui->Tab_oenummern->setDaten(m_artikel->getAlleOeNummern());
 
+    // Only an answer without vehicles takes their page away. Without an
+    // answer the page stays and says so: the vehicles were searched for
+    // with this window, and the page offers to search again ("Erneut
+    // laden") rather than doing so by itself as it comes to the front.
+    const bool fahrzeuge = m_artikel->hasFahrzeuge(nullptr);
+    const bool ohneAntwort = !m_artikel->isFahrzeugIdsGeladen() && m_artikel->isFahrzeugeOhneAntwort();
+    if (ohneAntwort) {
+        m_fahrzeugeGesucht = true;
+        zeigeFahrzeugeNichtGeladen(m_artikel->getFahrzeugeNichtGeladenText());
+    }
     if (ui->Wid_attribute->rowCount() == 0 && ui->Wid_informationen->rowCount() == 0)
         ui->TabWid->removeTab(ui->TabWid->indexOf(ui->tab_weitere_informationen));
     if (ui->Tab_oenummern->rowCount() == 0)
         ui->TabWid->removeTab(ui->TabWid->indexOf(ui->tab_oenummern));
-    if (!m_artikel->hasFahrzeuge(nullptr))
+    if (!fahrzeuge && !ohneAntwort)
         ui->TabWid->removeTab(ui->TabWid->indexOf(ui->tab_fahrzeuge));
     ui->TabWid->setVisible(ui->TabWid->count() > 0);
 }

@@ -34,6 +34,9 @@ WidTecDocBaugruppen::WidTecDocBaugruppen(QWidget *parent)
             &WidTecDocBaugruppen::slotBaugruppeSelected);
     connect(ui->But_hersteller, &QToolButton::clicked, this,
             &WidTecDocBaugruppen::slotBaugruppenHerstellerVerwaltung);
+    ui->But_baugruppen_laden->setIcon(Tz::getIcon(Tz::IconAktualisieren));
+    connect(ui->But_baugruppen_laden, &QToolButton::clicked, this, &WidTecDocBaugruppen::wantNeuLaden);
+    ui->Wid_nicht_geladen->hide();
     disconnect(ui->Tree_baugruppen, &TzTreeView::contextMenuRequested, this,
                &WidTecDocBaugruppen::slotContextMenuRequested);
 
@@ -104,10 +107,16 @@ bool WidTecDocBaugruppen::loadBaugruppen(bool nurBaugruppen, const TecDocFahrzeu
 
     bool ok = false;
     QPointer<WidTecDocBaugruppen> self(this);
+    const QPointer<TecDocConnector> connector = m_connector;
+    ui->Wid_nicht_geladen->hide();
     const QList<TecDocBaugruppe> liste = m_connector->getBaugruppen(ok, fahrzeug);
     // The wait for the service may have ended with this widget.
     if (!self)
         return false;
+    // An empty tree is no vehicle without assembly groups.
+    if (!ok)
+        zeigeNichtGeladen(getNichtGeladenText(
+            connector, !connector || connector->getStatusCode() == TecDocConnector::NichtGewartet));
     if (fahrzeug.isValid())
         m_fahrzeugId = fahrzeug;
 
@@ -178,6 +187,28 @@ bool WidTecDocBaugruppen::loadBaugruppen(bool nurBaugruppen, const TecDocFahrzeu
     tree->blockSignals(false);
     slotBaugruppeSelected();
     return ok;
+}
+
+void WidTecDocBaugruppen::zeigeNichtGeladen(const QString &text)
+{
+    ui->Lblv_nicht_geladen->setText(text);
+    ui->Wid_nicht_geladen->show();
+}
+
+bool WidTecDocBaugruppen::isNichtGeladen() const
+{
+    return !ui->Wid_nicht_geladen->isHidden();
+}
+
+QString WidTecDocBaugruppen::getNichtGeladenText() const
+{
+    return isNichtGeladen() ? ui->Lblv_nicht_geladen->text() : QString();
+}
+
+QString WidTecDocBaugruppen::getNichtGeladenText(const TecDocConnector *connector, bool verlassen)
+{
+    return TecDocConnector::getOhneAntwortText(connector, verlassen, tr("Die Baugruppen wurden nicht geladen. %1"),
+                                               tr("Die Baugruppen konnten nicht geladen werden. %1"));
 }
 
 TecDocBaugruppe WidTecDocBaugruppen::getBaugruppe(int baugruppenId) const

@@ -36,9 +36,19 @@ public:
 
     void setConnector(TecDocConnector *connector, const QSet<int> &einspeiserIds);
     void clear();
-    // True when the connector supplied the group list.
+    // True when the connector supplied the group list. A load without an
+    // answer leaves the tree empty and says so above it (zeigeNichtGeladen).
     bool loadBaugruppen(bool nurBaugruppen, const TecDocFahrzeug::FahrzeugID &fahrzeug, bool auswahlBehalten,
                         const QSet<int> &ausgeblendet);
+    // The groups were not loaded: why, as the user reads it, above the empty
+    // tree, with "Erneut laden" (wantNeuLaden). The owner says so for a load
+    // of its own the groups need (the catalogue's data version).
+    void zeigeNichtGeladen(const QString &text);
+    bool isNichtGeladen() const;
+    QString getNichtGeladenText() const;
+    // The words of a group load without an answer (the user's leaving, or
+    // the connector's error).
+    static QString getNichtGeladenText(const TecDocConnector *connector, bool verlassen);
 
     TecDocBaugruppe getBaugruppe(int baugruppenId) const;
     int getBaugruppenID(bool nurBlaetter) const;
@@ -64,6 +74,8 @@ public slots:
 signals:
     void baugruppeSelected(int baugruppenid);
     void baugruppenEinspeiserChanged(QMap<int, QList<int>> konfiguration);
+    // "Erneut laden" after a load without an answer.
+    void wantNeuLaden();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -84,6 +84,12 @@ WidTecDocFahrzeugAuswahl::WidTecDocFahrzeugAuswahl(QWidget *parent)
     ui->Group_typen->hide();
     ui->Lblv_typen_hinweis->hide();
     ui->Lblv_code_hinweis->hide();
+    ui->But_hersteller_laden->hide();
+    ui->But_hersteller_laden->setIcon(Tz::getIcon(Tz::IconAktualisieren));
+    connect(ui->But_hersteller_laden, &QToolButton::clicked, this, [this]() {
+        loadHerstellerModelle();
+        focusSuche();
+    });
     ui->But_code_loeschen->setEnabled(false);
 }
 
@@ -167,6 +173,8 @@ bool WidTecDocFahrzeugAuswahl::loadHerstellerModelle()
         return true;
     // The list of all makers is no code's list.
     zeigeCodeHinweis(QString());
+    ui->But_hersteller_laden->hide();
+    m_herstellerNichtGeladen.clear();
     const int typ = getFahrzeugTyp();
     bool ok = true;
 
@@ -208,17 +216,25 @@ bool WidTecDocFahrzeugAuswahl::loadHerstellerModelle()
         suchlauf.reset();
         Tz::setBusyStatus(false);
         fortschritt.reset();
-        if (verlassen) {
+        if (!ok) {
             // What came is shown this once; kept, the list would pass for
-            // all makers for the rest of the run.
+            // all makers for the rest of the run. The list says that it is
+            // not whole, and why, as long as it shows, with "Erneut laden"
+            // beside; a failure's box the catalogue shows itself.
             Tz::setBusyStatus(true, QString());
             showHerstellerModelle(geladen, QList<TecDocFahrzeug::FahrzeugID>());
             Tz::setBusyStatus(false);
-            InfoBox::showInformation(tr("Die Fahrzeughersteller und -modelle wurden nicht vollständig geladen. %1")
-                                         .arg(TecDocConnector::getNichtGewartetText(verbindung)));
+            const QString text = TecDocConnector::getOhneAntwortText(
+                verbindung, verlassen, tr("Die Fahrzeughersteller und -modelle wurden nicht vollständig geladen. %1"),
+                tr("Die Fahrzeughersteller und -modelle konnten nicht vollständig geladen werden. %1"));
+            zeigeCodeHinweis(text);
+            ui->But_hersteller_laden->show();
+            m_herstellerNichtGeladen = text;
+            m_herstellerNichtGeladenTyp = typ;
+            if (verlassen)
+                InfoBox::showInformation(text);
             return false;
         }
-        // What was loaded before a failure stays for the run.
         m_herstellerModelle[typ] << geladen;
     }
 

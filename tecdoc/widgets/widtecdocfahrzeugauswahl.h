@@ -126,7 +126,8 @@ private:
     void setHinweise(const Hinweise &hinweise);
     void updateCodeButtons();
     // The line above the maker/model list: why a code's list is empty (the
-    // user stopped waiting for its search); an empty text hides it.
+    // user stopped waiting for its search), or why the makers are not all
+    // there (with "Erneut laden" beside); an empty text hides it.
     void zeigeCodeHinweis(const QString &text);
     void selectHerstellerModellZeile(int row);
     void focusSuche();
@@ -145,6 +146,10 @@ private:
     QPair<int, int> m_geladenesModell{ -1, -1 };
     // Vehicle type -> its maker/model list, loaded once per run.
     QMap<int, QList<HerstellerModell>> m_herstellerModelle;
+    // Why the last load of the makers brought no whole list, and of which
+    // vehicle type; empty once one did.
+    QString m_herstellerNichtGeladen;
+    int m_herstellerNichtGeladenTyp = -1;
 };
 
 Q_DECLARE_METATYPE(WidTecDocFahrzeugAuswahl::HerstellerModell)

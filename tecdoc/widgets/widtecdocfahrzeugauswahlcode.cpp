@@ -85,15 +85,24 @@ TecDocFahrzeug::FahrzeugID WidTecDocFahrzeugAuswahl::setCode(const QString &code
     m_suchCode = QString(code).remove(QLatin1Char(' '));
     updateCodeButtons();
     zeigeCodeHinweis(QString());
+    ui->But_hersteller_laden->hide();
     ui->Lineed_suche->clear();
     ui->Lineed_suche->setFocus();
 
     if (m_suchCode.isEmpty()) {
-        loadHerstellerModelle();
+        // Makers whose load brought no answer a moment ago are not asked for
+        // again by themselves: the list says so, "Erneut laden" asks.
+        if (m_herstellerNichtGeladen.isEmpty() || m_herstellerNichtGeladenTyp != getFahrzeugTyp()) {
+            loadHerstellerModelle();
+        } else {
+            showHerstellerModelle(QList<HerstellerModell>(), QList<TecDocFahrzeug::FahrzeugID>());
+            zeigeCodeHinweis(m_herstellerNichtGeladen);
+            ui->But_hersteller_laden->show();
+        }
         return TecDocFahrzeug::FahrzeugID();
     }
 
-    Tz::setBusyStatus(true, tr("Code wird gesucht"));
+    Tz::setBusyStatus(true, tr("Code %1 wird gesucht").arg(m_anzeigeCode));
     // The key-number search, the engine-code search and the vehicles they
     // found are one search for the user: once he stopped waiting for one of
     // them, none of the others is asked for.

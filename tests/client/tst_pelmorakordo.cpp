@@ -10,6 +10,7 @@
 #include "tests/support/testpelmoraserver.h"
 #include "tests/support/testtlsserver.h"
 #include "tests/support/urloeffner.h"
+#include "tests/support/wartefensternutzer.h"
 #include "tests/support/widgeteingabe.h"
 #include "utils/tzmeldung.h"
 #include "utils/tzprogram.h"
@@ -429,7 +430,7 @@ void TestPelmoraKordo::statusLineForgetsARenamedWait()
 }
 
 // "Update" with the server stopped leaves the window as it is and can be
-// left, and then says that nothing was checked; the question comes only once
+// left (its wait says what it checks), and then says that nothing was checked; the question comes only once
 // the server offers a newer client.
 void TestPelmoraKordo::updateAsksOnceOffered()
 {
@@ -438,15 +439,19 @@ void TestPelmoraKordo::updateAsksOnceOffered()
     m_pelmora.setStandardAntwort(Antwort::stille());
     const int verzoegerung = TzWarten::setAnzeigeVerzoegerung(0);
     bool frei = false;
+    QString anliegen;
     const int anfragen = m_pelmora.requestCount();
     WidgetEingabe::imNaechstenDialog<TzWarteDialog>(&fenster, [&](TzWarteDialog *dialog) {
         QVERIFY(m_pelmora.waitForRequests(anfragen + 1));
         frei = fenster.isEnabled();
+        anliegen = WarteFensterNutzer::getAnliegen();
         QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("But_nicht_mehr_warten")), Qt::LeftButton);
     });
     fenster.findChild<QAction *>(QStringLiteral("action_update"))->trigger();
     TzWarten::setAnzeigeVerzoegerung(verzoegerung);
     QVERIFY(frei);
+    // The wait says what it is for.
+    QCOMPARE(anliegen, QStringLiteral("Es wird geprüft, ob eine neuere Version von Pelmora kordo verfügbar ist..."));
     QVERIFY(fenster.isEnabled());
     QCOMPARE(m_boxen.size(), 1);
     QCOMPARE(m_boxen.first().icon, QMessageBox::Information);

@@ -16,6 +16,7 @@
 #include "tests/client/basket/warenkorbtesthilfe.h"
 #include "tests/support/testpelmoraserver.h"
 #include "tests/support/testtecdocserver.h"
+#include "tests/support/wartefensternutzer.h"
 #include "tests/support/widgeteingabe.h"
 #include "tests/tecdoc/widgets/artikellistetesthilfe.h"
 #include "tests/tecdoc/widgets/baugruppentesthilfe.h"
@@ -345,6 +346,43 @@ private slots:
         WidgetEingabe::klicke(legen);
         QCOMPARE(reiter->getWarenkorb().getAnzahl(), 1);
         QVERIFY(katalog.isNull() || !katalog->isVisible());
+    }
+
+    // The catalogue opens while its service is frozen, and the user leaves
+    // the wait: the status line says so. Once the service answers again
+    // (the data version read anew, as after the catalogue settings), it no
+    // longer says so.
+    void statuszeileNachAntwortGeklaert()
+    {
+        PelmoraKordo fenster(m_vorgaben);
+        fenster.show();
+        bool gefroren = true;
+        const auto version = m_server.getBeantworter(QStringLiteral("getVersion"));
+        m_server.setBeantworter(QStringLiteral("getVersion"), [&gefroren, version](const QJsonObject &p) {
+            return gefroren ? TestHttpServer::Reply::silent() : version(p);
+        });
+        DlgTecDocKatalog *katalog = nullptr;
+        {
+            int verlassen = 0;
+            const WarteFensterNutzer nutzer([&](const QString &) {
+                verlassen += gefroren ? 1 : 0;
+                return gefroren;
+            });
+            fenster.findChild<QAction *>(QStringLiteral("action_teilekatalog"))->trigger();
+            katalog = PelmoraKordo::getTecDocKatalog(&fenster, 1);
+            QVERIFY(katalog);
+            QVERIFY(verlassen >= 1);
+            const QString nichtGewartet = QStringLiteral("Nicht mehr auf die Antwort von TecDoc-Server %1 gewartet.")
+                                              .arg(m_server.getServer());
+            QCOMPARE(fenster.getStatusMeldung(), nichtGewartet);
+
+            gefroren = false;
+            katalog->checkDatenVersion();
+        }
+        m_server.setBeantworter(QStringLiteral("getVersion"), version);
+        QCOMPARE(katalog->findChild<QLabel *>(QStringLiteral("Lblv_dataversion"))->text(), QStringLiteral("0724"));
+        QCOMPARE(fenster.getStatusMeldung(),
+                 QStringLiteral("Kommunikation mit TecDoc-Server %1 beendet").arg(m_server.getServer()));
     }
 
     void fahrzeugUndOeNummer()

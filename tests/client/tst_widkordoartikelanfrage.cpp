@@ -12,6 +12,7 @@
 #include "tests/support/mengentexte.h"
 #include "tests/support/scannerstoss.h"
 #include "tests/support/wartenstopp.h"
+#include "tests/support/wartefensternutzer.h"
 #include "tests/support/widgeteingabe.h"
 #include "tests/widgets/views/tabellentesthilfe.h"
 #include "tecdoc/tecdocartikel.h"
@@ -244,6 +245,8 @@ private slots:
     void supplierRuleButton();
     void stockDialogSaysWhenItsFiguresAreOld_data();
     void stockDialogSaysWhenItsFiguresAreOld();
+    void waitsNameWhatTheyWaitFor_data();
+    void waitsNameWhatTheyWaitFor();
     void stockDialogKeepsTheOwnWholesaler_data();
     void stockDialogKeepsTheOwnWholesaler();
     void stockDialogAfterAnAddOnlyWithSuppliers_data();
@@ -2216,6 +2219,47 @@ void TestWidKordoArtikelAnfrage::stockDialogSaysWhenItsFiguresAreOld()
         QVERIFY(ganz);
     }
     QCOMPARE(artikelnummern(), QStringList{"OF 100"});
+}
+
+void TestWidKordoArtikelAnfrage::waitsNameWhatTheyWaitFor_data()
+{
+    QTest::addColumn<QString>("weg");
+    QTest::addColumn<QString>("anliegen"); // %1: the line's maker
+
+    QTest::newRow("number looked up") << "suche" << "Artikel „OC 90“ wird gesucht...";
+    QTest::newRow("stock dialog") << "lager" << "Der Bestand von OF 100 von %1 wird abgefragt...";
+}
+
+// The server holds the basket tab's request: the window of the wait says
+// what it waits for, the number looked up or the line whose stock is asked
+// for; the user leaves it.
+void TestWidKordoArtikelAnfrage::waitsNameWhatTheyWaitFor()
+{
+    QFETCH(QString, weg);
+    QFETCH(QString, anliegen);
+    zeige();
+    if (weg == QLatin1String("lager")) {
+        suche(QStringLiteral("OF 100"));
+        anliegen = anliegen.arg(m_tab->getWarenkorb().getPosition(0)->getArtikel()->getHersteller());
+    }
+    m_server.setAntwortHandler({});
+    m_server.setAntwort(RequestArtikelAnfrage, Antwort::stille());
+    QStringList gesehen;
+    {
+        const WarteFensterNutzer nutzer([&gesehen](const QString &) {
+            gesehen << WarteFensterNutzer::getAnliegen();
+            return true;
+        });
+        if (weg == QLatin1String("suche")) {
+            suche(QStringLiteral("OC 90"));
+        } else {
+            auto spieler = imDialog<DlgKordoLagerInfo>([](DlgKordoLagerInfo *dlg) { QTest::keyClick(dlg, Qt::Key_Escape); });
+            menuEintraege(0, QStringLiteral("Lagerinformation und Hinweise..."));
+            QVERIFY(spieler->gespielt());
+        }
+    }
+    QVERIFY(!gesehen.isEmpty());
+    QCOMPARE(gesehen.first(), anliegen);
 }
 
 void TestWidKordoArtikelAnfrage::stockDialogKeepsTheOwnWholesaler_data()

@@ -48,6 +48,15 @@ public:
         TzWarten::setAnzeigeVerzoegerung(m_verzoegerung);
     }
     WarteFensterNutzer(const WarteFensterNutzer &) = delete;
+
+    // What the window of the wait on screen says it waits for, its first
+    // line; empty when it names nothing.
+    static QString getAnliegen()
+    {
+        auto *warte = qobject_cast<TzWarteDialog *>(QApplication::activeModalWidget());
+        auto *zeile = warte ? warte->findChild<QLabel *>(QStringLiteral("Lblv_anliegen")) : nullptr;
+        return zeile && !zeile->isHidden() ? zeile->text() : QString();
+    }
     WarteFensterNutzer &operator=(const WarteFensterNutzer &) = delete;
 
 private:

@@ -309,7 +309,8 @@ void TestTecDocArtikelLaden::fahrzeugeFehler_data()
 {
     QTest::addColumn<QString>("operation");
 
-    // The failed ids are not asked again; failed vehicles are.
+    // Neither a failure of the ids nor one of the vehicles reads as "fits
+    // no vehicle": both are asked again.
     QTest::newRow("ids") << Verknuepfungen;
     QTest::newRow("vehicles") << Fahrzeuge;
 }
@@ -326,19 +327,20 @@ void TestTecDocArtikelLaden::fahrzeugeFehler()
     QVERIFY(artikel.getFahrzeuge(nullptr).isEmpty());
     QCOMPARE(fehler.size(), 1);
     QCOMPARE(c->getStatusCode(), 500);
+    QVERIFY(!artikel.isFahrzeugeGeladen());
+    QCOMPARE(artikel.isFahrzeugIdsGeladen(), operation == Fahrzeuge);
+    QCOMPARE(artikel.getFahrzeugeNichtGeladenText(),
+             QStringLiteral("Die passenden Fahrzeuge konnten nicht geladen werden. ") + c->getFehlerText());
 
     // The service works again.
     init();
     const QList<TecDocFahrzeug> zweiter = artikel.getFahrzeuge(nullptr);
-    QCOMPARE(m_server.anzahlAufrufe(Verknuepfungen), 0);
-    if (operation == Fahrzeuge) {
-        QCOMPARE(zweiter.size(), 4);
-        QCOMPARE(m_server.anzahlAufrufe(Fahrzeuge), 1);
-    } else {
-        QVERIFY(zweiter.isEmpty());
-        QVERIFY(!artikel.hasFahrzeuge(nullptr));
-        QCOMPARE(m_server.anzahlAufrufe(), 0);
-    }
+    QCOMPARE(m_server.anzahlAufrufe(Verknuepfungen), operation == Fahrzeuge ? 0 : 1);
+    QCOMPARE(zweiter.size(), 4);
+    QCOMPARE(m_server.anzahlAufrufe(Fahrzeuge), 1);
+    QVERIFY(artikel.hasFahrzeuge(nullptr));
+    QVERIFY(artikel.isFahrzeugeGeladen());
+    QVERIFY(artikel.getFahrzeugeNichtGeladenText().isEmpty());
 }
 
 void TestTecDocArtikelLaden::fahrzeugeInfoGeschlossen()

@@ -2,18 +2,22 @@
 #include "utils/tzclock.h"
 #include "utils/tzwarten.h"
 #include "widgets/infobox.h"
+#include "widgets/tzbusystatus.h"
 #include "widgets/tzwartedialog.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QThread>
 #include <QApplication>
 #include <QTimer>
 #include <QtTest>
 
 #include <atomic>
+#include <memory>
+#include <optional>
 
 using WidgetEingabe::imNaechstenDialog;
 
@@ -49,6 +53,10 @@ private slots:
     void ergebnisText();
     void benennungNenntWofuerGewartetWird();
     void gegenstelleWechseltImWarten();
+    void anliegenImFenster_data();
+    void anliegenImFenster();
+    void fensterNebenDemBusyPopup();
+    void statusNachAusfallBeiAntwortGeklaert();
 
 private:
     static QString text(QWidget *dialog, const char *name)
@@ -494,6 +502,194 @@ void TestTzWarteDialog::gegenstelleWechseltImWarten()
     // The words of a wait's time, for a window that keeps its own.
     QCOMPARE(TzWarten::getZeitText(12500, 30000), QStringLiteral("Seit 12 s, Zeitüberschreitung nach 30 s"));
     QCOMPARE(TzWarten::getZeitText(-5, 0), QStringLiteral("Seit 0 s"));
+}
+
+// How the steps around a wait name it: each row sets up the steps, then one
+// wait shows its window.
+enum class Schritte {
+    Keine,            // nothing names the wait
+    Einer,            // one step names it
+    Verschachtelt,    // a step inside another: the outer one names it
+    Busy,             // the busy indicator's text of a step
+    BusyImSchritt,    // a busy text inside a step that names it
+    BusyNeuerText,    // the busy indicator says anew how far it has come
+    Vorbei,           // a step that ended before the wait
+    WartenImWarten    // a wait a timer starts while a named one waits
+};
+Q_DECLARE_METATYPE(Schritte)
+
+void TestTzWarteDialog::anliegenImFenster_data()
+{
+    QTest::addColumn<Schritte>("schritte");
+    QTest::addColumn<QString>("anliegen"); // empty: the line is hidden
+
+    QTest::newRow("nothing named") << Schritte::Keine << "";
+    QTest::newRow("one step") << Schritte::Einer << "Artikel „OC 90“ wird gesucht...";
+    QTest::newRow("outermost names") << Schritte::Verschachtelt << "Rechnung R-1001 wird gedruckt...";
+    QTest::newRow("busy indicator's text") << Schritte::Busy << "Code AGR wird gesucht...";
+    QTest::newRow("busy text inside a step") << Schritte::BusyImSchritt << "Rechnung R-1001 wird gedruckt...";
+    QTest::newRow("busy text changed") << Schritte::BusyNeuerText << "Warenkorb 2 von 3 wird geladen...";
+    QTest::newRow("step over before") << Schritte::Vorbei << "";
+    QTest::newRow("a timer's wait meanwhile") << Schritte::WartenImWarten << "";
+}
+
+// The window of a wait says first what it waits for, as the step the user
+// took names it; a wait that is no step's part names nothing.
+void TestTzWarteDialog::anliegenImFenster()
+{
+    QFETCH(Schritte, schritte);
+    QFETCH(QString, anliegen);
+
+    std::optional<TzWarten::Anliegen> aussen;
+    std::optional<TzWarten::Anliegen> innen;
+    int busy = 0;
+    switch (schritte) {
+    case Schritte::Keine:
+    case Schritte::WartenImWarten:
+        break;
+    case Schritte::Einer:
+        aussen.emplace(QStringLiteral("Artikel „OC 90“ wird gesucht"));
+        break;
+    case Schritte::Verschachtelt:
+        aussen.emplace(QStringLiteral("Rechnung R-1001 wird gedruckt"));
+        innen.emplace(QStringLiteral("Belege werden geladen"));
+        break;
+    case Schritte::Busy:
+        Tz::setBusyStatus(true, QStringLiteral("Code AGR wird gesucht"));
+        ++busy;
+        break;
+    case Schritte::BusyImSchritt:
+        aussen.emplace(QStringLiteral("Rechnung R-1001 wird gedruckt"));
+        Tz::setBusyStatus(true, QStringLiteral("Daten werden geladen"));
+        ++busy;
+        break;
+    case Schritte::BusyNeuerText:
+        Tz::setBusyStatus(true, QStringLiteral("Warenkorb 1 von 3 wird geladen"));
+        Tz::setBusyStatus(true, QString());
+        busy += 2;
+        Tz::setBusyText(QStringLiteral("Warenkorb 2 von 3 wird geladen"));
+        break;
+    case Schritte::Vorbei:
+        TzWarten::Anliegen(QStringLiteral("Artikel „OC 90“ wird gesucht"));
+        break;
+    }
+
+    QStringList gesehen;
+    QStringList sichtbar;
+    bool fertig = false;
+    int fenster = 0;
+    std::unique_ptr<TzWarten> zweites;
+    // The user reads the window of each wait and leaves it.
+    QTimer nutzer;
+    nutzer.setInterval(5);
+    connect(&nutzer, &QTimer::timeout, [&]() {
+        auto *dialog = qobject_cast<TzWarteDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible() || dialog->property("gelesen").toBool())
+            return;
+        dialog->setProperty("gelesen", true);
+        auto *zeile = dialog->findChild<QLabel *>(QStringLiteral("Lblv_anliegen"));
+        gesehen << zeile->text();
+        sichtbar << (zeile->isVisible() ? QStringLiteral("sichtbar") : QStringLiteral("verborgen"));
+        ++fenster;
+        if (schritte == Schritte::WartenImWarten && fenster == 1) {
+            // A timer of the program asks a server of its own meanwhile.
+            QTimer::singleShot(0, [&]() {
+                zweites = std::make_unique<TzWarten>(QStringLiteral("Pelmora-Server 10.0.0.2"), 0);
+                zweites->warte([] { return false; });
+                fertig = true;
+            });
+            return;
+        }
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("But_nicht_mehr_warten")), Qt::LeftButton);
+    });
+    nutzer.start();
+    {
+        std::optional<TzWarten::Anliegen> schritt;
+        if (schritte == Schritte::WartenImWarten)
+            schritt.emplace(QStringLiteral("Die Baugruppen werden geladen"));
+        TzWarten warten(QStringLiteral("TecDoc-Server katalog.example"), 30000);
+        warten.warte([&] { return fertig; });
+    }
+    nutzer.stop();
+    while (busy-- > 0)
+        Tz::setBusyStatus(false);
+
+    if (schritte == Schritte::WartenImWarten) {
+        QCOMPARE(gesehen, (QStringList{ "Die Baugruppen werden geladen...", QString() }));
+        QCOMPARE(sichtbar, (QStringList{ "sichtbar", "verborgen" }));
+        return;
+    }
+    QCOMPARE(gesehen, QStringList{ anliegen });
+    QCOMPARE(sichtbar, QStringList{ anliegen.isEmpty() ? QStringLiteral("verborgen") : QStringLiteral("sichtbar") });
+    // Over with the steps: a wait afterwards names nothing.
+    aussen.reset();
+    innen.reset();
+    QVERIFY(TzWarten::getAktuellesAnliegen().isEmpty());
+}
+
+// The popup of the busy indicator names the step; the window of its wait
+// comes beside it, both whole on the screen, not one over the other.
+void TestTzWarteDialog::fensterNebenDemBusyPopup()
+{
+    Tz::setBusyStatus(true, QStringLiteral("Code AGR wird gesucht"));
+    QWidget *popup = Tz::getBusyFenster();
+    QVERIFY(popup);
+    QRect ueber;
+    QRect fenster;
+    QRect bildschirm;
+    imNaechstenDialog<TzWarteDialog>(this, [&](TzWarteDialog *dialog) {
+        ueber = popup->frameGeometry();
+        fenster = dialog->frameGeometry();
+        WidgetEingabe::bildschirm(QStringLiteral("warten-neben-busy"));
+        bildschirm = dialog->screen()->availableGeometry();
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("But_nicht_mehr_warten")), Qt::LeftButton);
+    });
+    TzWarten warten(QStringLiteral("TecDoc-Server katalog.example"), 30000);
+    QCOMPARE(warten.warte([] { return false; }), TzWarten::Ergebnis::Verlassen);
+    Tz::setBusyStatus(false);
+    QVERIFY(!Tz::getBusyFenster());
+
+    QVERIFY(ueber.isValid() && fenster.isValid());
+    QVERIFY2(!ueber.intersects(fenster), qPrintable(QStringLiteral("popup %1,%2 %3x%4, window %5,%6 %7x%8")
+                                                        .arg(ueber.x()).arg(ueber.y()).arg(ueber.width())
+                                                        .arg(ueber.height()).arg(fenster.x()).arg(fenster.y())
+                                                        .arg(fenster.width()).arg(fenster.height())));
+    QVERIFY(bildschirm.contains(fenster));
+}
+
+// A wait that did not end with its answer leaves its outcome in the status
+// line only until the same peer answers again; another peer's answer says
+// nothing about it.
+void TestTzWarteDialog::statusNachAusfallBeiAntwortGeklaert()
+{
+    QStringList zeile;
+    const TzWarten::StatusAnzeige vorher =
+        TzWarten::setStatusAnzeige([&zeile](const QString &text) { zeile << text; });
+    const auto warte = [this](const QString &gegenstelle, bool antwort) {
+        TzWarten warten(gegenstelle, 30000);
+        bool da = false;
+        QTimer::singleShot(0, this, [&]() {
+            if (antwort)
+                da = true;
+            else
+                warten.abbrechen();
+        });
+        warten.warte([&] { return da; });
+        return warten.getErgebnisText();
+    };
+    const QString katalog = QStringLiteral("TecDoc-Server katalog.example");
+    // Left; the caller reports it, as the catalogue does.
+    TzWarten::zeigeStatus(warte(katalog, false));
+    QCOMPARE(zeile.last(), QStringLiteral("Nicht mehr auf die Antwort von TecDoc-Server katalog.example gewartet."));
+    // Another peer answers: the line goes back to the outcome.
+    warte(QStringLiteral("TecDoc-Bildserver (bilder.example)"), true);
+    QCOMPARE(zeile.last(), QString());
+    const int bisher = zeile.size();
+    // The catalogue answers again.
+    warte(katalog, true);
+    TzWarten::setStatusAnzeige(vorher);
+    QCOMPARE(zeile.mid(bisher), (QStringList{ "Warten auf Antwort von TecDoc-Server katalog.example...", QString(),
+                                              "Kommunikation mit TecDoc-Server katalog.example beendet" }));
 }
 
 QTEST_MAIN(TestTzWarteDialog)

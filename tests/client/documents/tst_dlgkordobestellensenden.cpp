@@ -1,6 +1,7 @@
 #include "client/documents/dlgkordobestellen.h"
 #include "protocol/client/kordoversandvermerk.h"
 #include "tests/client/documents/bestellentesthilfe.h"
+#include "tests/support/wartefensternutzer.h"
 #include "tests/support/connectorzustaende.h"
 #include "tests/support/fensterpruefung.h"
 #include "tests/support/widgeteingabe.h"
@@ -150,6 +151,8 @@ private slots:
     void outcomePerSupplier_data();
     void outcomePerSupplier();
     void onlyRequestTimesOut();
+    void waitsNameWhatTheyWaitFor_data();
+    void waitsNameWhatTheyWaitFor();
     void documentLines_data();
     void documentLines();
     void secondSendIsIgnored();
@@ -1131,6 +1134,53 @@ void TestDlgKordoBestellenSenden::onlyRequestTimesOut()
     KordoVersandVermerk::entferne(dlg.getUnbekannteVermerke());
     warenkorb.removeGesendete(warenkorb.getPositionen(), dlg.getBestaetigteLieferanten());
     QCOMPARE(warenkorb.getAnzahl(), 2);
+}
+
+void TestDlgKordoBestellenSenden::waitsNameWhatTheyWaitFor_data()
+{
+    QTest::addColumn<QString>("anfrage"); // the request the server holds
+    QTest::addColumn<QString>("anliegen");
+
+    QTest::newRow("pending documents read first") << "beleganfrage"
+                                                  << "Vor dem Senden werden die Belege im Wartezustand gelesen...";
+    QTest::newRow("the order") << "createauftrag" << "Der Auftrag wird gesendet...";
+}
+
+// "Senden" while the server holds a request of the send: the window of the
+// wait says what it waits for, the user leaves it.
+void TestDlgKordoBestellenSenden::waitsNameWhatTheyWaitFor()
+{
+    QFETCH(QString, anfrage);
+    QFETCH(QString, anliegen);
+
+    if (anfrage == QLatin1String("createauftrag"))
+        m_ausgang.insert(0, QStringLiteral("stumm"));
+    else
+        m_server.weitere = [anfrage](const TestPelmoraServer::Empfang &empfang) {
+            return empfang.requestKey == anfrage ? Antwort::stille() : Antwort::mitInhalt(QString());
+        };
+    KordoWarenkorb warenkorb = korb({position(einfacherArtikel(11), 2.0)});
+    DlgKordoBestellen dlg(warenkorb, QStringLiteral("Warenkorb"));
+    // The user leaves the wait for the request the server holds; others
+    // end with their answers.
+    QStringList gesehen;
+    int verlassen = 0;
+    {
+        const WarteFensterNutzer nutzer([&](const QString &) {
+            if (m_server.empfangen(anfrage).size() <= verlassen)
+                return false;
+            ++verlassen;
+            gesehen << WarteFensterNutzer::getAnliegen();
+            return true;
+        });
+        sende(dlg);
+    }
+    QCOMPARE(verlassen, 1);
+    m_server.weitere = nullptr;
+    for (const KordoVersandVermerk &vermerk : KordoVersandVermerk::getAlle())
+        KordoVersandVermerk::entferne({ vermerk.getId() });
+    QVERIFY(!gesehen.isEmpty());
+    QCOMPARE(gesehen.first(), anliegen);
 }
 
 void TestDlgKordoBestellenSenden::documentLines_data()

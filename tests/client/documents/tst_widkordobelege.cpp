@@ -1,5 +1,6 @@
 #include "client/basket/kordotagesbestellmengen.h"
 #include "client/documents/widkordosummen.h"
+#include "client/documents/widkordorechnungen.h"
 #include "client/documents/widkordowartezustand.h"
 #include "client/documents/kordobelegausgabe.h"
 #include "protocol/client/pelmorabildcache.h"
@@ -7,6 +8,7 @@
 #include "tests/client/documents/belegtesthilfe.h"
 #include "tests/client/documents/bestellentesthilfe.h"
 #include "tests/support/adresspruefung.h"
+#include "tests/support/wartefensternutzer.h"
 #include "tests/support/widgeteingabe.h"
 #include "utils/tzclock.h"
 #include "utils/tzicons.h"
@@ -137,6 +139,8 @@ private slots:
     void salesPricesHidden();
     void printActions_data();
     void printActions();
+    void waitsNameWhatTheyWaitFor_data();
+    void waitsNameWhatTheyWaitFor();
     void creditNoteEntry_data();
     void creditNoteEntry();
     void missingPictureFetchedOnce();
@@ -858,6 +862,60 @@ void TestWidKordoBelege::printActions()
     }
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     KordoBelegAusgabe::setDruckerFunktion(KordoBelegAusgabe::DruckerFunktion());
+}
+
+void TestWidKordoBelege::waitsNameWhatTheyWaitFor_data()
+{
+    QTest::addColumn<QString>("reiter");
+    QTest::addColumn<QString>("beleg"); // the document put out; empty: the list is loaded
+    QTest::addColumn<int>("art");
+    QTest::addColumn<QString>("anliegen");
+
+    QTest::newRow("pending documents loaded") << "wartezustand" << "" << 0
+                                              << "Die Belege im Wartezustand werden geladen...";
+    QTest::newRow("invoices loaded") << "rechnungen" << "" << 0 << "Die Rechnungen werden geladen...";
+    QTest::newRow("order as PDF") << "wartezustand" << "A-5001" << 1 << "Auftrag A-5001 wird als PDF geöffnet...";
+    QTest::newRow("order printed") << "wartezustand" << "A-5001" << 2 << "Auftrag A-5001 wird gedruckt...";
+    QTest::newRow("delivery note printed") << "wartezustand" << "L-7001" << 2 << "Lieferschein L-7001 wird gedruckt...";
+    QTest::newRow("invoice as PDF") << "rechnungen" << "R-9005" << 1 << "Rechnung R-9005 wird als PDF geöffnet...";
+    QTest::newRow("invoice printed") << "rechnungen" << "R-9005" << 2 << "Rechnung R-9005 wird gedruckt...";
+    QTest::newRow("credit note as PDF") << "rechnungen" << "G-9003" << 1 << "Gutschrift G-9003 wird als PDF geöffnet...";
+    QTest::newRow("credit note printed") << "rechnungen" << "G-9003" << 2 << "Gutschrift G-9003 wird gedruckt...";
+}
+
+// The server holds the request: the window of the wait says what it waits
+// for, the list of the tab or the document put out, by kind and number, as
+// the box says should nothing come. The user leaves it.
+void TestWidKordoBelege::waitsNameWhatTheyWaitFor()
+{
+    QFETCH(QString, reiter);
+    QFETCH(QString, beleg);
+    QFETCH(int, art);
+    QFETCH(QString, anliegen);
+
+    std::unique_ptr<WidKordoBelege> tab;
+    if (reiter == QLatin1String("wartezustand"))
+        tab = std::make_unique<WidKordoWartezustand>();
+    else
+        tab = std::make_unique<WidKordoRechnungen>();
+    if (!beleg.isEmpty()) {
+        lade(*tab);
+        QVERIFY(klicke(baum(tab.get()), beleg));
+    }
+    m_server.setAntwort(RequestBelegAnfrage, TestPelmoraServer::Antwort::stille());
+    QStringList gesehen;
+    {
+        const WarteFensterNutzer nutzer([&gesehen](const QString &) {
+            gesehen << WarteFensterNutzer::getAnliegen();
+            return true;
+        });
+        if (beleg.isEmpty())
+            lade(*tab);
+        else
+            tab->findChild<QToolButton *>(QStringLiteral("But_drucken"))->menu()->actions().at(art - 1)->trigger();
+    }
+    QVERIFY(!gesehen.isEmpty());
+    QCOMPARE(gesehen.first(), anliegen);
 }
 
 void TestWidKordoBelege::creditNoteEntry_data()

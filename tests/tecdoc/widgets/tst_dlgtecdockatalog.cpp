@@ -1,6 +1,7 @@
 #include "tecdoc/widgets/dlgtecdockatalog.h"
 
 #include "tecdoc/tecdocfahrzeugcache.h"
+#include "tecdoc/widgets/dlgtecdocfahrzeugauswahl.h"
 #include "tecdoc/widgets/dlgtecdocfahrzeugsuchenauswahl.h"
 #include "tecdoc/widgets/widtecdocartikelinfo.h"
 #include "tecdoc/widgets/widtecdocartikelliste.h"
@@ -8,6 +9,7 @@
 #include "tecdoc/widgets/widtecdocfahrzeuginfo.h"
 #include "tecdoc/widgets/widtecdocwarenkorbartikel.h"
 #include "tests/support/scannerstoss.h"
+#include "tests/support/wartefensternutzer.h"
 #include "tests/support/fensterpruefung.h"
 #include "tests/support/widgeteingabe.h"
 #include "tests/tecdoc/widgets/artikellistetesthilfe.h"
@@ -113,6 +115,67 @@ QList<int> intListe(const QJsonValue &wert)
     return liste;
 }
 
+// A frozen service as the user meets it: while frozen, the server holds
+// the requests of the operations that the rule marks, and the user leaves
+// the wait of each held request as its window shows (the others end with
+// their answers); what he reads there first is noted. The answers are the
+// server's own again when it goes.
+class Frost
+{
+public:
+    using Regel = std::function<bool(const QString &operation, const QJsonObject &parameter)>;
+
+    Frost(TestTecDocServer &server, const QStringList &operationen, const Regel &haelt)
+        : m_server(server)
+        , m_nutzer([this](const QString &) {
+            if (gehalten <= verlassen)
+                return false;
+            ++verlassen;
+            gesehen << WarteFensterNutzer::getAnliegen();
+            // The busy indicator's popup, where it names the step.
+            QWidget *warte = QApplication::activeModalWidget();
+            for (QWidget *popup : QApplication::topLevelWidgets()) {
+                if (popup->inherits("TzBlockDialog") && popup->isVisible()
+                    && popup->frameGeometry().intersects(warte->frameGeometry()))
+                    ueberdeckt << gesehen.last();
+            }
+            return true;
+        })
+    {
+        for (const QString &operation : operationen) {
+            const TestTecDocServer::Beantworter antwort = server.getBeantworter(operation);
+            m_vorher.insert(operation, antwort);
+            server.setBeantworter(operation, [this, antwort, operation, haelt](const QJsonObject &p) {
+                if (gefroren && haelt(operation, p)) {
+                    ++gehalten;
+                    return TestHttpServer::Reply::silent();
+                }
+                return antwort(p);
+            });
+        }
+    }
+    ~Frost()
+    {
+        for (auto it = m_vorher.cbegin(); it != m_vorher.cend(); ++it)
+            m_server.setBeantworter(it.key(), it.value());
+    }
+    Frost(const Frost &) = delete;
+    Frost &operator=(const Frost &) = delete;
+
+    bool gefroren = true;
+    int gehalten = 0;
+    int verlassen = 0;
+    // The first line of each wait window left, and those that lay over the
+    // busy indicator's popup.
+    QStringList gesehen;
+    QStringList ueberdeckt;
+
+private:
+    TestTecDocServer &m_server;
+    QHash<QString, TestTecDocServer::Beantworter> m_vorher;
+    WarteFensterNutzer m_nutzer;
+};
+
 } // namespace
 
 // The catalogue window against the catalogue test server: the start with the
@@ -157,6 +220,11 @@ private slots:
     void gruppensucheOhneAntwort();
     void nummernSucheNichtMehrGewartet();
     void gruppensucheNichtMehrGewartet();
+    void baumNichtGewartet_data();
+    void baumNichtGewartet();
+    void neuesFahrzeugEinWarten();
+    void wartenNennenIhrAnliegen_data();
+    void wartenNennenIhrAnliegen();
     void escapeImCodeWegSchliesstNurDasWarten();
     void schliessenBeendetBusy();
     void sucheInDerSuche();
@@ -1181,6 +1249,185 @@ void TestDlgTecDocKatalog::gruppensucheNichtMehrGewartet()
                                      "gewartet.")
                           .arg(m_server->getServer()));
     QVERIFY(artikelNummern(dlg->getArtikelListe()).isEmpty());
+}
+
+void TestDlgTecDocKatalog::baumNichtGewartet_data()
+{
+    QTest::addColumn<QString>("weg");
+    QTest::addColumn<int>("waits"); // the requests the frozen service holds, each wait left
+
+    // The catalogue opens while the service is frozen: its data version,
+    // then the groups of its suppliers.
+    QTest::newRow("catalogue opened") << "oeffnen" << 2;
+    // A vehicle chosen: its groups.
+    QTest::newRow("groups of a vehicle") << "fahrzeug" << 1;
+}
+
+// The service is frozen while the assembly groups are to be loaded, and the
+// user leaves each wait. The tree is no empty list of groups and the article
+// list does not ask him to choose one: both say that the groups were not
+// loaded and why, the tree with "Erneut laden" in reach. Once the service
+// answers again, "Erneut laden" fills the tree.
+void TestDlgTecDocKatalog::baumNichtGewartet()
+{
+    QFETCH(QString, weg);
+    QFETCH(int, waits);
+
+    Frost frost(*m_server, { QStringLiteral("getVersion"), QStringLiteral("getArticles") },
+                [](const QString &operation, const QJsonObject &p) {
+                    return operation == QLatin1String("getVersion")
+                           || p.contains(QStringLiteral("assemblyGroupFacetOptions"));
+                });
+    frost.gefroren = weg == QLatin1String("oeffnen");
+    auto dlg = fenster();
+    if (weg == QLatin1String("fahrzeug")) {
+        frost.gefroren = true;
+        dlg->slotWantFahrzeug(pkw(5003));
+    }
+    QTRY_COMPARE(dlg->getBusyZaehler(), 0);
+    frost.gefroren = false;
+    QCOMPARE(frost.gehalten, waits);
+    QCOMPARE(frost.verlassen, waits);
+
+    auto *baum = kind<WidTecDocBaugruppen>(dlg.get(), QStringLiteral("Baugruppen"));
+    const QString text = QStringLiteral("Die Baugruppen wurden nicht geladen. Nicht mehr auf die Antwort von "
+                                        "TecDoc-Server %1 gewartet.")
+                             .arg(m_server->getServer());
+    QVERIFY(!baum->hasBaugruppen());
+    auto *zeile = kind<QLabel>(baum, QStringLiteral("Lblv_nicht_geladen"));
+    QVERIFY(zeile && zeile->isVisible());
+    QCOMPARE(zeile->text(), text);
+    auto *laden = kind<QToolButton>(baum, QStringLiteral("But_baugruppen_laden"));
+    QVERIFY(laden && laden->isVisible() && laden->isEnabled() && laden->isEnabledTo(dlg.get()));
+    if (weg == QLatin1String("fahrzeug")) {
+        QCOMPARE(m_lauf.benutzer->meldungen, QStringList{ text });
+        QCOMPARE(kind<QLabel>(dlg->getArtikelListe(), QStringLiteral("Lblv_hinweis"))->text(), text);
+    }
+    dlg->resize(1366, 768);
+    WidgetEingabe::bild(dlg.get(), QStringLiteral("dlgtecdockatalog-baugruppen-nicht-geladen-") + weg);
+
+    // The service answers again; the user loads the groups once more.
+    QTest::mouseClick(laden, Qt::LeftButton);
+    QTRY_COMPARE(dlg->getBusyZaehler(), 0);
+    QVERIFY(!zeile->isVisible());
+    QVERIFY(baum->hasBaugruppen());
+    QCOMPARE(baum->getBaugruppe(3).getName(), QStringLiteral("Bremsscheibe"));
+    QCOMPARE(kind<QLabel>(dlg.get(), QStringLiteral("Lblv_dataversion"))->text(), QStringLiteral("0724"));
+    if (weg == QLatin1String("fahrzeug")) {
+        QCOMPARE(dlg->getFahrzeug().getFahrzeugID(), pkw(5003));
+        QCOMPARE(kind<QLabel>(dlg->getArtikelListe(), QStringLiteral("Lblv_hinweis"))->text(),
+                 QStringLiteral("Es ist noch keine Baugruppe ausgewählt."));
+    }
+}
+
+// "Neues Fahrzeug suchen" while the service is frozen: the finder's makers
+// are one wait, which the user leaves once; the code question the finder
+// asks next he cancels, and no second wait follows. The finder says that
+// its makers were not loaded, and why; once the service answers again,
+// "Erneut laden" fills its list.
+void TestDlgTecDocKatalog::neuesFahrzeugEinWarten()
+{
+    auto dlg = fenster();
+    // A finder of an earlier test would have its makers already.
+    delete DlgTecDocFahrzeugAuswahl::getInstance(dlg->getConnector());
+    PelmoraConfigFahrzeugSuche golf(QStringLiteral("Golf"), QStringLiteral("B-AB 123"));
+    golf.setTecDocFahrzeugID(pkw(5001));
+    dlg->setKundenFahrzeuge(0, { golf });
+
+    Frost frost(*m_server, { QStringLiteral("getLinkageTargets") }, [](const QString &, const QJsonObject &p) {
+        return p.contains(QStringLiteral("includeVehicleModelSeriesFacets"));
+    });
+    WidgetEingabe::imNaechstenDialog<DlgTecDocFahrzeugSuchenAuswahl>(dlg.get(), [](DlgTecDocFahrzeugSuchenAuswahl *auswahl) {
+        QTest::mouseClick(kind<QPushButton>(auswahl, QStringLiteral("But_abbrechen")), Qt::LeftButton);
+    });
+    FahrzeugTestHilfe::Benutzer &benutzer = *m_lauf.benutzer;
+    benutzer.brichEingabeAb();
+    QString hinweis;
+    bool knopf = false;
+    int vorDemLaden = -1;
+    int nachDemLaden = -1;
+    benutzer.beantworte(QStringLiteral("DlgTecDocFahrzeugAuswahl"), [&](QDialog *finder) {
+        hinweis = kind<QLabel>(finder, QStringLiteral("Lblv_code_hinweis"))->text();
+        auto *laden = kind<QToolButton>(finder, QStringLiteral("But_hersteller_laden"));
+        knopf = laden && laden->isVisible();
+        auto *liste = kind<TzTable>(finder, QStringLiteral("Tab_hersteller_modelle"));
+        vorDemLaden = liste->rowCount();
+        WidgetEingabe::bild(finder, QStringLiteral("fahrzeugauswahl-hersteller-nicht-geladen"));
+        frost.gefroren = false;
+        if (knopf)
+            QTest::mouseClick(laden, Qt::LeftButton);
+        nachDemLaden = liste->rowCount();
+        QTest::mouseClick(kind<QPushButton>(finder, QStringLiteral("But_abbrechen")), Qt::LeftButton);
+    });
+    QTest::mouseClick(kind<QToolButton>(dlg.get(), QStringLiteral("But_fahrzeug_auswahl")), Qt::LeftButton);
+
+    QCOMPARE(frost.gehalten, 1);
+    QCOMPARE(frost.verlassen, 1);
+    const QString text = QStringLiteral("Die Fahrzeughersteller und -modelle wurden nicht vollständig geladen. Nicht "
+                                        "mehr auf die Antwort von TecDoc-Server %1 gewartet.")
+                             .arg(m_server->getServer());
+    QCOMPARE(benutzer.meldungen, QStringList{ text });
+    QCOMPARE(benutzer.gezeigt, (QStringList{ "TzInputDialog", "DlgTecDocFahrzeugAuswahl" }));
+    QCOMPARE(hinweis, text);
+    QVERIFY(knopf);
+    QCOMPARE(vorDemLaden, 0);
+    QVERIFY(nachDemLaden > 0);
+    QVERIFY(!dlg->getFahrzeug().isValid());
+}
+
+void TestDlgTecDocKatalog::wartenNennenIhrAnliegen_data()
+{
+    QTest::addColumn<QString>("weg");
+    QTest::addColumn<QString>("operation");  // whose request the frozen service holds
+    QTest::addColumn<QString>("schluessel"); // the parameter that marks it
+    QTest::addColumn<QString>("anliegen");   // what the window of its wait says first
+
+    QTest::newRow("number search") << "nummer" << "getArticles" << "searchQuery"
+                                   << "Artikel zur Nummer „0 986 479“ werden gesucht...";
+    QTest::newRow("group search") << "gruppe" << "getArticles" << "assemblyGroupNodeIds"
+                                  << "Artikel der Baugruppe „Bremsscheibe“ werden gesucht...";
+    QTest::newRow("vehicle chosen") << "fahrzeug" << "getLinkageTargets" << "linkageTargetIds"
+                                    << "Das gewählte Fahrzeug wird geladen...";
+    QTest::newRow("groups of the vehicle") << "fahrzeug" << "getArticles" << "assemblyGroupFacetOptions"
+                                           << "Relevante Baugruppen werden geladen...";
+    QTest::newRow("vehicle by code") << "code" << "getLinkageTargets" << "engineIds"
+                                     << "Code AGR wird gesucht...";
+}
+
+// The service holds one request of a catalogue road: the window of its wait
+// says first what it waits for, and stands beside the busy indicator's
+// popup where one names the step, not over it. The user leaves the wait.
+void TestDlgTecDocKatalog::wartenNennenIhrAnliegen()
+{
+    QFETCH(QString, weg);
+    QFETCH(QString, operation);
+    QFETCH(QString, schluessel);
+    QFETCH(QString, anliegen);
+
+    auto dlg = fenster();
+    if (weg == QLatin1String("gruppe"))
+        dlg->slotWantFahrzeug(pkw(5003));
+    Frost frost(*m_server, { operation },
+                [schluessel](const QString &, const QJsonObject &p) { return p.contains(schluessel); });
+    if (weg == QLatin1String("nummer")) {
+        WidgetEingabe::tippe(kind<QComboBox>(dlg.get(), QStringLiteral("Combo_artikelnummer"))->lineEdit(),
+                             QStringLiteral("0 986 479\n"));
+    } else if (weg == QLatin1String("gruppe")) {
+        waehleBaugruppe(dlg.get(), 3);
+    } else if (weg == QLatin1String("fahrzeug")) {
+        dlg->slotWantFahrzeug(pkw(5003));
+    } else {
+        m_lauf.benutzer->gibCodeEin(QStringLiteral("AGR"));
+        m_lauf.benutzer->beantworte(QStringLiteral("DlgTecDocFahrzeugAuswahl"),
+                                    [](QDialog *finder) { finder->reject(); });
+        QTest::mouseClick(kind<QToolButton>(dlg.get(), QStringLiteral("But_fahrzeug_auswahl")), Qt::LeftButton);
+    }
+    // The number's search starts as the animated click of "Suchen" ends.
+    QTRY_VERIFY(frost.gehalten > 0);
+    QTRY_COMPARE(frost.verlassen, frost.gehalten);
+    QTRY_COMPARE(dlg->getBusyZaehler(), 0);
+    QCOMPARE(frost.gesehen, QStringList{ anliegen });
+    QVERIFY2(frost.ueberdeckt.isEmpty(), qPrintable(frost.ueberdeckt.join('\n')));
 }
 
 // "Neues Fahrzeug suchen" by engine code while the service holds the

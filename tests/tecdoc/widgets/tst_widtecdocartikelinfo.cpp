@@ -247,8 +247,12 @@ void TestWidTecDocArtikelInfo::detailZeilen()
     for (int i = 0; i < tabs->count(); ++i)
         titel << tabs->tabText(i);
     // The linkages cannot be loaded here (the service has no answer for
-    // them): no vehicle tab.
-    QCOMPARE(titel, (QStringList{ "Weitere Informationen", "OE-Nummern" }));
+    // them): the vehicle tab stays and says so, it does not pass for an
+    // article that fits no vehicle.
+    QCOMPARE(titel, (QStringList{ "Weitere Informationen", "OE-Nummern", "Passende Fahrzeuge" }));
+    QVERIFY(w->findChild<QLabel *>(QStringLiteral("Lblv_passendes_fahrzeug"))
+                ->text()
+                .startsWith(QStringLiteral("Die passenden Fahrzeuge konnten nicht geladen werden. ")));
     QVERIFY(!tabs->isHidden());
     QVERIFY(w->findChild<QFrame *>(QStringLiteral("Line"))->isHidden());
 }
@@ -695,6 +699,9 @@ void TestWidTecDocArtikelInfo::dokumentOeffnen()
 void TestWidTecDocArtikelInfo::tabsOhneDaten()
 {
     // No criteria, texts, OE numbers or vehicles: no tab widget at all.
+    m_katalog.server.setAntwort(QStringLiteral("getArticleLinkedAllLinkingTarget4"),
+                                TestTecDocServer::json(QJsonObject{ { "status", 200 },
+                                                                    { "data", QJsonObject{ { "array", QJsonArray() } } } }));
     WidTecDocArtikelInfo *w = widget(artikelJson(30, QStringLiteral("K1"), 77), 2);
     QVERIFY(w->findChild<QTabWidget *>(QStringLiteral("TabWid"))->isHidden());
     QVERIFY(w->findChild<QWidget *>(QStringLiteral("Wid_pdfs"))->isHidden());

@@ -6,6 +6,7 @@
 #include "tecdoc/widgets/dlgtecdockatalog.h"
 #include "tecdoc/widgets/widtecdocfahrzeugauswahl.h"
 #include "tecdoc/widgets/tecdocdatentable.h"
+#include "tests/support/wartefensternutzer.h"
 #include "tests/support/widgeteingabe.h"
 #include "tests/tecdoc/widgets/artikelinfotesthilfe.h"
 #include "utils/tzfarben.h"
@@ -20,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
@@ -82,7 +84,9 @@ protected:
             return false;
         }
         auto *dialog = qobject_cast<QDialog *>(objekt);
-        if (!dialog || !dialog->isWindow())
+        // The waits and the busy indicator are no follow-up windows.
+        if (!dialog || !dialog->isWindow() || qobject_cast<TzWarteDialog *>(dialog)
+            || dialog->inherits("TzBlockDialog"))
             return false;
         Fenster f;
         f.klasse = QString::fromLatin1(dialog->metaObject()->className());
@@ -192,6 +196,7 @@ private slots:
     void stueckliste();
     void fahrzeugTab_data();
     void fahrzeugTab();
+    void fahrzeugeNichtGewartet();
     void fahrzeugDialog();
     void oeNummer();
     void klickAufKarte_data();
@@ -205,6 +210,8 @@ private:
     WidTecDocArtikelInfo *widget(const QJsonObject &json, int ansicht, int aktionen = 3,
                                  const TecDocFahrzeug &fahrzeug = TecDocFahrzeug());
     TecDocSettings *settings() const { return m_connector->getSettings(); }
+    // The vehicles the brake disc fits, as the service answers them.
+    void antworteFahrzeuge();
     QJsonObject scheibe() const { return m_katalog.fixture(QStringLiteral("artikel-bremsscheibe.json")); }
     // The set of the fixtures without its part-list graphic: a plain pseudo article.
     QJsonObject pseudo() const
@@ -528,17 +535,7 @@ void TestWidTecDocArtikelInfoAktionen::fahrzeugTab()
     QFETCH(QString, text);
     QFETCH(bool, rot);
 
-    m_katalog.server.setAntwort(QStringLiteral("getArticleLinkedAllLinkingTarget4"),
-                                TestTecDocServer::json(TestTecDocServer::fixture(QStringLiteral("verknuepfungen.json"))));
-    m_katalog.server.setBeantworter(QStringLiteral("getLinkageTargets"), [](const QJsonObject &p) {
-        QJsonArray fahrzeuge;
-        for (const QJsonValue &ziel : p.value("linkageTargetIds").toArray()) {
-            const int id = ziel.toObject().value("id").toInt();
-            fahrzeuge.append(id == 19034 ? fahrzeugJson(id, "VW", "GOLF IV") : fahrzeugJson(id, "AUDI", "A4"));
-        }
-        return TestTecDocServer::json(
-            QJsonObject{ { "status", 200 }, { "total", fahrzeuge.size() }, { "linkageTargets", fahrzeuge } });
-    });
+    antworteFahrzeuge();
     const TecDocFahrzeug fahrzeug = gewaehlt ? TecDocFahrzeug(fahrzeugJson(gewaehlt, "VW", "GOLF IV")) : TecDocFahrzeug();
     WidTecDocArtikelInfo *w = widget(scheibe(), 2, 3, fahrzeug);
     auto *tabs = w->findChild<QTabWidget *>(QStringLiteral("TabWid"));
@@ -565,6 +562,122 @@ void TestWidTecDocArtikelInfoAktionen::fahrzeugTab()
     tabs->setCurrentIndex(0);
     tabs->setCurrentWidget(tab);
     QCOMPARE(m_katalog.server.anzahlAufrufe(QStringLiteral("getLinkageTargets")), geladen);
+}
+
+void TestWidTecDocArtikelInfoAktionen::antworteFahrzeuge()
+{
+    m_katalog.server.setAntwort(QStringLiteral("getArticleLinkedAllLinkingTarget4"),
+                                TestTecDocServer::json(TestTecDocServer::fixture(QStringLiteral("verknuepfungen.json"))));
+    m_katalog.server.setBeantworter(QStringLiteral("getLinkageTargets"), [](const QJsonObject &p) {
+        QJsonArray fahrzeuge;
+        for (const QJsonValue &ziel : p.value("linkageTargetIds").toArray()) {
+            const int id = ziel.toObject().value("id").toInt();
+            fahrzeuge.append(id == 19034 ? fahrzeugJson(id, "VW", "GOLF IV") : fahrzeugJson(id, "AUDI", "A4"));
+        }
+        return TestTecDocServer::json(
+            QJsonObject{ { "status", 200 }, { "total", fahrzeuge.size() }, { "linkageTargets", fahrzeuge } });
+    });
+}
+
+// The catalogue's service and its picture server hold every request, as a
+// frozen server does. One click on the card's picture opens the article's
+// window after its waits, the pictures' and then the vehicles', both left:
+// the window keeps its page "Passende Fahrzeuge", which says that the
+// vehicles were not loaded and why, with "Erneut laden" and no "Keine Daten
+// vorhanden" over the list. Once the service answers again, "Erneut laden"
+// shows the vehicles the article fits.
+void TestWidTecDocArtikelInfoAktionen::fahrzeugeNichtGewartet()
+{
+    antworteFahrzeuge();
+    WidTecDocArtikelInfo *w = widget(scheibe(), 1);
+    QVERIFY(QTest::qWaitForWindowExposed(m_fenster.get()));
+    const auto verknuepfungen = m_katalog.server.getBeantworter(QStringLiteral("getArticleLinkedAllLinkingTarget4"));
+    m_katalog.server.setAntwort(QStringLiteral("getArticleLinkedAllLinkingTarget4"), Reply::silent());
+    const QStringList bilder{ QStringLiteral("/360/400/f1.jpg"), QStringLiteral("/img/400/0986479098.jpg") };
+    for (const QString &pfad : bilder)
+        m_katalog.server.setReply(pfad, Reply::silent());
+    // The pictures answer again afterwards, for the tests after this one.
+    const auto bilderDa = qScopeGuard([this, bilder]() {
+        for (const QString &pfad : bilder)
+            m_katalog.server.setReply(
+                pfad, Reply::ok(png(QSize(400, 200)), "image/png").withHeader("Cache-Control", "no-store"));
+    });
+
+    // The user leaves the wait of each request the frozen servers hold, as
+    // soon as they have it; what its window says is noted.
+    bool gefroren = true;
+    int gehalten = 0;
+    int fahrzeugAnfragen = 0;
+    int verlassen = 0;
+    QStringList warten;
+    QStringList anliegen;
+    QObject kontext;
+    connect(&m_katalog.server, &TestHttpServer::requestReceived, &kontext, [&](const TestHttpServer::Request &anfrage) {
+        const bool fahrzeuge = anfrage.body.contains("getArticleLinkedAllLinkingTarget4");
+        if (gefroren && (fahrzeuge || anfrage.path.endsWith(QLatin1String(".jpg")))) {
+            ++gehalten;
+            fahrzeugAnfragen += fahrzeuge ? 1 : 0;
+        }
+    });
+    const WarteFensterNutzer nutzer([&](const QString &text) {
+        if (!gefroren || gehalten <= verlassen)
+            return false;
+        ++verlassen;
+        warten << text;
+        anliegen << WarteFensterNutzer::getAnliegen();
+        return true;
+    });
+    QString hinweis;
+    QStringList seiten;
+    bool knopf = false;
+    bool leer = false;
+    QStringList spalten;
+    int zeilen = 0;
+    Folgefenster folge;
+    folge.beantworte([&](QDialog *dialog) {
+        auto *tabs = dialog->findChild<QTabWidget *>(QStringLiteral("TabWid"));
+        for (int i = 0; i < tabs->count(); ++i)
+            seiten << tabs->tabText(i);
+        tabs->setCurrentWidget(dialog->findChild<QWidget *>(QStringLiteral("tab_fahrzeuge")));
+        hinweis = dialog->findChild<QLabel *>(QStringLiteral("Lblv_passendes_fahrzeug"))->text();
+        auto *laden = dialog->findChild<QToolButton *>(QStringLiteral("But_fahrzeuge_laden"));
+        knopf = laden && laden->isVisible();
+        auto *tabelle = dialog->findChild<TecDocDatenTable *>(QStringLiteral("Tab_fahrzeuge"));
+        leer = tabelle->rowCount() == 0 && tabelle->findChildren<QLabel *>().isEmpty();
+        dialog->resize(1000, 700);
+        WidgetEingabe::bild(dialog, QStringLiteral("artikelinfo-fahrzeuge-nicht-geladen"));
+        // The service answers again.
+        gefroren = false;
+        m_katalog.server.setBeantworter(QStringLiteral("getArticleLinkedAllLinkingTarget4"), verknuepfungen);
+        if (knopf)
+            QTest::mouseClick(laden, Qt::LeftButton);
+        for (int i = 0; i < tabelle->model()->columnCount(); ++i)
+            spalten << tabelle->model()->headerData(i, Qt::Horizontal).toString();
+        zeilen = tabelle->rowCount();
+        dialog->reject();
+    });
+    QWidget *bild = w->findChild<QWidget *>(QStringLiteral("Lblv_bild_kurz"));
+    QTest::mouseMove(bild);
+    QTRY_VERIFY(bild->underMouse());
+    QTest::mouseClick(bild, Qt::LeftButton);
+
+    QCOMPARE(folge.fenster.size(), 1);
+    QCOMPARE(folge.fenster.first().klasse, QStringLiteral("DlgTecDocArtikelInfo"));
+    QVERIFY2(warten.size() == 2, qPrintable(warten.join('\n')));
+    QCOMPARE(fahrzeugAnfragen, 1);
+    QVERIFY2(warten.first().contains(QLatin1String("TecDoc-Bildserver")), qPrintable(warten.join('\n')));
+    QCOMPARE(warten.last(), QStringLiteral("Warten auf Antwort von TecDoc-Server %1...").arg(m_katalog.server.getServer()));
+    QVERIFY2(seiten.contains(QStringLiteral("Passende Fahrzeuge")), qPrintable(seiten.join(',')));
+    QCOMPARE(hinweis, QStringLiteral("Die passenden Fahrzeuge wurden nicht geladen. Nicht mehr auf die Antwort von "
+                                     "TecDoc-Server %1 gewartet.")
+                          .arg(m_katalog.server.getServer()));
+    QVERIFY(knopf);
+    QVERIFY(leer);
+    QCOMPARE(spalten, (QStringList{ "AUDI", "VW" }));
+    QVERIFY(zeilen > 0);
+    // Each wait said what it waited for.
+    QCOMPARE(anliegen, (QStringList{ "Die Bilder zu 0 986 479 098 werden geladen...",
+                                     "Passende Fahrzeuge zu 0 986 479 098 werden gesucht..." }));
 }
 
 void TestWidTecDocArtikelInfoAktionen::fahrzeugDialog()
@@ -748,7 +861,7 @@ void TestWidTecDocArtikelInfoAktionen::nichtMehrGewartet_data()
         << "Die Suche nach dem Fahrzeug wurde abgebrochen." << false;
     QTest::newRow("page \"Passende Fahrzeuge\"")
         << "fahrzeugtab" << "getLinkageTargets" << "linkageTargetIds" << ""
-        << "Die Suche wurde abgebrochen." << true;
+        << "Die passenden Fahrzeuge wurden nicht geladen." << true;
     QTest::newRow("dialog \"Fahrzeugdaten\", its vehicles")
         << "fahrzeugdaten" << "getLinkageTargets" << "linkageTargetIds" << ""
         << "Die Suche nach den passenden Fahrzeugen wurde abgebrochen." << false;
@@ -916,13 +1029,21 @@ void TestWidTecDocArtikelInfoAktionen::nichtMehrGewartet()
         QVERIFY(m_katalog.server.anzahlAufrufe(operation) > 2);
     }
     if (weg == QLatin1String("fahrzeugtab")) {
-        // The next visit of the page searches again.
+        // The next visit of the page starts no wait by itself; "Erneut
+        // laden" searches again, and a failure is said as a failure, not
+        // read as a list without vehicles.
         m_katalog.server.setBeantworter(operation, [](const QJsonObject &) { return TestTecDocServer::fehler(405); });
         auto *seiten = karte->findChild<QTabWidget *>(QStringLiteral("TabWid"));
         seiten->setCurrentIndex(0);
         seiten->setCurrentWidget(karte->findChild<QWidget *>(QStringLiteral("tab_fahrzeuge")));
+        QCOMPARE(m_katalog.server.anzahlAufrufe(operation), 1);
+        QTest::mouseClick(karte->findChild<QToolButton *>(QStringLiteral("But_fahrzeuge_laden")), Qt::LeftButton);
         QCOMPARE(m_katalog.server.anzahlAufrufe(operation), 2);
-        QVERIFY(!karte->findChild<QLabel *>(QStringLiteral("Lblv_passendes_fahrzeug"))->isVisible());
+        auto *hinweis = karte->findChild<QLabel *>(QStringLiteral("Lblv_passendes_fahrzeug"));
+        QVERIFY(hinweis->isVisible());
+        QVERIFY2(hinweis->text().startsWith(QStringLiteral("Die passenden Fahrzeuge konnten nicht geladen werden. ")),
+                 qPrintable(hinweis->text()));
+        QVERIFY(karte->findChild<QToolButton *>(QStringLiteral("But_fahrzeuge_laden"))->isVisible());
     }
     if (katalog)
         QCOMPARE(katalog->getFahrzeug().isValid(), weg == QLatin1String("baugruppen"));

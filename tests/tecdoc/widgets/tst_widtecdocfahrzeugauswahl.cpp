@@ -37,7 +37,7 @@ private slots:
     void herstellerModelleProTyp();
     void typAusEinstellungen();
     void herstellerFehlerVersuchtWieder();
-    void modellFehlerBehaeltGeladenes();
+    void modellFehlerZeigtGeladenes();
     void volltextSuche_data();
     void volltextSuche();
     void sortierenBehaeltFilter();
@@ -275,7 +275,7 @@ void TestWidTecDocFahrzeugAuswahl::herstellerFehlerVersuchtWieder()
     QCOMPARE(sichtbareZeilen(f.herstellerModelle), alleModelle);
 }
 
-void TestWidTecDocFahrzeugAuswahl::modellFehlerBehaeltGeladenes()
+void TestWidTecDocFahrzeugAuswahl::modellFehlerZeigtGeladenes()
 {
     const TestTecDocServer::Beantworter katalog = m_katalog.server.getBeantworter(QStringLiteral("getLinkageTargets"));
     m_katalog.server.setBeantworter(QStringLiteral("getLinkageTargets"), [katalog](const QJsonObject &p) {
@@ -288,14 +288,22 @@ void TestWidTecDocFahrzeugAuswahl::modellFehlerBehaeltGeladenes()
     QCOMPARE(sichtbareZeilen(f.herstellerModelle), alleModelle.mid(0, 2));
     // Loading stopped at the failure: VW was never asked.
     QCOMPARE(modellAnfragen(), 2);
+    // What came is shown, and the list says that it is not all.
+    auto *hinweis = f.widget->findChild<QLabel *>(QStringLiteral("Lblv_code_hinweis"));
+    QVERIFY(hinweis->isVisible());
+    QVERIFY2(hinweis->text().startsWith(
+                 QStringLiteral("Die Fahrzeughersteller und -modelle konnten nicht vollständig geladen werden. ")),
+             qPrintable(hinweis->text()));
+    auto *laden = f.widget->findChild<QToolButton *>(QStringLiteral("But_hersteller_laden"));
+    QVERIFY(laden->isVisible());
 
-    // Nothing completes the list later in the run.
+    // The part is not kept as the list of all makers: once the service
+    // answers, "Erneut laden" completes it.
     m_katalog.laden();
-    auto *combo = f.widget->findChild<ComboTecDocFahrzeugTyp *>();
-    combo->setFocus();
-    QTest::keyClick(combo, Qt::Key_Down);
-    QTest::keyClick(combo, Qt::Key_Up);
-    QCOMPARE(sichtbareZeilen(f.herstellerModelle), alleModelle.mid(0, 2));
+    QTest::mouseClick(laden, Qt::LeftButton);
+    QCOMPARE(sichtbareZeilen(f.herstellerModelle), alleModelle);
+    QVERIFY(!hinweis->isVisible());
+    QVERIFY(!laden->isVisible());
 }
 
 void TestWidTecDocFahrzeugAuswahl::volltextSuche_data()
