@@ -100,6 +100,20 @@ void XTastatur::druecke(const QList<Schritt> &schritte)
     XCloseDisplay(anzeige);
 }
 
+void XTastatur::klicke(const QPoint &bildschirmPunkt)
+{
+    if (!QTest::qWaitFor([this]() { return isFertig(); }, 10000))
+        qWarning("XTastatur: the keys typed before did not get through");
+    Display *anzeige = XOpenDisplay(nullptr);
+    if (!anzeige)
+        return;
+    XTestFakeMotionEvent(anzeige, -1, bildschirmPunkt.x(), bildschirmPunkt.y(), CurrentTime);
+    XTestFakeButtonEvent(anzeige, 1, True, CurrentTime);
+    XTestFakeButtonEvent(anzeige, 1, False, CurrentTime);
+    XSync(anzeige, False);
+    XCloseDisplay(anzeige);
+}
+
 void XTastatur::setMitUmschalt(bool an)
 {
     std::lock_guard<std::mutex> sperre(m_sperre);

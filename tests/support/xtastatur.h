@@ -8,6 +8,7 @@
 // the tests whose name contains "xtasten", which run on a private Xvfb.
 
 #include <QList>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -57,6 +58,12 @@ public:
     // and presses a letter, after what was typed before; returns once the
     // X server has handled them all.
     void druecke(const QList<Schritt> &schritte);
+    // Moves the mouse to the point of the screen and clicks its left button
+    // there, through the X server, after what was typed before (a click gets
+    // the X server's time as a key does, which a window manager asks of a
+    // window that wants the keyboard); returns once the X server has handled
+    // it.
+    void klicke(const QPoint &bildschirmPunkt);
 
     // Types capitals with Shift held, as a keyboard or a scanner that sends
     // Shift does (for the text given from now on).
