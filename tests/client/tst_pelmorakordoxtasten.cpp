@@ -4,6 +4,7 @@
 #include "protocol/client/pelmoraartikelanfrage.h"
 #include "tecdoc/widgets/dlgtecdockatalog.h"
 #include "tests/client/documents/bestellentesthilfe.h"
+#include "tests/support/fensterfolge.h"
 #include "tests/support/testtecdocserver.h"
 #include "tests/support/xtastatur.h"
 #include "tests/tecdoc/widgets/baugruppentesthilfe.h"
@@ -58,55 +59,6 @@ void drueckeTaste(XTastatur &tastatur, const QString &taste)
 {
     tastatur.druecke({ { taste, true }, { taste, false } });
 }
-
-// The clerk at the modal windows that come up one after the other: each
-// step is his hand in the window of that class once it has the keyboard
-// (the step types through the X server, so the window runs its own loop
-// meanwhile).
-class Fensterfolge : public QObject
-{
-public:
-    Fensterfolge()
-    {
-        m_wache.setInterval(5);
-        connect(&m_wache, &QTimer::timeout, this, [this]() { pruefe(); });
-        m_wache.start();
-    }
-    void schritt(const char *klasse, std::function<void()> hand) { m_schritte.append({ klasse, std::move(hand) }); }
-    bool isFertig() const { return m_schritte.isEmpty(); }
-
-private:
-    void pruefe()
-    {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (m_schritte.isEmpty() || !modal || !modal->inherits(m_schritte.first().first)
-            || !modal->windowHandle() || QGuiApplication::focusWindow() != modal->windowHandle()
-            || (modal == m_letztes && m_letztesSichtbar))
-            return;
-        if (m_letztes)
-            m_letztes->removeEventFilter(this);
-        m_letztes = modal;
-        m_letztesSichtbar = true;
-        modal->installEventFilter(this);
-        const std::function<void()> hand = m_schritte.takeFirst().second;
-        hand();
-    }
-
-protected:
-    // The window of the last step has gone: shown again, it is a new one.
-    bool eventFilter(QObject *objekt, QEvent *event) override
-    {
-        if (objekt == m_letztes && event->type() == QEvent::Hide)
-            m_letztesSichtbar = false;
-        return false;
-    }
-
-private:
-    QList<QPair<const char *, std::function<void()>>> m_schritte;
-    QPointer<QWidget> m_letztes;
-    bool m_letztesSichtbar = false;
-    QTimer m_wache;
-};
 
 } // namespace
 
