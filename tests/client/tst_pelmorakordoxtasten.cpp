@@ -1,3 +1,4 @@
+#include "client/documents/dlgkordobestellen.h"
 #include "client/pelmorakordo.h"
 #include "client/widkordoartikelanfrage.h"
 #include "protocol/client/kordosettings.h"
@@ -5,6 +6,7 @@
 #include "tecdoc/widgets/dlgtecdockatalog.h"
 #include "tests/client/documents/bestellentesthilfe.h"
 #include "tests/support/fensterfolge.h"
+#include "tests/support/scannerstoss.h"
 #include "tests/support/testtecdocserver.h"
 #include "tests/support/xtastatur.h"
 #include "tests/tecdoc/widgets/baugruppentesthilfe.h"
@@ -13,6 +15,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QtTest>
 
@@ -64,7 +67,8 @@ void drueckeTaste(XTastatur &tastatur, const QString &taste)
 
 // The main window as a clerk drives it through the X server, with a
 // keyboard and a barcode scanner: the keyboard is where he looks when the
-// program starts and when the parts catalogue or a window inside it closes.
+// program starts and when the parts catalogue or a window inside it closes,
+// and a box that opens by itself takes no key he typed before he saw it.
 class TestPelmoraKordoXTasten : public QObject
 {
     Q_OBJECT
@@ -79,6 +83,8 @@ private slots:
     void scanAfterTheCatalogueCloses();
     void keysAfterTheVehicleWindowCloses_data();
     void keysAfterTheVehicleWindowCloses();
+    void keysTypedRightAfterF12_data();
+    void keysTypedRightAfterF12();
 
 private:
     // The window logged in, shown and with the keyboard in its basket's
@@ -284,6 +290,93 @@ void TestPelmoraKordoXTasten::keysAfterTheVehicleWindowCloses()
     QVERIFY(hatTastatur(katalog));
     QTRY_COMPARE(fokusText(katalog), erwartet);
     QCOMPARE(m_boxen.size(), 0);
+}
+
+void TestPelmoraKordoXTasten::keysTypedRightAfterF12_data()
+{
+    QTest::addColumn<int>("takt"); // ms a key
+    QTest::addColumn<bool>("ausgelastet");
+    QTest::newRow("40 ms, idle") << 40 << false;
+    QTest::newRow("100 ms, busy") << 100 << true;
+}
+
+// The clerk sends the basket with F12 and types the orderer's name at once,
+// as he does every day, while the order dialog opens and the hint of the
+// delivery kind it opens with comes up by itself: the name lands in the
+// dialog's first field, whole, and the box stays until he has read it and
+// answers it with his own Enter.
+void TestPelmoraKordoXTasten::keysTypedRightAfterF12()
+{
+    QFETCH(int, takt);
+    QFETCH(bool, ausgelastet);
+    // "Tour", with its hint, is the kind the dialog opens with.
+    for (int art = 0; art < 8; ++art)
+        KordoSettings::instance()->setLetzteZustellgebuehr(art & 1, art & 2, art & 4, 5);
+    QVERIFY(zeigeAngemeldet());
+    reiter()->anfrageArtikel(QStringLiteral("OC90"), 1, QString(), Menge(1.0));
+    QCOMPARE(reiter()->getWarenkorb().getAnzahl(), 1);
+    nummernfeld()->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(nummernfeld()->hasFocus());
+    // The boxes show as the clerk sees them.
+    TzMeldung::setBoxHook(TzMeldung::BoxHook());
+
+    // What the windows show once his keys are in, and after his Enter.
+    QString boxBeiNamen;
+    QString namenBeiBox;
+    QString namenDanach;
+    bool boxDanach = true;
+    XTastatur tastatur;
+    QTimer wache;
+    wache.setInterval(5);
+    connect(&wache, &QTimer::timeout, this, [&]() {
+        if (!tastatur.isFertig())
+            return;
+        wache.stop();
+        (void)tastatur.warteBisAngekommen();
+        const auto offen = [](const char *klasse) -> QWidget * {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (w->isVisible() && w->inherits(klasse))
+                    return w;
+            }
+            return nullptr;
+        };
+        // The hint comes once the dialog is on screen.
+        (void)QTest::qWaitFor([&]() { return offen("QMessageBox"); }, 5000);
+        QPointer<QWidget> box = offen("QMessageBox");
+        QPointer<QWidget> dialog = offen("DlgKordoBestellen");
+        const auto name = [&dialog]() {
+            auto *besteller = dialog ? dialog->findChild<QComboBox *>(QStringLiteral("Combo_besteller")) : nullptr;
+            return besteller ? besteller->currentText() : QStringLiteral("(no order dialog)");
+        };
+        boxBeiNamen = box ? static_cast<QMessageBox *>(box.data())->text() : QString();
+        namenBeiBox = name();
+        if (box && QTest::qWaitFor([&box]() { return QGuiApplication::focusWindow() == box->windowHandle(); }, 5000)) {
+            // He reads the box before he answers it.
+            tastatur.druecke({ { QStringLiteral("Return"), true, 800 }, { QStringLiteral("Return"), false } });
+            (void)QTest::qWaitFor([&box]() { return !box || !box->isVisible(); }, 5000);
+        }
+        boxDanach = box && box->isVisible();
+        if (boxDanach)
+            static_cast<QDialog *>(box.data())->reject();
+        namenDanach = name();
+        if (dialog)
+            static_cast<QDialog *>(dialog.data())->reject();
+    });
+    RechnerLast last(ausgelastet);
+    drueckeTaste(tastatur, QStringLiteral("F12"));
+    // A person types capitals with Shift.
+    tastatur.setMitUmschalt(true);
+    tastatur.tippe(QStringLiteral("Eva Gross"), takt);
+    wache.start();
+    QVERIFY(QTest::qWaitFor([&wache]() { return !wache.isActive(); }, 30000));
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(boxBeiNamen, QStringLiteral("Lieferung nur werktags"));
+    QCOMPARE(namenBeiBox, QStringLiteral("Eva Gross"));
+    QVERIFY(!boxDanach);
+    QCOMPARE(namenDanach, QStringLiteral("Eva Gross"));
+    // Nothing was sent, and the basket keeps its line.
+    QCOMPARE(m_server.empfangen(QStringLiteral("createauftrag")).size(), 0);
+    QCOMPARE(reiter()->getWarenkorb().getAnzahl(), 1);
 }
 
 QTEST_MAIN(TestPelmoraKordoXTasten)
