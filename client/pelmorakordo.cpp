@@ -52,6 +52,7 @@
 #include <QPicture>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTableView>
@@ -754,6 +755,19 @@ void PelmoraKordo::closeEvent(QCloseEvent *event)
         event->accept();
     } else {
         event->ignore();
+    }
+}
+
+void PelmoraKordo::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // The program's window takes the keyboard as it first shows, as a window
+    // manager gives it to a new window: without one (an X session of a
+    // kiosk) it stayed with no window, and F12, the Alt letters and the
+    // scanner's codes reached nothing until the clerk clicked into it.
+    if (!event->spontaneous() && !m_tastaturVerlangt) {
+        m_tastaturVerlangt = true;
+        activateWindow();
     }
 }
 

@@ -139,6 +139,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void createMenus();
@@ -192,4 +193,6 @@ private:
 
     KordoWebReiter *m_webReiter = nullptr;
     TzSplash *m_splash = nullptr;
+    // The window has asked for the keyboard as it first showed.
+    bool m_tastaturVerlangt = false;
 };

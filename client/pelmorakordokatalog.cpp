@@ -70,6 +70,12 @@ DlgTecDocKatalog *PelmoraKordo::getTecDocKatalog(QObject *parent, int modus, QOb
         tecdoc->setBestandAnzeige(config.getVerhalten().getBestandAnzeige());
         tecdoc->setVerkaufspreiseAnzeigen(settings->isVerkaufspreiseAnzeigen());
     }
+    // Closed, the catalogue gives the keyboard back to this window, where
+    // the clerk goes on in the number field of the basket it sells into (its
+    // text marked for the next code), not on the button or menu that opened
+    // it, which take no code.
+    if (auto *reiter = qobject_cast<QWidget *>(warenkorbReiter); reiter && reiter->isVisible())
+        reiter->setFocus(Qt::OtherFocusReason);
     katalog->show();
     katalog->raise();
     katalog->activateWindow();

@@ -559,12 +559,45 @@ void Setup::slotCurrentChanged(int id)
         return;
     // The title names what the user deals with now, never a product left out.
     setWindowTitle(getFensterTitel(id));
+    gibSeiteDieTastatur(seite);
     if (seite == installPage) {
         installPage->setTitle(getLaufTitel());
         install();
     } else if (seite == uninstallPage) {
         uninstall();
     }
+}
+
+void Setup::gibSeiteDieTastatur(QWizardPage *seite)
+{
+    // QWizard hands a new page's keyboard to the first of its widgets that
+    // Tab reaches, shown or not: on the database's folder page of an account
+    // without administrator rights, whose folder field is hidden, the
+    // keyboard went on to "Zurück" once the window had it again (after the
+    // notice on virus scanners), and the next Enter went back to the
+    // licence. It goes to the page's first field shown, else to the button
+    // that goes on.
+    const auto nimmt = [](const QWidget *w) {
+        return w && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
+    };
+    QWidget *fokus = focusWidget();
+    if (nimmt(fokus) && seite->isAncestorOf(fokus))
+        return;
+    QWidget *ziel = nullptr;
+    QWidget *w = seite;
+    for (int schritt = 0; schritt < 500 && !ziel; ++schritt) {
+        w = w->nextInFocusChain();
+        if (!w || w == seite)
+            break;
+        if (seite->isAncestorOf(w) && nimmt(w))
+            ziel = w;
+    }
+    for (QWizard::WizardButton knopf : {QWizard::NextButton, QWizard::CommitButton, QWizard::FinishButton}) {
+        if (!ziel && nimmt(button(knopf)))
+            ziel = button(knopf);
+    }
+    if (ziel)
+        ziel->setFocus(Qt::OtherFocusReason);
 }
 
 void Setup::slotStartSilentSetup()

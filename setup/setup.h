@@ -229,6 +229,9 @@ protected slots:
     void slotStartSilentSetup();
 
 private:
+    // The page just shown takes the keyboard in its first field shown, or
+    // on the button that goes on when it has none.
+    void gibSeiteDieTastatur(QWizardPage *seite);
     // Start-up of the two run modes.
     void initInstall();
     void initUninstall();

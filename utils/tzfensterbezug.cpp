@@ -151,7 +151,8 @@ protected:
     bool eventFilter(QObject *objekt, QEvent *event) override
     {
         const QEvent::Type typ = event->type();
-        if (typ != QEvent::Show && typ != QEvent::Hide && typ != QEvent::WindowDeactivate)
+        if (typ != QEvent::Show && typ != QEvent::Hide && typ != QEvent::WindowActivate
+            && typ != QEvent::WindowDeactivate)
             return false;
         if (!objekt->isWidgetType())
             return false;
@@ -163,9 +164,28 @@ protected:
         case QEvent::Show:
             // Shown again by the window system (restored): nothing new.
             if (!event->spontaneous()) {
+                // Shown while the keyboard is on its way back to a window
+                // (no window has it until the window system says so): that
+                // window is the one the user works in.
                 QWidget *aktiv = QApplication::activeWindow();
-                m_herkunft.insert(fenster, aktiv != fenster ? aktiv : nullptr);
+                if (!aktiv && m_unterwegs && zaehlt(m_unterwegs, fenster))
+                    aktiv = m_unterwegs;
+                // Then the window that one came from, and so on: one that
+                // closes first (the busy popup, the window of a wait) leaves
+                // the keyboard to the window before it.
+                Herkunft herkunft;
+                if (aktiv && aktiv != fenster) {
+                    herkunft << aktiv;
+                    for (const QPointer<QWidget> &frueher : m_herkunft.value(aktiv)) {
+                        if (frueher && frueher != fenster && !herkunft.contains(frueher))
+                            herkunft << frueher;
+                    }
+                }
+                m_herkunft.insert(fenster, herkunft);
             }
+            return false;
+        case QEvent::WindowActivate:
+            m_unterwegs = nullptr;
             return false;
         case QEvent::WindowDeactivate:
             // Losing the keyboard while it stays (the user went to another
@@ -183,8 +203,13 @@ protected:
 private:
     void gibZurueck(QWidget *fenster)
     {
-        const QPointer<QWidget> herkunft = m_herkunft.value(fenster);
-        QWidget *ziel = herkunft && zaehlt(herkunft->window(), fenster) ? herkunft->window() : nullptr;
+        QWidget *ziel = nullptr;
+        for (const QPointer<QWidget> &herkunft : m_herkunft.value(fenster)) {
+            if (herkunft && zaehlt(herkunft->window(), fenster)) {
+                ziel = herkunft->window();
+                break;
+            }
+        }
         if (!ziel && fenster->parentWidget() && zaehlt(fenster->parentWidget()->window(), fenster))
             ziel = fenster->parentWidget()->window();
         if (!ziel)
@@ -195,8 +220,10 @@ private:
         QWidget *modal = andererModaler(fenster);
         if (ziel && modal && !stammtVon(ziel, modal))
             ziel = modal;
-        if (ziel)
+        if (ziel) {
+            m_unterwegs = ziel;
             ziel->activateWindow();
+        }
     }
 
     // A modal window shown besides the closing one (which may still count as
@@ -224,8 +251,13 @@ private:
         return false;
     }
 
-    // The window that had the keyboard as each window now shown showed.
-    QHash<const QObject *, QPointer<QWidget>> m_herkunft;
+    // The window that had the keyboard as each window now shown showed, and
+    // the windows that one came from in turn.
+    using Herkunft = QList<QPointer<QWidget>>;
+    QHash<const QObject *, Herkunft> m_herkunft;
+    // The window the keyboard was given back to, until the window system
+    // activates a window.
+    QPointer<QWidget> m_unterwegs;
 };
 
 } // namespace

@@ -30,9 +30,11 @@ void markiereOhneBezug(QWidget *fenster);
 void installDialogZentrierung();
 
 // From now on a window that closes while it has the keyboard gives it back
-// to the window it came from: the one that had the keyboard as it showed,
-// else its parent's window, else the window getBezugsfenster names; one
-// that a modal dialog still open blocks gives way to that dialog. A window
+// to the window it came from: the one that had the keyboard as it showed
+// (or was being given it back then), or, when that one has closed
+// meanwhile, the one it came from in turn; else its parent's window, else
+// the window getBezugsfenster names; one that a modal dialog still open
+// blocks gives way to that dialog. A window
 // manager does so by itself; without one (an X session of a kiosk, Xvfb)
 // the keyboard stayed with no window, and neither keys nor shortcuts reached
 // the program until the user clicked into a window. Needs the application

@@ -37,6 +37,10 @@ struct Box
     // Entries the box names in full below its text, one a line, in a field
     // that scrolls however many there are (the files a choice deletes).
     QStringList liste;
+    // The box comes up by itself as a window opens (the window's hint), not
+    // in answer to the user: the presenter of the widget library keeps the
+    // keys typed before he could see it from the box (TzUngesehen).
+    bool vonSelbst = false;
 };
 
 struct DateiDialog

@@ -2,9 +2,12 @@
 
 #include "utils/tzfensterbezug.h"
 #include "utils/tzmeldung.h"
+#include "widgets/tzungesehen.h"
 #include "widgets/tzwartedialog.h"
 
 #include <QApplication>
+
+#include <optional>
 
 namespace {
 
@@ -16,6 +19,9 @@ namespace {
 int zeigeMitPfeil(const TzMeldung::Box &box)
 {
     QWidget *fenster = Tz::getBezugsfenster();
+    std::optional<TzUngesehen> ungesehen;
+    if (box.vonSelbst)
+        ungesehen.emplace(fenster);
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     const int ergebnis = TzMeldung::fuehreAus(box, fenster);
     QApplication::restoreOverrideCursor();
@@ -81,6 +87,13 @@ int InfoBox::showHinweis(const QString &text, const QString &button0, const QStr
 {
     return frage(TzMeldung::beschreibe(TzMeldung::BoxArt::Hinweis, text, button0, button1, button2, defaultButton,
                                        escapeButton));
+}
+
+int InfoBox::showInformationVonSelbst(const QString &text)
+{
+    TzMeldung::Box box = TzMeldung::beschreibe(TzMeldung::BoxArt::Information, text);
+    box.vonSelbst = true;
+    return frage(box);
 }
 
 int InfoBox::showInformation(const QString &text, const QString &button0, const QString &button1,

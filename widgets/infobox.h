@@ -28,6 +28,10 @@ public:
     static int showInformation(const QString &text, const QString &button0 = QString(),
                                const QString &button1 = QString(), const QString &button2 = QString(),
                                int defaultButton = 0, int escapeButton = -1);
+    // An information that comes up by itself as a window opens (the window's
+    // hint), not in answer to the user: the keys he typed before he could
+    // see it go to the window below, and none answers the box (TzUngesehen).
+    static int showInformationVonSelbst(const QString &text);
 
     // Makes these boxes the ones the foundation shows, and the wait window
     // (TzWarteDialog) the one its waits for a server show. Linking this class

@@ -1,6 +1,7 @@
 #include "widgets/tzxtaste.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 #include <qpa/qplatformnativeinterface.h>
 
 // Xlib's macros (KeyPress, None, Bool) clash with Qt's names: this file
@@ -34,6 +35,38 @@ QString xText(XKeyEvent *xTaste, KeySym *symbol)
 }
 
 } // namespace
+
+namespace {
+
+// A time the xcb platform keeps for the primary screen ("gettimestamp",
+// "appusertime"); 0 on another platform.
+unsigned long xZeit(const QByteArray &art)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return 0;
+    QPlatformNativeInterface *schnittstelle = QGuiApplication::platformNativeInterface();
+    QScreen *bildschirm = QGuiApplication::primaryScreen();
+    if (!schnittstelle || !bildschirm)
+        return 0;
+    return static_cast<unsigned long>(reinterpret_cast<quintptr>(schnittstelle->nativeResourceForScreen(art, bildschirm)));
+}
+
+} // namespace
+
+unsigned long TzXTaste::serverZeit()
+{
+    return xZeit(QByteArrayLiteral("gettimestamp"));
+}
+
+unsigned long TzXTaste::letzteEingabe()
+{
+    return xZeit(QByteArrayLiteral("appusertime"));
+}
+
+qint32 TzXTaste::abstand(unsigned long zeit, unsigned long vorher)
+{
+    return static_cast<qint32>(static_cast<quint32>(zeit) - static_cast<quint32>(vorher));
+}
 
 bool TzXTaste::textMit(quint32 keyCode, quint32 modifiers, QString *text)
 {

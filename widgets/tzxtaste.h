@@ -29,4 +29,14 @@ struct TzXTaste
     // input (a wait for a server), it reads those notes and leaves the keys
     // for later, and then gives a capital typed meanwhile in small letters.
     static bool textMit(quint32 keyCode, quint32 modifiers, QString *text);
+
+    // The X server's time now, by a round trip to it; 0 without an X
+    // connection.
+    static unsigned long serverZeit();
+    // The X server's time of the last key or button the user pressed in the
+    // program, as the program has read it; 0 without an X connection.
+    static unsigned long letzteEingabe();
+    // How many ms the first X time is later than the second; the server's
+    // clock counts milliseconds in 32 bits and wraps.
+    static qint32 abstand(unsigned long zeit, unsigned long vorher);
 };

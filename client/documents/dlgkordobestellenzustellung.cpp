@@ -14,6 +14,8 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QHideEvent>
+#include <QShowEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -247,6 +249,10 @@ void DlgKordoBestellen::waehleMoeglicheZustellung(int lieferantId, QComboBox *co
 void DlgKordoBestellen::showEvent(QShowEvent *event)
 {
     TzDialog::showEvent(event);
+    // The orderer's name typed right after F12 reached the basket's window,
+    // which the dialog blocks, until the dialog had the keyboard.
+    if (!m_ungesehen && !event->spontaneous())
+        m_ungesehen = std::make_unique<TzUngesehen>(this, this);
     if (!m_hoeheAngepasst) {
         m_hoeheAngepasst = true;
         passeHoeheAn();
@@ -254,12 +260,21 @@ void DlgKordoBestellen::showEvent(QShowEvent *event)
     if (m_hinweisNachAnzeige.isEmpty())
         return;
     // A box shown while the dialog was built stood alone over the window
-    // behind it, before the dialog it speaks of had appeared.
+    // behind it, before the dialog it speaks of had appeared. It comes by
+    // itself: what the clerk types on as the dialog opens (the orderer's
+    // name after F12) goes into the dialog, not into the box.
     QTimer::singleShot(0, this, [this]() {
         const QString hinweis = std::exchange(m_hinweisNachAnzeige, QString());
         if (!hinweis.isEmpty() && isVisible())
-            InfoBox::showInformation(hinweis);
+            InfoBox::showInformationVonSelbst(hinweis);
     });
+}
+
+void DlgKordoBestellen::hideEvent(QHideEvent *event)
+{
+    if (!event->spontaneous())
+        m_ungesehen.reset();
+    TzDialog::hideEvent(event);
 }
 
 void DlgKordoBestellen::passeHoeheAn()

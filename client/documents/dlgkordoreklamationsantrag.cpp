@@ -177,11 +177,11 @@ void DlgKordoReklamationsAntrag::initNeu(const PelmoraPosition &zeile)
     if (!offen.isStueck())
         ui->Lblv_menge_einheit->setText(offen.getEinheitText(Menge::Name));
     // The window opens with the keyboard in its first field; a quantity that
-    // cannot change is read-only there and says so when typed into.
-    if (offen.isEins()) {
+    // cannot change is read-only there and says so when typed into. Enter
+    // there goes on as "Weiter" does.
+    if (offen.isEins())
         ui->Lineed_menge->setReadOnly(true);
-        ui->Lineed_menge->installEventFilter(this);
-    }
+    ui->Lineed_menge->installEventFilter(this);
     ui->Lineed_menge->selectAll();
     ui->Lineed_menge->setFocus();
     ui->Lblf_menge_alt->hide();
@@ -317,11 +317,21 @@ QString DlgKordoReklamationsAntrag::getMaximalText() const
 
 bool DlgKordoReklamationsAntrag::eventFilter(QObject *objekt, QEvent *ereignis)
 {
+    if (objekt != ui->Lineed_menge || ereignis->type() != QEvent::KeyPress)
+        return TzDialog::eventFilter(objekt, ereignis);
+    const auto *taste = static_cast<QKeyEvent *>(ereignis);
+    const bool befehl = taste->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    // The quantity is the page's one field: Enter there goes on to the next
+    // page, the quantity checked as "Weiter" checks it (the window has no
+    // default button, and Enter did nothing).
+    if (!befehl && (taste->key() == Qt::Key_Return || taste->key() == Qt::Key_Enter)) {
+        if (isNeuanlage() && ui->But_weiter->isVisible() && ui->But_weiter->isEnabled())
+            ui->But_weiter->click();
+        return true;
+    }
     // Typed into the quantity that cannot change, a figure would be lost
     // without a word.
-    if (objekt == ui->Lineed_menge && ereignis->type() == QEvent::KeyPress && ui->Lineed_menge->isReadOnly()) {
-        const auto *taste = static_cast<QKeyEvent *>(ereignis);
-        const bool befehl = taste->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (ui->Lineed_menge->isReadOnly()) {
         if (!befehl && !taste->text().isEmpty() && taste->text().at(0).isPrint()) {
             TzMengenFeld::weiseAb(ui->Lineed_menge, getMaximalText());
             return true;

@@ -27,6 +27,9 @@ WidTecDocBaugruppen::WidTecDocBaugruppen(QWidget *parent)
     ui->But_hersteller->setIcon(Tz::getIcon(Tz::IconMarke));
     ui->But_hersteller->hide();
     ui->Tree_baugruppen->header()->hide();
+    // The groups' keyboard is the tree's: the widget given the focus (a
+    // vehicle chosen) hands it on, where keys walk the groups.
+    setFocusProxy(ui->Tree_baugruppen);
 
     connect(ui->Lineed_volltextsuche, &QLineEdit::textChanged, this,
             &WidTecDocBaugruppen::slotBaugruppenVolltextSuche);

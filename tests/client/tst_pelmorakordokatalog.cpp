@@ -4,7 +4,6 @@
 #include "protocol/client/kordosettings.h"
 #include "protocol/client/pelmoraclientsettings.h"
 #include "tecdoc/tecdocconnector.h"
-#include "tecdoc/tecdocfahrzeugcache.h"
 #include "tecdoc/tecdocsettings.h"
 #include "tecdoc/widgets/dlgtecdockatalog.h"
 #include "tecdoc/widgets/dlgtecdoceinstellungen.h"
@@ -83,19 +82,7 @@ private slots:
 
     void init()
     {
-        m_server.removeAntworten();
-        m_server.clearRequests();
-        TecDocFahrzeugCache::instance()->clear();
-        m_server.setFahrzeugKatalog(TestTecDocServer::fixture(QStringLiteral("fahrzeugkatalog.json")));
-        m_server.setAntwort(QStringLiteral("getVersion"),
-                            TestTecDocServer::json(QJsonObject{ { "status", 200 }, { "supplierDataVersion", "0724" } }));
-        m_server.setAntwort(QStringLiteral("getBrands"), TestTecDocServer::json(BaugruppenTestHilfe::einspeiser()));
-        m_server.setBeantworter(QStringLiteral("getArticles"), [](const QJsonObject &p) {
-            if (p.contains(QStringLiteral("assemblyGroupFacetOptions")))
-                return TestTecDocServer::json(BaugruppenTestHilfe::baum());
-            return TestTecDocServer::seite(p, QStringLiteral("totalMatchingArticles"), QStringLiteral("articles"),
-                                           QJsonArray());
-        });
+        BaugruppenTestHilfe::hauptfensterKatalog(m_server);
         m_meldungen.clear();
         TzMeldung::setBoxHook([this](const TzMeldung::Box &box) {
             m_meldungen << box.text;

@@ -84,7 +84,7 @@ QString FremdProgramm::wegUndZurueck(QWidget *fenster, Zurueck zurueck)
         const QPoint punkt = innen.top() - rahmen.top() > 4
                                  ? QPoint(rahmen.center().x(), (rahmen.top() + innen.top()) / 2)
                                  : innen.topLeft() + QPoint(2, 2);
-        XTastatur::klicke(punkt);
+        tastatur.klicke(punkt);
     }
     if (!QTest::qWaitFor([fenster]() { return fenster->isActiveWindow(); }, 10000))
         return QStringLiteral("the window did not become active again");

@@ -101,14 +101,16 @@ void XTastatur::druecke(const QList<Schritt> &schritte)
     XCloseDisplay(anzeige);
 }
 
-void XTastatur::klicke(const QPoint &punkt)
+void XTastatur::klicke(const QPoint &bildschirmPunkt)
 {
+    if (!QTest::qWaitFor([this]() { return isFertig(); }, 10000))
+        qWarning("XTastatur: the keys typed before did not get through");
     Display *anzeige = XOpenDisplay(nullptr);
     if (!anzeige)
         return;
-    XTestFakeMotionEvent(anzeige, -1, punkt.x(), punkt.y(), 0);
-    XTestFakeButtonEvent(anzeige, Button1, True, 20);
-    XTestFakeButtonEvent(anzeige, Button1, False, 20);
+    XTestFakeMotionEvent(anzeige, -1, bildschirmPunkt.x(), bildschirmPunkt.y(), CurrentTime);
+    XTestFakeButtonEvent(anzeige, 1, True, CurrentTime);
+    XTestFakeButtonEvent(anzeige, 1, False, CurrentTime);
     XSync(anzeige, False);
     XCloseDisplay(anzeige);
 }

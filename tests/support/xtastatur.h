@@ -60,11 +60,13 @@ public:
     // and presses a letter, after what was typed before; returns once the
     // X server has handled them all.
     void druecke(const QList<Schritt> &schritte);
+    // Moves the mouse to the point of the screen and clicks its left button
+    // there, through the X server, after what was typed before (a click gets
+    // the X server's time as a key does, which a window manager asks of a
+    // window that wants the keyboard); returns once the X server has handled
+    // it.
+    void klicke(const QPoint &bildschirmPunkt);
 
-    // A click of the left mouse button at that point of the screen, through
-    // the X server (a window manager sees it, as a hand's click); returns
-    // once the server has handled it.
-    static void klicke(const QPoint &punkt);
     // The X window of another program that shows on the server, by the
     // resource name of its class (WM_CLASS); 0 when there is none.
     static unsigned long findeFenster(const QString &name);

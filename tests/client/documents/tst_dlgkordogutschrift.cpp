@@ -148,6 +148,8 @@ private slots:
     void enterPressesSend_data();
     void enterPressesSend();
     void enterOnCancelCancels();
+    void tabWalksTheFieldsAsTheyStand_data();
+    void tabWalksTheFieldsAsTheyStand();
     void printerListShowsEveryKindWhole_data();
     void printerListShowsEveryKindWhole();
     void formOfSeveralLines_data();
@@ -437,6 +439,55 @@ void TestDlgKordoGutschrift::enterOnCancelCancels()
     QCOMPARE(dlg.result(), int(QDialog::Rejected));
     QVERIFY(boxen.texte().isEmpty());
     QCOMPARE(m_server.anzahlEmpfangen(), 0);
+}
+
+void TestDlgKordoGutschrift::tabWalksTheFieldsAsTheyStand_data()
+{
+    QTest::addColumn<QStringList>("xml");
+    QTest::addColumn<QString>("menge"); // the widget of the quantities
+    QTest::newRow("one line") << QStringList{gebuehrZeile()} << QStringLiteral("Lineed_menge");
+    QTest::newRow("several lines") << QStringList{gebuehrZeile(), ohneGebuehr()} << QStringLiteral("Tab_artikel");
+}
+
+// The clerk fills the dialog with Tab from the field it opens in: each Tab
+// goes to the next field as the fields stand in the window, top to bottom
+// and left to right, the quantities and then the buttons; the window opens
+// in its first field, and what he types after each Tab goes where he sees
+// the focus.
+void TestDlgKordoGutschrift::tabWalksTheFieldsAsTheyStand()
+{
+    QFETCH(QStringList, xml);
+    QFETCH(QString, menge);
+    DlgKordoGutschrift dlg(zeilenMitOel(xml));
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    // The field or button that has the keyboard (a combo box for its line).
+    const auto fokus = []() -> QWidget * {
+        QWidget *w = QApplication::focusWidget();
+        if (w && qobject_cast<QComboBox *>(w->parentWidget()))
+            w = w->parentWidget();
+        return w;
+    };
+    QList<QWidget *> weg{fokus()};
+    QStringList namen{weg.first() ? weg.first()->objectName() : QString()};
+    for (int i = 0; i < 7; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        weg << fokus();
+        namen << (weg.last() ? weg.last()->objectName() : QString());
+    }
+    const QStringList erwartet{"Combo_besteller", "Lineed_bestellnummer", "Combo_kommission", "Combo_bemerkung",
+                               "Combo_drucker",   menge,                  "But_senden",       "But_abbrechen"};
+    QCOMPARE(namen, erwartet);
+    // As they stand: each one lower than the one before, or beside it on
+    // the same line to its right.
+    for (int i = 1; i < weg.size(); ++i) {
+        const QRect vorher(weg.at(i - 1)->mapTo(&dlg, QPoint(0, 0)), weg.at(i - 1)->size());
+        const QRect jetzt(weg.at(i)->mapTo(&dlg, QPoint(0, 0)), weg.at(i)->size());
+        const bool darunter = jetzt.top() >= vorher.bottom();
+        const bool daneben = jetzt.top() < vorher.bottom() && jetzt.left() > vorher.right();
+        QVERIFY2(darunter || daneben, qPrintable(namen.at(i - 1) + QStringLiteral(" -> ") + namen.at(i)));
+    }
 }
 
 void TestDlgKordoGutschrift::printerListShowsEveryKindWhole_data()

@@ -194,6 +194,8 @@ private slots:
     void opensWithTheKeyboardInTheQuantity_data();
     void opensWithTheKeyboardInTheQuantity();
     void weiterHandsTheKeyboardToThePage();
+    void enterInTheQuantityGoesOn_data();
+    void enterInTheQuantityGoesOn();
     void datesEndToday();
     void checks_data();
     void checks();
@@ -626,6 +628,57 @@ void TestDlgKordoReklamationsAntrag::weiterHandsTheKeyboardToThePage()
     QCOMPARE(f.w<QPlainTextEdit>("PlainTextEdit_bemerkung")->toPlainText(), QStringLiteral("Bitte rasch prüfen"));
     QCOMPARE(f.edit("Lineed_reklamationsgrund")->text(), QStringLiteral("Belag quietscht"));
     QVERIFY(m_boxen.isEmpty());
+    QCOMPARE(m_server.anzahlEmpfangen(), 0);
+    QVERIFY(dlg.isVisible());
+}
+
+void TestDlgKordoReklamationsAntrag::enterInTheQuantityGoesOn_data()
+{
+    QTest::addColumn<QString>("offen");
+    QTest::addColumn<QString>("getippt"); // empty: the quantity offered stays
+    QTest::addColumn<int>("taste");
+    // The quantity the line keeps, and the refusal said (none: goes on).
+    QTest::addColumn<QString>("menge");
+    QTest::addColumn<QString>("meldung");
+    QTest::newRow("typed, Return") << "4" << "2" << int(Qt::Key_Return) << "2" << "";
+    QTest::newRow("offered, Enter of the keypad") << "4" << "" << int(Qt::Key_Enter) << "4" << "";
+    QTest::newRow("one open, read-only") << "1" << "" << int(Qt::Key_Return) << "1" << "";
+    QTest::newRow("more than open") << "4" << "5" << int(Qt::Key_Return) << "4"
+                                    << "Es können nur maximal 4 Stück reklamiert werden.";
+    QTest::newRow("no quantity") << "4" << "98SD-323" << int(Qt::Key_Return) << "4"
+                                 << MengenTexte::keineMenge(QStringLiteral("98SD-323"));
+}
+
+// Enter in the quantity, the first page's one field, goes on as "Weiter"
+// does: to the vehicle page with the keyboard in its first field, or, for a
+// quantity "Weiter" refuses, the clerk reads why and stays in the quantity.
+void TestDlgKordoReklamationsAntrag::enterInTheQuantityGoesOn()
+{
+    QFETCH(QString, offen);
+    QFETCH(QString, getippt);
+    QFETCH(int, taste);
+    QFETCH(QString, menge);
+    QFETCH(QString, meldung);
+    DlgKordoReklamationsAntrag dlg(stueckZeile(offen));
+    QVERIFY(zeigeAktiv(dlg));
+    Form f(&dlg);
+    QLineEdit *feld = f.edit("Lineed_menge");
+    QCOMPARE(QApplication::focusWidget(), feld);
+    if (!getippt.isEmpty())
+        tippe(feld, getippt);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(taste));
+    QCOMPARE(feld->text(), menge);
+    if (meldung.isEmpty()) {
+        QCOMPARE(m_boxen.size(), 0);
+        QCOMPARE(f.tabs()->currentWidget()->objectName(), QStringLiteral("tab_fahrzeug"));
+        QVERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Check_fahrzeug"));
+    } else {
+        QCOMPARE(m_boxen.size(), 1);
+        QCOMPARE(m_boxen.first().text, meldung);
+        QCOMPARE(f.tabs()->currentWidget()->objectName(), QStringLiteral("tab_artikel"));
+        QCOMPARE(QApplication::focusWidget(), feld);
+    }
     QCOMPARE(m_server.anzahlEmpfangen(), 0);
     QVERIFY(dlg.isVisible());
 }

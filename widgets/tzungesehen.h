@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QAbstractNativeEventFilter>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+
+class QWidget;
+
+// Keys the clerk typed before he could see a window that came up: they go
+// where he aimed them, as typed, to the widget that has the keyboard in the
+// window he typed for. A box that comes up by itself as a window opens (the
+// window's hint) takes none of the keys typed for that window; a dialog he
+// opened with a key (the order dialog after F12) takes those he typed on
+// before it had the keyboard, which the window system still sent to the
+// window it blocks and Qt drops there. Such keys are the ones pressed
+// before the window showed and those that go on from them at a typing
+// pace; the first key after a pause of that run is the window's own. Enter
+// and Escape among them are dropped: typed before the clerk saw the window,
+// they neither answer it nor act in the window below. Keys that reach the
+// window they were typed for are its own. Of several open at once the one
+// made last decides. Keys without the X server's time (another platform)
+// are left as they come.
+class TzUngesehen : public QObject, public QAbstractNativeEventFilter
+{
+public:
+    // ziel: the window the keys were typed for; fenster: the window that
+    // comes up, or null for the next modal window that shows while this
+    // lives (the box).
+    explicit TzUngesehen(QWidget *ziel, QWidget *fenster = nullptr);
+    ~TzUngesehen() override;
+    TzUngesehen(const TzUngesehen &) = delete;
+    TzUngesehen &operator=(const TzUngesehen &) = delete;
+
+    // The longest gap between two keys of one run, in ms: a person typing on
+    // comes sooner, one who reads a window that came up takes longer before
+    // he answers it.
+    static constexpr int kLaufLuecke = 500;
+
+    bool nativeEventFilter(const QByteArray &typ, void *nachricht, long *ergebnis) override;
+
+protected:
+    bool eventFilter(QObject *objekt, QEvent *event) override;
+
+private:
+    // The window has come up: the X server's time now, and the run the
+    // clerk was typing as it came.
+    void merkeFenster(QWidget *fenster);
+    // The keys Qt has read from the window system and not yet given to a
+    // window, as the window comes up: given later, to a window it blocks,
+    // they would be dropped. They go where they were typed for.
+    void nimmWartende();
+    // Whether the key pressed at that X time was typed before the clerk could
+    // see the window: before it showed, or going on from such a key.
+    bool isUngesehen(unsigned long zeit);
+    // Gives a key to the widget with the keyboard in the window the keys
+    // were typed for, a press and its release; Enter and Escape go nowhere.
+    void gibWeiter(int key, Qt::KeyboardModifiers modifiers, const QString &text);
+    // This one decides: the last made of those open.
+    bool isInnerste() const;
+
+    QPointer<QWidget> m_ziel;
+    QPointer<QWidget> m_fenster;
+    bool m_xZeiten = false;
+    // The X server's time as the window showed, and of the last key of the
+    // run typed before the clerk saw it (0: none goes on).
+    unsigned long m_zeigeZeit = 0;
+    unsigned long m_laufZeit = 0;
+    // The judgement of the key whose shortcut offer came, for its press.
+    unsigned long m_angebotZeit = 0;
+    quint32 m_angebotCode = 0;
+    bool m_angebotUngesehen = false;
+    // The keys whose press went to the window they were typed for: their
+    // release is not the window's either.
+    QSet<quint32> m_weitergegeben;
+};
