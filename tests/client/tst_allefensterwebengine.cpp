@@ -178,11 +178,8 @@ private:
 
 void TestClientAlleFenster::initTestCase()
 {
-    const QSize schirm = QGuiApplication::primaryScreen()->size();
-    QVERIFY2(schirm == QSize(1366, 768),
-             qPrintable(QStringLiteral("the screen is %1×%2, not a laptop's 1366×768 (runtest: KORDO_TEST_BILDSCHIRM)")
-                            .arg(schirm.width())
-                            .arg(schirm.height())));
+    const QString schirm = FensterPruefung::keinLaptopBildschirm();
+    QVERIFY2(schirm.isEmpty(), qPrintable(schirm));
     ReiterTest::initProgramm();
     FensterPruefung::richteAnzeigeEin({QStringLiteral("qt"), QStringLiteral("qtbase"), QStringLiteral("qtwebengine")});
     QVERIFY(m_ordner.isValid());

@@ -60,11 +60,8 @@ private:
 void TestSetupAlleFenster::initTestCase()
 {
     QVERIFY(m_root.isValid());
-    const QSize schirm = QGuiApplication::primaryScreen()->size();
-    QVERIFY2(schirm == QSize(1366, 768),
-             qPrintable(QStringLiteral("the screen is %1×%2, not a laptop's 1366×768 (runtest: KORDO_TEST_BILDSCHIRM)")
-                            .arg(schirm.width())
-                            .arg(schirm.height())));
+    const QString schirm = FensterPruefung::keinLaptopBildschirm();
+    QVERIFY2(schirm.isEmpty(), qPrintable(schirm));
     FensterPruefung::richteAnzeigeEin();
     richteUmgebungEin(m_root.path(), m_plattform);
     QVERIFY(m_plattform);

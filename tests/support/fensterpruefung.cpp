@@ -1551,6 +1551,16 @@ QStringList waechst(QWidget *fenster, const std::function<void()> &fuelle)
     return {};
 }
 
+QString keinLaptopBildschirm()
+{
+    const QSize schirm = QGuiApplication::primaryScreen()->size();
+    if (schirm == QSize(1366, 768))
+        return QString();
+    return QStringLiteral("the screen is %1×%2, not a laptop's 1366×768 (runtest: KORDO_TEST_BILDSCHIRM)")
+        .arg(schirm.width())
+        .arg(schirm.height());
+}
+
 void richteAnzeigeEin(const QStringList &kataloge)
 {
     Tz::setFusionStyle();

@@ -106,6 +106,9 @@ QStringList waechst(QWidget *fenster, const std::function<void()> &fuelle);
 // "." or "/", as article numbers and activation codes are.
 bool istPfadOderCode(const QString &text);
 
+// Why the test's screen is not a laptop's (1366×768); empty when it is.
+QString keinLaptopBildschirm();
+
 // Looks as the programs do: the Fusion style, German display and Qt's German
 // catalogues (the named ones, laid beside the programs in the build folder).
 void richteAnzeigeEin(const QStringList &kataloge = {QStringLiteral("qt"), QStringLiteral("qtbase")});
