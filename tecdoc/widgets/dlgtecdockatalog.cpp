@@ -34,6 +34,7 @@
 #include <QStylePainter>
 #include <QResizeEvent>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <algorithm>
 #include <optional>
@@ -977,6 +978,17 @@ void DlgTecDocKatalog::slotFahrzeugAuswahl()
 void DlgTecDocKatalog::slotFahrzeugAuswahlAction(QAction *action)
 {
     m_letzterFehlercode = TecDocConnector::KeinFehler;
+    if (action && action->objectName() == QLatin1String("Action_fahrzeuge_laden")) {
+        // The menu is rebuilt once it has closed, and opens again with what
+        // came: the entry is the menu's own.
+        QTimer::singleShot(0, this, [this]() {
+            QPointer<DlgTecDocKatalog> self(this);
+            updateFahrzeugMenu();
+            if (self && ui->But_fahrzeug_auswahl->menu())
+                ui->But_fahrzeug_auswahl->showMenu();
+        });
+        return;
+    }
     QPointer<DlgTecDocKatalog> self(this);
     TecDocFahrzeug::FahrzeugID id;
     if (action) {
@@ -1017,7 +1029,15 @@ bool DlgTecDocKatalog::updateFahrzeugMenu()
     if (!ids.isEmpty() && m_connector) {
         QPointer<DlgTecDocKatalog> self(this);
         QPointer<QMenu> menuZeiger(menu);
-        QList<TecDocFahrzeug> fahrzeuge = m_connector->getFahrzeuge(ok, ids);
+        const QPointer<TecDocConnector> connector = m_connector;
+        QList<TecDocFahrzeug> fahrzeuge;
+        bool verlassen = false;
+        {
+            const TzWarten::Anliegen anliegen(tr("Die zuletzt gewählten Fahrzeuge werden geladen"));
+            const TecDocConnector::Suchlauf suchlauf(connector);
+            fahrzeuge = connector->getFahrzeuge(ok, ids);
+            verlassen = suchlauf.isVerlassen();
+        }
         if (!self || !menuZeiger)
             return false;
         // The last used first, as the settings keep them: the connector
@@ -1026,11 +1046,35 @@ bool DlgTecDocKatalog::updateFahrzeugMenu()
         std::stable_sort(fahrzeuge.begin(), fahrzeuge.end(), [&ids](const TecDocFahrzeug &a, const TecDocFahrzeug &b) {
             return ids.indexOf(a.getFahrzeugID()) < ids.indexOf(b.getFahrzeugID());
         });
-        if (ok) {
-            for (const TecDocFahrzeug &fahrzeug : fahrzeuge) {
-                QAction *eintrag = menu->addAction(fahrzeug.getBezeichnung());
-                eintrag->setData(fahrzeug.getFahrzeugID().toString());
+        QSet<TecDocFahrzeug::FahrzeugID> geladen;
+        for (const TecDocFahrzeug &fahrzeug : qAsConst(fahrzeuge)) {
+            QAction *eintrag = menu->addAction(fahrzeug.getBezeichnung());
+            eintrag->setData(fahrzeug.getFahrzeugID().toString());
+            geladen.insert(fahrzeug.getFahrzeugID());
+        }
+        // Only an answer leaves a vehicle out (the catalogue has it no
+        // more); those a load without an answer did not bring are named,
+        // with why, and can be loaded again.
+        int fehlend = 0;
+        for (const TecDocFahrzeug::FahrzeugID &id : ids)
+            fehlend += (ok || geladen.contains(id)) ? 0 : 1;
+        if (fehlend > 0) {
+            if (!menu->isEmpty())
+                menu->addSeparator();
+            const QString anzahl =
+                verlassen || !connector
+                    ? Tz::getAnzahlText(fehlend, tr("Ein zuletzt gewähltes Fahrzeug wurde nicht geladen."),
+                                        tr("%S zuletzt gewählte Fahrzeuge wurden nicht geladen."))
+                    : Tz::getAnzahlText(fehlend, tr("Ein zuletzt gewähltes Fahrzeug konnte nicht geladen werden."),
+                                        tr("%S zuletzt gewählte Fahrzeuge konnten nicht geladen werden."));
+            const QString grund = TecDocConnector::getOhneAntwortText(connector, verlassen, QStringLiteral("%1"),
+                                                                     QStringLiteral("%1"));
+            for (const QString &text : { anzahl, grund }) {
+                if (!text.isEmpty())
+                    menu->addAction(text)->setEnabled(false);
             }
+            QAction *laden = menu->addAction(Tz::getIcon(Tz::IconAktualisieren), tr("Erneut laden"));
+            laden->setObjectName(QStringLiteral("Action_fahrzeuge_laden"));
         }
     }
     if (ui->WidFahrzeugInfo->hasFahrzeug()) {

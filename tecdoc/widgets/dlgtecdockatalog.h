@@ -91,6 +91,8 @@ public:
     // Rebuilds the assembly-group tree for the vehicle.
     bool loadBaugruppen(const TecDocFahrzeug::FahrzeugID &fahrzeugId, bool signale);
     // Rebuilds the menu of recent vehicles; false when they could not be read.
+    // Vehicles a load without an answer did not bring stay named in it: how
+    // many, why, and "Erneut laden", which loads them and opens the menu again.
     bool updateFahrzeugMenu();
     // Lets the user pick one of the known vehicles and loads it; false when
     // none was picked.

@@ -196,6 +196,8 @@ private slots:
     void datenVersion();
     void fahrzeugWaehlen();
     void fahrzeugMenu();
+    void fahrzeugMenuOhneAntwort_data();
+    void fahrzeugMenuOhneAntwort();
     void fahrzeugMitF2();
     void kundenFahrzeug();
     void baugruppenSuche();
@@ -484,6 +486,113 @@ void TestDlgTecDocKatalog::fahrzeugMenu()
         wieder << (a->isSeparator() ? QStringLiteral("-") : a->text());
     QCOMPARE(wieder, QStringList({ TecDocFahrzeug(FahrzeugTestHilfe::Katalog::fahrzeug(6001)).getBezeichnung(),
                                    TecDocFahrzeug(FahrzeugTestHilfe::Katalog::fahrzeug(5001)).getBezeichnung() }));
+}
+
+void TestDlgTecDocKatalog::fahrzeugMenuOhneAntwort_data()
+{
+    QTest::addColumn<QString>("weg");
+    QTest::addColumn<QStringList>("vorher"); // the menu after the load without an answer; %1: the server
+
+    const QString golf = FahrzeugTestHilfe::Katalog::fahrzeug(5001).getBezeichnung();
+    // The service is frozen as the catalogue opens; the user leaves the wait.
+    QTest::newRow("wait left") << "verlassen"
+                               << QStringList{ "Zwei zuletzt gewählte Fahrzeuge wurden nicht geladen.",
+                                               "Nicht mehr auf die Antwort von TecDoc-Server %1 gewartet.",
+                                               "Erneut laden" };
+    // The service answers with an error.
+    QTest::newRow("failed") << "fehler"
+                            << QStringList{ "Zwei zuletzt gewählte Fahrzeuge konnten nicht geladen werden.", "%2",
+                                            "Erneut laden" };
+    // One of them the process still holds from before.
+    QTest::newRow("one held, the other's wait left")
+        << "einer" << QStringList{ golf, "-", "Ein zuletzt gewähltes Fahrzeug wurde nicht geladen.",
+                                   "Nicht mehr auf die Antwort von TecDoc-Server %1 gewartet.", "Erneut laden" };
+}
+
+// The recent vehicles of the menu are loaded as the catalogue opens, and
+// that load brings no answer: the menu names the vehicles it could not
+// load and why, instead of leaving them out as if they were gone, and its
+// "Erneut laden" loads them once the service answers again and opens the
+// menu with them.
+void TestDlgTecDocKatalog::fahrzeugMenuOhneAntwort()
+{
+    QFETCH(QString, weg);
+    QFETCH(QStringList, vorher);
+
+    const auto texte = [](const QMenu *menu) {
+        QStringList liste;
+        for (const QAction *a : menu->actions())
+            liste << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        return liste;
+    };
+    {
+        auto dlg = fenster();
+        dlg->slotWantFahrzeug(pkw(5001));
+        dlg->slotWantFahrzeug(pkw(6001));
+    }
+    TecDocFahrzeugCache::instance()->clear();
+    if (weg == QLatin1String("einer"))
+        TecDocFahrzeugCache::instance()->addFahrzeug(FahrzeugTestHilfe::Katalog::fahrzeug(5001));
+
+    const auto mitIds = [](const QString &, const QJsonObject &p) {
+        return p.contains(QStringLiteral("linkageTargetIds"));
+    };
+    Frost frost(*m_server, { QStringLiteral("getLinkageTargets") }, mitIds);
+    frost.gefroren = weg != QLatin1String("fehler");
+    const TestTecDocServer::Beantworter katalog = m_server->getBeantworter(QStringLiteral("getLinkageTargets"));
+    bool fehler = weg == QLatin1String("fehler");
+    m_server->setBeantworter(QStringLiteral("getLinkageTargets"), [&fehler, katalog](const QJsonObject &p) {
+        if (fehler && p.contains(QStringLiteral("linkageTargetIds")))
+            return TestTecDocServer::fehler(500, QStringLiteral("Wartungsarbeiten"));
+        return katalog(p);
+    });
+    auto dlg = fenster();
+    frost.gefroren = false;
+    fehler = false;
+
+    const QString meldungVorn = QStringLiteral("Die Kommunikation mit dem TecDoc-Server hat einen Fehler gemeldet: ");
+    QString grund;
+    if (weg == QLatin1String("fehler")) {
+        QCOMPARE(m_lauf.benutzer->meldungen.size(), 1);
+        QVERIFY(m_lauf.benutzer->meldungen.first().startsWith(meldungVorn));
+        grund = m_lauf.benutzer->meldungen.first().mid(meldungVorn.size());
+        QVERIFY(!grund.isEmpty());
+    } else {
+        QCOMPARE(frost.verlassen, 1);
+        QCOMPARE(frost.gesehen, QStringList{ "Die zuletzt gewählten Fahrzeuge werden geladen..." });
+        QVERIFY(m_lauf.benutzer->meldungen.isEmpty());
+    }
+    auto *button = kind<QToolButton>(dlg.get(), QStringLiteral("But_fahrzeug_auswahl"));
+    QMenu *menu = button->menu();
+    QVERIFY(menu);
+    QCOMPARE(button->popupMode(), QToolButton::MenuButtonPopup);
+    QStringList erwartet;
+    for (const QString &text : qAsConst(vorher))
+        erwartet << QString(text).replace(QLatin1String("%1"), m_server->getServer()).replace(QLatin1String("%2"), grund);
+    QCOMPARE(texte(menu), erwartet);
+    // The notes are no entries to choose.
+    for (QAction *a : menu->actions())
+        QCOMPARE(a->isEnabled(), a->text() != erwartet.at(erwartet.size() - 3)
+                                     && a->text() != erwartet.at(erwartet.size() - 2));
+
+    // The service answers again: "Erneut laden" opens the menu anew with
+    // both vehicles, the last used first.
+    QStringList danach;
+    QTimer leser;
+    leser.setInterval(10);
+    connect(&leser, &QTimer::timeout, [&]() {
+        if (auto *offen = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            danach = texte(offen);
+            offen->close();
+        }
+    });
+    leser.start();
+    menu->actions().last()->trigger();
+    QTRY_VERIFY(!danach.isEmpty());
+    QCOMPARE(danach, QStringList({ FahrzeugTestHilfe::Katalog::fahrzeug(6001).getBezeichnung(),
+                                   FahrzeugTestHilfe::Katalog::fahrzeug(5001).getBezeichnung() }));
+    QVERIFY(!dlg->getFahrzeug().isValid());
+    QCOMPARE(m_settings->getFahrzeugIDs(0, 23), QList<ID>({ pkw(6001), pkw(5001) }));
 }
 
 void TestDlgTecDocKatalog::fahrzeugMitF2()

@@ -13,6 +13,9 @@
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMenu>
+#include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 #include <memory>
@@ -62,6 +65,7 @@ private slots:
     void cleanupTestCase();
     void fahrzeugGanz_data();
     void fahrzeugGanz();
+    void fahrzeugMenuNichtGeladen();
 
 private:
     std::unique_ptr<DlgTecDocKatalog> fenster();
@@ -143,6 +147,55 @@ void TestDlgTecDocKatalogBildschirm::fahrzeugGanz()
                               + FensterPruefung::ueberDenRand(dlg.get());
     QVERIFY2(funde.isEmpty(), qPrintable(funde.join(QLatin1Char('\n'))));
     QVERIFY2(m_meldungen.isEmpty(), qPrintable(m_meldungen.join(QLatin1Char('\n'))));
+}
+
+// The recent vehicles could not be loaded as the catalogue opened: the
+// menu that says so, with why and "Erneut laden", is whole on the screen.
+void TestDlgTecDocKatalogBildschirm::fahrzeugMenuNichtGeladen()
+{
+    auto dlg = fenster();
+    for (int fahrzeug : { 9002, 9801 })
+        m_settings->addFahrzeugID(ID(TecDocFahrzeug::PKW, fahrzeug), 0);
+    m_settings->save();
+    dlg.reset();
+    const TestTecDocServer::Beantworter katalog = m_server.getBeantworter(QStringLiteral("getLinkageTargets"));
+    m_server.setBeantworter(QStringLiteral("getLinkageTargets"), [katalog](const QJsonObject &p) {
+        if (p.contains(QStringLiteral("linkageTargetIds")))
+            return TestTecDocServer::fehler(500, QStringLiteral("Wartungsarbeiten am Katalog, bitte später erneut"));
+        return katalog(p);
+    });
+    m_meldungen.clear();
+    TecDocFahrzeugCache::instance()->clear();
+    auto *connector = new TecDocConnector(TecDocZugangsdaten{ QStringLiteral("4711"), QStringLiteral("k") }, m_store);
+    dlg = std::make_unique<DlgTecDocKatalog>(connector, nullptr, false);
+    dlg->show();
+    m_server.setBeantworter(QStringLiteral("getLinkageTargets"), katalog);
+    QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
+    QCOMPARE(m_meldungen.size(), 1);
+
+    auto *button = dlg->findChild<QToolButton *>(QStringLiteral("But_fahrzeug_auswahl"));
+    QVERIFY(button->menu());
+    QStringList funde;
+    QStringList texte;
+    QTimer::singleShot(0, [&]() {
+        QMenu *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu || !QTest::qWaitForWindowExposed(menu)) {
+            funde << QStringLiteral("the menu did not open");
+        } else {
+            for (const QAction *a : menu->actions())
+                texte << a->text();
+            FensterPruefung::speichereBild(menu, QStringLiteral("dlgtecdockatalog-fahrzeugmenu-nicht-geladen"));
+            funde << FensterPruefung::ueberDenRand(dlg.get());
+        }
+        if (menu)
+            menu->close();
+    });
+    // The arrow beside the button opens the menu.
+    const QPoint pfeil(button->width() - 4, button->height() / 2);
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, pfeil);
+    QVERIFY2(funde.isEmpty(), qPrintable(funde.join(QLatin1Char('\n'))));
+    QVERIFY2(texte.contains(QStringLiteral("Zwei zuletzt gewählte Fahrzeuge konnten nicht geladen werden.")),
+             qPrintable(texte.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestDlgTecDocKatalogBildschirm)
