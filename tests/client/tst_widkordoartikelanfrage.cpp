@@ -11,6 +11,7 @@
 #include "tests/support/fensterpruefung.h"
 #include "tests/support/mengentexte.h"
 #include "tests/support/scannerstoss.h"
+#include "tests/support/testtecdocserver.h"
 #include "tests/support/wartenstopp.h"
 #include "tests/support/wartefensternutzer.h"
 #include "tests/support/widgeteingabe.h"
@@ -290,6 +291,8 @@ private:
     QString summenText(int spalte) const;
 
     TestPelmoraServer m_server;
+    // The catalogue service behind the lines' maker cells.
+    TestTecDocServer m_tecdoc;
     AnfrageTest::Katalog m_katalog;
     QTabWidget *m_reiter = nullptr;
     WidKordoArtikelAnfrage *m_tab = nullptr;
@@ -299,6 +302,8 @@ void TestWidKordoArtikelAnfrage::initTestCase()
 {
     initProgramm();
     QVERIFY(m_server.start());
+    QVERIFY(m_tecdoc.start());
+    m_tecdoc.verbinden(PelmoraClientSettings::getTzSettings());
     m_katalog = katalog();
 }
 
@@ -2228,6 +2233,8 @@ void TestWidKordoArtikelAnfrage::waitsNameWhatTheyWaitFor_data()
 
     QTest::newRow("number looked up") << "suche" << "Artikel „OC 90“ wird gesucht...";
     QTest::newRow("stock dialog") << "lager" << "Der Bestand von OF 100 von %1 wird abgefragt...";
+    // The catalogue's data of the line, from the button of its maker's cell.
+    QTest::newRow("catalogue data of a line") << "tecdoc" << "TecDoc-Daten zu W 712 werden gesucht...";
 }
 
 // The server holds the basket tab's request: the window of the wait says
@@ -2237,21 +2244,38 @@ void TestWidKordoArtikelAnfrage::waitsNameWhatTheyWaitFor()
 {
     QFETCH(QString, weg);
     QFETCH(QString, anliegen);
+    const bool tecdoc = weg == QLatin1String("tecdoc");
+    if (tecdoc) {
+        PositionsTest::tecDocKatalogAn(true);
+        AnfrageTest::einstellungen(m_server, QStringLiteral(R"(<tecdoc_katalog show="T"/>)"));
+        m_tab->updateConfig();
+        // The catalogue service is frozen.
+        m_tecdoc.removeAntworten();
+        m_tecdoc.clearRequests();
+        m_tecdoc.setAntwort(QStringLiteral("getArticles"), TestHttpServer::Reply::silent());
+    }
     zeige();
-    if (weg == QLatin1String("lager")) {
+    if (weg != QLatin1String("suche")) {
         suche(QStringLiteral("OF 100"));
         anliegen = anliegen.arg(m_tab->getWarenkorb().getPosition(0)->getArtikel()->getHersteller());
     }
     m_server.setAntwortHandler({});
     m_server.setAntwort(RequestArtikelAnfrage, Antwort::stille());
     QStringList gesehen;
+    Boxen boxen;
     {
-        const WarteFensterNutzer nutzer([&gesehen](const QString &) {
+        // The user leaves the wait once the held request is with its server.
+        const WarteFensterNutzer nutzer([&gesehen, tecdoc, this](const QString &) {
             gesehen << WarteFensterNutzer::getAnliegen();
-            return true;
+            return !tecdoc || m_tecdoc.anzahlAufrufe(QStringLiteral("getArticles")) > 0;
         });
         if (weg == QLatin1String("suche")) {
             suche(QStringLiteral("OC 90"));
+        } else if (tecdoc) {
+            QVERIFY(tabelle()->isButton(0, W::SpalteHersteller));
+            const QRect knopf =
+                TabellenTest::delegateOf(tabelle())->getButtonRect(tabelle()->getModel()->index(0, W::SpalteHersteller));
+            QTest::mouseClick(tabelle()->viewport(), Qt::LeftButton, {}, knopf.center());
         } else {
             auto spieler = imDialog<DlgKordoLagerInfo>([](DlgKordoLagerInfo *dlg) { QTest::keyClick(dlg, Qt::Key_Escape); });
             menuEintraege(0, QStringLiteral("Lagerinformation und Hinweise..."));
@@ -2260,6 +2284,15 @@ void TestWidKordoArtikelAnfrage::waitsNameWhatTheyWaitFor()
     }
     QVERIFY(!gesehen.isEmpty());
     QCOMPARE(gesehen.first(), anliegen);
+    if (tecdoc) {
+        // The number asked for is the line's maker's number; the clerk reads
+        // that nothing came, and from whom.
+        QCOMPARE(m_tecdoc.anzahlAufrufe(QStringLiteral("getArticles")), 1);
+        QCOMPARE(m_tecdoc.letzterAufruf().parameter.value(QStringLiteral("searchQuery")).toString(),
+                 QStringLiteral("W 712"));
+        QCOMPARE(boxen.texte(), QStringList{QStringLiteral("Nicht mehr auf die Antwort von TecDoc-Server %1 gewartet.")
+                                                .arg(m_tecdoc.getServer())});
+    }
 }
 
 void TestWidKordoArtikelAnfrage::stockDialogKeepsTheOwnWholesaler_data()
