@@ -259,9 +259,11 @@ public:
     QStringList getGrafikArtikelDaten(int id);
     bool hasStuecklistenGrafik();
     // The articles of the part list: found by the part-list numbers, and all
-    // of them together with the graphic's parts, each article once.
+    // of them together with the graphic's parts, each article once. A search
+    // that brought no answer for one of them (left or failed) gives none,
+    // and ganz (may be null) false; true once every part was answered.
     bool ladeStuecklistenArtikel();
-    QList<TecDocArtikelWrapper> getStuecklistenArtikel();
+    QList<TecDocArtikelWrapper> getStuecklistenArtikel(bool *ganz = nullptr);
     bool hasStueckliste();
     // The article named at that position of the "replaced by" links; an empty
     // handle when it cannot be found.

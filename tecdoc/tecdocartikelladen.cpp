@@ -231,18 +231,22 @@ bool TecDocArtikel::ladeStuecklistenArtikel()
     return true;
 }
 
-QList<TecDocArtikelWrapper> TecDocArtikel::getStuecklistenArtikel()
+QList<TecDocArtikelWrapper> TecDocArtikel::getStuecklistenArtikel(bool *ganz)
 {
     // The parts of the graphic and of the part-list numbers are one search:
     // a wait for one of them that the user left ends it, no further part is
-    // asked for, and no part list with gaps is shown.
+    // asked for, and no part list with gaps is shown. A part whose lookup
+    // failed ends it the same way.
+    if (ganz)
+        *ganz = false;
     const TecDocConnector::Suchlauf suchlauf(getConnector());
     QList<TecDocArtikelWrapper> liste;
     if (ladeStuecklistenGrafik()) {
         const QList<int> teile = m_stuecklistenGrafik->getTeile();
         for (const int id : teile) {
             const TecDocArtikelWrapper artikel = getGrafikArtikel(id);
-            if (suchlauf.isVerlassen())
+            // Only an answer is kept, also one without the article.
+            if (suchlauf.isVerlassen() || (id > 0 && !m_grafikArtikel.contains(id)))
                 return QList<TecDocArtikelWrapper>();
             if (artikel.isNotNull())
                 liste << artikel;
@@ -250,8 +254,10 @@ QList<TecDocArtikelWrapper> TecDocArtikel::getStuecklistenArtikel()
     }
 
     const bool geladen = ladeStuecklistenArtikel();
-    if (suchlauf.isVerlassen())
+    if (suchlauf.isVerlassen() || (!geladen && !m_stuecklistenNummern.isEmpty()))
         return QList<TecDocArtikelWrapper>();
+    if (ganz)
+        *ganz = true;
     if (geladen) {
         for (const TecDocArtikelWrapper &artikel : qAsConst(m_stuecklistenArtikel)) {
             if (artikel.isNull())

@@ -143,6 +143,8 @@ private slots:
     void stuecklistenArtikelStop();
     void alleStuecklistenArtikel();
     void stuecklisteNichtMehrGewartet();
+    void stuecklisteMitLuecke_data();
+    void stuecklisteMitLuecke();
     void nachfolger_data();
     void nachfolger();
     void nachfolgerFehler_data();
@@ -677,6 +679,42 @@ void TestTecDocArtikelLaden::alleStuecklistenArtikel()
     m_suche.insert(QStringLiteral("0 986 494 140"), QJsonArray{ artikelJson(30, "0 986 479 098", 502) });
     TecDocArtikel ohneGrafik(0, ohneGrafikJson(), c.get());
     QCOMPARE(nummern(ohneGrafik.getStuecklistenArtikel()), QStringList({ "0 986 479 098" }));
+}
+
+void TestTecDocArtikelLaden::stuecklisteMitLuecke_data()
+{
+    QTest::addColumn<QString>("fehlt"); // the request the service answers with an error; empty: none
+
+    QTest::newRow("a part of the graphic") << "teil";
+    QTest::newRow("a part-list number") << "nummer";
+    QTest::newRow("every part answered") << "";
+}
+
+// A part of the part list whose lookup failed: the search gives no list,
+// rather than the others as if they were all, and says that it is not whole.
+void TestTecDocArtikelLaden::stuecklisteMitLuecke()
+{
+    QFETCH(QString, fehlt);
+
+    m_ids.insert(8, artikelJson(30, "0 986 479 098", 8));
+    m_server.setAntwort(Stueckliste, TestTecDocServer::json(grafikJson({ { 8, QRect(0, 0, 5, 5) } }, { 8, 12, 404 })));
+    const TestTecDocServer::Beantworter vorher = m_server.getBeantworter(Artikel);
+    m_server.setBeantworter(Artikel, [vorher, fehlt](const QJsonObject &p) {
+        if ((fehlt == QLatin1String("teil") && p.value(QStringLiteral("legacyArticleIds")) == QJsonValue(QJsonArray{ 12 }))
+            || (fehlt == QLatin1String("nummer") && p.value(QStringLiteral("searchQuery")) == QJsonValue("0 986 494 140")))
+            return TestTecDocServer::fehler(500);
+        return vorher(p);
+    });
+    auto c = connector();
+    TecDocArtikel artikel(0, satzJson(), c.get());
+
+    bool ganz = !fehlt.isEmpty();
+    const QList<TecDocArtikelWrapper> liste = artikel.getStuecklistenArtikel(&ganz);
+    QCOMPARE(ganz, fehlt.isEmpty());
+    if (fehlt.isEmpty())
+        QCOMPARE(nummern(liste), QStringList({ "0 986 479 098", "T12", "0 986 494 140", "0 986 494 140-X" }));
+    else
+        QVERIFY2(liste.isEmpty(), qPrintable(nummern(liste).join(QLatin1Char(','))));
 }
 
 // The user stops waiting for one part of the graphic: the part list ends
