@@ -244,7 +244,9 @@ QList<TecDocArtikel::Kriterium> TecDocConnector::getFahrzeugKriterien(bool &ok, 
     const TecDocArtikelWrapper ohne = getArtikelByID(ok, artikelId, 0);
     if (!self || (abbrechen && *abbrechen))
         return QList<TecDocArtikel::Kriterium>();
-    if (suchlauf.isVerlassen()) {
+    // Without the article's own criteria those of the vehicle cannot be
+    // told apart: a failure is no article without hints.
+    if (suchlauf.isVerlassen() || !ok) {
         ok = false;
         return QList<TecDocArtikel::Kriterium>();
     }

@@ -47,6 +47,7 @@ private slots:
     void fahrzeugKriterien_data();
     void fahrzeugKriterien();
     void fahrzeugKriterienAbbruch();
+    void fahrzeugKriterienOhneEigene();
     void verlassenEndetSuche_data();
     void verlassenEndetSuche();
 
@@ -618,6 +619,26 @@ void TestTecDocConnectorArtikel::fahrzeugKriterienAbbruch()
     QVERIFY(c->getFahrzeugKriterien(ok, 7634219, 0, 19034, &weiter).isEmpty());
     QVERIFY(ok);
     QCOMPARE(m_server.anzahlAufrufe(), 3);
+}
+
+// The article's own criteria fail to come: those of the vehicle cannot be
+// told from them, and no list of hints is made up; the linked article is
+// not asked for.
+void TestTecDocConnectorArtikel::fahrzeugKriterienOhneEigene()
+{
+    m_server.setBeantworter(QStringLiteral("getArticles"), [](const QJsonObject &p) {
+        if (!p.contains(QStringLiteral("linkageTargetId")))
+            return TestTecDocServer::fehler(500, QStringLiteral("Wartung"));
+        QJsonObject a = artikelJson(30, "X", 7634219);
+        a.insert("articleCriteria", QJsonArray{ QJsonObject{ { "criteriaId", 1 }, { "criteriaDescription", "A" } } });
+        return TestTecDocServer::json(artikelSeite(QJsonArray{ a }));
+    });
+    auto c = connector();
+    bool ok = true;
+    QVERIFY(c->getFahrzeugKriterien(ok, 7634219, 0, 19034).isEmpty());
+    QVERIFY(!ok);
+    QVERIFY(c->hasFehler());
+    QCOMPARE(m_server.anzahlAufrufe(), 1);
 }
 
 // The user stops waiting for the first answer of a search made of several
