@@ -76,10 +76,16 @@ QList<TecDocFahrzeug> TecDocConnector::getFahrzeugeByMotorCode(bool &ok, int fah
     const Suchlauf suchlauf(this);
     const QList<int> motorIds = getMotorIDs(ok, motorCode);
     QList<TecDocFahrzeug> fahrzeuge;
+    // A failed request ends only its own engine, unless the connector went
+    // away while it waited or the user stopped waiting: that ends the whole
+    // search, and what it found so far is not shown as its answer. The
+    // others' vehicles come back, but as a list with gaps: ok is false when
+    // any engine failed, and the state of the connector is that failure's.
+    bool alle = true;
+    int fehlerCode = KeinFehler;
+    QString fehlerText;
+    QString fehlerGrund;
     for (const int motorId : motorIds) {
-        // A failed request ends only its own engine, unless the connector went
-        // away while it waited or the user stopped waiting: that ends the
-        // whole search, and what it found so far is not shown as its answer.
         if (!self)
             break;
         if (suchlauf.isVerlassen()) {
@@ -91,9 +97,21 @@ QList<TecDocFahrzeug> TecDocConnector::getFahrzeugeByMotorCode(bool &ok, int fah
         parameter.insert(QStringLiteral("countriesCarSelection"), getLandCode());
         parameter.insert(QStringLiteral("engineIds"), motorId);
         const QJsonArray eintraege = sendSeitenAnfrage(ok, GetLinkageTargets, parameter);
+        if (!ok && alle && self) {
+            fehlerCode = m_statusCode;
+            fehlerText = m_statusText;
+            fehlerGrund = m_zugriffsGrund;
+        }
+        alle = alle && ok;
         for (const QJsonValue &wert : eintraege)
             fahrzeuge << TecDocFahrzeug(wert.toObject());
     }
+    if (ok && !alle && self) {
+        m_statusCode = fehlerCode;
+        m_statusText = fehlerText;
+        m_zugriffsGrund = fehlerGrund;
+    }
+    ok = ok && alle;
     return fahrzeuge;
 }
 

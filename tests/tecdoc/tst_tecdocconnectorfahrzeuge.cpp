@@ -33,6 +33,7 @@ private slots:
     void motorIds_data();
     void motorIds();
     void fahrzeugeByMotorCode();
+    void motorCodeFehlerUndNamen_data();
     void motorCodeFehlerUndNamen();
     void motorCodeConnectorGeloescht();
     void motorCodeNichtMehrGewartet();
@@ -263,24 +264,40 @@ void TestTecDocConnectorFahrzeuge::fahrzeugeByMotorCode()
     }
 }
 
+void TestTecDocConnectorFahrzeuge::motorCodeFehlerUndNamen_data()
+{
+    QTest::addColumn<QList<int>>("fehlerhaft"); // the engines whose vehicles fail
+    QTest::addColumn<QString>("status");        // the connector's status text afterwards
+
+    QTest::newRow("the last engines fail") << QList<int>{ 2, 3 } << "Motor 3";
+    // The last engine answers: the list still has a gap.
+    QTest::newRow("an engine before the last fails") << QList<int>{ 2 } << "Motor 2";
+}
+
 void TestTecDocConnectorFahrzeuge::motorCodeFehlerUndNamen()
 {
-    m_server.setBeantworter(QStringLiteral("getLinkageTargets"), [](const QJsonObject &p) {
+    QFETCH(QList<int>, fehlerhaft);
+    QFETCH(QString, status);
+
+    m_server.setBeantworter(QStringLiteral("getLinkageTargets"), [fehlerhaft](const QJsonObject &p) {
         if (p.contains(QStringLiteral("engineCode")))
             return zielAntwort(motoren({ 1, 2, 3 }));
         const int motor = p.value(QStringLiteral("engineIds")).toInt();
-        if (motor != 1)
+        if (fehlerhaft.contains(motor))
             return TestTecDocServer::fehler(500, QStringLiteral("Motor %1").arg(motor));
-        return zielAntwort(QJsonArray{ fahrzeugJson("O", 55) });
+        return zielAntwort(QJsonArray{ fahrzeugJson("O", motor == 1 ? 55 : 50 + motor) });
     });
     auto c = connector();
     bool ok = true;
     const auto namen = c->getFahrzeugNamenByMotorCode(ok, 1, QStringLiteral("AFN"));
-    // The failed engines did not end the walk; ok is that of the last request.
+    // The failed engines did not end the walk; the list that came has gaps:
+    // ok is false, and the connector tells a failure (the last request's
+    // when it failed, else the first that did).
     QCOMPARE(m_server.anzahlAufrufe(), 4);
     QVERIFY(!ok);
-    QCOMPARE(c->getStatusText(), QStringLiteral("Motor 3"));
-    QCOMPARE(namen.size(), 1);
+    QVERIFY(c->hasFehler());
+    QCOMPARE(c->getStatusText(), status);
+    QCOMPARE(namen.size(), 3 - fehlerhaft.size());
     QCOMPARE(namen.first().first, ID(1, 55));
     QCOMPARE(namen.first().second, QStringLiteral("VW GOLF IV Typ 55"));
 }
