@@ -45,23 +45,24 @@ DlgTecDocFahrzeugDaten::DlgTecDocFahrzeugDaten(int tecdocArtikelID,
     tab->setColumnName(SpalteHinweise, tr("Hinweise"));
 
     // The vehicles and the hints of each are one search: once the user
-    // stopped waiting for one of its answers, nothing further is asked for,
-    // and the list stays empty for the caller to say why.
+    // stopped waiting for one of its answers, or one of them failed, nothing
+    // further is asked for, and the list stays empty for the caller to say
+    // why: a part of it would read as all vehicles, an empty hint as none.
     QList<TecDocFahrzeug> fahrzeuge;
     QStringList hinweise;
     QPointer<TecDocConnector> verbindung(connector);
     {
         const TecDocConnector::Suchlauf suchlauf(verbindung);
-        if (verbindung) {
-            bool ok = false;
+        bool ok = false;
+        if (verbindung)
             fahrzeuge = verbindung->getFahrzeuge(ok, fahrzeugIds);
-        }
         // The connector may go away while the criteria are awaited.
-        for (int row = 0; row < fahrzeuge.size() && verbindung && !suchlauf.isVerlassen(); ++row)
-            hinweise << getHinweise(verbindung, tecdocArtikelID, fahrzeuge.at(row).getFahrzeugID());
+        for (int row = 0; row < fahrzeuge.size() && ok && verbindung && !suchlauf.isVerlassen(); ++row)
+            hinweise << getHinweise(ok, verbindung, tecdocArtikelID, fahrzeuge.at(row).getFahrzeugID());
         m_abgebrochen = suchlauf.isVerlassen();
+        m_fehlgeschlagen = !m_abgebrochen && !ok;
     }
-    if (m_abgebrochen)
+    if (m_abgebrochen || m_fehlgeschlagen)
         fahrzeuge.clear();
     tab->setRowCount(fahrzeuge.size());
     for (int row = 0; row < fahrzeuge.size(); ++row) {
@@ -105,10 +106,10 @@ DlgTecDocFahrzeugDaten::~DlgTecDocFahrzeugDaten()
         Tz::saveWindowGeometry(m_store, this);
 }
 
-QString DlgTecDocFahrzeugDaten::getHinweise(TecDocConnector *connector, int tecdocArtikelID,
+QString DlgTecDocFahrzeugDaten::getHinweise(bool &ok, TecDocConnector *connector, int tecdocArtikelID,
                                             const TecDocFahrzeug::FahrzeugID &fahrzeugId)
 {
-    bool ok = false;
+    ok = false;
     const QList<TecDocArtikel::Kriterium> kriterien = connector->getFahrzeugKriterien(ok, tecdocArtikelID, fahrzeugId);
     QStringList texte;
     for (const TecDocArtikel::Kriterium &kriterium : kriterien)

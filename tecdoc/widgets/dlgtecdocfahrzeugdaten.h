@@ -18,7 +18,8 @@ class DlgTecDocFahrzeugDaten;
 // that apply to the article on that vehicle. From a row's context menu the
 // user takes the vehicle into the catalogue. Everything is loaded when the
 // dialog is built; the caller runs it once and destroys it, unless the user
-// stopped waiting for the load (isAbgebrochen): then it holds nothing.
+// stopped waiting for the load (isAbgebrochen) or a request of it failed
+// (isFehlgeschlagen): then it holds nothing.
 class DlgTecDocFahrzeugDaten : public QDialog
 {
     Q_OBJECT
@@ -31,6 +32,9 @@ public:
     // The user left a wait of the load: the list is empty for want of an
     // answer, not because the article fits no vehicle.
     bool isAbgebrochen() const { return m_abgebrochen; }
+    // A request of the load failed (the connector's error says why): the
+    // vehicles or their hints are not all there, and none are shown.
+    bool isFehlgeschlagen() const { return m_fehlgeschlagen; }
 
 signals:
     void wantFahrzeug(TecDocFahrzeug::FahrzeugID fzid);
@@ -53,11 +57,13 @@ private:
         AnzahlSpalten = 10
     };
 
-    static QString getHinweise(TecDocConnector *connector, int tecdocArtikelID,
+    // The hints of the article on the vehicle; ok false when they did not come.
+    static QString getHinweise(bool &ok, TecDocConnector *connector, int tecdocArtikelID,
                                const TecDocFahrzeug::FahrzeugID &fahrzeugId);
 
     std::unique_ptr<Ui::DlgTecDocFahrzeugDaten> ui;
     // Where the window geometry is kept; the store outlives the connector.
     TzSettings *m_store = nullptr;
     bool m_abgebrochen = false;
+    bool m_fehlgeschlagen = false;
 };

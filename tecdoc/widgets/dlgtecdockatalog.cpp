@@ -1149,12 +1149,20 @@ void DlgTecDocKatalog::loadKundenFahrzeug(const PelmoraConfigFahrzeugSuche &pres
         const QPointer<TecDocConnector> connector = m_connector;
         std::optional<TecDocConnector::Suchlauf> suchlauf;
         suchlauf.emplace(connector);
+        // A search that failed found nothing, and is not read as "not found":
+        // why, as the connector said it then.
+        QString fehler;
+        const auto merkeFehler = [&](bool ok) {
+            if (!ok && fehler.isEmpty() && connector && connector->hasFehler())
+                fehler = connector->getFehlerText();
+        };
         if (mitCode) {
             const int keySystem = Fahrzeug::getNummerTyp(preset.getFahrzeugCode()) == Fahrzeug::Natcode ? 6 : 20;
             for (const auto &paar : m_connector->getFahrzeugeBySchluesselnummer(codeOk, keySystem, code))
                 codeListe << paar.first;
             if (!self)
                 return;
+            merkeFehler(codeOk);
         }
         if (mitMotor && m_connector) {
             for (const auto &paar : m_connector->getFahrzeugNamenByMotorCode(motorOk, fahrzeugTyp,
@@ -1162,6 +1170,7 @@ void DlgTecDocKatalog::loadKundenFahrzeug(const PelmoraConfigFahrzeugSuche &pres
                 motorListe << paar.first;
             if (!self)
                 return;
+            merkeFehler(motorOk);
         }
 
         if (preset.hasTecDocFahrzeugID()) {
@@ -1189,6 +1198,10 @@ void DlgTecDocKatalog::loadKundenFahrzeug(const PelmoraConfigFahrzeugSuche &pres
         if (verlassen) {
             InfoBox::showInformation(tr("Die Suche nach dem Fahrzeug wurde abgebrochen. %1")
                                          .arg(TecDocConnector::getNichtGewartetText(connector)));
+            return;
+        }
+        if (!id.isValid() && !fehler.isEmpty()) {
+            InfoBox::showInformation(tr("Die Suche nach dem Fahrzeug ist fehlgeschlagen. %1").arg(fehler));
             return;
         }
         if (!id.isValid()) {

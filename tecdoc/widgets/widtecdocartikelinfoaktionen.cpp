@@ -87,9 +87,15 @@ private:
 // user stopped waiting for one of them, the others are not asked for
 // (TecDocConnector::Suchlauf), and the action says that the search was
 // stopped instead of reading the missing answer as "there are none".
-void sageSucheAbgebrochen(const TecDocConnector *connector, const QString &was)
+// A search that brought no answer: the user left its wait (abgebrochen),
+// or the service failed (fehlgeschlagen); he reads which and why, never that
+// there is nothing.
+void sageOhneAntwort(const TecDocConnector *connector, bool verlassen, const QString &abgebrochen,
+                     const QString &fehlgeschlagen)
 {
-    InfoBox::showInformation(was + QLatin1Char(' ') + TecDocConnector::getNichtGewartetText(connector));
+    InfoBox::showInformation(TecDocConnector::getOhneAntwortText(connector, verlassen,
+                                                                 abgebrochen + QStringLiteral(" %1"),
+                                                                 fehlgeschlagen + QStringLiteral(" %1")));
 }
 
 // The point of the shown graphic under a position of the widget: the label
@@ -166,15 +172,16 @@ void WidTecDocArtikelInfo::showAustauschArtikel(QAction *aktion)
         austausch = m_artikel->getNachfolger(position);
         verlassen = suchlauf.isVerlassen();
     }
-    if (verlassen) {
-        sageSucheAbgebrochen(verbindung, tr("Die Suche nach dem Austauschartikel wurde abgebrochen."));
+    if (austausch.isNull() && (verlassen || (verbindung && verbindung->hasFehler()))) {
+        sageOhneAntwort(verbindung, verlassen, tr("Die Suche nach dem Austauschartikel wurde abgebrochen."),
+                        tr("Die Suche nach dem Austauschartikel ist fehlgeschlagen."));
         return;
     }
     if (austausch.isNull()) {
-        // A failed request has been reported by the connection; an article
-        // the catalogue cannot find is said here, instead of nothing at all.
+        // An article the catalogue cannot find is said here, instead of
+        // nothing at all.
         const QList<TecDocArtikel::ArtikelVerweis> verweise = m_artikel->getErsetztDurchArtikel();
-        if (position < 0 || position >= verweise.size() || (verbindung && verbindung->hasFehler()))
+        if (position < 0 || position >= verweise.size())
             return;
         InfoBox::showInformation(tr("Der Austauschartikel %1 wurde im Katalog nicht gefunden.")
                                      .arg(getVerweisText(verweise.at(position), true)));
@@ -191,15 +198,16 @@ void WidTecDocArtikelInfo::slotErsatzArtikel()
     QList<TecDocArtikelWrapper> ersatz;
     const QPointer<TecDocConnector> verbindung = m_connector;
     bool verlassen = false;
+    bool ok = false;
     {
         Beschaeftigt busy;
         const TecDocConnector::Suchlauf suchlauf(verbindung);
-        bool ok = false;
         ersatz = verbindung->getErsatzArtikel(ok, m_artikel);
         verlassen = suchlauf.isVerlassen();
     }
-    if (verlassen) {
-        sageSucheAbgebrochen(verbindung, tr("Die Suche nach Ersatzartikeln wurde abgebrochen."));
+    if (verlassen || !ok) {
+        sageOhneAntwort(verbindung, verlassen, tr("Die Suche nach Ersatzartikeln wurde abgebrochen."),
+                        tr("Die Suche nach Ersatzartikeln ist fehlgeschlagen."));
         return;
     }
     const TecDocArtikel &selbst = *m_artikel;
@@ -228,14 +236,17 @@ void WidTecDocArtikelInfo::slotStuecklistenArtikel()
     QList<TecDocArtikelWrapper> teile;
     const QPointer<TecDocConnector> verbindung = m_artikel->getConnector();
     bool verlassen = false;
+    bool ganz = false;
     {
         Beschaeftigt busy;
         const TecDocConnector::Suchlauf suchlauf(verbindung);
-        teile = m_artikel->getStuecklistenArtikel();
+        teile = m_artikel->getStuecklistenArtikel(&ganz);
         verlassen = suchlauf.isVerlassen();
     }
-    if (verlassen) {
-        sageSucheAbgebrochen(verbindung, tr("Die Suche nach den Artikeln der Stückliste wurde abgebrochen."));
+    // A part list with gaps is not shown as the part list.
+    if (verlassen || !ganz) {
+        sageOhneAntwort(verbindung, verlassen, tr("Die Suche nach den Artikeln der Stückliste wurde abgebrochen."),
+                        tr("Die Suche nach den Artikeln der Stückliste ist fehlgeschlagen."));
         return;
     }
     if (teile.isEmpty()) {
@@ -359,8 +370,10 @@ void WidTecDocArtikelInfo::slotShowFahrzeuge(QSet<TecDocFahrzeug::FahrzeugID> fa
     DlgTecDocFahrzeugDaten dialog(m_artikel->getLegacyArtikelId(), ids, verbindung, this);
     connect(&dialog, &DlgTecDocFahrzeugDaten::wantFahrzeug, this, &WidTecDocArtikelInfo::wantFahrzeug);
     busy.beenden();
-    if (dialog.isAbgebrochen()) {
-        sageSucheAbgebrochen(verbindung, tr("Die Suche nach den passenden Fahrzeugen wurde abgebrochen."));
+    if (dialog.isAbgebrochen() || dialog.isFehlgeschlagen()) {
+        sageOhneAntwort(verbindung, dialog.isAbgebrochen(),
+                        tr("Die Suche nach den passenden Fahrzeugen wurde abgebrochen."),
+                        tr("Die Suche nach den passenden Fahrzeugen ist fehlgeschlagen."));
         return;
     }
     dialog.exec();
@@ -464,8 +477,23 @@ void WidTecDocArtikelInfo::mouseReleaseEvent(QMouseEvent *event)
                 if (teil.isNotNull() && teil->getLegacyArtikelId() > 0)
                     showArtikelListe({teil}, m_aktionen, QString());
             } else if (isPseudo()) {
-                const QList<TecDocArtikelWrapper> varianten = m_artikel->getStuecklistenArtikel();
+                const QPointer<TecDocConnector> verbindung = m_artikel->getConnector();
+                bool verlassen = false;
+                bool ganz = false;
+                QList<TecDocArtikelWrapper> varianten;
+                {
+                    const TecDocConnector::Suchlauf suchlauf(verbindung);
+                    varianten = m_artikel->getStuecklistenArtikel(&ganz);
+                    verlassen = suchlauf.isVerlassen();
+                }
                 busy.beenden();
+                if (verlassen || !ganz) {
+                    sageOhneAntwort(verbindung, verlassen,
+                                    tr("Die Suche nach den Artikeln der Stückliste wurde abgebrochen."),
+                                    tr("Die Suche nach den Artikeln der Stückliste ist fehlgeschlagen."));
+                    QWidget::mouseReleaseEvent(event);
+                    return;
+                }
                 showArtikelListe(varianten, m_aktionen,
                                  tr("Varianten für %1 von %2")
                                      .arg(m_artikel->getArtikelNummer(), m_artikel->getHerstellerName()));

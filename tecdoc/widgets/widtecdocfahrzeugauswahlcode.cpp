@@ -105,11 +105,21 @@ TecDocFahrzeug::FahrzeugID WidTecDocFahrzeugAuswahl::setCode(const QString &code
     Tz::setBusyStatus(true, tr("Code %1 wird gesucht").arg(m_anzeigeCode));
     // The key-number search, the engine-code search and the vehicles they
     // found are one search for the user: once he stopped waiting for one of
-    // them, none of the others is asked for.
+    // them, none of the others is asked for. One that failed is no search
+    // that found nothing: what the others found is shown, and the list says
+    // that it is not whole.
     const QPointer<TecDocConnector> connector = m_connector;
     std::optional<TecDocConnector::Suchlauf> suchlauf;
     suchlauf.emplace(m_connector);
     bool ok = false;
+    // Why a part of the search brought no answer, as the connector said it then.
+    bool beantwortet = true;
+    QString fehler;
+    const auto merkeFehler = [&]() {
+        if (beantwortet && connector)
+            fehler = connector->getFehlerText();
+        beantwortet = false;
+    };
     QList<QPair<TecDocFahrzeug::FahrzeugID, QString>> treffer;
     const int typ = getFahrzeugTyp();
 
@@ -124,11 +134,16 @@ TecDocFahrzeug::FahrzeugID WidTecDocFahrzeugAuswahl::setCode(const QString &code
                 m_anzeigeCode = Fahrzeug::formatNummer(nummer, false);
                 updateCodeButtons();
             }
+            // A code that is no key number at all asks nothing.
+            if (!ok && m_connector && m_connector->hasFehler())
+                merkeFehler();
         }
     }
-    // Only the engine-code search decides whether vehicles are loaded.
-    if (m_connector)
+    if (m_connector) {
         treffer << m_connector->getFahrzeugNamenByMotorCode(ok, typ, m_suchCode);
+        if (!ok)
+            merkeFehler();
+    }
 
     // A vehicle found by key number and by engine code is asked for once.
     QList<TecDocFahrzeug::FahrzeugID> ids;
@@ -141,30 +156,35 @@ TecDocFahrzeug::FahrzeugID WidTecDocFahrzeugAuswahl::setCode(const QString &code
     }
 
     QList<HerstellerModell> eintraege;
-    if (ok && m_connector) {
+    if (m_connector && !ids.isEmpty() && !suchlauf->isVerlassen()) {
         const QList<TecDocFahrzeug> fahrzeuge = m_connector->getFahrzeuge(ok, ids);
-        if (ok) {
-            for (const TecDocFahrzeug &f : fahrzeuge)
-                eintraege << HerstellerModell{ f.getHerstellerID(), f.getHerstellerName(), f.getModellreihe() };
-        }
+        if (!ok)
+            merkeFehler();
+        for (const TecDocFahrzeug &f : fahrzeuge)
+            eintraege << HerstellerModell{ f.getHerstellerID(), f.getHerstellerName(), f.getModellreihe() };
         removeDoppelteHerstellerModelle(eintraege);
     }
     const bool verlassen = suchlauf->isVerlassen();
     suchlauf.reset();
     Tz::setBusyStatus(false);
 
-    showHerstellerModelle(eintraege, ids);
+    showHerstellerModelle(verlassen ? QList<HerstellerModell>() : eintraege, ids);
 
-    if (verlassen) {
-        // No answer is no "no vehicle": the empty list under the code's
-        // button says why it is empty as long as it shows. The code stays
-        // on its button to be searched again, and the question is not asked
-        // again by itself.
+    if (verlassen || !beantwortet) {
+        // No answer is no "no vehicle": the list under the code's button
+        // says why it is empty, or not whole, as long as it shows. The code
+        // stays on its button to be searched again, and the question is not
+        // asked again by itself.
         const QString nochmal = tr("Über \"Code: %1\" kann erneut gesucht werden.").arg(m_anzeigeCode);
-        const QString abgebrochen = tr("Die Suche nach dem Code %1 wurde abgebrochen. %2")
-                                        .arg(m_anzeigeCode, TecDocConnector::getNichtGewartetText(connector));
-        zeigeCodeHinweis(abgebrochen + QLatin1Char(' ') + nochmal);
-        InfoBox::showInformation(abgebrochen);
+        const QString text =
+            verlassen ? tr("Die Suche nach dem Code %1 wurde abgebrochen. %2")
+                            .arg(m_anzeigeCode, TecDocConnector::getNichtGewartetText(connector))
+                      : tr("Die Suche nach dem Code %1 ist fehlgeschlagen. %2").arg(m_anzeigeCode, fehler).trimmed();
+        // The service's error text may end without a full stop; the note
+        // goes on with a sentence of its own.
+        const QString satz = text.endsWith(QLatin1Char('.')) ? text : text + QLatin1Char('.');
+        zeigeCodeHinweis(satz + QLatin1Char(' ') + nochmal);
+        InfoBox::showInformation(text);
         return TecDocFahrzeug::FahrzeugID();
     }
     if (eintraege.isEmpty()) {

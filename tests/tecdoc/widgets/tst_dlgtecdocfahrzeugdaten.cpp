@@ -170,6 +170,7 @@ void TestDlgTecDocFahrzeugDaten::zeilen()
     QCOMPARE(tab->getInteger(1, 5), 74);
     // The title names the first vehicle the catalogue returned.
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Fahrzeugdaten für VW GOLF IV"));
+    QVERIFY(!dialog.isFehlgeschlagen());
     for (int c = 0; c < tab->columnCount(); ++c)
         QCOMPARE(tab->isColumnHidden(c), c == 0);
 
@@ -194,16 +195,23 @@ void TestDlgTecDocFahrzeugDaten::fahrzeugeNichtLadbar()
     QCOMPARE(tabelle(dialog)->rowCount(), 0);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Fahrzeugdaten"));
     QCOMPARE(m_katalog.server.anzahlAufrufe(QStringLiteral("getArticles")), 0);
+    // Empty for want of an answer, which the caller says.
+    QVERIFY(dialog.isFehlgeschlagen());
+    QVERIFY(!dialog.isAbgebrochen());
 }
 
+// The hints of the vehicles fail to come: an empty hint would read as a
+// vehicle the article fits without restriction, so no vehicle is listed,
+// no further hint is asked for, and the caller says that the search failed.
 void TestDlgTecDocFahrzeugDaten::kriterienNichtLadbar()
 {
     m_katalog.server.setAntwort(QStringLiteral("getArticles"), TestTecDocServer::fehler(500));
     DlgTecDocFahrzeugDaten dialog(ArtikelId, { pkw(5001), pkw(5003) }, m_connector.get());
     TzTable *tab = tabelle(dialog);
-    QCOMPARE(tab->rowCount(), 2);
-    QCOMPARE(tab->getString(0, 9), QString());
-    QVERIFY(tab->isColumnHidden(9));
+    QCOMPARE(tab->rowCount(), 0);
+    QVERIFY(dialog.isFehlgeschlagen());
+    QVERIFY(!dialog.isAbgebrochen());
+    QCOMPARE(m_katalog.server.anzahlAufrufe(QStringLiteral("getArticles")), 1);
 }
 
 void TestDlgTecDocFahrzeugDaten::kontextmenue()

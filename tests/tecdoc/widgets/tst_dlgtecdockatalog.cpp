@@ -1204,23 +1204,22 @@ void TestDlgTecDocKatalog::fehlerEinmalProSchritt()
     m_server->setAntwort(QStringLiteral("getLinkageTargets"), TestTecDocServer::fehler(500, "kaputt"));
     TecDocFahrzeugCache::instance()->clear();
 
-    // Key number and engine code: failing requests in one step. No hit, so
-    // the message that nothing was found follows, then the manual choice on
-    // the code, which the user cancels.
+    // Key number and engine code: failing requests in one step. The error
+    // is reported once; then the search of the customer's vehicle says that
+    // it failed, never that TecDoc does not know the vehicle, and no manual
+    // choice follows on a search that brought no answer.
     PelmoraConfigFahrzeugSuche preset(QStringLiteral("Golf"), QStringLiteral("B-X 1"));
     preset.setFahrzeugCode(QStringLiteral("0603427"));
     preset.setMotorCode(QStringLiteral("AXR"));
-    m_lauf.benutzer->beantworte(QStringLiteral("DlgTecDocFahrzeugAuswahl"), [](QDialog *d) { d->reject(); });
-    m_lauf.benutzer->brichEingabeAb();
     dlg->loadKundenFahrzeug(preset);
     const QString fehler = QStringLiteral("Die Kommunikation mit dem TecDoc-Server hat einen Fehler gemeldet: ");
-    // The selection's own search fails the same way: still one error
-    // message, then the selection's note on the code.
-    QCOMPARE(m_lauf.benutzer->meldungen.size(), 3);
+    QCOMPARE(m_lauf.benutzer->meldungen.size(), 2);
     QCOMPARE(m_lauf.benutzer->meldungen.filter(fehler).size(), 1);
     QVERIFY2(m_lauf.benutzer->meldungen.at(0).startsWith(fehler), qPrintable(m_lauf.benutzer->meldungen.at(0)));
     QVERIFY(m_lauf.benutzer->meldungen.at(0).contains(QStringLiteral("kaputt")));
-    QCOMPARE(m_lauf.benutzer->meldungen.at(1), QStringLiteral("Das Fahrzeug konnte bei TecDoc nicht gefunden werden."));
+    QCOMPARE(m_lauf.benutzer->meldungen.at(1),
+             QStringLiteral("Die Suche nach dem Fahrzeug ist fehlgeschlagen. ")
+                 + m_lauf.benutzer->meldungen.at(0).mid(fehler.size()));
     QVERIFY(!dlg->getFahrzeug().isValid());
 
     // The same code after a click on "Suchen" is reported again; markup in

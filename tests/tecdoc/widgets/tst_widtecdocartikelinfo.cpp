@@ -755,13 +755,16 @@ void TestWidTecDocArtikelInfo::austauschArtikelGesucht_data()
     QTest::newRow("found: its window opens") << "gefunden" << QStringList();
     QTest::newRow("the catalogue does not have it")
         << "fehlt" << QStringList{ "Der Austauschartikel N0 (ATE) wurde im Katalog nicht gefunden." };
-    // The failed request is the catalogue window's to report.
-    QTest::newRow("the request fails") << "fehler" << QStringList();
+    // The catalogue window reports the failed request's error as it comes;
+    // the action says that its search failed, never that there is none.
+    QTest::newRow("the request fails")
+        << "fehler"
+        << QStringList{ "Die Suche nach dem Austauschartikel ist fehlgeschlagen. Interner Fehler am TecDoc-Server (kaputt)" };
 }
 
 // "Austauschartikel anzeigen" looks the exchange article up by its data
 // supplier and number: the article's window opens, or the user is told that
-// the catalogue does not have it.
+// the catalogue does not have it, or that the search failed.
 void TestWidTecDocArtikelInfo::austauschArtikelGesucht()
 {
     QFETCH(QString, fall);

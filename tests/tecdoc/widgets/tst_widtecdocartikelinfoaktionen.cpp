@@ -203,8 +203,8 @@ private slots:
     void klickAufKarte();
     void keinZweiterFolgedialog();
     void stuecklistenGrafik();
-    void nichtMehrGewartet_data();
-    void nichtMehrGewartet();
+    void ohneAntwort_data();
+    void ohneAntwort();
 
 private:
     WidTecDocArtikelInfo *widget(const QJsonObject &json, int ansicht, int aktionen = 3,
@@ -682,6 +682,7 @@ void TestWidTecDocArtikelInfoAktionen::fahrzeugeNichtGewartet()
 
 void TestWidTecDocArtikelInfoAktionen::fahrzeugDialog()
 {
+    m_katalog.server.setFahrzeugKatalog(TestTecDocServer::fixture(QStringLiteral("fahrzeugkatalog.json")));
     WidTecDocArtikelInfo *w = widget(scheibe(), 2);
     QSignalSpy fahrzeuge(w, &WidTecDocArtikelInfo::wantFahrzeug);
     Folgefenster folge;
@@ -821,53 +822,90 @@ void TestWidTecDocArtikelInfoAktionen::stuecklistenGrafik()
     QCOMPARE(folge.fenster.first().nummern, QStringList{ "T7" });
 }
 
-void TestWidTecDocArtikelInfoAktionen::nichtMehrGewartet_data()
+void TestWidTecDocArtikelInfoAktionen::ohneAntwort_data()
 {
+    QTest::addColumn<bool>("fehler");      // the service answers the request with an error; else it holds it
     QTest::addColumn<QString>("weg");
-    QTest::addColumn<QString>("operation"); // whose request the server holds, as a frozen service would
+    QTest::addColumn<QString>("operation"); // whose request the server holds, as a frozen service would, or fails
     QTest::addColumn<QString>("schluessel"); // the parameter that marks it
     QTest::addColumn<QString>("wert");       // and its value; empty: any
-    QTest::addColumn<QString>("meldung");    // what the user reads, before whom he did not wait for
+    QTest::addColumn<QString>("meldung");    // what the user reads, before whom he did not wait for, or why
     QTest::addColumn<bool>("aufDerSeite");   // read on the page instead of in a box
 
     QTest::newRow("Ersatzartikel anzeigen")
-        << "ersatz" << "getArticles" << "searchQuery" << "0 986 479 098"
+        << false << "ersatz" << "getArticles" << "searchQuery" << "0 986 479 098"
         << "Die Suche nach Ersatzartikeln wurde abgebrochen." << false;
     QTest::newRow("Austauschartikel anzeigen")
-        << "austausch" << "getArticles" << "searchQuery" << "A"
+        << false << "austausch" << "getArticles" << "searchQuery" << "A"
         << "Die Suche nach dem Austauschartikel wurde abgebrochen." << false;
-    QTest::newRow("part list") << "stueckliste" << "getArticles" << "searchQuery" << ""
+    QTest::newRow("part list") << false << "stueckliste" << "getArticles" << "searchQuery" << ""
                                << "Die Suche nach den Artikeln der Stückliste wurde abgebrochen." << false;
+    // A click on a pseudo article's card opens its variants: its part list.
+    QTest::newRow("variants of a pseudo article") << false << "varianten" << "getArticles" << "searchQuery" << ""
+                                                  << "Die Suche nach den Artikeln der Stückliste wurde abgebrochen."
+                                                  << false;
     QTest::newRow("vehicle finder, engine code")
-        << "code:CZCA" << "getLinkageTargets" << "engineCode" << ""
+        << false << "code:CZCA" << "getLinkageTargets" << "engineCode" << ""
         << "Die Suche nach dem Code CZCA wurde abgebrochen." << false;
     QTest::newRow("vehicle finder, KBA number")
-        << "code:0603385" << "getVehiclesByKeyNumberPlates" << "keySystemNumber" << ""
+        << false << "code:0603385" << "getVehiclesByKeyNumberPlates" << "keySystemNumber" << ""
         << "Die Suche nach dem Code 0603385 wurde abgebrochen." << false;
     QTest::newRow("vehicle finder, its makers and models")
-        << "hersteller" << "getLinkageTargets" << "includeVehicleModelSeriesFacets" << ""
+        << false << "hersteller" << "getLinkageTargets" << "includeVehicleModelSeriesFacets" << ""
         << "Die Fahrzeughersteller und -modelle wurden nicht vollständig geladen." << false;
     QTest::newRow("vehicle finder, another vehicle type")
-        << "typ" << "getLinkageTargets" << "linkageTargetType" << "O"
+        << false << "typ" << "getLinkageTargets" << "linkageTargetType" << "O"
         << "Die Fahrzeughersteller und -modelle wurden nicht vollständig geladen." << false;
     QTest::newRow("vehicle load in the catalogue")
-        << "fahrzeug" << "getLinkageTargets" << "linkageTargetIds" << ""
+        << false << "fahrzeug" << "getLinkageTargets" << "linkageTargetIds" << ""
         << "Das Fahrzeug wurde nicht geladen." << false;
     QTest::newRow("assembly groups of the loaded vehicle")
-        << "baugruppen" << "getArticles" << "linkageTargetId" << ""
+        << false << "baugruppen" << "getArticles" << "linkageTargetId" << ""
         << "Die Baugruppen wurden nicht geladen." << false;
     QTest::newRow("customer's vehicle by its codes")
-        << "kundenfahrzeug" << "getVehiclesByKeyNumberPlates" << "keySystemNumber" << ""
+        << false << "kundenfahrzeug" << "getVehiclesByKeyNumberPlates" << "keySystemNumber" << ""
         << "Die Suche nach dem Fahrzeug wurde abgebrochen." << false;
     QTest::newRow("page \"Passende Fahrzeuge\"")
-        << "fahrzeugtab" << "getLinkageTargets" << "linkageTargetIds" << ""
+        << false << "fahrzeugtab" << "getLinkageTargets" << "linkageTargetIds" << ""
         << "Die passenden Fahrzeuge wurden nicht geladen." << true;
     QTest::newRow("dialog \"Fahrzeugdaten\", its vehicles")
-        << "fahrzeugdaten" << "getLinkageTargets" << "linkageTargetIds" << ""
+        << false << "fahrzeugdaten" << "getLinkageTargets" << "linkageTargetIds" << ""
         << "Die Suche nach den passenden Fahrzeugen wurde abgebrochen." << false;
     QTest::newRow("dialog \"Fahrzeugdaten\", the hints of a vehicle")
-        << "fahrzeughinweise" << "getArticles" << "linkageTargetId" << ""
+        << false << "fahrzeughinweise" << "getArticles" << "linkageTargetId" << ""
         << "Die Suche nach den passenden Fahrzeugen wurde abgebrochen." << false;
+
+    // The same roads when the service answers the request with an error:
+    // the user reads that the search failed and why, never that there is
+    // none, and no window opens as if an answer had come.
+    QTest::newRow("Ersatzartikel anzeigen, failed")
+        << true << "ersatz" << "getArticles" << "searchQuery" << "0 986 479 098"
+        << "Die Suche nach Ersatzartikeln ist fehlgeschlagen." << false;
+    QTest::newRow("Austauschartikel anzeigen, failed")
+        << true << "austausch" << "getArticles" << "searchQuery" << "A"
+        << "Die Suche nach dem Austauschartikel ist fehlgeschlagen." << false;
+    QTest::newRow("part list, failed") << true << "stueckliste" << "getArticles" << "searchQuery" << ""
+                                       << "Die Suche nach den Artikeln der Stückliste ist fehlgeschlagen." << false;
+    QTest::newRow("variants of a pseudo article, failed")
+        << true << "varianten" << "getArticles" << "searchQuery" << ""
+        << "Die Suche nach den Artikeln der Stückliste ist fehlgeschlagen." << false;
+    QTest::newRow("vehicle finder, engine code, failed")
+        << true << "code:CZCA" << "getLinkageTargets" << "engineCode" << ""
+        << "Die Suche nach dem Code CZCA ist fehlgeschlagen." << false;
+    QTest::newRow("vehicle finder, KBA number, failed")
+        << true << "code:0603385" << "getVehiclesByKeyNumberPlates" << "keySystemNumber" << ""
+        << "Die Suche nach dem Code 0603385 ist fehlgeschlagen." << false;
+    // A customer's vehicle known by its code alone: the search of the code
+    // failed, and nothing else can find it.
+    QTest::newRow("customer's vehicle by its code, failed")
+        << true << "kundenfahrzeug:code" << "getVehiclesByKeyNumberPlates" << "keySystemNumber" << ""
+        << "Die Suche nach dem Fahrzeug ist fehlgeschlagen." << false;
+    QTest::newRow("dialog \"Fahrzeugdaten\", its vehicles, failed")
+        << true << "fahrzeugdaten" << "getLinkageTargets" << "linkageTargetIds" << ""
+        << "Die Suche nach den passenden Fahrzeugen ist fehlgeschlagen." << false;
+    QTest::newRow("dialog \"Fahrzeugdaten\", the hints of a vehicle, failed")
+        << true << "fahrzeughinweise" << "getArticles" << "linkageTargetId" << ""
+        << "Die Suche nach den passenden Fahrzeugen ist fehlgeschlagen." << false;
 }
 
 // Every catalogue road that waits for the service, left with "Nicht mehr
@@ -875,9 +913,11 @@ void TestWidTecDocArtikelInfoAktionen::nichtMehrGewartet_data()
 // search was stopped and whom he did not wait for, never that there is no
 // substitute, no part list or no vehicle; no further request of the road
 // goes out after it (no second wait), no question is asked again, and no
-// window opens as if an answer had come.
-void TestWidTecDocArtikelInfoAktionen::nichtMehrGewartet()
+// window opens as if an answer had come. Where the service answers that
+// request with an error, he reads that the search failed and why.
+void TestWidTecDocArtikelInfoAktionen::ohneAntwort()
 {
+    QFETCH(bool, fehler);
     QFETCH(QString, weg);
     QFETCH(QString, operation);
     QFETCH(QString, schluessel);
@@ -895,9 +935,9 @@ void TestWidTecDocArtikelInfoAktionen::nichtMehrGewartet()
         return p.contains(schluessel) && (wert.isEmpty() || p.value(schluessel).toString() == wert);
     };
     const TestTecDocServer::Beantworter vorher = m_katalog.server.getBeantworter(operation);
-    m_katalog.server.setBeantworter(operation, [vorher, haelt](const QJsonObject &p) {
+    m_katalog.server.setBeantworter(operation, [vorher, haelt, fehler](const QJsonObject &p) {
         if (haelt(p))
-            return TestHttpServer::Reply::silent();
+            return fehler ? TestTecDocServer::fehler(500, QStringLiteral("Wartung")) : TestHttpServer::Reply::silent();
         return vorher ? vorher(p) : TestTecDocServer::fehler(405);
     });
     const auto gehalten = [&]() {
@@ -911,7 +951,7 @@ void TestWidTecDocArtikelInfoAktionen::nichtMehrGewartet()
     std::unique_ptr<DlgTecDocKatalog> katalog;
     WidTecDocFahrzeugAuswahl *finder = nullptr;
     WidTecDocArtikelInfo *karte = nullptr;
-    if (weg == QLatin1String("fahrzeug") || weg == QLatin1String("kundenfahrzeug")
+    if (weg == QLatin1String("fahrzeug") || weg.startsWith(QLatin1String("kundenfahrzeug"))
         || weg == QLatin1String("baugruppen")) {
         katalog = std::make_unique<DlgTecDocKatalog>(m_katalog.connector().release());
         katalog->show();
@@ -920,7 +960,17 @@ void TestWidTecDocArtikelInfoAktionen::nichtMehrGewartet()
         finder->setConnector(m_connector.get());
         m_fenster->show();
     } else {
-        karte = widget(weg == QLatin1String("stueckliste") ? pseudo() : scheibe(), 2);
+        const bool varianten = weg == QLatin1String("varianten");
+        karte = widget(weg == QLatin1String("stueckliste") || varianten ? pseudo() : scheibe(), varianten ? 1 : 2);
+        if (varianten) {
+            // The pointer rests on the card's number, to be clicked.
+            QVERIFY(QTest::qWaitForWindowExposed(m_fenster.get()));
+            auto *nummer = karte->findChild<QWidget *>(QStringLiteral("Lblv_artikelnummer"));
+            // From beside it: the pointer may rest there from a card before.
+            QTest::mouseMove(m_fenster.get(), QPoint(m_fenster->width() - 2, m_fenster->height() - 2));
+            QTest::mouseMove(nummer);
+            QTRY_VERIFY(nummer->underMouse());
+        }
     }
     m_katalog.meldungen.clear();
     m_katalog.boxen.clear();
@@ -942,7 +992,7 @@ void TestWidTecDocArtikelInfoAktionen::nichtMehrGewartet()
     connect(&nutzer, &QTimer::timeout, [&]() {
         auto *warte = qobject_cast<TzWarteDialog *>(QApplication::activeModalWidget());
         auto *knopf = warte ? warte->findChild<QPushButton *>(QStringLiteral("But_nicht_mehr_warten")) : nullptr;
-        if (knopf && warte->isVisible() && knopf->isEnabled() && gehalten() > verlassen) {
+        if (!fehler && knopf && warte->isVisible() && knopf->isEnabled() && gehalten() > verlassen) {
             ++verlassen;
             QTest::mouseClick(knopf, Qt::LeftButton);
         }
@@ -958,6 +1008,8 @@ void TestWidTecDocArtikelInfoAktionen::nichtMehrGewartet()
         QTest::mouseClick(karte->findChild<QToolButton *>(QStringLiteral("But_austauschartikel")), Qt::LeftButton);
     } else if (weg == QLatin1String("stueckliste")) {
         QTest::mouseClick(karte->findChild<QToolButton *>(QStringLiteral("But_stueckliste")), Qt::LeftButton);
+    } else if (weg == QLatin1String("varianten")) {
+        QTest::mouseClick(karte->findChild<QWidget *>(QStringLiteral("Lblv_artikelnummer")), Qt::LeftButton);
     } else if (weg == QLatin1String("fahrzeugdaten") || weg == QLatin1String("fahrzeughinweise")) {
         // Two vehicles: each would ask for its own hints.
         karte->slotShowFahrzeuge({ TecDocFahrzeug::FahrzeugID(TecDocFahrzeug::PKW, 5001),
@@ -977,7 +1029,8 @@ void TestWidTecDocArtikelInfoAktionen::nichtMehrGewartet()
     } else {
         PelmoraConfigFahrzeugSuche codeUndMotor(QStringLiteral("Golf VI"), QStringLiteral("B-CD 1"));
         codeUndMotor.setFahrzeugCode(QStringLiteral("0603BAX"));
-        codeUndMotor.setMotorCode(QStringLiteral("CAYC"));
+        if (weg != QLatin1String("kundenfahrzeug:code"))
+            codeUndMotor.setMotorCode(QStringLiteral("CAYC"));
         katalog->loadKundenFahrzeug(codeUndMotor);
     }
     // A question asked again by itself would come once control is back.
@@ -991,10 +1044,18 @@ void TestWidTecDocArtikelInfoAktionen::nichtMehrGewartet()
         gesehen << aufruf.operation + QLatin1Char(' ')
                        + QString::fromUtf8(QJsonDocument(aufruf.parameter).toJson(QJsonDocument::Compact));
     QVERIFY2(gehalten() == 1, qPrintable(gesehen.join(QLatin1Char('\n'))));
-    QCOMPARE(verlassen, 1);
-    const QString text = meldung + QStringLiteral(" Nicht mehr auf die Antwort von TecDoc-Server %1 gewartet.")
+    QCOMPARE(verlassen, fehler ? 0 : 1);
+    const QString grund = fehler ? QStringLiteral("Interner Fehler am TecDoc-Server (Wartung)")
+                                 : QStringLiteral("Nicht mehr auf die Antwort von TecDoc-Server %1 gewartet.")
                                        .arg(m_katalog.server.getServer());
-    if (aufDerSeite) {
+    const QString text = meldung + QLatin1Char(' ') + grund;
+    if (fehler && katalog) {
+        // The catalogue reports the service's error as it comes; the road
+        // says what it means.
+        QCOMPARE(m_katalog.meldungen,
+                 (QStringList{ QStringLiteral("Die Kommunikation mit dem TecDoc-Server hat einen Fehler gemeldet: ") + grund,
+                               text }));
+    } else if (aufDerSeite) {
         QVERIFY(m_katalog.meldungen.isEmpty());
         auto *hinweis = karte->findChild<QLabel *>(QStringLiteral("Lblv_passendes_fahrzeug"));
         QVERIFY(hinweis->isVisible());
@@ -1008,7 +1069,9 @@ void TestWidTecDocArtikelInfoAktionen::nichtMehrGewartet()
     }
     QVERIFY2(fenster.klassen.isEmpty(), qPrintable(fenster.klassen.join(QLatin1Char(','))));
     // Nothing of the road was asked for after it was left: no engine code
-    // after the key number, no further part.
+    // after the key number, no further part. A failed part of a search ends
+    // that part: the engine code is still searched after a failed key
+    // number, nothing after a failed part of a list.
     // The makers come before the first maker's models, the article without
     // a vehicle before its hints on the first vehicle.
     QCOMPARE(m_katalog.server.anzahlAufrufe(operation),
@@ -1016,7 +1079,7 @@ void TestWidTecDocArtikelInfoAktionen::nichtMehrGewartet()
     if (weg == QLatin1String("typ"))
         QCOMPARE(finder->findChild<QComboBox *>(QStringLiteral("Combo_fahrzeugtyp"))->currentIndex(), 1);
     if (weg != QLatin1String("code:CZCA") && weg != QLatin1String("hersteller") && weg != QLatin1String("baugruppen")
-        && weg != QLatin1String("typ"))
+        && weg != QLatin1String("typ") && !(fehler && weg == QLatin1String("code:0603385")))
         QCOMPARE(m_katalog.server.anzahlAufrufe(QStringLiteral("getLinkageTargets")),
                  operation == QLatin1String("getLinkageTargets") || weg == QLatin1String("fahrzeughinweise") ? 1 : 0);
     if (karte)
@@ -1056,12 +1119,16 @@ void TestWidTecDocArtikelInfoAktionen::nichtMehrGewartet()
         // shows: the box goes, the window stays.
         auto *hinweis = finder->findChild<QLabel *>(QStringLiteral("Lblv_code_hinweis"));
         QVERIFY(hinweis && hinweis->isVisible());
-        QCOMPARE(hinweis->text(),
-                 text + QStringLiteral(" Über \"Code: %1\" kann erneut gesucht werden.").arg(weg.mid(5)));
+        // The error's text ends as a sentence before the next one.
+        QCOMPARE(hinweis->text(), text + QLatin1String(text.endsWith(QLatin1Char('.')) ? "" : ".")
+                                      + QStringLiteral(" Über \"Code: %1\" kann erneut gesucht werden.").arg(weg.mid(5)));
         QCOMPARE(finder->findChild<QTableView *>(QStringLiteral("Tab_hersteller_modelle"))->model()->rowCount(), 0);
         // As the finder's window shows it, at its size.
         finder->resize(m_fenster->size());
-        WidgetEingabe::bild(m_fenster.get(), QStringLiteral("fahrzeugsuche-code-nicht-gewartet-") + weg.mid(5));
+        WidgetEingabe::bild(m_fenster.get(), QStringLiteral("fahrzeugsuche-code-%1-%2")
+                                                 .arg(fehler ? QStringLiteral("fehlgeschlagen")
+                                                             : QStringLiteral("nicht-gewartet"),
+                                                      weg.mid(5)));
     }
 }
 

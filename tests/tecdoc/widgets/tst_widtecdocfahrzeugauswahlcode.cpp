@@ -37,6 +37,7 @@ private slots:
     void nutzfahrzeugeOhneSchluesselnummer();
     void typWechselLoeschtCode();
     void andereModelleMitCode();
+    void teilDerSucheFehlgeschlagen();
     void hinweise_data();
     void hinweise();
     void doppelteEntfernen_data();
@@ -317,6 +318,31 @@ void TestWidTecDocFahrzeugAuswahlCode::andereModelleMitCode()
     aktivieren(f.herstellerModelle);
     QTest::mouseClick(f.herstellerModelle->viewport(), Qt::LeftButton, Qt::NoModifier, audi.center());
     QCOMPARE(fahrzeugIds(f.fahrzeuge), QList<ID>{ pkw(6002) });
+}
+
+// The key number finds its vehicle, the engine-code search of the same code
+// fails: what came is listed, but not taken as the one answer (the code may
+// name an engine of other vehicles), and the note under the code says that
+// the search is not whole, why, and how to search again.
+void TestWidTecDocFahrzeugAuswahlCode::teilDerSucheFehlgeschlagen()
+{
+    const TestTecDocServer::Beantworter vorher = m_katalog.server.getBeantworter(QStringLiteral("getLinkageTargets"));
+    m_katalog.server.setBeantworter(QStringLiteral("getLinkageTargets"), [vorher](const QJsonObject &p) {
+        if (p.contains(QStringLiteral("engineCode")))
+            return TestTecDocServer::fehler(500, QStringLiteral("Wartung"));
+        return vorher(p);
+    });
+    Finder f = finder();
+    QCOMPARE(f.widget->setCode(QStringLiteral("0603385"), {}), ID());
+    const QString text =
+        QStringLiteral("Die Suche nach dem Code 0603 385 ist fehlgeschlagen. Interner Fehler am TecDoc-Server (Wartung)");
+    QCOMPARE(m_lauf.benutzer->meldungen, QStringList{ text });
+    QCOMPARE(zeilen(f.herstellerModelle), QStringList{ "VW GOLF IV" });
+    QCOMPARE(fahrzeugIds(f.fahrzeuge), QList<ID>{ pkw(5001) });
+    auto *hinweis = f.widget->findChild<QLabel *>(QStringLiteral("Lblv_code_hinweis"));
+    QVERIFY(hinweis && hinweis->isVisible());
+    QCOMPARE(hinweis->text(), text + QStringLiteral(". Über \"Code: 0603 385\" kann erneut gesucht werden."));
+    QCOMPARE(f.code->text(), QStringLiteral("Code: 0603 385"));
 }
 
 void TestWidTecDocFahrzeugAuswahlCode::hinweise_data()
