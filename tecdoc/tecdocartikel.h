@@ -255,7 +255,10 @@ public:
     bool hasGrafikBereiche() { return !getGrafikBereiche().isEmpty(); }
     int getGrafikArtikelId(const QPoint &punkt, double skalierung);
     TecDocArtikelWrapper getGrafikArtikel(int id);
-    TecDocArtikelWrapper getGrafikArtikel(const QPoint &punkt, double skalierung);
+    // The part under a point of the graphic; beantwortet (may be null) false
+    // when its lookup brought no answer (failed, or its wait was left): an
+    // empty handle then is no point without a part.
+    TecDocArtikelWrapper getGrafikArtikel(const QPoint &punkt, double skalierung, bool *beantwortet = nullptr);
     QStringList getGrafikArtikelDaten(int id);
     bool hasStuecklistenGrafik();
     // The articles of the part list: found by the part-list numbers, and all

@@ -196,12 +196,18 @@ TecDocArtikelWrapper TecDocArtikel::getGrafikArtikel(int id)
     return it.value();
 }
 
-TecDocArtikelWrapper TecDocArtikel::getGrafikArtikel(const QPoint &punkt, double skalierung)
+TecDocArtikelWrapper TecDocArtikel::getGrafikArtikel(const QPoint &punkt, double skalierung, bool *beantwortet)
 {
+    if (beantwortet)
+        *beantwortet = true;
     const int id = getGrafikArtikelId(punkt, skalierung);
     if (id <= 0 || !m_stuecklistenGrafik->hasTeile())
         return TecDocArtikelWrapper();
-    return getGrafikArtikel(id);
+    const TecDocArtikelWrapper artikel = getGrafikArtikel(id);
+    // Only an answer is kept, also one without the article.
+    if (beantwortet)
+        *beantwortet = m_grafikArtikel.contains(id);
+    return artikel;
 }
 
 // ---------------------------------------------------------------------------

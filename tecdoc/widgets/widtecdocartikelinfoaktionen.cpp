@@ -472,9 +472,22 @@ void WidTecDocArtikelInfo::mouseReleaseEvent(QMouseEvent *event)
             if (isStuecklistenGrafik() && isBilderSichtbar()) {
                 QLabel *bild = kurz ? ui->Lblv_bild_kurz : ui->Lblv_bild_mini;
                 const QPoint punkt = bildPunkt(this, bild, event->pos());
-                const TecDocArtikelWrapper teil = m_artikel->getGrafikArtikel(punkt, m_bildFaktor);
+                const QPointer<TecDocConnector> verbindung = m_artikel->getConnector();
+                bool verlassen = false;
+                bool beantwortet = true;
+                TecDocArtikelWrapper teil;
+                {
+                    const TecDocConnector::Suchlauf suchlauf(verbindung);
+                    teil = m_artikel->getGrafikArtikel(punkt, m_bildFaktor, &beantwortet);
+                    verlassen = suchlauf.isVerlassen();
+                }
                 busy.beenden();
-                if (teil.isNotNull() && teil->getLegacyArtikelId() > 0)
+                // A part that did not come is said, not a click beside the parts.
+                if (verlassen || !beantwortet)
+                    sageOhneAntwort(verbindung, verlassen,
+                                    tr("Die Suche nach dem Artikel der Stückliste wurde abgebrochen."),
+                                    tr("Die Suche nach dem Artikel der Stückliste ist fehlgeschlagen."));
+                else if (teil.isNotNull() && teil->getLegacyArtikelId() > 0)
                     showArtikelListe({teil}, m_aktionen, QString());
             } else if (isPseudo()) {
                 const QPointer<TecDocConnector> verbindung = m_artikel->getConnector();

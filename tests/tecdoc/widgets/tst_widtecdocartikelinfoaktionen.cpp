@@ -820,6 +820,29 @@ void TestWidTecDocArtikelInfoAktionen::stuecklistenGrafik()
     QCOMPARE(folge.fenster.size(), 1);
     QCOMPARE(folge.fenster.first().klasse, QStringLiteral("DlgTecDocArtikelInfo"));
     QCOMPARE(folge.fenster.first().nummern, QStringList{ "T7" });
+
+    // Part 5's lookup fails: the user reads why, not nothing as beside the
+    // parts; the next click asks again and opens it.
+    const QPoint teil5 = flaeche.topLeft() + QPoint(20 * 5 / 8, 22 * 5 / 8);
+    const TestTecDocServer::Beantworter vorher = m_katalog.server.getBeantworter(QStringLiteral("getArticles"));
+    m_katalog.server.setBeantworter(QStringLiteral("getArticles"), [](const QJsonObject &) {
+        return TestTecDocServer::fehler(500, QStringLiteral("Wartung"));
+    });
+    m_katalog.meldungen.clear();
+    // The pointer comes back over the graphic after the window it opened.
+    QTest::mouseMove(m_fenster.get(), QPoint(m_fenster->width() - 2, m_fenster->height() - 2));
+    QTest::mouseMove(bild, teil5);
+    QTRY_VERIFY(bild->underMouse());
+    QTest::mouseClick(bild, Qt::LeftButton, Qt::NoModifier, teil5);
+    QCOMPARE(m_katalog.meldungen, QStringList{ "Die Suche nach dem Artikel der Stückliste ist fehlgeschlagen. "
+                                               "Interner Fehler am TecDoc-Server (Wartung)" });
+    QCOMPARE(folge.fenster.size(), 1);
+    m_katalog.server.setBeantworter(QStringLiteral("getArticles"), vorher);
+    QVERIFY(bild->underMouse());
+    QTest::mouseClick(bild, Qt::LeftButton, Qt::NoModifier, teil5);
+    QCOMPARE(folge.fenster.size(), 2);
+    QCOMPARE(folge.fenster.last().nummern, QStringList{ "T5" });
+    QCOMPARE(m_katalog.meldungen.size(), 1);
 }
 
 void TestWidTecDocArtikelInfoAktionen::ohneAntwort_data()
