@@ -721,8 +721,11 @@ void TestWidKordoArtikelAnfrageXTasten::scansWaitForTheWindowsOfTheLookUps()
     XTastatur tastatur;
     // The clerk answers each window with Enter pressed apart: the choice's
     // second article, the tier of 10, the unknown article as the window
-    // offers it.
+    // offers it (the number selected, to be typed over).
+    QStringList angeboten;
     Sachbearbeiter sachbearbeiter(tastatur, [&]() { return suchen().join(QLatin1Char('/')); }, [&](QDialog *dlg) {
+        if (auto *manuell = qobject_cast<DlgKordoManuellerArtikel *>(dlg))
+            angeboten << ReiterTest::kind<QLineEdit>(manuell, "Lineed_artikelnummer")->selectedText();
         if (auto *auswahl = qobject_cast<DlgKordoArtikelAuswahl *>(dlg)) {
             auto *tab = ReiterTest::kind<TzTable>(auswahl, "Tab");
             for (int row = 0; row < tab->rowCount(); ++row) {
@@ -765,6 +768,8 @@ void TestWidKordoArtikelAnfrageXTasten::scansWaitForTheWindowsOfTheLookUps()
                                              {"duplicate question", "QMessageBox "}};
     QCOMPARE(fokusse, QStringList(QVector<QString>(fensterErwartet, ersteFelder.value(trifft.section(QLatin1Char(','), 0, 0))).toList()));
     if (trifft == QLatin1String("unknown codes")) {
+        // Also where a code scanned meanwhile was taken back from the field.
+        QCOMPARE(angeboten, nummern.mid(0, 2));
         QCOMPARE(gesehen.size(), 2);
         for (int i = 0; i < 2; ++i) {
             const QStringList felder = gesehen.at(i).split(QLatin1Char('|'));
@@ -794,11 +799,14 @@ void TestWidKordoArtikelAnfrageXTasten::unknownArticleTypedByHand_data()
 }
 
 // An unknown code scanned opens its window, and the clerk describes the
-// article by hand through the X server, as hurried as he is: the maker,
-// the description and a note, each field reached with a click (or Tab) the
+// article by hand through the X server, as hurried as he is: the number
+// right (the label says ZZ124, the scanner read ZZ123), typed over the one
+// the window offers with the keyboard in it, then the maker, the
+// description and a note, each field reached with a click (or Tab) the
 // moment his last key is down, and "OK" the same. Every field holds exactly
-// what he typed when the window takes it, the line is the article so
-// described, and none of it reaches the number field or is looked up.
+// what he typed when the window takes it (his number in place of the code,
+// never after it: "ZZ123ZZ124"), the line is the article so described, and
+// none of it reaches the number field or is looked up.
 void TestWidKordoArtikelAnfrageXTasten::unknownArticleTypedByHand()
 {
     QFETCH(int, takt);
@@ -813,7 +821,8 @@ void TestWidKordoArtikelAnfrageXTasten::unknownArticleTypedByHand()
     tastatur.setMitUmschalt(true);
     QString fehler;
     QString genommen;
-    const QList<Sachbearbeiter::Schritt> schritte{{"Lineed_hersteller", "Mann-Filter"},
+    const QList<Sachbearbeiter::Schritt> schritte{{"Lineed_artikelnummer", "ZZ124"},
+                                                  {"Lineed_hersteller", "Mann-Filter"},
                                                   {"Lineed_beschreibung", "Filter undicht"},
                                                   {"Lineed_hinweis", "Bem A"},
                                                   {"But_ok", {}}};
@@ -833,13 +842,13 @@ void TestWidKordoArtikelAnfrageXTasten::unknownArticleTypedByHand()
     }
     QCOMPARE(fehler, QString());
     const QStringList felder = genommen.split(QLatin1Char('|'));
-    for (const QString &erwartet : {QStringLiteral("Lineed_artikelnummer=ZZ123"),
+    for (const QString &erwartet : {QStringLiteral("Lineed_artikelnummer=ZZ124"),
                                     QStringLiteral("Lineed_hersteller=Mann-Filter"),
                                     QStringLiteral("Lineed_beschreibung=Filter undicht"),
                                     QStringLiteral("Lineed_hinweis=Bem A")})
         QVERIFY2(felder.contains(erwartet), qPrintable(genommen));
     QCOMPARE(suchen(), QStringList{"ZZ123"});
-    QCOMPARE(m_reiter->nummern(), QStringList{"ZZ123"});
+    QCOMPARE(m_reiter->nummern(), QStringList{"ZZ124"});
     QCOMPARE(m_boxen.size(), 0);
     QVERIFY(nummernfeld()->text().isEmpty());
 }
