@@ -52,8 +52,8 @@ private slots:
     void scansWaitForTheWindowsOfTheLookUps();
     void unknownArticleTypedByHand_data();
     void unknownArticleTypedByHand();
-    void priceTierTypedByHand_data();
-    void priceTierTypedByHand();
+    void questionAnsweredByHand_data();
+    void questionAnsweredByHand();
     void keyboardBackAfterTheWindowOfTheLookUp_data();
     void keyboardBackAfterTheWindowOfTheLookUp();
     void codeScannedAtARefusedQuantityIsLookedUp();
@@ -853,33 +853,48 @@ void TestWidKordoArtikelAnfrageXTasten::unknownArticleTypedByHand()
     QVERIFY(nummernfeld()->text().isEmpty());
 }
 
-void TestWidKordoArtikelAnfrageXTasten::priceTierTypedByHand_data()
+void TestWidKordoArtikelAnfrageXTasten::questionAnsweredByHand_data()
 {
+    QTest::addColumn<QString>("frage");
     QTest::addColumn<int>("takt");
     QTest::addColumn<bool>("ausgelastet");
-    QTest::newRow("40 ms, idle") << 40 << false;
-    QTest::newRow("40 ms, busy") << 40 << true;
-    QTest::newRow("100 ms, busy") << 100 << true;
-    QTest::newRow("250 ms, idle") << 250 << false;
+    QTest::newRow("price tiers, 40 ms, idle") << "price tiers" << 40 << false;
+    QTest::newRow("price tiers, 40 ms, busy") << "price tiers" << 40 << true;
+    QTest::newRow("price tiers, 100 ms, busy") << "price tiers" << 100 << true;
+    QTest::newRow("price tiers, 250 ms, idle") << "price tiers" << 250 << false;
     // His digit and Enter rolled over the keys, as fast as a scanner's.
-    QTest::newRow("12 ms, idle") << 12 << false;
+    QTest::newRow("price tiers, 12 ms, idle") << "price tiers" << 12 << false;
+    QTest::newRow("duplicate question, 12 ms, idle") << "duplicate question" << 12 << false;
+    QTest::newRow("duplicate question, 18 ms, idle") << "duplicate question" << 18 << false;
 }
 
-// A code with price tiers scanned: the clerk picks the tier of 50 by hand,
-// through the X server, typing its first digit into the list of tiers and
-// Enter at his pace. The list goes to the tier as a list does, his Enter
-// answers with it, and nothing of it reaches the number field.
-void TestWidKordoArtikelAnfrageXTasten::priceTierTypedByHand()
+// A question of a look-up, answered by hand through the X server at the
+// clerk's pace, a digit and Enter. A code with price tiers scanned: he
+// picks the tier of 50, typing its first digit into the list of tiers and
+// Enter; the list goes to the tier as a list does, and his Enter answers
+// with it. A code scanned a second time: he types a "3" (a quantity he has
+// in mind) and Enter into the duplicate question, whose buttons take no
+// digit; his Enter answers with its default ("Nein, nur Menge erhöhen").
+// However fast his two keys, they are his, the question's: nothing of them
+// reaches the number field or a quantity, and nothing is looked up.
+void TestWidKordoArtikelAnfrageXTasten::questionAnsweredByHand()
 {
+    QFETCH(QString, frage);
     QFETCH(int, takt);
     QFETCH(bool, ausgelastet);
+    const bool duplikat = frage == QLatin1String("duplicate question");
     m_server.kinder.insert(QStringLiteral("OC91"),
                            QStringLiteral(R"(<staffel menge="10" nettopreis="8,00" bruttopreis="9,52"/>)"
                                           R"(<staffel menge="50" nettopreis="6,00" bruttopreis="7,14"/>)"));
     const bool preiseVorher = KordoSettings::instance()->isVerkaufspreiseAnzeigen();
     KordoSettings::instance()->setVerkaufspreiseAnzeigen(true);
-    const auto preiseZurueck =
-        qScopeGuard([preiseVorher]() { KordoSettings::instance()->setVerkaufspreiseAnzeigen(preiseVorher); });
+    // The duplicate question is the real message box.
+    const TzMeldung::BoxHook boxenVorher = duplikat ? TzMeldung::setBoxHook(TzMeldung::BoxHook()) : TzMeldung::BoxHook();
+    const auto zurueck = qScopeGuard([&]() {
+        KordoSettings::instance()->setVerkaufspreiseAnzeigen(preiseVorher);
+        if (duplikat)
+            TzMeldung::setBoxHook(boxenVorher);
+    });
     m_reiter->w<QCheckBox>(QStringLiteral("Check_exakt"))->setChecked(true);
     QVERIFY(zeigeMitFokus());
     auto *vorauseingabe = m_reiter->tab->findChild<TzVorauseingabe *>();
@@ -887,11 +902,22 @@ void TestWidKordoArtikelAnfrageXTasten::priceTierTypedByHand()
     XTastatur tastatur;
     QString fehler;
     Sachbearbeiter sachbearbeiter(tastatur, [&]() { return suchen().join(QLatin1Char('/')); }, [&](QDialog *dlg) {
-        fehler = Sachbearbeiter::tippeVonHand(tastatur, dlg, {{"Tab", "5\r"}}, takt, false);
+        if (!duplikat) {
+            fehler = Sachbearbeiter::tippeVonHand(tastatur, dlg, {{"Tab", "5\r"}}, takt, false);
+            return;
+        }
+        // The box's buttons have no names to go by: typed where its
+        // keyboard is, and closed when it stays, so that the test goes on.
+        tastatur.tippe(QStringLiteral("3\r"), takt, {}, 300);
+        if (!QTest::qWaitFor([dlg]() { return !dlg->isVisible(); }, 5000)) {
+            fehler = QStringLiteral("the window stayed: ") + Sachbearbeiter::zustand(dlg);
+            dlg->done(QDialog::Rejected);
+        }
     });
+    const QStringList codes = duplikat ? QStringList{"OC90", "OC90"} : QStringList{"OC91"};
     {
         RechnerLast last(ausgelastet);
-        tastatur.scanne({QStringLiteral("OC91")}, 1, 0);
+        tastatur.scanne(codes, 1, 300);
         QVERIFY(XTastatur::warteAufRuhe(
             [&]() {
                 return tastatur.isFertig() && !m_reiter->tab->isBeschaeftigt() && !vorauseingabe->isOffen()
@@ -901,10 +927,12 @@ void TestWidKordoArtikelAnfrageXTasten::priceTierTypedByHand()
             [&]() { return int(suchen().size() + sachbearbeiter.gesehen.size() + m_reiter->nummern().size()); }));
     }
     QCOMPARE(fehler, QString());
-    QCOMPARE(sachbearbeiter.fokusse, QStringList{"DlgKordoStaffelInfo Tab"});
-    QCOMPARE(m_reiter->nummern(), QStringList{"OC91"});
-    QCOMPARE(mengen(0), QStringList{"50"});
-    QCOMPARE(suchen(), QStringList{"OC91"});
+    QCOMPARE(sachbearbeiter.gesehen, sachbearbeiter.gekommen);
+    QCOMPARE(sachbearbeiter.fokusse,
+             QStringList{duplikat ? QStringLiteral("QMessageBox ") : QStringLiteral("DlgKordoStaffelInfo Tab")});
+    QCOMPARE(m_reiter->nummern(), QStringList{codes.first()});
+    QCOMPARE(mengen(0), QStringList{duplikat ? QStringLiteral("2") : QStringLiteral("50")});
+    QCOMPARE(suchen(), codes);
     QCOMPARE(m_boxen.size(), 0);
     QVERIFY(nummernfeld()->text().isEmpty());
 }
