@@ -3,13 +3,14 @@
 #include "utils/tzmengeneingabe.h"
 #include "utils/tznumbers.h"
 #include "widgets/tzvorauseingabe.h"
+#include "widgets/views/tztableitemdelegate.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 
-KordoMengenZelle::KordoMengenZelle(QAbstractItemView *tabelle, int spalte, const TzVorauseingabe *vorauseingabe,
+KordoMengenZelle::KordoMengenZelle(QAbstractItemView *tabelle, int spalte, TzVorauseingabe *vorauseingabe,
                                    std::function<bool()> wartet, QObject *parent)
     : QObject(parent), m_tabelle(tabelle), m_mengenSpalte(spalte), m_vorauseingabe(vorauseingabe),
       m_wartet(std::move(wartet))
@@ -23,6 +24,23 @@ KordoMengenZelle::KordoMengenZelle(QAbstractItemView *tabelle, int spalte, const
                 m_laufBegonnen = false;
                 m_gescannt.clear();
             });
+    // From the Enter of a quantity until the table has taken it, keys go to
+    // the number field: the number field is what follows the Enter.
+    if (auto *delegate = qobject_cast<TzTableItemDelegate *>(tabelle->itemDelegate())) {
+        connect(delegate, &TzTableItemDelegate::enterBegonnen, this, [this]() {
+            if (!m_vorauseingabe || !m_tabelle || m_tabelle->currentIndex().column() != m_mengenSpalte)
+                return;
+            ++m_enterOffen;
+            m_vorauseingabe->beginneSuche();
+        });
+        connect(delegate, &TzTableItemDelegate::enterErledigt, this, [this]() {
+            if (m_enterOffen == 0)
+                return;
+            --m_enterOffen;
+            if (m_vorauseingabe)
+                m_vorauseingabe->beendeSuche();
+        });
+    }
 }
 
 KordoMengenZelle::~KordoMengenZelle()

@@ -25,17 +25,21 @@ class TzVorauseingabe;
 // there is kept as typed (the cell's editor regroups digits and drops what
 // cannot begin a number), one that cannot even begin a quantity (a letter
 // first) goes to the number field at its first key, one that turns out to
-// be none (digits, then letters) at its Enter.
+// be none (digits, then letters) at its Enter. The Enter that leaves a
+// quantity cell hands the keyboard on to the number field: keys that reach
+// the cell's editor before the table has taken its value (a code scanned
+// as the clerk lets go of the Enter) were typed after the Enter, and are
+// typed ahead for the number field, never a part of the quantity.
 class KordoMengenZelle : public QObject
 {
     Q_OBJECT
 
 public:
-    // tabelle: the table; spalte: its quantity column; vorauseingabe: the
-    // keeper of keys typed ahead into the number field, whose keys are none
-    // of the cells'; wartet: whether the cell begun last awaits the quantity
-    // of a new line now.
-    KordoMengenZelle(QAbstractItemView *tabelle, int spalte, const TzVorauseingabe *vorauseingabe,
+    // tabelle: the table (with a TzTableItemDelegate); spalte: its quantity
+    // column; vorauseingabe: the keeper of keys typed ahead into the number
+    // field, whose keys are none of the cells'; wartet: whether the cell
+    // begun last awaits the quantity of a new line now.
+    KordoMengenZelle(QAbstractItemView *tabelle, int spalte, TzVorauseingabe *vorauseingabe,
                      std::function<bool()> wartet, QObject *parent = nullptr);
     ~KordoMengenZelle() override;
 
@@ -78,7 +82,10 @@ private:
 
     QPointer<QAbstractItemView> m_tabelle;
     int m_mengenSpalte = -1;
-    QPointer<const TzVorauseingabe> m_vorauseingabe;
+    QPointer<TzVorauseingabe> m_vorauseingabe;
+    // Enters of the quantity column whose value the table has yet to take:
+    // keys are typed ahead for the number field meanwhile.
+    int m_enterOffen = 0;
     std::function<bool()> m_wartet;
     QString m_getippt;
     bool m_gueltig = true;

@@ -3,6 +3,8 @@
 
 #include "utils/tzicons.h"
 
+#include <QShowEvent>
+
 DlgKordoManuellerArtikel::DlgKordoManuellerArtikel(QWidget *parent)
     : QDialog(parent), ui(new Ui::DlgKordoManuellerArtikel)
 {
@@ -15,6 +17,17 @@ DlgKordoManuellerArtikel::DlgKordoManuellerArtikel(QWidget *parent)
 }
 
 DlgKordoManuellerArtikel::~DlgKordoManuellerArtikel() = default;
+
+void DlgKordoManuellerArtikel::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Selected before any key can reach the window: a correction replaces
+    // the number as it was looked up instead of being appended to it.
+    if (!event->spontaneous()) {
+        ui->Lineed_artikelnummer->selectAll();
+        ui->Lineed_artikelnummer->setFocus(Qt::OtherFocusReason);
+    }
+}
 
 void DlgKordoManuellerArtikel::setInfoText(const QString &text)
 {

@@ -68,6 +68,8 @@ private slots:
     void nextInputAfterEachEndOfALookUp();
     void nextCodeAfterAQuantityEditedByHand_data();
     void nextCodeAfterAQuantityEditedByHand();
+    void codeScannedRightAfterAQuantityTypedByHand_data();
+    void codeScannedRightAfterAQuantityTypedByHand();
 
 private:
     // The basket's lines as "number quantity", in basket order.
@@ -355,6 +357,86 @@ void TestWidKordoArtikelAnfrageSuchEnde::nextCodeAfterAQuantityEditedByHand()
     QCOMPARE(zeilen().join(QStringLiteral(" | ")), erwartet.join(QStringLiteral(" | ")));
     QCOMPARE(m_server.gesucht(), (QStringList{"OC90", code}));
     QCOMPARE(m_boxen.size(), 0);
+}
+
+void TestWidKordoArtikelAnfrageSuchEnde::codeScannedRightAfterAQuantityTypedByHand_data()
+{
+    QTest::addColumn<bool>("vorhandeneZeile");
+    QTest::addColumn<int>("abstand");
+    QTest::addColumn<bool>("beschaeftigt");
+    // The cell of the new line that awaits its quantity, or that of a line
+    // the basket had, which the clerk clicked into; the scanner's first key
+    // right with the Enter, and once a person could have read what he
+    // typed. Busy: the program works on something else from the quantity's
+    // last digit until the code is in, and gets the Enter and the code in
+    // one go, as a loaded machine hands them on.
+    const auto zeile = [](bool vorhanden, int abstand, bool beschaeftigt) {
+        QTest::newRow(qPrintable(
+            QStringLiteral("%1, code %2 ms after the Enter%3")
+                .arg(vorhanden ? QStringLiteral("a line there before") : QStringLiteral("the new line"))
+                .arg(abstand)
+                .arg(beschaeftigt ? QStringLiteral(", busy") : QString())))
+            << vorhanden << abstand << beschaeftigt;
+    };
+    for (const bool vorhanden : {false, true}) {
+        zeile(vorhanden, 0, false);
+        for (const int abstand : {0, 300})
+            zeile(vorhanden, abstand, true);
+    }
+}
+
+// The clerk types a quantity by hand into a line's quantity cell, "12" and
+// Enter at 100 ms a key, and scans the next code as he lets go of the Enter
+// (the scanner's keys come 0 or 300 ms after it, and may reach the
+// program before it has taken the cell's value). The quantity is the
+// line's, and the code is looked up as its own line: none of its keys joins
+// the quantity ("12C30005" refused, then "0005" as a code of its own, or
+// the quantity lost), and none of the quantity's the code.
+void TestWidKordoArtikelAnfrageSuchEnde::codeScannedRightAfterAQuantityTypedByHand()
+{
+    QFETCH(bool, vorhandeneZeile);
+    QFETCH(int, abstand);
+    QFETCH(bool, beschaeftigt);
+    QStringList erwartet;
+    XTastatur tastatur;
+    auto *vorauseingabe = m_reiter->tab->findChild<TzVorauseingabe *>();
+    QVERIFY(vorauseingabe);
+    const auto ruhig = [&]() {
+        return tastatur.isFertig() && !m_reiter->tab->isBeschaeftigt() && !vorauseingabe->isOffen()
+            && !QApplication::activeModalWidget() && !hatOffenenEditor();
+    };
+    if (vorhandeneZeile) {
+        m_server.ids.insert(QStringLiteral("OC98"), 5000);
+        m_server.ids.insert(QStringLiteral("OC109"), 5001);
+        QVERIFY(m_reiter->fuelle({QStringLiteral("OC98"), QStringLiteral("OC109")}, 0, 5000));
+        m_server.vergiss();
+        erwartet << QStringLiteral("OC98 12") << QStringLiteral("OC109 2");
+        QVERIFY(m_reiter->zeigeMitFokus());
+        const QRect zelle = tabelle()->visualRect(tabelle()->getModel()->index(0, W::SpalteMenge));
+        QTest::mouseClick(tabelle()->viewport(), Qt::LeftButton, {}, zelle.center());
+    } else {
+        erwartet << QStringLiteral("OC90 12");
+        QVERIFY(m_reiter->zeigeMitFokus());
+        tastatur.scanne({QStringLiteral("OC90")}, 1, 0);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(ruhig() && !zeilen().isEmpty() && tabelle()->hasFocus()
+                                 && tabelle()->currentIndex() == tabelle()->getModel()->index(0, W::SpalteMenge),
+                             10000);
+    const EnterZaehler enter;
+    tastatur.tippe(QStringLiteral("12"), 100, {}, 300);
+    QVERIFY(tastatur.warteBisAngekommen());
+    tastatur.tippe(QStringLiteral("\r"), 1, {}, 100);
+    tastatur.tippe(QStringLiteral("C30005\r"), 1, {}, abstand);
+    if (beschaeftigt)
+        QVERIFY(tastatur.warteBeschaeftigt());
+    // The scanner's Enter is the second.
+    QVERIFY(XTastatur::warteAufRuhe([&]() { return enter.anzahl() == 2 && ruhig(); },
+                                    [&]() { return int(enter.anzahl() + m_server.gesucht().size()); }));
+    erwartet << QStringLiteral("C30005 1");
+    QCOMPARE(zeilen().join(QStringLiteral(" | ")), erwartet.join(QStringLiteral(" | ")));
+    QCOMPARE(m_server.gesucht(), vorhandeneZeile ? QStringList{"C30005"} : (QStringList{"OC90", "C30005"}));
+    QCOMPARE(m_boxen.size(), 0);
+    QCOMPARE(nummernfeld()->text(), QString());
 }
 
 QTEST_MAIN(TestWidKordoArtikelAnfrageSuchEnde)

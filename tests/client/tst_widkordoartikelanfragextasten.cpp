@@ -52,8 +52,8 @@ private slots:
     void scansWaitForTheWindowsOfTheLookUps();
     void unknownArticleTypedByHand_data();
     void unknownArticleTypedByHand();
-    void priceTierTypedByHand_data();
-    void priceTierTypedByHand();
+    void questionAnsweredByHand_data();
+    void questionAnsweredByHand();
     void keyboardBackAfterTheWindowOfTheLookUp_data();
     void keyboardBackAfterTheWindowOfTheLookUp();
     void codeScannedAtARefusedQuantityIsLookedUp();
@@ -721,8 +721,11 @@ void TestWidKordoArtikelAnfrageXTasten::scansWaitForTheWindowsOfTheLookUps()
     XTastatur tastatur;
     // The clerk answers each window with Enter pressed apart: the choice's
     // second article, the tier of 10, the unknown article as the window
-    // offers it.
+    // offers it (the number selected, to be typed over).
+    QStringList angeboten;
     Sachbearbeiter sachbearbeiter(tastatur, [&]() { return suchen().join(QLatin1Char('/')); }, [&](QDialog *dlg) {
+        if (auto *manuell = qobject_cast<DlgKordoManuellerArtikel *>(dlg))
+            angeboten << ReiterTest::kind<QLineEdit>(manuell, "Lineed_artikelnummer")->selectedText();
         if (auto *auswahl = qobject_cast<DlgKordoArtikelAuswahl *>(dlg)) {
             auto *tab = ReiterTest::kind<TzTable>(auswahl, "Tab");
             for (int row = 0; row < tab->rowCount(); ++row) {
@@ -765,6 +768,8 @@ void TestWidKordoArtikelAnfrageXTasten::scansWaitForTheWindowsOfTheLookUps()
                                              {"duplicate question", "QMessageBox "}};
     QCOMPARE(fokusse, QStringList(QVector<QString>(fensterErwartet, ersteFelder.value(trifft.section(QLatin1Char(','), 0, 0))).toList()));
     if (trifft == QLatin1String("unknown codes")) {
+        // Also where a code scanned meanwhile was taken back from the field.
+        QCOMPARE(angeboten, nummern.mid(0, 2));
         QCOMPARE(gesehen.size(), 2);
         for (int i = 0; i < 2; ++i) {
             const QStringList felder = gesehen.at(i).split(QLatin1Char('|'));
@@ -794,11 +799,14 @@ void TestWidKordoArtikelAnfrageXTasten::unknownArticleTypedByHand_data()
 }
 
 // An unknown code scanned opens its window, and the clerk describes the
-// article by hand through the X server, as hurried as he is: the maker,
-// the description and a note, each field reached with a click (or Tab) the
+// article by hand through the X server, as hurried as he is: the number
+// right (the label says ZZ124, the scanner read ZZ123), typed over the one
+// the window offers with the keyboard in it, then the maker, the
+// description and a note, each field reached with a click (or Tab) the
 // moment his last key is down, and "OK" the same. Every field holds exactly
-// what he typed when the window takes it, the line is the article so
-// described, and none of it reaches the number field or is looked up.
+// what he typed when the window takes it (his number in place of the code,
+// never after it: "ZZ123ZZ124"), the line is the article so described, and
+// none of it reaches the number field or is looked up.
 void TestWidKordoArtikelAnfrageXTasten::unknownArticleTypedByHand()
 {
     QFETCH(int, takt);
@@ -813,7 +821,8 @@ void TestWidKordoArtikelAnfrageXTasten::unknownArticleTypedByHand()
     tastatur.setMitUmschalt(true);
     QString fehler;
     QString genommen;
-    const QList<Sachbearbeiter::Schritt> schritte{{"Lineed_hersteller", "Mann-Filter"},
+    const QList<Sachbearbeiter::Schritt> schritte{{"Lineed_artikelnummer", "ZZ124"},
+                                                  {"Lineed_hersteller", "Mann-Filter"},
                                                   {"Lineed_beschreibung", "Filter undicht"},
                                                   {"Lineed_hinweis", "Bem A"},
                                                   {"But_ok", {}}};
@@ -833,44 +842,59 @@ void TestWidKordoArtikelAnfrageXTasten::unknownArticleTypedByHand()
     }
     QCOMPARE(fehler, QString());
     const QStringList felder = genommen.split(QLatin1Char('|'));
-    for (const QString &erwartet : {QStringLiteral("Lineed_artikelnummer=ZZ123"),
+    for (const QString &erwartet : {QStringLiteral("Lineed_artikelnummer=ZZ124"),
                                     QStringLiteral("Lineed_hersteller=Mann-Filter"),
                                     QStringLiteral("Lineed_beschreibung=Filter undicht"),
                                     QStringLiteral("Lineed_hinweis=Bem A")})
         QVERIFY2(felder.contains(erwartet), qPrintable(genommen));
     QCOMPARE(suchen(), QStringList{"ZZ123"});
-    QCOMPARE(m_reiter->nummern(), QStringList{"ZZ123"});
+    QCOMPARE(m_reiter->nummern(), QStringList{"ZZ124"});
     QCOMPARE(m_boxen.size(), 0);
     QVERIFY(nummernfeld()->text().isEmpty());
 }
 
-void TestWidKordoArtikelAnfrageXTasten::priceTierTypedByHand_data()
+void TestWidKordoArtikelAnfrageXTasten::questionAnsweredByHand_data()
 {
+    QTest::addColumn<QString>("frage");
     QTest::addColumn<int>("takt");
     QTest::addColumn<bool>("ausgelastet");
-    QTest::newRow("40 ms, idle") << 40 << false;
-    QTest::newRow("40 ms, busy") << 40 << true;
-    QTest::newRow("100 ms, busy") << 100 << true;
-    QTest::newRow("250 ms, idle") << 250 << false;
+    QTest::newRow("price tiers, 40 ms, idle") << "price tiers" << 40 << false;
+    QTest::newRow("price tiers, 40 ms, busy") << "price tiers" << 40 << true;
+    QTest::newRow("price tiers, 100 ms, busy") << "price tiers" << 100 << true;
+    QTest::newRow("price tiers, 250 ms, idle") << "price tiers" << 250 << false;
     // His digit and Enter rolled over the keys, as fast as a scanner's.
-    QTest::newRow("12 ms, idle") << 12 << false;
+    QTest::newRow("price tiers, 12 ms, idle") << "price tiers" << 12 << false;
+    QTest::newRow("duplicate question, 12 ms, idle") << "duplicate question" << 12 << false;
+    QTest::newRow("duplicate question, 18 ms, idle") << "duplicate question" << 18 << false;
 }
 
-// A code with price tiers scanned: the clerk picks the tier of 50 by hand,
-// through the X server, typing its first digit into the list of tiers and
-// Enter at his pace. The list goes to the tier as a list does, his Enter
-// answers with it, and nothing of it reaches the number field.
-void TestWidKordoArtikelAnfrageXTasten::priceTierTypedByHand()
+// A question of a look-up, answered by hand through the X server at the
+// clerk's pace, a digit and Enter. A code with price tiers scanned: he
+// picks the tier of 50, typing its first digit into the list of tiers and
+// Enter; the list goes to the tier as a list does, and his Enter answers
+// with it. A code scanned a second time: he types a "3" (a quantity he has
+// in mind) and Enter into the duplicate question, whose buttons take no
+// digit; his Enter answers with its default ("Nein, nur Menge erhöhen").
+// However fast his two keys, they are his, the question's: nothing of them
+// reaches the number field or a quantity, and nothing is looked up.
+void TestWidKordoArtikelAnfrageXTasten::questionAnsweredByHand()
 {
+    QFETCH(QString, frage);
     QFETCH(int, takt);
     QFETCH(bool, ausgelastet);
+    const bool duplikat = frage == QLatin1String("duplicate question");
     m_server.kinder.insert(QStringLiteral("OC91"),
                            QStringLiteral(R"(<staffel menge="10" nettopreis="8,00" bruttopreis="9,52"/>)"
                                           R"(<staffel menge="50" nettopreis="6,00" bruttopreis="7,14"/>)"));
     const bool preiseVorher = KordoSettings::instance()->isVerkaufspreiseAnzeigen();
     KordoSettings::instance()->setVerkaufspreiseAnzeigen(true);
-    const auto preiseZurueck =
-        qScopeGuard([preiseVorher]() { KordoSettings::instance()->setVerkaufspreiseAnzeigen(preiseVorher); });
+    // The duplicate question is the real message box.
+    const TzMeldung::BoxHook boxenVorher = duplikat ? TzMeldung::setBoxHook(TzMeldung::BoxHook()) : TzMeldung::BoxHook();
+    const auto zurueck = qScopeGuard([&]() {
+        KordoSettings::instance()->setVerkaufspreiseAnzeigen(preiseVorher);
+        if (duplikat)
+            TzMeldung::setBoxHook(boxenVorher);
+    });
     m_reiter->w<QCheckBox>(QStringLiteral("Check_exakt"))->setChecked(true);
     QVERIFY(zeigeMitFokus());
     auto *vorauseingabe = m_reiter->tab->findChild<TzVorauseingabe *>();
@@ -878,11 +902,22 @@ void TestWidKordoArtikelAnfrageXTasten::priceTierTypedByHand()
     XTastatur tastatur;
     QString fehler;
     Sachbearbeiter sachbearbeiter(tastatur, [&]() { return suchen().join(QLatin1Char('/')); }, [&](QDialog *dlg) {
-        fehler = Sachbearbeiter::tippeVonHand(tastatur, dlg, {{"Tab", "5\r"}}, takt, false);
+        if (!duplikat) {
+            fehler = Sachbearbeiter::tippeVonHand(tastatur, dlg, {{"Tab", "5\r"}}, takt, false);
+            return;
+        }
+        // The box's buttons have no names to go by: typed where its
+        // keyboard is, and closed when it stays, so that the test goes on.
+        tastatur.tippe(QStringLiteral("3\r"), takt, {}, 300);
+        if (!QTest::qWaitFor([dlg]() { return !dlg->isVisible(); }, 5000)) {
+            fehler = QStringLiteral("the window stayed: ") + Sachbearbeiter::zustand(dlg);
+            dlg->done(QDialog::Rejected);
+        }
     });
+    const QStringList codes = duplikat ? QStringList{"OC90", "OC90"} : QStringList{"OC91"};
     {
         RechnerLast last(ausgelastet);
-        tastatur.scanne({QStringLiteral("OC91")}, 1, 0);
+        tastatur.scanne(codes, 1, 300);
         QVERIFY(XTastatur::warteAufRuhe(
             [&]() {
                 return tastatur.isFertig() && !m_reiter->tab->isBeschaeftigt() && !vorauseingabe->isOffen()
@@ -892,10 +927,12 @@ void TestWidKordoArtikelAnfrageXTasten::priceTierTypedByHand()
             [&]() { return int(suchen().size() + sachbearbeiter.gesehen.size() + m_reiter->nummern().size()); }));
     }
     QCOMPARE(fehler, QString());
-    QCOMPARE(sachbearbeiter.fokusse, QStringList{"DlgKordoStaffelInfo Tab"});
-    QCOMPARE(m_reiter->nummern(), QStringList{"OC91"});
-    QCOMPARE(mengen(0), QStringList{"50"});
-    QCOMPARE(suchen(), QStringList{"OC91"});
+    QCOMPARE(sachbearbeiter.gesehen, sachbearbeiter.gekommen);
+    QCOMPARE(sachbearbeiter.fokusse,
+             QStringList{duplikat ? QStringLiteral("QMessageBox ") : QStringLiteral("DlgKordoStaffelInfo Tab")});
+    QCOMPARE(m_reiter->nummern(), QStringList{codes.first()});
+    QCOMPARE(mengen(0), QStringList{duplikat ? QStringLiteral("2") : QStringLiteral("50")});
+    QCOMPARE(suchen(), codes);
     QCOMPARE(m_boxen.size(), 0);
     QVERIFY(nummernfeld()->text().isEmpty());
 }

@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QTest>
 
+#include <chrono>
+
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -188,6 +190,13 @@ bool XTastatur::warteBisAngekommen(int millisekunden)
     return true;
 }
 
+bool XTastatur::warteBeschaeftigt(int millisekunden)
+{
+    std::unique_lock<std::mutex> sperre(m_sperre);
+    return m_getippt.wait_for(sperre, std::chrono::milliseconds(millisekunden),
+                              [this]() { return m_auftraege.empty() && !m_tippt; });
+}
+
 bool XTastatur::warteAufRuhe(const std::function<bool()> &ruhig, const std::function<int()> &fortschritt,
                              int schrittMs)
 {
@@ -263,6 +272,7 @@ void XTastatur::laufe()
             XSync(anzeige, False);
         std::lock_guard<std::mutex> sperre(m_sperre);
         m_tippt = false;
+        m_getippt.notify_all();
     }
     if (anzeige)
         XCloseDisplay(anzeige);

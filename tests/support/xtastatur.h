@@ -82,6 +82,12 @@ public:
     // Waits until every key given has reached the X server and the program
     // has read them; false when the keys did not get through in time.
     bool warteBisAngekommen(int millisekunden = 10000);
+    // Waits until every key given has reached the X server without handling
+    // any event of the program meanwhile: the program is busy while they
+    // are typed and takes them in one go afterwards, as a loaded machine
+    // hands on the keys typed while it worked. False when they did not get
+    // through in time.
+    bool warteBeschaeftigt(int millisekunden = 10000);
 
     // Waits until the program is at rest after a burst, for as long as it
     // goes on: a loaded machine takes its time over a burst of many look-ups
@@ -102,6 +108,8 @@ private:
 
     std::mutex m_sperre;
     std::condition_variable m_wecker;
+    // Told whenever the thread has typed what it was given.
+    std::condition_variable m_getippt;
     struct Auftrag
     {
         QString text;

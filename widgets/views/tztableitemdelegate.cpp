@@ -293,12 +293,16 @@ bool TzTableItemDelegate::eventFilter(QObject *object, QEvent *event)
                 m_table->setRowHeight(m_table->currentRow(), fontHeight * qMax(lines + 1, 4) + 10);
                 return false;
             }
-            m_wache.enter(this, editor, [this](QWidget *e) {
-                const bool vorher = m_enterCommit;
-                m_enterCommit = true;
-                commitDataAndCloseEditor(e);
-                m_enterCommit = vorher;
-            });
+            emit enterBegonnen();
+            m_wache.enter(
+                this, editor,
+                [this](QWidget *e) {
+                    const bool vorher = m_enterCommit;
+                    m_enterCommit = true;
+                    commitDataAndCloseEditor(e);
+                    m_enterCommit = vorher;
+                },
+                [this]() { emit enterErledigt(); });
             return true;
         }
         if (keyEvent->key() == Qt::Key_Escape && isMehrzeiligCurrent())

@@ -78,6 +78,16 @@ public:
 public slots:
     void commitDataAndCloseEditor(QWidget *editor);
 
+signals:
+    // Enter was typed in an open editor; its value is committed once control
+    // is back in the event loop. Keys that reach the editor until then were
+    // typed after the Enter: they belong to what follows it.
+    void enterBegonnen();
+    // That Enter is done with: its value committed, or its commit came to
+    // nothing (the editor had gone, or its text went to the check before).
+    // Once for each enterBegonnen.
+    void enterErledigt();
+
 protected slots:
     void slotComboChanged();
     void slotSpinBoxValueChanged(int value);

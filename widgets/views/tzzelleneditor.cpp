@@ -146,20 +146,6 @@ void weiterTippen(QWidget *editor, const TzItem *item)
     lineEdit->end(false);
 }
 
-void commitLater(QObject *kontext, QWidget *editor, const std::function<void(QWidget *)> &commit)
-{
-    // The editor is still inside its own key handling, and the view may
-    // release it before the queued call comes.
-    QPointer<QWidget> guarded(editor);
-    QMetaObject::invokeMethod(
-        kontext,
-        [guarded, commit]() {
-            if (guarded)
-                commit(guarded);
-        },
-        Qt::QueuedConnection);
-}
-
 void Wache::schreibe(QWidget *editor, const std::function<void()> &schreiben)
 {
     QWidget *const vorher = m_schreibend;
@@ -185,15 +171,26 @@ void Wache::gibFrei(QWidget *editor)
     editor->deleteLater();
 }
 
-void Wache::enter(QObject *kontext, QWidget *editor, const std::function<void(QWidget *)> &commit)
+void Wache::enter(QObject *kontext, QWidget *editor, const std::function<void(QWidget *)> &commit,
+                  const std::function<void()> &danach)
 {
     m_enterOffen = editor;
-    commitLater(kontext, editor, [this, commit](QWidget *e) {
-        if (m_enterOffen != e)
-            return;
-        m_enterOffen = nullptr;
-        commit(e);
-    });
+    // The editor is still inside its own key handling, and the view may
+    // release it before the queued call comes; the commit may end kontext
+    // (and this watch with it).
+    QPointer<QWidget> bewacht(editor);
+    QPointer<QObject> ort(kontext);
+    QMetaObject::invokeMethod(
+        kontext,
+        [this, bewacht, ort, commit, danach]() {
+            if (bewacht && m_enterOffen == bewacht) {
+                m_enterOffen = nullptr;
+                commit(bewacht);
+            }
+            if (ort && danach)
+                danach();
+        },
+        Qt::QueuedConnection);
 }
 
 bool Wache::isFokusWegNachEnter(QWidget *editor, const QEvent *event)

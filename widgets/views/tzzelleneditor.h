@@ -51,10 +51,6 @@ QString getZahlEditText(const TzItem *item, const QString &editWert);
 // cursor to the end. Later shows (after scrolling) keep what was typed.
 void weiterTippen(QWidget *editor, const TzItem *item);
 
-// Calls commit(editor) once control is back in the event loop, unless the
-// editor is gone by then.
-void commitLater(QObject *kontext, QWidget *editor, const std::function<void(QWidget *)> &commit);
-
 // A delegate's watch over its editors while their values are committed.
 //
 // The check of a committed value may run an event loop (a message, a wait
@@ -77,8 +73,11 @@ public:
     void gibFrei(QWidget *editor);
 
     // Enter in the editor: commit(editor) comes once control is back in the
-    // event loop, unless the text went to the check meanwhile.
-    void enter(QObject *kontext, QWidget *editor, const std::function<void(QWidget *)> &commit);
+    // event loop, unless the editor has gone by then or its text went to the
+    // check meanwhile. danach runs after that in any case, once per Enter:
+    // the Enter is done with (kontext still there).
+    void enter(QObject *kontext, QWidget *editor, const std::function<void(QWidget *)> &commit,
+               const std::function<void()> &danach = {});
     // An event of the editor: whether it is the keyboard going elsewhere
     // while Enter's commit is still to come (not to another window or a
     // popup). The delegate then commits the editor and closes it at once.

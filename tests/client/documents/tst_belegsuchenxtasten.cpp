@@ -562,6 +562,10 @@ void TestBelegSuchenXTasten::complaintsScansWaitForTheWindows()
 void TestBelegSuchenXTasten::complaintTypedByHandIsBooked_data()
 {
     Sachbearbeiter::legeHandZeilenAn();
+    // As fast as a scanner's keys only a short word rolled over them: the
+    // reason "Kfz", ended with Enter.
+    QTest::newRow("12 ms, click, idle") << 12 << false << false;
+    QTest::newRow("18 ms, Tab, idle") << 18 << true << false;
 }
 
 // A number scanned into "Reklamationen" opens its complaint window, which
@@ -570,7 +574,8 @@ void TestBelegSuchenXTasten::complaintTypedByHandIsBooked_data()
 // number, then "Weiter" to the remark and "Senden", each click (or Tab)
 // the moment his last key is down. Every field keeps what he typed, the
 // complaint is booked with it, and none of it reaches the number field or
-// is looked up.
+// is looked up, not even a short reason and its Enter rolled over the keys
+// at a scanner's pace ("Kfz"): a person's few keys.
 void TestBelegSuchenXTasten::complaintTypedByHandIsBooked()
 {
     QFETCH(int, takt);
@@ -599,10 +604,12 @@ void TestBelegSuchenXTasten::complaintTypedByHandIsBooked()
     XTastatur tastatur;
     tastatur.setMitUmschalt(true);
     QString fehler;
+    const bool gerollt = takt < 40;
+    const QString grund = gerollt ? QStringLiteral("Kfz") : QStringLiteral("Filter undicht");
     const QList<Sachbearbeiter::Schritt> schritte{{"Lineed_menge", "12"},
                                                   {"But_weiter", {}},
                                                   {"But_weiter", {}},
-                                                  {"Lineed_reklamationsgrund", "Filter undicht"},
+                                                  {"Lineed_reklamationsgrund", gerollt ? grund + QLatin1Char('\r') : grund},
                                                   {"Lineed_internevorgangsnummer", "VG-77"},
                                                   {"But_weiter", {}},
                                                   {"PlainTextEdit_bemerkung", "Riss am Rand"},
@@ -633,7 +640,7 @@ void TestBelegSuchenXTasten::complaintTypedByHandIsBooked()
     const QDomElement reklamation = gebucht().first();
     const auto wert = [&reklamation](const char *name) { return reklamation.attribute(QLatin1String(name)); };
     QCOMPARE(wert("menge").toDouble(), 12.0);
-    QCOMPARE(wert("grund"), QStringLiteral("Filter undicht"));
+    QCOMPARE(wert("grund"), grund);
     QCOMPARE(wert("vorgangsnummer"), QStringLiteral("VG-77"));
     QCOMPARE(wert("bemerkung"), QStringLiteral("Riss am Rand"));
     QCOMPARE(gesucht(m_server), QStringList{nummer});

@@ -1,7 +1,9 @@
 #include "client/basket/kordopositionstable.h"
+#include "client/documents/dlgkordopositionsauswahl.h"
 #include "client/documents/widkordorueckgaben.h"
 #include "tests/client/documents/reitertesthilfe.h"
 #include "tests/client/positionstesthilfe.h"
+#include "tests/support/sachbearbeiter.h"
 #include "tests/support/scannerstoss.h"
 #include "tests/support/xtastatur.h"
 #include "utils/tzwarten.h"
@@ -29,6 +31,8 @@ private slots:
 
     void scannedBurstEachItsOwnReturnLine_data();
     void scannedBurstEachItsOwnReturnLine();
+    void invoiceChoiceAnsweredByHand_data();
+    void invoiceChoiceAnsweredByHand();
 
 private:
     // The tab is shown and has the X input focus in its search field.
@@ -159,6 +163,65 @@ void TestWidKordoRueckgabenXTasten::scannedBurstEachItsOwnReturnLine()
     QVERIFY(zurRuhe);
     QCOMPARE(suchfeld()->text().toUpper(), nummern.last());
     QCOMPARE(suchfeld()->selectedText().toUpper(), nummern.last());
+}
+
+void TestWidKordoRueckgabenXTasten::invoiceChoiceAnsweredByHand_data()
+{
+    QTest::addColumn<QString>("getippt");
+    QTest::addColumn<int>("takt");
+    // His digit and Enter rolled over the keys, as fast as a scanner's.
+    QTest::newRow("2 and Enter, 12 ms") << "2\r" << 12;
+    QTest::newRow("3 and Enter, 18 ms") << "3\r" << 18;
+}
+
+// "0986479R58" was delivered with two invoices: the choice asks which one.
+// The clerk marks the second and answers through the X server with a digit
+// (the quantity he has in mind) and Enter, rolled over the keys. The two
+// keys are his, the choice's, however fast: the list takes no digit, his
+// Enter answers with the line marked, which is listed, and nothing of them
+// reaches the search field or is searched.
+void TestWidKordoRueckgabenXTasten::invoiceChoiceAnsweredByHand()
+{
+    QFETCH(QString, getippt);
+    QFETCH(int, takt);
+    const QString nummer = QStringLiteral("0986479R58");
+    m_server.setAntwortHandler([&nummer](const TestPelmoraServer::Empfang &e) {
+        if (e.inhalt.documentElement().attribute(QStringLiteral("suchmuster")).toUpper() != nummer)
+            return Antwort::mitInhalt(listeXml({}));
+        return Antwort::mitInhalt(listeXml({zeileXml(600, nummer, QStringLiteral("2")),
+                                            zeileXml(700, nummer, QStringLiteral("1"))}));
+    });
+    Boxen boxen;
+    QVERIFY(zeigeMitFokus());
+    auto *vorauseingabe = m_tab->findChild<TzVorauseingabe *>();
+    QVERIFY(vorauseingabe);
+    XTastatur tastatur;
+    QString fehler;
+    Sachbearbeiter sachbearbeiter(tastatur, [this]() { return QString::number(m_server.empfangen().size()); },
+                                  [&](QDialog *dlg) {
+                                      if (auto *auswahl = qobject_cast<DlgKordoPositionsAuswahl *>(dlg))
+                                          kind<T>(auswahl, "Tab")->selectRow(1);
+                                      fehler = Sachbearbeiter::tippeVonHand(tastatur, dlg, {{"Tab", getippt}}, takt,
+                                                                            false);
+                                  });
+    tastatur.scanne({nummer}, 1, 0);
+    QVERIFY(XTastatur::warteAufRuhe(
+        [&]() {
+            return tastatur.isFertig() && !vorauseingabe->isOffen() && !sachbearbeiter.gesehen.isEmpty()
+                && !QApplication::activeModalWidget();
+        },
+        [&]() { return int(m_server.empfangen().size() + sachbearbeiter.gesehen.size() + tabelle()->rowCount()); }));
+    QCOMPARE(fehler, QString());
+    QCOMPARE(sachbearbeiter.gesehen, sachbearbeiter.gekommen);
+    QCOMPARE(sachbearbeiter.fokusse, QStringList{"DlgKordoPositionsAuswahl Tab"});
+    QStringList gesucht;
+    for (const TestPelmoraServer::Empfang &e : m_server.empfangen())
+        gesucht << e.inhalt.documentElement().attribute(QStringLiteral("suchmuster")).toUpper();
+    QCOMPARE(gesucht, QStringList{nummer});
+    QCOMPARE(tabelle()->rowCount(), 1);
+    QCOMPARE(tabelle()->getPositionsID(0), 700);
+    QCOMPARE(boxen.texte(), QStringList());
+    QCOMPARE(suchfeld()->text(), QString());
 }
 
 QTEST_MAIN(TestWidKordoRueckgabenXTasten)
