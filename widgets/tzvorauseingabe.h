@@ -210,10 +210,16 @@ private:
     {
         int key = 0;
         QString text;
+        // A key the number field does not take (F12, Escape, Tab), read
+        // while what was typed before is taken in: it acts in the field's
+        // window in its turn, as the clerk pressed it there.
+        bool fuerFenster = false;
+        Qt::KeyboardModifiers modifiers;
     };
     // Gives the keys typed ahead to the number field in order: text is
     // typed, Backspace deletes, Enter starts the look-up of what the field
-    // holds (through the signal suche). Nothing while a look-up runs; it
+    // holds (through the signal suche), any other key goes to the field's
+    // window (a shortcut acts). Nothing while a look-up runs; it
     // goes on at the end of that look-up.
     void gibWeiter();
     // The moment the window shows something new: what the window system
