@@ -915,6 +915,18 @@ bool TzVorauseingabe::eventFilter(QObject *objekt, QEvent *event)
         if (widget && widget->isAncestorOf(m_feld))
             return false;
     }
+    if (m_offen && !m_nimmt && event->spontaneous() && isGeschlossen(objekt)) {
+        // Sent to a question answered since (F12 pressed with the Return
+        // that closed the box): the closed window would do nothing with it.
+        // It was typed for the field's window and waits there in its turn.
+        if (typ == QEvent::ShortcutOverride)
+            event->accept();
+        else if (typ == QEvent::KeyPress && isFeldTaste(*taste))
+            behalte(taste->key(), getipptDer(*taste), xZeitDer(*taste));
+        else if (typ == QEvent::KeyPress && !isModifierTaste(taste->key()))
+            behalteFuerFenster(*taste);
+        return true;
+    }
     if (!isFeldTaste(*taste)) {
         // Any other key the clerk presses (Tab, Escape, a shortcut) comes
         // after the run held: that run was his.
@@ -927,11 +939,10 @@ bool TzVorauseingabe::eventFilter(QObject *objekt, QEvent *event)
         // the look-up's end, and is never lost. No shortcut takes its offer.
         if (m_nimmt && typ != QEvent::KeyRelease && !isModifierTaste(taste->key()) && taste->key() != 0
             && taste->key() != Qt::Key_unknown) {
-            if (typ == QEvent::ShortcutOverride) {
+            if (typ == QEvent::ShortcutOverride)
                 event->accept();
-            } else {
-                m_tasten.append(Taste{taste->key(), taste->text(), true, taste->modifiers()});
-            }
+            else
+                behalteFuerFenster(*taste);
         }
         return m_nimmt;
     }
@@ -979,6 +990,23 @@ void TzVorauseingabe::behalte(int key, const QString &text, unsigned long zeit)
     // takes it in its turn.
     if (m_suchen == 0 && !m_gibtWeiter && !m_nimmt)
         QMetaObject::invokeMethod(this, &TzVorauseingabe::gibWeiter, Qt::QueuedConnection);
+}
+
+void TzVorauseingabe::behalteFuerFenster(const QKeyEvent &taste)
+{
+    if (taste.key() == 0 || taste.key() == Qt::Key_unknown)
+        return;
+    m_tasten.append(Taste{taste.key(), taste.text(), true, taste.modifiers()});
+    if (m_suchen == 0 && !m_gibtWeiter && !m_nimmt)
+        QMetaObject::invokeMethod(this, &TzVorauseingabe::gibWeiter, Qt::QueuedConnection);
+}
+
+bool TzVorauseingabe::isGeschlossen(const QObject *objekt)
+{
+    if (const auto *widget = qobject_cast<const QWidget *>(objekt))
+        return !widget->window()->isVisible();
+    const auto *fenster = qobject_cast<const QWindow *>(objekt);
+    return fenster && !fenster->isVisible();
 }
 
 bool TzVorauseingabe::isInFrage(const QObject *objekt)

@@ -278,6 +278,11 @@ private:
     // last key by more than a scanner's gap, the run ends once no Enter can
     // make it a scan any more.
     void entscheideLauf();
+    // Keeps a key the number field does not take, to act in the field's
+    // window in its turn.
+    void behalteFuerFenster(const QKeyEvent &taste);
+    // The key reaches a window that has closed (a question answered).
+    static bool isGeschlossen(const QObject *objekt);
     // The widget stands in the window of a question (a modal dialog other
     // than the window of a wait for the server).
     static bool isInFrage(const QObject *objekt);
