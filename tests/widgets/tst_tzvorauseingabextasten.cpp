@@ -104,6 +104,7 @@ private slots:
     void capitalsTypedWhileTheWaitShowsKeepTheirCase();
     void scanReachingAQuestionWaitsWhole_data();
     void scanReachingAQuestionWaitsWhole();
+    void windowComingUpAsALookUpEndsTakesKeysAndClicks();
 };
 
 void TestTzVorauseingabeXTasten::initTestCase()
@@ -327,6 +328,54 @@ void TestTzVorauseingabeXTasten::scanReachingAQuestionWaitsWhole()
     QTRY_VERIFY(!vorauseingabe.isOffen());
     QCOMPARE(nf.gesucht, gesuchtErwartet);
     QCOMPARE(nf.feld->text(), feldErwartet);
+}
+
+// As a look-up ends, what the window system still holds of the keys typed
+// before is taken in for the number field. A window that comes up during
+// that moment (from a queued call or a timer) runs its own loop inside it:
+// it gets the keys typed into it and its clicks, and none of them goes to
+// the number field; it never stands there taking nothing.
+void TestTzVorauseingabeXTasten::windowComingUpAsALookUpEndsTakesKeysAndClicks()
+{
+    Nummernfenster n;
+    QVERIFY(n.zeige());
+    QString getippt;
+    bool geklickt = false;
+    bool liegengeblieben = false;
+    n.vorauseingabe.beginneSuche();
+    QTimer::singleShot(0, &n.fenster, [&]() {
+        QDialog dialog(&n.fenster);
+        auto *zeile = new QLineEdit(&dialog);
+        auto *knopf = new QPushButton(QStringLiteral("OK"), &dialog);
+        auto *layout = new QVBoxLayout(&dialog);
+        layout->addWidget(zeile);
+        layout->addWidget(knopf);
+        QObject::connect(knopf, &QPushButton::clicked, &dialog, [&]() {
+            geklickt = true;
+            dialog.accept();
+        });
+        QTimer::singleShot(0, &dialog, [&]() {
+            QTest::keyClicks(zeile, QStringLiteral("Eva"));
+            getippt = zeile->text();
+            QTest::mouseClick(knopf, Qt::LeftButton);
+        });
+        // A window that took nothing is closed, so that the test fails
+        // instead of waiting.
+        QTimer::singleShot(3000, &dialog, [&]() {
+            liegengeblieben = true;
+            dialog.reject();
+        });
+        dialog.exec();
+    });
+    n.vorauseingabe.beendeSuche();
+    QTRY_VERIFY(!getippt.isEmpty() || liegengeblieben);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(getippt, QStringLiteral("Eva"));
+    QVERIFY(geklickt);
+    QVERIFY(!liegengeblieben);
+    QTRY_VERIFY(!n.vorauseingabe.isOffen());
+    QCOMPARE(n.feld->text(), QString());
+    QCOMPARE(n.gesucht, QStringList());
 }
 
 QTEST_MAIN(TestTzVorauseingabeXTasten)
