@@ -6,6 +6,7 @@
 #include "widgets/tzblockdialog.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QStringList>
 
 #include <algorithm>
@@ -35,6 +36,41 @@ std::vector<std::unique_ptr<TzWarten::Anliegen>> &busyAnliegen()
     return *anliegen;
 }
 
+// Per open level, the window that waited for the user as it began (null:
+// none but the popup): a window that comes up later, during the level (a
+// box the work asks), is one the user must answer before the level can go
+// on.
+std::vector<QPointer<QWidget>> &busyFragen()
+{
+    static auto *fragen = new std::vector<QPointer<QWidget>>;
+    return *fragen;
+}
+
+// The window that waits for the user now, the popup aside.
+QWidget *fragendesFenster()
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal && modal == busyPopup)
+        return busyFragen().empty() ? nullptr : busyFragen().back().data();
+    return modal;
+}
+
+// The popup shows the text and takes the user's input from the other
+// windows, but never from a window that came up during the open level and
+// waits for his answer: over it, it would take every key and click until
+// the level ends, which waits for that answer. It then keeps the text for
+// later.
+void zeigePopup(const QString &text)
+{
+    QWidget *frage = fragendesFenster();
+    if (!busyPopup->isVisible() && frage && frage != busyFragen().back()) {
+        busyPopup->setText(text);
+        return;
+    }
+    busyPopup->show();
+    busyPopup->setText(text);
+}
+
 // A wait for the desktop's keyring shows like any other longer operation; a
 // program without widgets (the demo server) shows nothing, as it cannot
 // create the popup.
@@ -59,6 +95,7 @@ void setBusyStatus(bool busy, QString text)
         ++busyZaehler;
         QApplication::setOverrideCursor(Qt::WaitCursor);
         busyAnliegen().push_back(text.isEmpty() ? nullptr : std::make_unique<TzWarten::Anliegen>(text));
+        busyFragen().push_back(fragendesFenster());
         if (text.isEmpty() && !texte.isEmpty())
             text = texte.last();
         texte.append(text);
@@ -67,6 +104,7 @@ void setBusyStatus(bool busy, QString text)
         QApplication::restoreOverrideCursor();
         texte.removeLast();
         busyAnliegen().pop_back();
+        busyFragen().pop_back();
         if (!texte.isEmpty())
             text = texte.last();
     }
@@ -76,14 +114,14 @@ void setBusyStatus(bool busy, QString text)
         busyPopup = nullptr;
         texte.clear();
         busyAnliegen().clear();
+        busyFragen().clear();
     } else {
         if (!busyPopup) {
             busyPopup = new TzBlockDialog(nullptr);
             Tz::markiereOhneBezug(busyPopup);
         }
         if (!text.isEmpty()) {
-            busyPopup->show();
-            busyPopup->setText(text);
+            zeigePopup(text);
         } else {
             busyPopup->hide();
         }
@@ -104,10 +142,8 @@ void setBusyText(QString text)
             (*eigene)->setText(text);
         else
             ebenen.back() = std::make_unique<TzWarten::Anliegen>(text);
-        if (busyPopup) {
-            busyPopup->show();
-            busyPopup->setText(text);
-        }
+        if (busyPopup)
+            zeigePopup(text);
     }
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <qpa/qplatformnativeinterface.h>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <algorithm>
 #include <utility>
@@ -675,6 +676,15 @@ bool TzVorauseingabe::nativeEventFilter(const QByteArray &typ, void *nachricht, 
         // answer came) reaches no window in Qt: it was typed ahead.
         if (getFenster(taste.fenster))
             return false;
+        // A key the field does not take (F12 pressed right behind the
+        // Return that closed a question) goes to the field's window, where
+        // the clerk sees the keyboard now.
+        if (taste.key == 0 && taste.text.isEmpty()) {
+            if (QWindow *feldFenster = m_feld->window()->windowHandle()) {
+                TzXTaste::lenkeUm(nachricht, feldFenster->winId());
+                return false;
+            }
+        }
         if (taste.gedrueckt && (taste.key != 0 || !taste.text.isEmpty()))
             behalte(taste.key, taste.text, taste.zeit);
         return true;
@@ -737,6 +747,24 @@ void TzVorauseingabe::gibWeiter()
         emit eingabeZurueck();
         while (!m_tasten.isEmpty() && m_feld && m_suchen == 0) {
             const Taste taste = m_tasten.takeFirst();
+            if (taste.fuerFenster) {
+                // The last key typed ahead closes the keeper before it acts:
+                // a window it opens (F12: "Gutschrift senden") takes its keys
+                // and clicks as any other.
+                if (m_tasten.isEmpty()) {
+                    m_offen = false;
+                    m_frageKommt = false;
+                    m_frageDa = false;
+                }
+                if (QWindow *fenster = m_feld->window()->windowHandle()) {
+                    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
+                        fenster, QEvent::KeyPress, taste.key, taste.modifiers, taste.text);
+                    if (m_feld && fenster == m_feld->window()->windowHandle())
+                        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
+                            fenster, QEvent::KeyRelease, taste.key, taste.modifiers, taste.text);
+                }
+                continue;
+            }
             if (taste.key == Qt::Key_Return || taste.key == Qt::Key_Enter) {
                 // A second line end of a scanner asks for nothing.
                 if (m_neueNummer || m_feld->text().trimmed().isEmpty())
@@ -849,6 +877,14 @@ bool TzVorauseingabe::eventFilter(QObject *objekt, QEvent *event)
         if (fenster && fenster->isWindow() && qobject_cast<const TzWarteDialog *>(fenster))
             nimmGetipptes();
     }
+    if (typ == QEvent::Show && m_nimmt) {
+        // A window that comes up while what was typed before is taken in
+        // (from a timer, a queued call) runs its own loop inside the take-in:
+        // the take-in ends for it, or it would get no key and no click.
+        const auto *fenster = qobject_cast<const QWidget *>(objekt);
+        if (fenster && fenster->isWindow() && fenster->isModal() && !qobject_cast<const TzWarteDialog *>(fenster))
+            m_nimmt = false;
+    }
     if (typ == QEvent::Show && m_frageKommt) {
         // The question's window shows: from now on, its keys are judged by
         // their time against this moment.
@@ -879,12 +915,35 @@ bool TzVorauseingabe::eventFilter(QObject *objekt, QEvent *event)
         if (widget && widget->isAncestorOf(m_feld))
             return false;
     }
+    if (m_offen && !m_nimmt && event->spontaneous() && isGeschlossen(objekt)) {
+        // Sent to a question answered since (F12 pressed with the Return
+        // that closed the box): the closed window would do nothing with it.
+        // It was typed for the field's window and waits there in its turn.
+        if (typ == QEvent::ShortcutOverride)
+            event->accept();
+        else if (typ == QEvent::KeyPress && isFeldTaste(*taste))
+            behalte(taste->key(), getipptDer(*taste), xZeitDer(*taste));
+        else if (typ == QEvent::KeyPress && !isModifierTaste(taste->key()))
+            behalteFuerFenster(*taste);
+        return true;
+    }
     if (!isFeldTaste(*taste)) {
         // Any other key the clerk presses (Tab, Escape, a shortcut) comes
         // after the run held: that run was his.
         if (!m_lauf.isEmpty() && typ != QEvent::KeyRelease && !isModifierTaste(taste->key()) && !m_nimmt
             && isInFrage(objekt))
             schliesseLauf();
+        // Read while what was typed before is taken in (F12 right after the
+        // Return that answered a question): it acts in the field's window in
+        // its turn, after the keys typed before it, never now, from within
+        // the look-up's end, and is never lost. No shortcut takes its offer.
+        if (m_nimmt && typ != QEvent::KeyRelease && !isModifierTaste(taste->key()) && taste->key() != 0
+            && taste->key() != Qt::Key_unknown) {
+            if (typ == QEvent::ShortcutOverride)
+                event->accept();
+            else
+                behalteFuerFenster(*taste);
+        }
         return m_nimmt;
     }
     // The keys the field takes as they come: a burst may go on into a
@@ -924,13 +983,30 @@ bool TzVorauseingabe::eventFilter(QObject *objekt, QEvent *event)
 
 void TzVorauseingabe::behalte(int key, const QString &text, unsigned long zeit)
 {
-    m_tasten.append(Taste{key, text});
+    m_tasten.append(Taste{key, text, false, Qt::NoModifier});
     merkeTastenZeit(zeit, true);
     merkeFeldTaste(key, zeit);
     // Typed ahead while no look-up runs (the hand-over is due): the field
     // takes it in its turn.
     if (m_suchen == 0 && !m_gibtWeiter && !m_nimmt)
         QMetaObject::invokeMethod(this, &TzVorauseingabe::gibWeiter, Qt::QueuedConnection);
+}
+
+void TzVorauseingabe::behalteFuerFenster(const QKeyEvent &taste)
+{
+    if (taste.key() == 0 || taste.key() == Qt::Key_unknown)
+        return;
+    m_tasten.append(Taste{taste.key(), taste.text(), true, taste.modifiers()});
+    if (m_suchen == 0 && !m_gibtWeiter && !m_nimmt)
+        QMetaObject::invokeMethod(this, &TzVorauseingabe::gibWeiter, Qt::QueuedConnection);
+}
+
+bool TzVorauseingabe::isGeschlossen(const QObject *objekt)
+{
+    if (const auto *widget = qobject_cast<const QWidget *>(objekt))
+        return !widget->window()->isVisible();
+    const auto *fenster = qobject_cast<const QWindow *>(objekt);
+    return fenster && !fenster->isVisible();
 }
 
 bool TzVorauseingabe::isInFrage(const QObject *objekt)

@@ -210,10 +210,16 @@ private:
     {
         int key = 0;
         QString text;
+        // A key the number field does not take (F12, Escape, Tab), read
+        // while what was typed before is taken in: it acts in the field's
+        // window in its turn, as the clerk pressed it there.
+        bool fuerFenster = false;
+        Qt::KeyboardModifiers modifiers;
     };
     // Gives the keys typed ahead to the number field in order: text is
     // typed, Backspace deletes, Enter starts the look-up of what the field
-    // holds (through the signal suche). Nothing while a look-up runs; it
+    // holds (through the signal suche), any other key goes to the field's
+    // window (a shortcut acts). Nothing while a look-up runs; it
     // goes on at the end of that look-up.
     void gibWeiter();
     // The moment the window shows something new: what the window system
@@ -272,6 +278,11 @@ private:
     // last key by more than a scanner's gap, the run ends once no Enter can
     // make it a scan any more.
     void entscheideLauf();
+    // Keeps a key the number field does not take, to act in the field's
+    // window in its turn.
+    void behalteFuerFenster(const QKeyEvent &taste);
+    // The key reaches a window that has closed (a question answered).
+    static bool isGeschlossen(const QObject *objekt);
     // The widget stands in the window of a question (a modal dialog other
     // than the window of a wait for the server).
     static bool isInFrage(const QObject *objekt);

@@ -84,6 +84,14 @@ bool TzXTaste::textMit(quint32 keyCode, quint32 modifiers, QString *text)
     return true;
 }
 
+void TzXTaste::lenkeUm(void *nachricht, quintptr fenster)
+{
+    // Press and release share their layout.
+    auto *x = static_cast<xcb_key_press_event_t *>(nachricht);
+    x->event = static_cast<xcb_window_t>(fenster);
+    x->child = XCB_NONE;
+}
+
 bool TzXTaste::lies(const QByteArray &typ, void *nachricht, TzXTaste *taste)
 {
     if (typ != "xcb_generic_event_t" || !nachricht)

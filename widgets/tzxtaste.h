@@ -21,6 +21,10 @@ struct TzXTaste
     // Reads a key press or release from a native event of the xcb platform;
     // false for any other event.
     static bool lies(const QByteArray &typ, void *nachricht, TzXTaste *taste);
+    // Sends the key of the native event (as lies read it) to another X
+    // window of the program: Qt then gives it to that window, as if the
+    // server had sent it there.
+    static void lenkeUm(void *nachricht, quintptr fenster);
 
     // The text of the key of that X key code with the modifiers the X server
     // sent with it (Shift among them), as lies reads it; false without an X

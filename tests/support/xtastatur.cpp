@@ -33,6 +33,19 @@ bool xTasteFuer(Display *anzeige, QChar zeichen, bool grossMitUmschalt, KeyCode 
     return true;
 }
 
+// Sends one step of a hand to the server, paced there after the one before.
+void schicke(Display *anzeige, const XTastatur::Schritt &schritt)
+{
+    const KeySym symbol = XStringToKeysym(schritt.taste.toLatin1().constData());
+    const KeyCode taste = symbol == NoSymbol ? 0 : XKeysymToKeycode(anzeige, symbol);
+    if (taste == 0) {
+        qWarning("XTastatur: no key '%s'", qPrintable(schritt.taste));
+        return;
+    }
+    XTestFakeKeyEvent(anzeige, taste, schritt.gedrueckt ? True : False,
+                      static_cast<unsigned long>(qMax(0, schritt.pauseMs)));
+}
+
 } // namespace
 
 XTastatur::XTastatur() : m_faden([this]() { laufe(); }) {}
@@ -64,7 +77,7 @@ void XTastatur::tippe(const QString &text, int verzoegerungMs, const QList<int> 
 {
     {
         std::lock_guard<std::mutex> sperre(m_sperre);
-        m_auftraege.push_back(Auftrag{text, verzoegerungMs, pausenMs, vorherMs, m_mitUmschalt});
+        m_auftraege.push_back(Auftrag{text, verzoegerungMs, pausenMs, vorherMs, m_mitUmschalt, {}});
     }
     m_wecker.notify_all();
 }
@@ -81,6 +94,17 @@ void XTastatur::scanne(const QStringList &codes, int verzoegerungMs, int pauseMs
     }
 }
 
+void XTastatur::drueckeNebenher(const QList<Schritt> &schritte)
+{
+    {
+        std::lock_guard<std::mutex> sperre(m_sperre);
+        Auftrag auftrag;
+        auftrag.schritte = schritte;
+        m_auftraege.push_back(auftrag);
+    }
+    m_wecker.notify_all();
+}
+
 void XTastatur::druecke(const QList<Schritt> &schritte)
 {
     // After what was given to type before.
@@ -89,16 +113,8 @@ void XTastatur::druecke(const QList<Schritt> &schritte)
     Display *anzeige = XOpenDisplay(nullptr);
     if (!anzeige)
         return;
-    for (const Schritt &schritt : schritte) {
-        const KeySym symbol = XStringToKeysym(schritt.taste.toLatin1().constData());
-        const KeyCode taste = symbol == NoSymbol ? 0 : XKeysymToKeycode(anzeige, symbol);
-        if (taste == 0) {
-            qWarning("XTastatur: no key '%s'", qPrintable(schritt.taste));
-            continue;
-        }
-        XTestFakeKeyEvent(anzeige, taste, schritt.gedrueckt ? True : False,
-                          static_cast<unsigned long>(qMax(0, schritt.pauseMs)));
-    }
+    for (const Schritt &schritt : schritte)
+        schicke(anzeige, schritt);
     XSync(anzeige, False);
     XCloseDisplay(anzeige);
 }
@@ -242,6 +258,12 @@ void XTastatur::laufe()
         // after the one before, so that the gaps the program sees in the
         // keys' times are the scanner's, however late this thread runs on a
         // loaded machine.
+        for (const Schritt &schritt : qAsConst(auftrag.schritte)) {
+            if (!anzeige)
+                break;
+            schicke(anzeige, schritt);
+            XFlush(anzeige);
+        }
         int zeile = 0;
         unsigned long warte = static_cast<unsigned long>(auftrag.vorher);
         for (const QChar zeichen : auftrag.text) {

@@ -60,6 +60,10 @@ public:
     // and presses a letter, after what was typed before; returns once the
     // X server has handled them all.
     void druecke(const QList<Schritt> &schritte);
+    // The same from the thread that types, after what was given before, and
+    // returns at once: a person's hand while the program runs on (answers a
+    // box, presses the next key), each step paced by the X server.
+    void drueckeNebenher(const QList<Schritt> &schritte);
     // Moves the mouse to the point of the screen and clicks its left button
     // there, through the X server, after what was typed before (a click gets
     // the X server's time as a key does, which a window manager asks of a
@@ -117,6 +121,8 @@ private:
         QList<int> pausen;
         int vorher = 0;
         bool umschalt = false;
+        // Keys by name instead of text (drueckeNebenher).
+        QList<Schritt> schritte;
     };
     std::deque<Auftrag> m_auftraege;
     bool m_tippt = false;

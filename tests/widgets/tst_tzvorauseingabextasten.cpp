@@ -1,5 +1,8 @@
+#include "tests/support/fensterfolge.h"
 #include "tests/support/xtastatur.h"
 #include "utils/tzwarten.h"
+#include "widgets/infobox.h"
+#include "widgets/tzbusystatus.h"
 #include "widgets/tzvorauseingabe.h"
 #include "widgets/tzwartedialog.h"
 #include "widgets/tzxtaste.h"
@@ -104,6 +107,9 @@ private slots:
     void capitalsTypedWhileTheWaitShowsKeepTheirCase();
     void scanReachingAQuestionWaitsWhole_data();
     void scanReachingAQuestionWaitsWhole();
+    void windowComingUpAsALookUpEndsTakesKeysAndClicks();
+    void boxOfABusyPhaseAnswersAfterANestedPhase_data();
+    void boxOfABusyPhaseAnswersAfterANestedPhase();
 };
 
 void TestTzVorauseingabeXTasten::initTestCase()
@@ -327,6 +333,114 @@ void TestTzVorauseingabeXTasten::scanReachingAQuestionWaitsWhole()
     QTRY_VERIFY(!vorauseingabe.isOffen());
     QCOMPARE(nf.gesucht, gesuchtErwartet);
     QCOMPARE(nf.feld->text(), feldErwartet);
+}
+
+// As a look-up ends, what the window system still holds of the keys typed
+// before is taken in for the number field. A window that comes up during
+// that moment (from a queued call or a timer) runs its own loop inside it:
+// it gets the keys typed into it and its clicks, and none of them goes to
+// the number field; it never stands there taking nothing.
+void TestTzVorauseingabeXTasten::windowComingUpAsALookUpEndsTakesKeysAndClicks()
+{
+    Nummernfenster n;
+    QVERIFY(n.zeige());
+    QString getippt;
+    bool geklickt = false;
+    bool liegengeblieben = false;
+    n.vorauseingabe.beginneSuche();
+    QTimer::singleShot(0, &n.fenster, [&]() {
+        QDialog dialog(&n.fenster);
+        auto *zeile = new QLineEdit(&dialog);
+        auto *knopf = new QPushButton(QStringLiteral("OK"), &dialog);
+        auto *layout = new QVBoxLayout(&dialog);
+        layout->addWidget(zeile);
+        layout->addWidget(knopf);
+        QObject::connect(knopf, &QPushButton::clicked, &dialog, [&]() {
+            geklickt = true;
+            dialog.accept();
+        });
+        QTimer::singleShot(0, &dialog, [&]() {
+            QTest::keyClicks(zeile, QStringLiteral("Eva"));
+            getippt = zeile->text();
+            QTest::mouseClick(knopf, Qt::LeftButton);
+        });
+        // A window that took nothing is closed, so that the test fails
+        // instead of waiting.
+        QTimer::singleShot(3000, &dialog, [&]() {
+            liegengeblieben = true;
+            dialog.reject();
+        });
+        dialog.exec();
+    });
+    n.vorauseingabe.beendeSuche();
+    QTRY_VERIFY(!getippt.isEmpty() || liegengeblieben);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(getippt, QStringLiteral("Eva"));
+    QVERIFY(geklickt);
+    QVERIFY(!liegengeblieben);
+    QTRY_VERIFY(!n.vorauseingabe.isOffen());
+    QCOMPARE(n.feld->text(), QString());
+    QCOMPARE(n.gesucht, QStringList());
+}
+
+void TestTzVorauseingabeXTasten::boxOfABusyPhaseAnswersAfterANestedPhase_data()
+{
+    // The text of the busy phase the box is asked in: none (its popup does
+    // not show) or one (it shows below the box).
+    // While the box waits, a nested phase with a text begins and ends, or
+    // the phase's text changes.
+    QTest::addColumn<QString>("aussen");
+    QTest::addColumn<bool>("neuerText");
+    QTest::newRow("phase without a text, nested phase") << QString() << false;
+    QTest::newRow("phase with a text, nested phase") << QStringLiteral("Lade Belege") << false;
+    QTest::newRow("phase without a text, text set") << QString() << true;
+    QTest::newRow("phase with a text, text changed") << QStringLiteral("Lade Belege") << true;
+}
+
+// A box asked during a busy phase; while it waits, a nested phase with a
+// text of its own begins and ends (its popup, which takes no key and cannot
+// be closed, shows over the box meanwhile), or the phase's text changes.
+// Then the clerk answers the box with Return through the X server: the
+// popup is not left over the box, the box has the keyboard and takes his
+// key.
+void TestTzVorauseingabeXTasten::boxOfABusyPhaseAnswersAfterANestedPhase()
+{
+    QFETCH(QString, aussen);
+    QFETCH(bool, neuerText);
+    Nummernfenster n;
+    QVERIFY(n.zeige());
+    XTastatur tastatur;
+    Fensterfolge folge;
+    folge.schritt("QMessageBox", [&]() {
+        if (neuerText) {
+            Tz::setBusyText(QStringLiteral("Sende Auftrag"));
+        } else {
+            Tz::setBusyStatus(true, QStringLiteral("Sende Auftrag"));
+            Tz::setBusyStatus(false);
+        }
+        tastatur.drueckeNebenher({{QStringLiteral("Return"), true, 200}, {QStringLiteral("Return"), false, 80}});
+    });
+    bool liegengeblieben = false;
+    QTimer notfalls;
+    notfalls.setSingleShot(true);
+    QObject::connect(&notfalls, &QTimer::timeout, &n.fenster, [&liegengeblieben]() {
+        for (QWidget *fenster : QApplication::topLevelWidgets()) {
+            if (auto *box = qobject_cast<QMessageBox *>(fenster); box && box->isVisible()) {
+                liegengeblieben = true;
+                box->reject();
+            }
+        }
+    });
+    notfalls.start(5000);
+    Tz::setBusyStatus(true, aussen);
+    const int antwort =
+        InfoBox::showHinweis(QStringLiteral("Jetzt senden?"), QStringLiteral("Jetzt"), QStringLiteral("Später"));
+    Tz::setBusyStatus(false);
+    QVERIFY(tastatur.warteBisAngekommen());
+    QVERIFY(!liegengeblieben);
+    QVERIFY(folge.isFertig());
+    QCOMPARE(antwort, 0);
+    QVERIFY(!QApplication::activeModalWidget());
 }
 
 QTEST_MAIN(TestTzVorauseingabeXTasten)

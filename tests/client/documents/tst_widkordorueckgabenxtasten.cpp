@@ -3,6 +3,7 @@
 #include "client/documents/widkordorueckgaben.h"
 #include "tests/client/documents/reitertesthilfe.h"
 #include "tests/client/positionstesthilfe.h"
+#include "tests/support/fensterfolge.h"
 #include "tests/support/sachbearbeiter.h"
 #include "tests/support/scannerstoss.h"
 #include "tests/support/xtastatur.h"
@@ -10,7 +11,10 @@
 #include "widgets/tzvorauseingabe.h"
 #include "widgets/tzwartedialog.h"
 
+#include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QtTest>
 
 using namespace ReiterTest;
@@ -33,6 +37,8 @@ private slots:
     void scannedBurstEachItsOwnReturnLine();
     void invoiceChoiceAnsweredByHand_data();
     void invoiceChoiceAnsweredByHand();
+    void creditNoteRightAfterTheBoxOfANumberNotFound_data();
+    void creditNoteRightAfterTheBoxOfANumberNotFound();
 
 private:
     // The tab is shown and has the X input focus in its search field.
@@ -222,6 +228,109 @@ void TestWidKordoRueckgabenXTasten::invoiceChoiceAnsweredByHand()
     QCOMPARE(tabelle()->getPositionsID(0), 700);
     QCOMPARE(boxen.texte(), QStringList());
     QCOMPARE(suchfeld()->text(), QString());
+}
+
+void TestWidKordoRueckgabenXTasten::creditNoteRightAfterTheBoxOfANumberNotFound_data()
+{
+    // The number before the box: scanned, or typed by the clerk at 60 ms a
+    // key; how long after the box showed he presses Return, and when F12
+    // follows the Return's press (before its release: rolled over the keys).
+    QTest::addColumn<bool>("gescannt");
+    QTest::addColumn<bool>("ausgelastet");
+    QTest::addColumn<int>("returnNach");
+    QTest::addColumn<int>("f12Nach");
+    QTest::newRow("scanned, Return after 300 ms, F12 after 130 ms") << true << false << 300 << 130;
+    QTest::newRow("scanned, Return after 200 ms, F12 rolled") << true << false << 200 << 40;
+    // F12 pressed with the Return: the server sends it to the box, which
+    // is gone by the time the program reads it.
+    QTest::newRow("scanned, Return after 300 ms, F12 with it") << true << false << 300 << 2;
+    QTest::newRow("scanned, Return after 2 s, F12 with it") << true << false << 2000 << 2;
+    QTest::newRow("scanned, busy, Return after 300 ms, F12 with it") << true << true << 300 << 2;
+    QTest::newRow("scanned, busy, Return after 400 ms, F12 after 250 ms") << true << true << 400 << 250;
+    QTest::newRow("typed, Return after 300 ms, F12 after 100 ms") << false << false << 300 << 100;
+}
+
+// The server finds nothing for the number: the clerk answers the box that
+// says so with Return a moment after it showed and presses F12 right behind
+// it to send the credit note for the line listed. The Return closes the
+// box, F12 opens "Gutschrift senden" once, which has the keyboard in its
+// first field and closes with Escape; no window is left that takes no key.
+void TestWidKordoRueckgabenXTasten::creditNoteRightAfterTheBoxOfANumberNotFound()
+{
+    QFETCH(bool, gescannt);
+    QFETCH(bool, ausgelastet);
+    QFETCH(int, returnNach);
+    QFETCH(int, f12Nach);
+    m_tab->addPosition(zeile(2000, QStringLiteral("LAGER-1000"), QStringLiteral("3")));
+    m_server.setAntwortHandler(
+        [](const TestPelmoraServer::Empfang &) { return Antwort::mitInhalt(listeXml(QStringList())); });
+    QVERIFY(zeigeMitFokus());
+    XTastatur tastatur;
+    tastatur.setMitUmschalt(true);
+    Fensterfolge folge;
+    QStringList boxen;
+    folge.schritt("QMessageBox", [&]() {
+        boxen << static_cast<QMessageBox *>(QApplication::activeModalWidget())->text();
+        tastatur.drueckeNebenher({{QStringLiteral("Return"), true, returnNach},
+                                  {QStringLiteral("F12"), true, f12Nach},
+                                  {QStringLiteral("Return"), false, qMax(0, 90 - f12Nach)},
+                                  {QStringLiteral("F12"), false, 80}});
+    });
+    int gutschriften = 0;
+    QString fokus;
+    QString besteller;
+    folge.schritt("DlgKordoGutschrift", [&]() {
+        ++gutschriften;
+        QWidget *dialog = QApplication::activeModalWidget();
+        fokus = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        auto *combo = dialog->findChild<QComboBox *>(QStringLiteral("Combo_besteller"));
+        connect(qobject_cast<QDialog *>(dialog), &QDialog::finished, this,
+                [&besteller, combo]() { besteller = combo->currentText(); });
+        tastatur.tippe(QStringLiteral("Eva"), 60, {}, 150);
+        tastatur.drueckeNebenher({{QStringLiteral("Escape"), true, 300}, {QStringLiteral("Escape"), false, 80}});
+    });
+    // A window the keys left open is closed, so that the test fails instead
+    // of waiting; its name tells which.
+    QStringList liegengeblieben;
+    QTimer notfalls;
+    notfalls.setInterval(8000);
+    connect(&notfalls, &QTimer::timeout, this, [&liegengeblieben]() {
+        if (auto *offen = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            liegengeblieben << QString::fromLatin1(offen->metaObject()->className());
+            offen->reject();
+        }
+    });
+    notfalls.start();
+    bool fertig = false;
+    {
+        RechnerLast last(ausgelastet);
+        if (gescannt)
+            tastatur.scanne({QStringLiteral("4711X")}, 2, 0);
+        else
+            tastatur.tippe(QStringLiteral("4711X\r"), 60);
+        fertig = QTest::qWaitFor(
+            [&]() { return (folge.isFertig() && !QApplication::activeModalWidget()) || !liegengeblieben.isEmpty(); },
+            12000);
+    }
+    QVERIFY(tastatur.warteBisAngekommen());
+    QTest::qWait(0);
+    QCOMPARE(liegengeblieben, QStringList());
+    QCOMPARE(boxen, QStringList{QStringLiteral("Für \"4711X\" konnte keine Position für eine Rückgabe gefunden werden.")});
+    QCOMPARE(gutschriften, 1);
+    QCOMPARE(fokus, QStringLiteral("Combo_besteller"));
+    QCOMPARE(besteller, QStringLiteral("Eva"));
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(tabelle()->rowCount(), 1);
+    QStringList gesucht;
+    for (const TestPelmoraServer::Empfang &e : m_server.empfangen()) {
+        if (e.inhalt.documentElement().hasAttribute(QStringLiteral("suchmuster")))
+            gesucht << e.inhalt.documentElement().attribute(QStringLiteral("suchmuster")).toUpper();
+    }
+    QCOMPARE(gesucht, QStringList{QStringLiteral("4711X")});
+    QCOMPARE(suchfeld()->text().toUpper(), QStringLiteral("4711X"));
+    QVERIFY(fertig);
+    // The keyboard is back in the tab's search field.
+    QTRY_VERIFY(suchfeld()->hasFocus());
 }
 
 QTEST_MAIN(TestWidKordoRueckgabenXTasten)
