@@ -10,6 +10,12 @@
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
+#include <qpa/qplatformnativeinterface.h>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 
 namespace Tz {
 
@@ -222,8 +228,43 @@ private:
             ziel = modal;
         if (ziel) {
             m_unterwegs = ziel;
+            gibXTastatur(fenster, ziel);
             ziel->activateWindow();
         }
+    }
+
+    // On X11 the closing window that has the server's keyboard hands it to
+    // the window now, in the order of the program's requests, before it
+    // leaves the screen. Under a window manager the activation asked for is
+    // the manager's to do, later: the X server meanwhile sends the keys
+    // typed to the window its focus falls back to as the closing one goes
+    // (none, or the manager's own), and they reach no window of the program.
+    static void gibXTastatur(QWidget *fenster, QWidget *ziel)
+    {
+        QWindow *von = fenster->windowHandle();
+        QWindow *nach = ziel->windowHandle();
+        QPlatformNativeInterface *schnittstelle = QGuiApplication::platformNativeInterface();
+        // A window not on the screen (not mapped yet, minimised) cannot take it.
+        if (QGuiApplication::platformName() != QLatin1String("xcb") || !schnittstelle || !von || !von->handle()
+            || !nach || !nach->handle() || !nach->isExposed())
+            return;
+        auto *verbindung = static_cast<xcb_connection_t *>(schnittstelle->nativeResourceForIntegration("connection"));
+        if (!verbindung)
+            return;
+        // Only the keyboard the closing window has, or that fell to no window
+        // as it went: the clerk may have gone to another program meanwhile.
+        xcb_get_input_focus_reply_t *fokus =
+            xcb_get_input_focus_reply(verbindung, xcb_get_input_focus(verbindung), nullptr);
+        const bool hatTastatur = fokus
+            && (fokus->focus == static_cast<xcb_window_t>(von->winId()) || fokus->focus == XCB_INPUT_FOCUS_NONE
+                || fokus->focus == XCB_INPUT_FOCUS_POINTER_ROOT);
+        std::free(fokus);
+        if (!hatTastatur)
+            return;
+        const xcb_void_cookie_t anfrage = xcb_set_input_focus_checked(
+            verbindung, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(nach->winId()), XCB_CURRENT_TIME);
+        xcb_discard_reply(verbindung, anfrage.sequence);
+        xcb_flush(verbindung);
     }
 
     // A modal window shown besides the closing one (which may still count as

@@ -34,11 +34,15 @@ void installDialogZentrierung();
 // (or was being given it back then), or, when that one has closed
 // meanwhile, the one it came from in turn; else its parent's window, else
 // the window getBezugsfenster names; one that a modal dialog still open
-// blocks gives way to that dialog. A window
-// manager does so by itself; without one (an X session of a kiosk, Xvfb)
-// the keyboard stayed with no window, and neither keys nor shortcuts reached
-// the program until the user clicked into a window. Needs the application
-// object; a second call does nothing.
+// blocks gives way to that dialog. Without a window manager (an X session
+// of a kiosk, Xvfb) the keyboard stayed with no window, and neither keys nor
+// shortcuts reached the program until the user clicked into a window. A
+// window manager does so by itself, but only once it has seen the window
+// go, which on a busy machine takes a while: on X11 the closing window
+// hands the X server's keyboard on itself before it goes, so that no key
+// typed meanwhile reaches no window (a scanner's code typed on as the window
+// of a wait closes). Needs the application object; a second call does
+// nothing.
 void installTastaturRueckgabe();
 
 } // namespace Tz

@@ -689,11 +689,12 @@ bool TzVorauseingabe::nativeEventFilter(const QByteArray &typ, void *nachricht, 
             behalte(taste.key, taste.text, taste.zeit);
         return true;
     }
-    // Qt gives a key to the window that has the keyboard, or else to the
-    // one the server sent it to.
-    QWindow *ziel = QGuiApplication::focusWindow();
-    if (!ziel)
-        ziel = getFenster(taste.fenster);
+    // The window the server sent it to had the keyboard as it was pressed,
+    // and Qt gives it the key. The window Qt names active may still be the
+    // one before: Qt takes in that a window got the keyboard only after the
+    // events read with that news, this key among them (a window manager
+    // gives a question the keyboard, and the clerk's key follows at once).
+    QWindow *ziel = getFenster(taste.fenster);
     if (!ziel || ziel == frage || !isFeldFenster(ziel) || !isBlockiert(m_feld))
         return false;
     // The question has not got the keyboard yet: what reaches the blocked

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QTest>
+#include <qpa/qplatformnativeinterface.h>
 
 #include <chrono>
 
@@ -44,6 +45,29 @@ void schicke(Display *anzeige, const XTastatur::Schritt &schritt)
     }
     XTestFakeKeyEvent(anzeige, taste, schritt.gedrueckt ? True : False,
                       static_cast<unsigned long>(qMax(0, schritt.pauseMs)));
+}
+
+// Presses and releases the character's key (with Shift where it needs it),
+// the press warte ms after the key before on the server's clock; false
+// where the keyboard has no key for it.
+bool drueckeZeichen(Display *anzeige, QChar zeichen, bool grossMitUmschalt, unsigned long warte)
+{
+    KeyCode taste = 0;
+    bool umschalt = false;
+    if (!anzeige || !xTasteFuer(anzeige, zeichen, grossMitUmschalt, &taste, &umschalt)) {
+        qWarning("XTastatur: no key for '%s'", qPrintable(QString(zeichen)));
+        return false;
+    }
+    const KeyCode umschalttaste = XKeysymToKeycode(anzeige, XK_Shift_L);
+    if (umschalt) {
+        XTestFakeKeyEvent(anzeige, umschalttaste, True, warte);
+        warte = 0;
+    }
+    XTestFakeKeyEvent(anzeige, taste, True, warte);
+    XTestFakeKeyEvent(anzeige, taste, False, 0);
+    if (umschalt)
+        XTestFakeKeyEvent(anzeige, umschalttaste, False, 0);
+    return true;
 }
 
 } // namespace
@@ -184,6 +208,53 @@ void XTastatur::gibTastatur(unsigned long fenster)
     XCloseDisplay(anzeige);
 }
 
+XTastatur::Sperre::Sperre()
+{
+    // The program's own connection: its requests go on while the server is
+    // held.
+    QPlatformNativeInterface *schnittstelle = QGuiApplication::platformNativeInterface();
+    m_anzeige = schnittstelle ? schnittstelle->nativeResourceForIntegration("display") : nullptr;
+    if (!m_anzeige)
+        return;
+    XGrabServer(static_cast<Display *>(m_anzeige));
+    XSync(static_cast<Display *>(m_anzeige), False);
+}
+
+XTastatur::Sperre::~Sperre()
+{
+    if (!m_anzeige)
+        return;
+    XUngrabServer(static_cast<Display *>(m_anzeige));
+    XSync(static_cast<Display *>(m_anzeige), False);
+}
+
+void XTastatur::Sperre::tippe(const QString &text, int verzoegerungMs)
+{
+    auto *anzeige = static_cast<Display *>(m_anzeige);
+    if (!anzeige)
+        return;
+    for (const QChar zeichen : text)
+        drueckeZeichen(anzeige, zeichen, false, static_cast<unsigned long>(verzoegerungMs));
+    XSync(anzeige, False);
+}
+
+void XTastatur::Sperre::gibTastatur(unsigned long fenster)
+{
+    if (m_anzeige)
+        XSetInputFocus(static_cast<Display *>(m_anzeige), fenster, RevertToParent, CurrentTime);
+}
+
+bool XTastatur::isZuSehen(unsigned long fenster)
+{
+    Display *anzeige = XOpenDisplay(nullptr);
+    if (!anzeige)
+        return false;
+    XWindowAttributes attribute{};
+    const bool zuSehen = XGetWindowAttributes(anzeige, fenster, &attribute) && attribute.map_state == IsViewable;
+    XCloseDisplay(anzeige);
+    return zuSehen;
+}
+
 void XTastatur::setMitUmschalt(bool an)
 {
     std::lock_guard<std::mutex> sperre(m_sperre);
@@ -242,7 +313,6 @@ void XTastatur::laufe()
 {
     // A connection of its own: the program's is read by its own threads.
     Display *anzeige = XOpenDisplay(nullptr);
-    const KeyCode umschalttaste = anzeige ? XKeysymToKeycode(anzeige, XK_Shift_L) : 0;
     for (;;) {
         Auftrag auftrag;
         {
@@ -267,20 +337,8 @@ void XTastatur::laufe()
         int zeile = 0;
         unsigned long warte = static_cast<unsigned long>(auftrag.vorher);
         for (const QChar zeichen : auftrag.text) {
-            KeyCode taste = 0;
-            bool umschalt = false;
-            if (!anzeige || !xTasteFuer(anzeige, zeichen, auftrag.umschalt, &taste, &umschalt)) {
-                qWarning("XTastatur: no key for '%s'", qPrintable(QString(zeichen)));
+            if (!drueckeZeichen(anzeige, zeichen, auftrag.umschalt, warte))
                 continue;
-            }
-            if (umschalt) {
-                XTestFakeKeyEvent(anzeige, umschalttaste, True, warte);
-                warte = 0;
-            }
-            XTestFakeKeyEvent(anzeige, taste, True, warte);
-            XTestFakeKeyEvent(anzeige, taste, False, 0);
-            if (umschalt)
-                XTestFakeKeyEvent(anzeige, umschalttaste, False, 0);
             // Keys without a delay go as one batch.
             if (auftrag.verzoegerung > 0)
                 XFlush(anzeige);

@@ -77,6 +77,9 @@ public:
     // The X server gives the keyboard to that window, as a window manager
     // does when the user goes to it.
     static void gibTastatur(unsigned long fenster);
+    // The window is on the screen (mapped, by the window manager where one
+    // runs), as the X server has it now, whatever the program has read.
+    static bool isZuSehen(unsigned long fenster);
 
     // Types capitals with Shift held, as a keyboard or a scanner that sends
     // Shift does (for the text given from now on).
@@ -106,6 +109,30 @@ public:
     // busy, and whether the clerk answers with a click or with Enter pressed
     // apart from the burst.
     static void legeFragenZeilenAn();
+
+    // Holds the X server for the program alone while it lives: every other
+    // client, a window manager among them, waits, as the manager of a busy
+    // machine comes late, while what the program asks of the server is done
+    // at once. Keys typed through it reach the server before the manager
+    // has done what the program's last step asked of it (the keyboard given
+    // back as a window of the program goes).
+    class Sperre
+    {
+    public:
+        Sperre();
+        ~Sperre();
+        Sperre(const Sperre &) = delete;
+        Sperre &operator=(const Sperre &) = delete;
+        // Types the text as tippe does, each key delay ms after the one
+        // before; returns once the server has handled them.
+        void tippe(const QString &text, int verzoegerungMs);
+        // The server gives the keyboard to that window of the program, as a
+        // window manager does, in turn with the keys typed.
+        void gibTastatur(unsigned long fenster);
+
+    private:
+        void *m_anzeige = nullptr;
+    };
 
 private:
     void laufe();

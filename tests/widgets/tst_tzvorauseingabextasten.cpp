@@ -9,11 +9,13 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QCursor>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -103,6 +105,9 @@ private slots:
     void initTestCase();
     void keyPressedAsTheWaitEndsIsTypedAhead_data();
     void keyPressedAsTheWaitEndsIsTypedAhead();
+    void keysTypedAsAWindowGoesReachTheField_data();
+    void keysTypedAsAWindowGoesReachTheField();
+    void keyFollowingTheKeyboardToAQuestionIsTheQuestions();
     void capitalsTypedWhileTheWaitShowsKeepTheirCase_data();
     void capitalsTypedWhileTheWaitShowsKeepTheirCase();
     void scanReachingAQuestionWaitsWhole_data();
@@ -173,6 +178,118 @@ void TestTzVorauseingabeXTasten::keyPressedAsTheWaitEndsIsTypedAhead()
     QTRY_COMPARE(gesucht, QStringList{nummer});
     QTRY_VERIFY(!vorauseingabe.isOffen());
     QCOMPARE(QApplication::activeWindow(), &fenster);
+}
+
+void TestTzVorauseingabeXTasten::keysTypedAsAWindowGoesReachTheField_data()
+{
+    // The window of the look-up that goes: "wait", the window of its wait
+    // for the server, as the answer comes; "question", a question answered.
+    QTest::addColumn<QString>("fenster");
+    QTest::addColumn<int>("verzoegerung");
+    QTest::newRow("the window of the wait, 1 ms") << "wait" << 1;
+    QTest::newRow("the window of the wait, keys of one ms") << "wait" << 0;
+    QTest::newRow("a question, 1 ms") << "question" << 1;
+}
+
+// A window of the look-up goes while the scanner types on, and a window
+// manager has not yet given the keyboard back (a busy machine's comes
+// late; the test holds the X server for the program meanwhile): the keys
+// typed then reach the number field's window all the same and are typed
+// ahead, the code looked up whole after the look-up. Without a window
+// manager the program's own hand-back does the same at once.
+void TestTzVorauseingabeXTasten::keysTypedAsAWindowGoesReachTheField()
+{
+    QFETCH(QString, fenster);
+    QFETCH(int, verzoegerung);
+    Nummernfenster nf;
+    QVERIFY(nf.zeige());
+    TzVorauseingabe &vorauseingabe = nf.vorauseingabe;
+    // The field looks up what its own Enter ends, as the windows do: on a
+    // busy machine the keys may reach the program only once the look-up
+    // has ended, and the field takes them itself.
+    QObject::connect(nf.feld, &QLineEdit::returnPressed, &nf.fenster, [&nf]() {
+        nf.gesucht << nf.feld->text();
+        nf.feld->clear();
+    });
+    // The clerk's mouse rests outside the program's windows, where the X
+    // server would send keys typed while no window has the keyboard.
+    QCursor::setPos(nf.fenster.screen()->geometry().bottomRight());
+    const int anzeigeVorher = TzWarten::setAnzeigeVerzoegerung(0);
+    const auto zurueck = qScopeGuard([anzeigeVorher]() { TzWarten::setAnzeigeVerzoegerung(anzeigeVorher); });
+    std::unique_ptr<XTastatur::Sperre> sperre;
+    vorauseingabe.beginneSuche();
+    if (fenster == QLatin1String("wait")) {
+        TzWarten warten(QStringLiteral("Pelmora-Server 10.0.0.1"), 10000);
+        const auto fertig = [&]() {
+            auto *dialog = qobject_cast<TzWarteDialog *>(QApplication::activeModalWidget());
+            // The answer comes while the window of the wait has the keyboard.
+            if (!sperre && dialog && dialog->isActiveWindow())
+                sperre = std::make_unique<XTastatur::Sperre>();
+            return sperre != nullptr;
+        };
+        QCOMPARE(warten.warte(fertig, 5), TzWarten::Ergebnis::Fertig);
+    } else {
+        vorauseingabe.merkeFrage();
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Pelmora Kordo"),
+                        QStringLiteral("Der Artikel befindet sich bereits im Warenkorb."));
+        box.setWindowModality(Qt::ApplicationModal);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+        sperre = std::make_unique<XTastatur::Sperre>();
+        box.done(QMessageBox::Ok);
+    }
+    QVERIFY(sperre);
+    sperre->tippe(QStringLiteral("4711\r"), verzoegerung);
+    sperre.reset();
+    vorauseingabe.beendeSuche();
+    QTRY_COMPARE(nf.gesucht, QStringList{"4711"});
+    QTRY_VERIFY(!vorauseingabe.isOffen());
+    QCOMPARE(QApplication::activeWindow(), &nf.fenster);
+}
+
+// A question of the look-up shows while the number field's window keeps
+// the keyboard, and gets it a moment later (from a window manager); the
+// clerk's key follows it at once, before the program has taken in that the
+// question has the keyboard. The key is the question's, where the clerk
+// sees the focus: his 5 replaces the 4 the question offers, and nothing is
+// typed ahead for the number field.
+void TestTzVorauseingabeXTasten::keyFollowingTheKeyboardToAQuestionIsTheQuestions()
+{
+    Nummernfenster nf;
+    QVERIFY(nf.zeige());
+    TzVorauseingabe &vorauseingabe = nf.vorauseingabe;
+    vorauseingabe.beginneSuche();
+    vorauseingabe.merkeFrage();
+    QDialog frage;
+    auto *layout = new QVBoxLayout(&frage);
+    auto *angebot = new QLineEdit(QStringLiteral("4"), &frage);
+    layout->addWidget(angebot);
+    layout->addWidget(new QPushButton(QStringLiteral("OK"), &frage));
+    angebot->selectAll();
+    angebot->setFocus();
+    frage.setWindowModality(Qt::ApplicationModal);
+    // It comes up without the keyboard.
+    frage.setAttribute(Qt::WA_ShowWithoutActivating);
+    frage.show();
+    // The program reads nothing meanwhile: what the X server sends it from
+    // now on is read in one go.
+    const QDeadlineTimer frist(10000);
+    while (!XTastatur::isZuSehen(frage.winId()) && !frist.hasExpired()) {
+    }
+    QVERIFY(XTastatur::isZuSehen(frage.winId()));
+    QCOMPARE(QGuiApplication::focusWindow(), nf.fenster.windowHandle());
+    {
+        XTastatur::Sperre sperre;
+        sperre.gibTastatur(frage.winId());
+        sperre.tippe(QStringLiteral("5"), 0);
+    }
+    QTRY_COMPARE(angebot->text(), QStringLiteral("5"));
+    QVERIFY(!vorauseingabe.hatEingabe());
+    frage.reject();
+    vorauseingabe.beendeSuche();
+    QTRY_VERIFY(!vorauseingabe.isOffen());
+    QCOMPARE(nf.gesucht, QStringList());
+    QCOMPARE(nf.feld->text(), QString());
 }
 
 void TestTzVorauseingabeXTasten::capitalsTypedWhileTheWaitShowsKeepTheirCase_data()

@@ -295,7 +295,11 @@ void TestBelegSuchenXTasten::complaintsOpenOneAfterTheOther()
             gesuchtBeiAntrag << gesucht(m_server).join(QLatin1Char('/'));
             // What the clerk types himself, after reading, is the window's:
             // it reaches the field once the program has told it from a scan.
-            if (gesehen.size() == 1) {
+            // He reads it once it is on the screen with the keyboard, which
+            // a window manager on a busy machine gives it a while after the
+            // program showed it; a key typed before went to the window he
+            // saw, the number field's.
+            if (gesehen.size() == 1 && QTest::qWaitForWindowActive(dlg, 20000)) {
                 tastatur.tippe(QStringLiteral("1"), verzoegerung, {}, 300);
                 if (tastatur.warteBisAngekommen()) {
                     const bool da = QTest::qWaitFor([menge]() { return menge->text() == QLatin1String("1"); });
