@@ -5,13 +5,16 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHash>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <qpa/qplatformnativeinterface.h>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <xcb/xcb.h>
 
@@ -157,6 +160,8 @@ protected:
     bool eventFilter(QObject *objekt, QEvent *event) override
     {
         const QEvent::Type typ = event->type();
+        if (typ == QEvent::KeyPress || typ == QEvent::KeyRelease)
+            return behalteTaste(objekt, static_cast<QKeyEvent *>(event));
         if (typ != QEvent::Show && typ != QEvent::Hide && typ != QEvent::WindowActivate
             && typ != QEvent::WindowDeactivate)
             return false;
@@ -192,6 +197,7 @@ protected:
             return false;
         case QEvent::WindowActivate:
             m_unterwegs = nullptr;
+            gibTastenWeiter();
             return false;
         case QEvent::WindowDeactivate:
             // Losing the keyboard while it stays (the user went to another
@@ -207,6 +213,57 @@ protected:
     }
 
 private:
+    // A key the window system gave the window that has just closed (pressed
+    // right behind the Return that answered a box: F12, the next code) was
+    // typed for the window the keyboard is on its way back to. Qt would hand
+    // it to the closed window, which does nothing with it, and a shortcut
+    // of the window it was meant for does not count before that window is
+    // active: it waits for that, in order with the others, and goes there.
+    bool behalteTaste(QObject *objekt, QKeyEvent *taste)
+    {
+        if (!taste->spontaneous() || !objekt->isWidgetType())
+            return false;
+        const QWidget *fenster = static_cast<QWidget *>(objekt)->window();
+        if (fenster->isVisible() || !m_unterwegs || m_unterwegs == fenster || !m_unterwegs->isVisible())
+            return false;
+        m_tasten.append(Taste{taste->type(), taste->key(), taste->modifiers(), taste->nativeScanCode(),
+                              taste->nativeVirtualKey(), taste->nativeModifiers(), taste->text(),
+                              taste->isAutoRepeat(), ushort(taste->count())});
+        // The window system may never say that the window has the
+        // keyboard (another program took it meanwhile): the keys go on
+        // anyway, to the window they were typed for.
+        if (!m_spaetestens) {
+            m_spaetestens = new QTimer(this);
+            m_spaetestens->setSingleShot(true);
+            connect(m_spaetestens, &QTimer::timeout, this, &TastaturRueckgabe::gibTastenWeiter);
+        }
+        if (!m_spaetestens->isActive())
+            m_spaetestens->start(kSpaetestensMs);
+        m_tastenZiel = m_unterwegs;
+        return true;
+    }
+
+    void gibTastenWeiter()
+    {
+        if (m_spaetestens)
+            m_spaetestens->stop();
+        const QList<Taste> tasten = m_tasten;
+        m_tasten.clear();
+        QWidget *ziel = QApplication::activeWindow();
+        if (!ziel)
+            ziel = m_tastenZiel;
+        m_tastenZiel = nullptr;
+        QWindow *fenster = ziel ? ziel->windowHandle() : nullptr;
+        if (!fenster)
+            return;
+        // Through the window system's queue: shortcuts and the keeper of
+        // keys typed ahead see them as any key typed there.
+        for (const Taste &t : tasten)
+            QWindowSystemInterface::handleExtendedKeyEvent(fenster, t.typ, t.key, t.modifiers, t.scanCode,
+                                                           t.virtualKey, t.nativeModifiers, t.text,
+                                                           t.autoRepeat, t.count);
+    }
+
     void gibZurueck(QWidget *fenster)
     {
         QWidget *ziel = nullptr;
@@ -299,6 +356,24 @@ private:
     // The window the keyboard was given back to, until the window system
     // activates a window.
     QPointer<QWidget> m_unterwegs;
+    // Keys that reached a closed window while the keyboard was on its way,
+    // for the window it goes to.
+    struct Taste
+    {
+        QEvent::Type typ;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        quint32 scanCode;
+        quint32 virtualKey;
+        quint32 nativeModifiers;
+        QString text;
+        bool autoRepeat;
+        ushort count;
+    };
+    QList<Taste> m_tasten;
+    QPointer<QWidget> m_tastenZiel;
+    QTimer *m_spaetestens = nullptr;
+    static constexpr int kSpaetestensMs = 500;
 };
 
 } // namespace
