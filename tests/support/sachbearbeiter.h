@@ -160,7 +160,7 @@ private:
         gesehen << (m_tastatur.warteBisAngekommen(20000) ? zustand(dlg) : QStringLiteral("keys still typed"));
         // Where its keyboard is, once it has it (a loaded machine under the
         // sanitizers takes its time to activate a window, as for the keys).
-        const bool aktiv = QTest::qWaitForWindowActive(dlg, 20000)
+        const bool aktiv = XTastatur::warteAufTastatur(dlg, 20000)
                            && QTest::qWaitFor([dlg]() { return dlg->focusWidget() != nullptr; }, 5000);
         const QWidget *fokus = aktiv ? dlg->focusWidget() : nullptr;
         fokusse << QStringLiteral("%1 %2").arg(QString::fromLatin1(dlg->metaObject()->className()),

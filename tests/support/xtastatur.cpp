@@ -1,7 +1,10 @@
 #include "tests/support/xtastatur.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QTest>
+#include <QWidget>
+#include <QWindow>
 #include <qpa/qplatformnativeinterface.h>
 
 #include <chrono>
@@ -253,6 +256,16 @@ bool XTastatur::isZuSehen(unsigned long fenster)
     const bool zuSehen = XGetWindowAttributes(anzeige, fenster, &attribute) && attribute.map_state == IsViewable;
     XCloseDisplay(anzeige);
     return zuSehen;
+}
+
+bool XTastatur::warteAufTastatur(const QWidget *fenster, int millisekunden)
+{
+    const QPointer<const QWidget> bewacht(fenster);
+    return QTest::qWaitFor(
+        [bewacht]() {
+            return bewacht && bewacht->windowHandle() && QGuiApplication::focusWindow() == bewacht->windowHandle();
+        },
+        millisekunden);
 }
 
 void XTastatur::setMitUmschalt(bool an)

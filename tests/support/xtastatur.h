@@ -18,6 +18,8 @@
 #include <mutex>
 #include <thread>
 
+class QWidget;
+
 class XTastatur
 {
 public:
@@ -80,6 +82,12 @@ public:
     // The window is on the screen (mapped, by the window manager where one
     // runs), as the X server has it now, whatever the program has read.
     static bool isZuSehen(unsigned long fenster);
+    // Waits until the window has the keyboard, as the clerk sees it there:
+    // it is the program's focus window. Qt calls a dialog active already
+    // while the window it stands over has the keyboard (a window manager on
+    // a busy machine gives it to the dialog only a while after it shows),
+    // and keys typed then go to that window. False after the time given.
+    static bool warteAufTastatur(const QWidget *fenster, int millisekunden);
 
     // Types capitals with Shift held, as a keyboard or a scanner that sends
     // Shift does (for the text given from now on).

@@ -299,7 +299,7 @@ void TestBelegSuchenXTasten::complaintsOpenOneAfterTheOther()
             // a window manager on a busy machine gives it a while after the
             // program showed it; a key typed before went to the window he
             // saw, the number field's.
-            if (gesehen.size() == 1 && QTest::qWaitForWindowActive(dlg, 20000)) {
+            if (gesehen.size() == 1 && XTastatur::warteAufTastatur(dlg, 20000)) {
                 tastatur.tippe(QStringLiteral("1"), verzoegerung, {}, 300);
                 if (tastatur.warteBisAngekommen()) {
                     const bool da = QTest::qWaitFor([menge]() { return menge->text() == QLatin1String("1"); });
