@@ -697,6 +697,12 @@ bool TzVorauseingabe::nativeEventFilter(const QByteArray &typ, void *nachricht, 
     QWindow *ziel = getFenster(taste.fenster);
     if (!ziel || ziel == frage || !isFeldFenster(ziel) || !isBlockiert(m_feld))
         return false;
+    // Pressed after the question showed, while the window manager has yet
+    // to give it the keyboard: the clerk types into the question he sees,
+    // which judges the key as one that reached it.
+    if (m_xZeiten && m_frageDa && !m_frageKommt && frage->isVisible() && xZeitNach(taste.zeit, m_frageZeit) > 0
+        && TzXTaste::gibAn(nachricht, taste, frage))
+        return true;
     // The question has not got the keyboard yet: what reaches the blocked
     // window was typed before it showed.
     if (!taste.gedrueckt)

@@ -2,7 +2,15 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 #include <qpa/qplatformnativeinterface.h>
+
+// Qt's names of a key's press and release, before Xlib's macros hide them.
+namespace {
+constexpr QEvent::Type kQtGedrueckt = QEvent::KeyPress;
+constexpr QEvent::Type kQtLosgelassen = QEvent::KeyRelease;
+} // namespace
 
 // Xlib's macros (KeyPress, None, Bool) clash with Qt's names: this file
 // builds on its own, not in a group with others.
@@ -90,6 +98,26 @@ void TzXTaste::lenkeUm(void *nachricht, quintptr fenster)
     auto *x = static_cast<xcb_key_press_event_t *>(nachricht);
     x->event = static_cast<xcb_window_t>(fenster);
     x->child = XCB_NONE;
+}
+
+bool TzXTaste::gibAn(void *nachricht, const TzXTaste &taste, QWindow *fenster)
+{
+    if (!fenster || (taste.key == 0 && taste.text.isEmpty()))
+        return false;
+    // Press and release share their layout.
+    const auto *x = static_cast<const xcb_key_press_event_t *>(nachricht);
+    Qt::KeyboardModifiers modifiers;
+    if (x->state & ShiftMask)
+        modifiers |= Qt::ShiftModifier;
+    if (x->state & ControlMask)
+        modifiers |= Qt::ControlModifier;
+    if (x->state & Mod1Mask)
+        modifiers |= Qt::AltModifier;
+    const int key = taste.key != 0 ? taste.key : int(taste.text.at(0).toUpper().unicode());
+    QWindowSystemInterface::handleExtendedKeyEvent(fenster, static_cast<ulong>(x->time),
+                                                   taste.gedrueckt ? kQtGedrueckt : kQtLosgelassen, key,
+                                                   modifiers, x->detail, 0, x->state, taste.text);
+    return true;
 }
 
 bool TzXTaste::lies(const QByteArray &typ, void *nachricht, TzXTaste *taste)

@@ -6,6 +6,8 @@
 // A key of the X server's keyboard as the program's X connection reads it,
 // before Qt hands it to a window: for the few places that must see keys Qt
 // would drop (a window that a modal one blocks gets none).
+class QWindow;
+
 struct TzXTaste
 {
     bool gedrueckt = false;
@@ -25,6 +27,12 @@ struct TzXTaste
     // window of the program: Qt then gives it to that window, as if the
     // server had sent it there.
     static void lenkeUm(void *nachricht, quintptr fenster);
+    // Gives the key of the native event (as lies read it into taste) to that
+    // window of the program as the window system's key, with its X time,
+    // key code and modifiers, whichever window Qt holds to have the
+    // keyboard: one the window manager has yet to give it. False for a key
+    // without text that is no Return, Enter or Backspace.
+    static bool gibAn(void *nachricht, const TzXTaste &taste, QWindow *fenster);
 
     // The text of the key of that X key code with the modifiers the X server
     // sent with it (Shift among them), as lies reads it; false without an X

@@ -108,6 +108,8 @@ private slots:
     void keysTypedAsAWindowGoesReachTheField_data();
     void keysTypedAsAWindowGoesReachTheField();
     void keyFollowingTheKeyboardToAQuestionIsTheQuestions();
+    void keyTypedIntoAQuestionWithoutTheKeyboardIsTheQuestions_data();
+    void keyTypedIntoAQuestionWithoutTheKeyboardIsTheQuestions();
     void capitalsTypedWhileTheWaitShowsKeepTheirCase_data();
     void capitalsTypedWhileTheWaitShowsKeepTheirCase();
     void scanReachingAQuestionWaitsWhole_data();
@@ -284,6 +286,55 @@ void TestTzVorauseingabeXTasten::keyFollowingTheKeyboardToAQuestionIsTheQuestion
         sperre.tippe(QStringLiteral("5"), 0);
     }
     QTRY_COMPARE(angebot->text(), QStringLiteral("5"));
+    QVERIFY(!vorauseingabe.hatEingabe());
+    frage.reject();
+    vorauseingabe.beendeSuche();
+    QTRY_VERIFY(!vorauseingabe.isOffen());
+    QCOMPARE(nf.gesucht, QStringList());
+    QCOMPARE(nf.feld->text(), QString());
+}
+
+void TestTzVorauseingabeXTasten::keyTypedIntoAQuestionWithoutTheKeyboardIsTheQuestions_data()
+{
+    QTest::addColumn<QString>("getippt");
+    QTest::addColumn<int>("verzoegerung");
+    QTest::addColumn<QString>("angeboten");
+    QTest::newRow("a person's 5") << "5" << 120 << "5";
+    QTest::newRow("a person's 12") << "12" << 80 << "12";
+}
+
+// The question shows, and a busy window manager has yet to give it the
+// keyboard: the X server still sends the keys to the number field's
+// window, which the question blocks. The clerk sees the question and types
+// his answer: it goes into the question's field (replacing the 4 offered,
+// as typed there), not into the number field as if typed before it showed.
+void TestTzVorauseingabeXTasten::keyTypedIntoAQuestionWithoutTheKeyboardIsTheQuestions()
+{
+    QFETCH(QString, getippt);
+    QFETCH(int, verzoegerung);
+    QFETCH(QString, angeboten);
+    Nummernfenster nf;
+    QVERIFY(nf.zeige());
+    TzVorauseingabe &vorauseingabe = nf.vorauseingabe;
+    vorauseingabe.beginneSuche();
+    vorauseingabe.merkeFrage();
+    QDialog frage;
+    auto *layout = new QVBoxLayout(&frage);
+    auto *angebot = new QLineEdit(QStringLiteral("4"), &frage);
+    layout->addWidget(angebot);
+    layout->addWidget(new QPushButton(QStringLiteral("OK"), &frage));
+    angebot->selectAll();
+    angebot->setFocus();
+    frage.setWindowModality(Qt::ApplicationModal);
+    frage.setAttribute(Qt::WA_ShowWithoutActivating);
+    frage.show();
+    QTRY_VERIFY(XTastatur::isZuSehen(frage.winId()));
+    XTastatur::gibTastatur(nf.fenster.winId());
+    XTastatur tastatur;
+    tastatur.tippe(getippt, verzoegerung, {}, 50);
+    QTRY_VERIFY(tastatur.isFertig());
+    QVERIFY(tastatur.warteBisAngekommen());
+    QTRY_COMPARE(angebot->text(), angeboten);
     QVERIFY(!vorauseingabe.hatEingabe());
     frage.reject();
     vorauseingabe.beendeSuche();
