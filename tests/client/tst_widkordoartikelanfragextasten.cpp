@@ -40,6 +40,8 @@ private slots:
     void scannedBurstEachItsOwnLookUp();
     void numberTypedIntoTheQuantityCellIsLookedUp_data();
     void numberTypedIntoTheQuantityCellIsLookedUp();
+    void quantityTypedBeforeAScanStaysWithItsLine_data();
+    void quantityTypedBeforeAScanStaysWithItsLine();
     void choiceTakesOnlyKeysPressedAfterIt_data();
     void choiceTakesOnlyKeysPressedAfterIt();
     void keysTypedIntoTheChoice_data();
@@ -65,6 +67,10 @@ private:
     QStringList suchen() const;
     // The quantities of the basket's lines from the row on, as texts.
     QStringList mengen(int abZeile) const;
+    // A quantity cell awaits the clerk's keys: the new line's, once W712/75
+    // has been scanned, or that of the first of two lines the basket had
+    // (W712/75 and OC98, 2 each), which he clicked into.
+    bool zeigeMengenZelle(bool vorhandeneZeile, XTastatur &tastatur);
     QLineEdit *nummernfeld() const { return m_reiter->w<QLineEdit>(QStringLiteral("Lineed_artikelnummer")); }
     KordoTable *tabelle() const { return m_reiter->w<KordoTable>(QStringLiteral("Tab_artikel")); }
 
@@ -112,6 +118,32 @@ QStringList TestWidKordoArtikelAnfrageXTasten::mengen(int abZeile) const
     for (int row = abZeile; row < positionen.size(); ++row)
         liste << positionen.at(row)->getMenge().toString(QStringLiteral(","));
     return liste;
+}
+
+bool TestWidKordoArtikelAnfrageXTasten::zeigeMengenZelle(bool vorhandeneZeile, XTastatur &tastatur)
+{
+    if (vorhandeneZeile && !m_reiter->fuelle({QStringLiteral("W712/75"), QStringLiteral("OC98")}, 0, 5000))
+        return false;
+    m_server.vergiss();
+    if (!zeigeMitFokus())
+        return false;
+    if (vorhandeneZeile) {
+        const QRect zelle = tabelle()->visualRect(tabelle()->model()->index(0, W::SpalteMenge));
+        QTest::mouseClick(tabelle()->viewport(), Qt::LeftButton, Qt::NoModifier, zelle.center());
+        if (!QTest::qWaitFor([this]() {
+                return tabelle()->hasFocus() && tabelle()->currentRow() == 0 && !m_reiter->tab->isBeschaeftigt();
+            }))
+            return false;
+    } else {
+        tastatur.tippe(QStringLiteral("W712/75\r"), 1);
+        // The line is there and its quantity cell awaits the quantity.
+        if (!QTest::qWaitFor([&]() {
+                return tastatur.isFertig() && m_reiter->nummern() == QStringList{"W712/75"}
+                    && !m_reiter->tab->isBeschaeftigt() && tabelle()->hasFocus();
+            }))
+            return false;
+    }
+    return tabelle()->currentColumn() == W::SpalteMenge;
 }
 
 void TestWidKordoArtikelAnfrageXTasten::scannedBurstEachItsOwnLookUp_data()
@@ -262,25 +294,9 @@ void TestWidKordoArtikelAnfrageXTasten::numberTypedIntoTheQuantityCellIsLookedUp
         fremd = std::make_unique<FremdProgramm>();
         QVERIFY(fremd->isDa());
     }
-    QStringList gesuchtErwartet = erwartet;
-    if (vorhandeneZeile) {
-        QVERIFY(m_reiter->fuelle({QStringLiteral("W712/75"), QStringLiteral("OC98")}, 0, 5000));
-        m_server.vergiss();
-        gesuchtErwartet = gesuchtErwartet.mid(2);
-    }
-    QVERIFY(zeigeMitFokus());
     XTastatur tastatur;
-    if (vorhandeneZeile) {
-        const QRect zelle = tabelle()->visualRect(tabelle()->model()->index(0, W::SpalteMenge));
-        QTest::mouseClick(tabelle()->viewport(), Qt::LeftButton, Qt::NoModifier, zelle.center());
-        QTRY_VERIFY(tabelle()->hasFocus() && tabelle()->currentRow() == 0 && !m_reiter->tab->isBeschaeftigt());
-    } else {
-        tastatur.tippe(QStringLiteral("W712/75\r"), 1);
-        // The line is there and its quantity cell awaits the quantity.
-        QTRY_VERIFY(tastatur.isFertig() && m_reiter->nummern() == QStringList{"W712/75"}
-                    && !m_reiter->tab->isBeschaeftigt() && tabelle()->hasFocus());
-    }
-    QCOMPARE(tabelle()->currentColumn(), int(W::SpalteMenge));
+    QVERIFY(zeigeMengenZelle(vorhandeneZeile, tastatur));
+    const QStringList gesuchtErwartet = vorhandeneZeile ? erwartet.mid(2) : erwartet;
     if (fremd) {
         QCOMPARE(fremd->wegUndZurueck(&m_reiter->reiter), QString());
         QTRY_VERIFY(tabelle()->hasFocus());
@@ -297,6 +313,70 @@ void TestWidKordoArtikelAnfrageXTasten::numberTypedIntoTheQuantityCellIsLookedUp
                      && mengen(0) == mengenErwartet && m_boxen.size() == meldungen,
                  qPrintable(stand()));
     QCOMPARE(suchen(), gesuchtErwartet);
+}
+
+void TestWidKordoArtikelAnfrageXTasten::quantityTypedBeforeAScanStaysWithItsLine_data()
+{
+    QTest::addColumn<QString>("menge");
+    QTest::addColumn<int>("takt");
+    // How long after his last key the scanner's first comes.
+    QTest::addColumn<int>("pause");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("vorhandeneZeile");
+    QTest::addColumn<bool>("ausgelastet");
+    QTest::newRow("new line, 6, letters 100 ms later") << "6" << 100 << 100 << "1EL 020" << false << false;
+    QTest::newRow("new line, 12, digits 1 s later, busy") << "12" << 100 << 1000 << "4711" << false << true;
+    QTest::newRow("line there before, 6, digits 100 ms later, busy") << "6" << 100 << 100 << "4711" << true << true;
+    QTest::newRow("line there before, 12, letters 1 s later") << "12" << 250 << 1000 << "1EL 020" << true << false;
+    // He put his quantity right before the scan: no scanner deletes, yet the
+    // code after it is one.
+    QTest::newRow("new line, 7 corrected to 6, digits 100 ms later") << "7\b6" << 100 << 100 << "4711" << false << false;
+}
+
+// The clerk types a quantity by hand into the cell that awaits it (the new
+// line's, or a line's he clicked into) and, without his Enter, scans the
+// next box a moment later. His quantity is the line's, as his Enter would
+// have made it, and the code is looked up on its own, a line of quantity 1;
+// no message. The cell took every key since it opened for the code: "61EL
+// 020" was looked up, the line kept its quantity, and the scanned article
+// never came.
+void TestWidKordoArtikelAnfrageXTasten::quantityTypedBeforeAScanStaysWithItsLine()
+{
+    QFETCH(QString, menge);
+    QFETCH(int, takt);
+    QFETCH(int, pause);
+    QFETCH(QString, code);
+    QFETCH(bool, vorhandeneZeile);
+    QFETCH(bool, ausgelastet);
+    m_reiter->w<QCheckBox>(QStringLiteral("Check_exakt"))->setChecked(true);
+    XTastatur tastatur;
+    QVERIFY(zeigeMengenZelle(vorhandeneZeile, tastatur));
+    auto *vorauseingabe = m_reiter->tab->findChild<TzVorauseingabe *>();
+    QVERIFY(vorauseingabe);
+    const QStringList vorher = m_reiter->nummern();
+    const QStringList gesuchtVorher = suchen();
+    bool ruhig = false;
+    {
+        RechnerLast last(ausgelastet);
+        tastatur.tippe(menge, takt);
+        tastatur.tippe(code + QLatin1Char('\r'), 1, {}, pause);
+        ruhig = XTastatur::warteAufRuhe(
+            [&]() {
+                return tastatur.isFertig() && !m_reiter->tab->isBeschaeftigt() && !vorauseingabe->isOffen()
+                    && m_reiter->nummern().size() > vorher.size();
+            },
+            [&]() { return int(suchen().size() + m_reiter->nummern().size()); });
+    }
+    // The lists say more than a timeout: compared first.
+    QCOMPARE(suchen(), gesuchtVorher + QStringList{code});
+    QCOMPARE(m_reiter->nummern(), vorher + QStringList{code});
+    QStringList mengenErwartet{menge.section(QLatin1Char('\b'), -1)};
+    if (vorhandeneZeile)
+        mengenErwartet << QStringLiteral("2");
+    QCOMPARE(mengen(0), mengenErwartet + QStringList{"1"});
+    QCOMPARE(m_boxen.size(), 0);
+    QVERIFY(nummernfeld()->text().isEmpty());
+    QVERIFY(ruhig);
 }
 
 void TestWidKordoArtikelAnfrageXTasten::choiceTakesOnlyKeysPressedAfterIt_data()
