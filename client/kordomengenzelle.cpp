@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLineEdit>
 
 KordoMengenZelle::KordoMengenZelle(QAbstractItemView *tabelle, int spalte, TzVorauseingabe *vorauseingabe,
                                    std::function<bool()> wartet, QObject *parent)
@@ -23,6 +24,7 @@ KordoMengenZelle::KordoMengenZelle(QAbstractItemView *tabelle, int spalte, TzVor
                     m_aktiv = false;
                 m_laufBegonnen = false;
                 m_gescannt.clear();
+                m_vorScan.clear();
             });
     // From the Enter of a quantity until the table has taken it, keys go to
     // the number field: the number field is what follows the Enter.
@@ -86,6 +88,13 @@ bool KordoMengenZelle::kannMengeBeginnen(QChar zeichen)
         || Tz::getDezimalTrenner().startsWith(zeichen) || Tz::getTausenderTrenner().startsWith(zeichen);
 }
 
+void KordoMengenZelle::beginneLauf()
+{
+    m_laufTexte.clear();
+    m_laufZeiten.clear();
+    m_laufVorher.clear();
+}
+
 bool KordoMengenZelle::eventFilter(QObject *objekt, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress || !m_tabelle || !event->spontaneous())
@@ -104,12 +113,12 @@ bool KordoMengenZelle::eventFilter(QObject *objekt, QEvent *event)
     if (TzVorauseingabe::isModifierTaste(taste->key()))
         return false;
     m_gescannt.clear();
+    m_vorScan.clear();
     // A key that reaches the table itself opens the current cell's editor,
     // and the first key after an Enter reaches an editor anew: a run of keys
     // into a quantity begins.
     if (widget == m_tabelle || !m_laufBegonnen) {
-        m_lauf.clear();
-        m_laufZeiten.clear();
+        beginneLauf();
         m_laufGueltig = m_tabelle->currentIndex().column() == m_mengenSpalte;
         m_laufBegonnen = true;
     }
@@ -117,16 +126,22 @@ bool KordoMengenZelle::eventFilter(QObject *objekt, QEvent *event)
     switch (taste->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        // The Enter that takes the editor ends the run: a scan is a code.
-        if (m_laufGueltig && TzVorauseingabe::isScanDerZeiten(m_laufZeiten, TzVorauseingabe::getXZeit(*taste)))
-            m_gescannt = m_lauf;
+        // The Enter that takes the editor ends the run: a scan is a code,
+        // from the key the scanner began with.
+        if (m_laufGueltig) {
+            const int beginn = TzVorauseingabe::getScanBeginn(m_laufZeiten, TzVorauseingabe::getXZeit(*taste));
+            if (beginn >= 0) {
+                m_gescannt = m_laufTexte.mid(beginn).join(QString());
+                m_vorScan = m_laufVorher.at(beginn);
+            }
+        }
         m_laufBegonnen = false;
         return false;
     case Qt::Key_Backspace:
         if (wartet)
             m_getippt.chop(1);
-        // No scanner deletes.
-        m_laufGueltig = false;
+        // No scanner deletes: a scan can only begin after it.
+        beginneLauf();
         return false;
     default:
         break;
@@ -136,14 +151,21 @@ bool KordoMengenZelle::eventFilter(QObject *objekt, QEvent *event)
     if ((taste->modifiers() & steuerung) || text.isEmpty() || !text.at(0).isPrint()) {
         if (wartet)
             m_gueltig = false;
-        m_laufGueltig = false;
+        beginneLauf();
         return false;
     }
     const unsigned long zeit = TzVorauseingabe::getXZeit(*taste);
-    m_lauf += text;
-    m_laufZeiten << zeit;
-    if (zeit == 0)
-        m_laufGueltig = false;
+    if (zeit == 0) {
+        beginneLauf();
+    } else {
+        // What the cell holds before the key: nothing where the key opens
+        // its editor (typing replaces the quantity shown), else what the
+        // editor shows.
+        const auto *editor = qobject_cast<const QLineEdit *>(widget);
+        m_laufVorher << (widget != m_tabelle && editor ? editor->text() : QString());
+        m_laufTexte << text;
+        m_laufZeiten << zeit;
+    }
     if (!wartet)
         return false;
     // A letter before anything else: the next article number, never a

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -29,7 +30,12 @@ class TzVorauseingabe;
 // quantity cell hands the keyboard on to the number field: keys that reach
 // the cell's editor before the table has taken its value (a code scanned
 // as the clerk lets go of the Enter) were typed after the Enter, and are
-// typed ahead for the number field, never a part of the quantity.
+// typed ahead for the number field, never a part of the quantity. A
+// quantity the clerk typed before the scanner's keys is his (a "6" typed,
+// the next box scanned a moment later, without his Enter): the scan is only
+// the keys from where the scanner began (TzVorauseingabe::getScanBeginn),
+// and what the cell held before them is the quantity, taken as his Enter
+// would have taken it.
 class KordoMengenZelle : public QObject
 {
     Q_OBJECT
@@ -57,6 +63,11 @@ public:
     // awaited a new line's quantity (wartete), a text typed there that is
     // none (isArtikelnummer). Empty for a quantity.
     QString getNummer(bool wartete, Menge::Einheit einheit) const;
+    // What the cell's editor held before the code that getNummer gives was
+    // scanned into it: the quantity the clerk typed there first, for the
+    // line, as his Enter would have taken it. Empty when the scan began in
+    // an empty cell.
+    QString getMengeVorScan() const { return m_gescannt.isEmpty() ? QString() : m_vorScan; }
 
     // Whether a text typed as a quantity of that unit is none but an
     // article number: one the quantity check refuses that has a letter or
@@ -76,6 +87,9 @@ protected:
     bool eventFilter(QObject *objekt, QEvent *event) override;
 
 private:
+    // A run of keys begins: none of the keys before can be a part of a
+    // scan.
+    void beginneLauf();
     // Whether a quantity can begin with the character (a digit, a sign, a
     // number mark or a blank), and so be a part of a number.
     static bool kannMengeBeginnen(QChar zeichen);
@@ -93,14 +107,18 @@ private:
     bool m_aktiv = false;
     int m_zeile = -1;
     int m_spalte = -1;
-    // The run of keys typed into a cell since its editor opened or since
-    // the Enter before (begun): its text and the X server's times of its
-    // keys; valid in the quantity column only, and only while the clerk did
-    // no more than type (a key without such a time, a deletion, a move).
-    QString m_lauf;
+    // The run of keys typed into a cell since its editor opened, since the
+    // Enter before (begun), or since a key no scanner types (a deletion, a
+    // move, a key without the X server's time), which a scan can only
+    // follow: the text of each key, the X server's time of its press and
+    // what the editor held before it; valid in the quantity column only.
+    QStringList m_laufTexte;
     QList<unsigned long> m_laufZeiten;
+    QStringList m_laufVorher;
     bool m_laufBegonnen = false;
     bool m_laufGueltig = false;
-    // The code the run scanned, from its Enter until the next key.
+    // The code the run scanned and what the editor held before its first
+    // key, from its Enter until the next key.
     QString m_gescannt;
+    QString m_vorScan;
 };

@@ -813,21 +813,36 @@ void WidKordoArtikelAnfrage::slotValueChanged(int row, int column, QVariant valu
         return;
     }
 
+    // A code scanned into the quantity cell is the next number. A quantity
+    // the clerk typed there before it is the line's, taken as his Enter
+    // would have taken it, before the code is looked up.
+    const Tz::MengenRegel regel = Tz::MengenRegel::fuer(position->getMenge(), true);
+    QVariant wert = value;
+    QString nummer;
     if (column == SpalteMenge && position->isArtikel()) {
-        const QString nummer = m_mengenZelle->getNummer(eingabeOffen, position->getMenge().getEinheit());
+        nummer = m_mengenZelle->getNummer(eingabeOffen, position->getMenge().getEinheit());
         if (!nummer.isEmpty()) {
             tab->restoreEditValue();
-            sucheNummerAusMengenZelle(nummer);
-            return;
+            const QString vorher = m_mengenZelle->getMengeVorScan().trimmed();
+            const bool unveraendert = Tz::pruefeMengenFeld(vorher, regel).isEmpty()
+                && Menge(vorher, position->getMenge().getEinheit()) == position->getMenge();
+            if (vorher.isEmpty() || unveraendert) {
+                sucheNummerAusMengenZelle(nummer);
+                return;
+            }
+            wert = vorher;
+            // What is typed while the quantity is taken (a message that
+            // refuses it) follows the code.
+            m_vorauseingabe->beginneSuche();
         }
     }
 
     if (column == SpalteMenge && position->isArtikel()) {
-        const Menge menge(value.toString(), position->getMenge().getEinheit());
+        const Menge menge(wert.toString(), position->getMenge().getEinheit());
         // A typed text that is no quantity ("2,5,") is refused before it is
         // read, as the reader would make 25 of it.
-        QString meldung = value.userType() == QMetaType::QString
-            ? Tz::pruefeMengenFeld(value.toString(), Tz::MengenRegel::fuer(position->getMenge(), true))
+        QString meldung = wert.userType() == QMetaType::QString
+            ? Tz::pruefeMengenFeld(wert.toString(), regel)
             : QString();
         if (meldung.isEmpty() && warenkorb.checkMenge(*position, menge, &meldung)) {
             position->setMenge(menge);
@@ -857,6 +872,11 @@ void WidKordoArtikelAnfrage::slotValueChanged(int row, int column, QVariant valu
     passeSpaltenAn();
     if (eingabeOffen)
         mengeEingabeOffen = false;
+    if (!nummer.isEmpty()) {
+        sucheNummerAusMengenZelle(nummer);
+        m_vorauseingabe->beendeSuche();
+        return;
+    }
     if (zurNummer) {
         zurueckZurNummer(row, column);
     } else {

@@ -270,6 +270,33 @@ bool TzVorauseingabe::isScanDerZeiten(const QList<unsigned long> &zeiten, unsign
     return isScan(getLuecken(zeiten), xZeitNach(enterZeit, zeiten.last()));
 }
 
+int TzVorauseingabe::getScanBeginn(const QList<unsigned long> &zeiten, unsigned long enterZeit)
+{
+    int beginn = zeiten.size() - 1;
+    while (beginn > 0 && zeiten.at(beginn - 1) != 0) {
+        const qint32 luecke = xZeitNach(zeiten.at(beginn), zeiten.at(beginn - 1));
+        if (luecke <= kScannerLuecke) {
+            --beginn;
+            continue;
+        }
+        if (luecke > kLaufLuecke)
+            break;
+        // The keys before the gap, as far as they follow each other at a
+        // scanner's gaps: the scanner's own before a busy moment only when
+        // they came at its pace.
+        int anfang = beginn - 1;
+        while (anfang > 0 && zeiten.at(anfang - 1) != 0
+               && xZeitNach(zeiten.at(anfang), zeiten.at(anfang - 1)) <= kScannerLuecke)
+            --anfang;
+        if (!hatScannerTakt(getLuecken(zeiten.mid(anfang, beginn - anfang))))
+            break;
+        beginn = anfang;
+    }
+    if (beginn < 0 || !isScanDerZeiten(zeiten.mid(beginn), enterZeit))
+        return -1;
+    return beginn;
+}
+
 unsigned long TzVorauseingabe::getXZeit(const QKeyEvent &taste)
 {
     return xZeitDer(taste);

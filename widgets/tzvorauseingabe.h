@@ -169,6 +169,17 @@ public:
     // The same for a run of keys by the X server's times of their presses
     // and of its Enter (false where one has none).
     static bool isScanDerZeiten(const QList<unsigned long> &zeiten, unsigned long enterZeit);
+    // Where the scan that a run of keys ends in begins, by the X server's
+    // times of its keys and of its Enter: the index of its first key, or -1
+    // when the run ends in no scan. A person's keys before it are none of
+    // it (a quantity typed, and a code scanned a moment later): the scan
+    // reaches back over a scanner's gaps, and over a longer one of a busy
+    // moment only to keys that came at a scanner's pace themselves; one key
+    // alone before such a gap, keys at a person's pace, a gap longer than a
+    // run's and a key without a time end it. (Two keys a person rolled over
+    // at a scanner's pace just before it cannot be told from the start of a
+    // code whose gap a busy moment stretched: they count as the code's.)
+    static int getScanBeginn(const QList<unsigned long> &zeiten, unsigned long enterZeit);
     // The X server's time of the key's press; 0 for a key that did not come
     // from the X server, which carries no such time.
     static unsigned long getXZeit(const QKeyEvent &taste);

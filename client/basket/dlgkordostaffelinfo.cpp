@@ -4,11 +4,16 @@
 #include "protocol/client/kordosettings.h"
 #include "protocol/model/lagerinfo.h"
 #include "utils/tzicons.h"
+#include "utils/tzmengeneingabe.h"
+#include "utils/tznumbers.h"
 #include "widgets/views/tzitem.h"
 #include "widgets/views/tztable.h"
 #include "widgets/views/widspaltenlabels.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScopedValueRollback>
 
 DlgKordoStaffelInfo::DlgKordoStaffelInfo(const PelmoraArtikelWrapper &artikel,
                                          const KordoVerkaufsPositionsWrapper &position, QWidget *parent)
@@ -30,6 +35,8 @@ DlgKordoStaffelInfo::DlgKordoStaffelInfo(const PelmoraArtikelWrapper &artikel,
     tab->setListStyle(0);
     tab->setSelectionMode(QAbstractItemView::SingleSelection);
 
+    ui->Lblv_mengen_hinweis->hide();
+    m_position = position;
     // A missing article is logged by its handle; the dialog then has nothing
     // to offer.
     if (const PelmoraArtikel *a = artikel.data()) {
@@ -51,6 +58,17 @@ DlgKordoStaffelInfo::DlgKordoStaffelInfo(const PelmoraArtikelWrapper &artikel,
     connect(ui->But_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui->But_abbrechen, &QPushButton::clicked, this, &QDialog::reject);
     connect(tab, &TzTable::currentCellChanged, this, &DlgKordoStaffelInfo::slotCheckButtons);
+    // A row the user chose with a click or a key ends what he typed; the
+    // row made for it stays as a row to choose.
+    connect(tab, &TzTable::currentCellChanged, this, [this]() {
+        if (m_setztZeile || m_getippt.isEmpty())
+            return;
+        m_getippt.clear();
+        m_getipptZeile = -1;
+        ui->Lblv_mengen_hinweis->hide();
+    });
+    // Before the list's type-ahead, which would jump to a tier.
+    tab->installEventFilter(this);
 }
 
 DlgKordoStaffelInfo::~DlgKordoStaffelInfo() = default;
@@ -83,7 +101,11 @@ void DlgKordoStaffelInfo::fill(const PelmoraArtikel &artikel, const Menge &aktue
     if (!mitPreisen)
         tab->setColumnVisible(SpaltePreis, false);
 
+    m_mitPreisen = mitPreisen;
+    m_einheit = aktuell.getEinheit();
     const QList<Menge> mengen = artikel.getStaffelMengen(modus);
+    if (!mengen.isEmpty())
+        m_einheit = mengen.first().getEinheit();
     tab->setRowCount(mengen.size());
     for (int row = 0; row < mengen.size(); ++row) {
         tab->setMenge(row, SpalteMenge, mengen.at(row));
@@ -93,21 +115,8 @@ void DlgKordoStaffelInfo::fill(const PelmoraArtikel &artikel, const Menge &aktue
 
     // The position's own quantity: an existing tier, or a row of its own
     // below the tier whose price it gets.
-    int ergebnis = -1;
-    for (int row = tab->rowCount() - 1; row >= 0; --row) {
-        const Menge menge = tab->getMenge(row, SpalteMenge);
-        if (menge < aktuell) {
-            tab->insertRows(row + 1, 1);
-            tab->setMenge(row + 1, SpalteMenge, aktuell);
-            tab->setPreis(row + 1, SpaltePreis, tab->getPreis(row, SpaltePreis));
-            ergebnis = row + 1;
-            break;
-        }
-        if (menge == aktuell) {
-            ergebnis = row;
-            break;
-        }
-    }
+    bool eigene = false;
+    const int ergebnis = platziere(aktuell, &eigene);
     if (ergebnis >= 0) {
         tab->setRowBold(ergebnis, true);
         tab->setCurrentCell(ergebnis, SpalteMenge);
@@ -116,6 +125,135 @@ void DlgKordoStaffelInfo::fill(const PelmoraArtikel &artikel, const Menge &aktue
         // and OK would then take a quantity nobody chose.
         ui->But_abbrechen->setFocus();
     }
+}
+
+int DlgKordoStaffelInfo::platziere(const Menge &menge, bool *eigene)
+{
+    TzTable *tab = ui->Tab;
+    *eigene = false;
+    for (int row = tab->rowCount() - 1; row >= 0; --row) {
+        const Menge stufe = tab->getMenge(row, SpalteMenge);
+        if (stufe < menge) {
+            tab->insertRows(row + 1, 1);
+            tab->setMenge(row + 1, SpalteMenge, menge);
+            if (m_mitPreisen)
+                tab->setPreis(row + 1, SpaltePreis, tab->getPreis(row, SpaltePreis));
+            *eigene = true;
+            return row + 1;
+        }
+        if (stufe == menge)
+            return row;
+    }
+    return -1;
+}
+
+bool DlgKordoStaffelInfo::eventFilter(QObject *objekt, QEvent *event)
+{
+    if (objekt == ui->Tab && event->type() == QEvent::KeyPress && nimmTaste(*static_cast<QKeyEvent *>(event)))
+        return true;
+    return QDialog::eventFilter(objekt, event);
+}
+
+void DlgKordoStaffelInfo::keyPressEvent(QKeyEvent *event)
+{
+    // Typed where a button has the keyboard, which leaves digits to the
+    // dialog.
+    if (nimmTaste(*event))
+        return;
+    QDialog::keyPressEvent(event);
+}
+
+bool DlgKordoStaffelInfo::nimmTaste(const QKeyEvent &taste)
+{
+    // Without tiers (the article missing) there is nothing to place.
+    if (ui->Tab->rowCount() == 0 || (taste.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    const QString text = taste.text();
+    const bool ziffer = text.size() == 1 && text.at(0) >= QLatin1Char('0') && text.at(0) <= QLatin1Char('9');
+    // A decimal mark after a digit is a part of the quantity, also where the
+    // tiers count whole pieces, which then refuse it.
+    const bool komma = text == Tz::getDezimalTrenner() && !m_getippt.isEmpty();
+    if (ziffer || komma) {
+        if (m_getippt.isEmpty())
+            m_zeileVorher = ui->Tab->currentRow();
+        m_getippt += text;
+    } else if (taste.key() == Qt::Key_Backspace && !m_getippt.isEmpty()) {
+        m_getippt.chop(1);
+    } else {
+        return false;
+    }
+    zeigeGetippt();
+    return true;
+}
+
+void DlgKordoStaffelInfo::zeigeGetippt()
+{
+    TzTable *tab = ui->Tab;
+    {
+        const QScopedValueRollback<bool> selbst(m_setztZeile, true);
+        // The list has the keyboard, so that Enter takes what it shows (a
+        // button that had it would answer for itself); the row the list
+        // makes current as it gets it is none of the user's.
+        if (!tab->hasFocus())
+            tab->setFocus(Qt::OtherFocusReason);
+        // The row made for the quantity typed before gives way.
+        if (m_getipptZeile >= 0) {
+            tab->removeRow(m_getipptZeile);
+            m_getipptZeile = -1;
+        }
+    }
+    QLabel *hinweis = ui->Lblv_mengen_hinweis;
+    if (m_getippt.isEmpty()) {
+        hinweis->hide();
+        setAktuelleZeile(m_zeileVorher);
+        return;
+    }
+    // A decimal mark typed last waits for its decimals.
+    QString zahl = m_getippt;
+    if (zahl.endsWith(Tz::getDezimalTrenner()))
+        zahl.chop(Tz::getDezimalTrenner().size());
+    const Menge menge(zahl, m_einheit);
+    QString meldung = pruefeGetippt(zahl, menge);
+    int row = -1;
+    if (meldung.isEmpty()) {
+        bool eigene = false;
+        row = platziere(menge, &eigene);
+        if (eigene)
+            m_getipptZeile = row;
+        if (row < 0) {
+            meldung = tr("Für eine Menge von %1 gibt es keine Staffel; die kleinste ist %2.")
+                          .arg(menge.toString(Menge::Name), tab->getMenge(0, SpalteMenge).toString(Menge::Name));
+        }
+    }
+    hinweis->setText(meldung);
+    hinweis->setVisible(!meldung.isEmpty());
+    setAktuelleZeile(row);
+}
+
+QString DlgKordoStaffelInfo::pruefeGetippt(const QString &text, const Menge &menge) const
+{
+    if (QString meldung = Tz::pruefeMengenFeld(text, Tz::MengenRegel::fuer(Menge(m_einheit))); !meldung.isEmpty())
+        return meldung;
+    if (!menge.isPositive())
+        return tr("Es muss eine positive Menge angegeben werden.");
+    QString meldung;
+    if (!m_position.isNull() && m_position->isArtikel() && !m_position->checkMenge(menge, &meldung))
+        return meldung;
+    return QString();
+}
+
+void DlgKordoStaffelInfo::setAktuelleZeile(int row)
+{
+    TzTable *tab = ui->Tab;
+    const QScopedValueRollback<bool> selbst(m_setztZeile, true);
+    if (row >= 0) {
+        tab->setCurrentCell(row, SpalteMenge);
+    } else {
+        // No row: OK cannot take one nobody chose.
+        tab->setCurrentIndex(QModelIndex());
+        tab->clearSelection();
+    }
+    slotCheckButtons();
 }
 
 Menge DlgKordoStaffelInfo::getMenge() const

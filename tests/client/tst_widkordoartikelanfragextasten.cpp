@@ -15,6 +15,7 @@
 #include "widgets/tzwartedialog.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QMessageBox>
@@ -40,6 +41,8 @@ private slots:
     void scannedBurstEachItsOwnLookUp();
     void numberTypedIntoTheQuantityCellIsLookedUp_data();
     void numberTypedIntoTheQuantityCellIsLookedUp();
+    void quantityTypedBeforeAScanStaysWithItsLine_data();
+    void quantityTypedBeforeAScanStaysWithItsLine();
     void choiceTakesOnlyKeysPressedAfterIt_data();
     void choiceTakesOnlyKeysPressedAfterIt();
     void keysTypedIntoTheChoice_data();
@@ -54,6 +57,8 @@ private slots:
     void unknownArticleTypedByHand();
     void questionAnsweredByHand_data();
     void questionAnsweredByHand();
+    void digitsIntoThePriceTiersAreTheQuantity_data();
+    void digitsIntoThePriceTiersAreTheQuantity();
     void keyboardBackAfterTheWindowOfTheLookUp_data();
     void keyboardBackAfterTheWindowOfTheLookUp();
     void codeScannedAtARefusedQuantityIsLookedUp();
@@ -61,10 +66,32 @@ private slots:
 private:
     // The window is shown and has the X input focus in the number field.
     bool zeigeMitFokus();
+    // The same, with "Exakte Suche" ticked; the keeper of the number field's
+    // keys typed ahead, null when the window did not get the keyboard.
+    TzVorauseingabe *zeigeExaktMitFokus();
+    // Scans the codes, a scanner's 1 ms a key and the pause between them,
+    // on a loaded machine where asked, while the clerk answers the window
+    // of a look-up, and waits until the program is at rest: every key
+    // typed, the window seen and gone, a line there, nothing typed ahead
+    // waiting. False when it stood still.
+    bool scanneBisBeantwortet(XTastatur &tastatur, const QStringList &codes, int pauseMs, bool ausgelastet,
+                              const Sachbearbeiter &sachbearbeiter);
+    // Sales prices are shown (a look-up of an article with price tiers
+    // offers them) until what is returned goes.
+    static auto zeigePreise()
+    {
+        const bool vorher = KordoSettings::instance()->isVerkaufspreiseAnzeigen();
+        KordoSettings::instance()->setVerkaufspreiseAnzeigen(true);
+        return qScopeGuard([vorher]() { KordoSettings::instance()->setVerkaufspreiseAnzeigen(vorher); });
+    }
     // The search patterns of the article requests received, in turn.
     QStringList suchen() const;
     // The quantities of the basket's lines from the row on, as texts.
     QStringList mengen(int abZeile) const;
+    // A quantity cell awaits the clerk's keys: the new line's, once W712/75
+    // has been scanned, or that of the first of two lines the basket had
+    // (W712/75 and OC98, 2 each), which he clicked into.
+    bool zeigeMengenZelle(bool vorhandeneZeile, XTastatur &tastatur);
     QLineEdit *nummernfeld() const { return m_reiter->w<QLineEdit>(QStringLiteral("Lineed_artikelnummer")); }
     KordoTable *tabelle() const { return m_reiter->w<KordoTable>(QStringLiteral("Tab_artikel")); }
 
@@ -100,6 +127,28 @@ bool TestWidKordoArtikelAnfrageXTasten::zeigeMitFokus()
     return m_reiter->zeigeMitFokus();
 }
 
+TzVorauseingabe *TestWidKordoArtikelAnfrageXTasten::zeigeExaktMitFokus()
+{
+    m_reiter->w<QCheckBox>(QStringLiteral("Check_exakt"))->setChecked(true);
+    return zeigeMitFokus() ? m_reiter->tab->findChild<TzVorauseingabe *>() : nullptr;
+}
+
+bool TestWidKordoArtikelAnfrageXTasten::scanneBisBeantwortet(XTastatur &tastatur, const QStringList &codes,
+                                                              int pauseMs, bool ausgelastet,
+                                                              const Sachbearbeiter &sachbearbeiter)
+{
+    auto *vorauseingabe = m_reiter->tab->findChild<TzVorauseingabe *>();
+    RechnerLast last(ausgelastet);
+    tastatur.scanne(codes, 1, pauseMs);
+    return XTastatur::warteAufRuhe(
+        [&]() {
+            return tastatur.isFertig() && !m_reiter->tab->isBeschaeftigt() && !vorauseingabe->isOffen()
+                && !sachbearbeiter.gesehen.isEmpty() && !m_reiter->nummern().isEmpty()
+                && !QApplication::activeModalWidget();
+        },
+        [&]() { return int(suchen().size() + sachbearbeiter.gesehen.size() + m_reiter->nummern().size()); });
+}
+
 QStringList TestWidKordoArtikelAnfrageXTasten::suchen() const
 {
     return m_server.gesucht();
@@ -112,6 +161,32 @@ QStringList TestWidKordoArtikelAnfrageXTasten::mengen(int abZeile) const
     for (int row = abZeile; row < positionen.size(); ++row)
         liste << positionen.at(row)->getMenge().toString(QStringLiteral(","));
     return liste;
+}
+
+bool TestWidKordoArtikelAnfrageXTasten::zeigeMengenZelle(bool vorhandeneZeile, XTastatur &tastatur)
+{
+    if (vorhandeneZeile && !m_reiter->fuelle({QStringLiteral("W712/75"), QStringLiteral("OC98")}, 0, 5000))
+        return false;
+    m_server.vergiss();
+    if (!zeigeMitFokus())
+        return false;
+    if (vorhandeneZeile) {
+        const QRect zelle = tabelle()->visualRect(tabelle()->model()->index(0, W::SpalteMenge));
+        QTest::mouseClick(tabelle()->viewport(), Qt::LeftButton, Qt::NoModifier, zelle.center());
+        if (!QTest::qWaitFor([this]() {
+                return tabelle()->hasFocus() && tabelle()->currentRow() == 0 && !m_reiter->tab->isBeschaeftigt();
+            }))
+            return false;
+    } else {
+        tastatur.tippe(QStringLiteral("W712/75\r"), 1);
+        // The line is there and its quantity cell awaits the quantity.
+        if (!QTest::qWaitFor([&]() {
+                return tastatur.isFertig() && m_reiter->nummern() == QStringList{"W712/75"}
+                    && !m_reiter->tab->isBeschaeftigt() && tabelle()->hasFocus();
+            }))
+            return false;
+    }
+    return tabelle()->currentColumn() == W::SpalteMenge;
 }
 
 void TestWidKordoArtikelAnfrageXTasten::scannedBurstEachItsOwnLookUp_data()
@@ -262,25 +337,9 @@ void TestWidKordoArtikelAnfrageXTasten::numberTypedIntoTheQuantityCellIsLookedUp
         fremd = std::make_unique<FremdProgramm>();
         QVERIFY(fremd->isDa());
     }
-    QStringList gesuchtErwartet = erwartet;
-    if (vorhandeneZeile) {
-        QVERIFY(m_reiter->fuelle({QStringLiteral("W712/75"), QStringLiteral("OC98")}, 0, 5000));
-        m_server.vergiss();
-        gesuchtErwartet = gesuchtErwartet.mid(2);
-    }
-    QVERIFY(zeigeMitFokus());
     XTastatur tastatur;
-    if (vorhandeneZeile) {
-        const QRect zelle = tabelle()->visualRect(tabelle()->model()->index(0, W::SpalteMenge));
-        QTest::mouseClick(tabelle()->viewport(), Qt::LeftButton, Qt::NoModifier, zelle.center());
-        QTRY_VERIFY(tabelle()->hasFocus() && tabelle()->currentRow() == 0 && !m_reiter->tab->isBeschaeftigt());
-    } else {
-        tastatur.tippe(QStringLiteral("W712/75\r"), 1);
-        // The line is there and its quantity cell awaits the quantity.
-        QTRY_VERIFY(tastatur.isFertig() && m_reiter->nummern() == QStringList{"W712/75"}
-                    && !m_reiter->tab->isBeschaeftigt() && tabelle()->hasFocus());
-    }
-    QCOMPARE(tabelle()->currentColumn(), int(W::SpalteMenge));
+    QVERIFY(zeigeMengenZelle(vorhandeneZeile, tastatur));
+    const QStringList gesuchtErwartet = vorhandeneZeile ? erwartet.mid(2) : erwartet;
     if (fremd) {
         QCOMPARE(fremd->wegUndZurueck(&m_reiter->reiter), QString());
         QTRY_VERIFY(tabelle()->hasFocus());
@@ -297,6 +356,70 @@ void TestWidKordoArtikelAnfrageXTasten::numberTypedIntoTheQuantityCellIsLookedUp
                      && mengen(0) == mengenErwartet && m_boxen.size() == meldungen,
                  qPrintable(stand()));
     QCOMPARE(suchen(), gesuchtErwartet);
+}
+
+void TestWidKordoArtikelAnfrageXTasten::quantityTypedBeforeAScanStaysWithItsLine_data()
+{
+    QTest::addColumn<QString>("menge");
+    QTest::addColumn<int>("takt");
+    // How long after his last key the scanner's first comes.
+    QTest::addColumn<int>("pause");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("vorhandeneZeile");
+    QTest::addColumn<bool>("ausgelastet");
+    QTest::newRow("new line, 6, letters 100 ms later") << "6" << 100 << 100 << "1EL 020" << false << false;
+    QTest::newRow("new line, 12, digits 1 s later, busy") << "12" << 100 << 1000 << "4711" << false << true;
+    QTest::newRow("line there before, 6, digits 100 ms later, busy") << "6" << 100 << 100 << "4711" << true << true;
+    QTest::newRow("line there before, 12, letters 1 s later") << "12" << 250 << 1000 << "1EL 020" << true << false;
+    // He put his quantity right before the scan: no scanner deletes, yet the
+    // code after it is one.
+    QTest::newRow("new line, 7 corrected to 6, digits 100 ms later") << "7\b6" << 100 << 100 << "4711" << false << false;
+}
+
+// The clerk types a quantity by hand into the cell that awaits it (the new
+// line's, or a line's he clicked into) and, without his Enter, scans the
+// next box a moment later. His quantity is the line's, as his Enter would
+// have made it, and the code is looked up on its own, a line of quantity 1;
+// no message. The cell took every key since it opened for the code: "61EL
+// 020" was looked up, the line kept its quantity, and the scanned article
+// never came.
+void TestWidKordoArtikelAnfrageXTasten::quantityTypedBeforeAScanStaysWithItsLine()
+{
+    QFETCH(QString, menge);
+    QFETCH(int, takt);
+    QFETCH(int, pause);
+    QFETCH(QString, code);
+    QFETCH(bool, vorhandeneZeile);
+    QFETCH(bool, ausgelastet);
+    m_reiter->w<QCheckBox>(QStringLiteral("Check_exakt"))->setChecked(true);
+    XTastatur tastatur;
+    QVERIFY(zeigeMengenZelle(vorhandeneZeile, tastatur));
+    auto *vorauseingabe = m_reiter->tab->findChild<TzVorauseingabe *>();
+    QVERIFY(vorauseingabe);
+    const QStringList vorher = m_reiter->nummern();
+    const QStringList gesuchtVorher = suchen();
+    bool ruhig = false;
+    {
+        RechnerLast last(ausgelastet);
+        tastatur.tippe(menge, takt);
+        tastatur.tippe(code + QLatin1Char('\r'), 1, {}, pause);
+        ruhig = XTastatur::warteAufRuhe(
+            [&]() {
+                return tastatur.isFertig() && !m_reiter->tab->isBeschaeftigt() && !vorauseingabe->isOffen()
+                    && m_reiter->nummern().size() > vorher.size();
+            },
+            [&]() { return int(suchen().size() + m_reiter->nummern().size()); });
+    }
+    // The lists say more than a timeout: compared first.
+    QCOMPARE(suchen(), gesuchtVorher + QStringList{code});
+    QCOMPARE(m_reiter->nummern(), vorher + QStringList{code});
+    QStringList mengenErwartet{menge.section(QLatin1Char('\b'), -1)};
+    if (vorhandeneZeile)
+        mengenErwartet << QStringLiteral("2");
+    QCOMPARE(mengen(0), mengenErwartet + QStringList{"1"});
+    QCOMPARE(m_boxen.size(), 0);
+    QVERIFY(nummernfeld()->text().isEmpty());
+    QVERIFY(ruhig);
 }
 
 void TestWidKordoArtikelAnfrageXTasten::choiceTakesOnlyKeysPressedAfterIt_data()
@@ -862,21 +985,21 @@ void TestWidKordoArtikelAnfrageXTasten::questionAnsweredByHand_data()
     QTest::newRow("price tiers, 40 ms, busy") << "price tiers" << 40 << true;
     QTest::newRow("price tiers, 100 ms, busy") << "price tiers" << 100 << true;
     QTest::newRow("price tiers, 250 ms, idle") << "price tiers" << 250 << false;
-    // His digit and Enter rolled over the keys, as fast as a scanner's.
+    // His digits and Enter rolled over the keys, as fast as a scanner's.
     QTest::newRow("price tiers, 12 ms, idle") << "price tiers" << 12 << false;
     QTest::newRow("duplicate question, 12 ms, idle") << "duplicate question" << 12 << false;
     QTest::newRow("duplicate question, 18 ms, idle") << "duplicate question" << 18 << false;
 }
 
 // A question of a look-up, answered by hand through the X server at the
-// clerk's pace, a digit and Enter. A code with price tiers scanned: he
-// picks the tier of 50, typing its first digit into the list of tiers and
-// Enter; the list goes to the tier as a list does, and his Enter answers
-// with it. A code scanned a second time: he types a "3" (a quantity he has
-// in mind) and Enter into the duplicate question, whose buttons take no
-// digit; his Enter answers with its default ("Nein, nur Menge erhöhen").
-// However fast his two keys, they are his, the question's: nothing of them
-// reaches the number field or a quantity, and nothing is looked up.
+// clerk's pace, digits and Enter. A code with price tiers scanned: he picks
+// the tier of 50, typing its quantity into the list of tiers and Enter; the
+// list goes to the tier, and his Enter answers with it. A code scanned a
+// second time: he types a "3" (a quantity he has in mind) and Enter into
+// the duplicate question, whose buttons take no digit; his Enter answers
+// with its default ("Nein, nur Menge erhöhen"). However fast his keys, they
+// are his, the question's: nothing of them reaches the number field or a
+// quantity, and nothing is looked up.
 void TestWidKordoArtikelAnfrageXTasten::questionAnsweredByHand()
 {
     QFETCH(QString, frage);
@@ -903,7 +1026,7 @@ void TestWidKordoArtikelAnfrageXTasten::questionAnsweredByHand()
     QString fehler;
     Sachbearbeiter sachbearbeiter(tastatur, [&]() { return suchen().join(QLatin1Char('/')); }, [&](QDialog *dlg) {
         if (!duplikat) {
-            fehler = Sachbearbeiter::tippeVonHand(tastatur, dlg, {{"Tab", "5\r"}}, takt, false);
+            fehler = Sachbearbeiter::tippeVonHand(tastatur, dlg, {{"Tab", "50\r"}}, takt, false);
             return;
         }
         // The box's buttons have no names to go by: typed where its
@@ -915,17 +1038,7 @@ void TestWidKordoArtikelAnfrageXTasten::questionAnsweredByHand()
         }
     });
     const QStringList codes = duplikat ? QStringList{"OC90", "OC90"} : QStringList{"OC91"};
-    {
-        RechnerLast last(ausgelastet);
-        tastatur.scanne(codes, 1, 300);
-        QVERIFY(XTastatur::warteAufRuhe(
-            [&]() {
-                return tastatur.isFertig() && !m_reiter->tab->isBeschaeftigt() && !vorauseingabe->isOffen()
-                    && !sachbearbeiter.gesehen.isEmpty() && !m_reiter->nummern().isEmpty()
-                    && !QApplication::activeModalWidget();
-            },
-            [&]() { return int(suchen().size() + sachbearbeiter.gesehen.size() + m_reiter->nummern().size()); }));
-    }
+    QVERIFY(scanneBisBeantwortet(tastatur, codes, 300, ausgelastet, sachbearbeiter));
     QCOMPARE(fehler, QString());
     QCOMPARE(sachbearbeiter.gesehen, sachbearbeiter.gekommen);
     QCOMPARE(sachbearbeiter.fokusse,
@@ -933,6 +1046,82 @@ void TestWidKordoArtikelAnfrageXTasten::questionAnsweredByHand()
     QCOMPARE(m_reiter->nummern(), QStringList{codes.first()});
     QCOMPARE(mengen(0), QStringList{duplikat ? QStringLiteral("2") : QStringLiteral("50")});
     QCOMPARE(suchen(), codes);
+    QCOMPARE(m_boxen.size(), 0);
+    QVERIFY(nummernfeld()->text().isEmpty());
+}
+
+void TestWidKordoArtikelAnfrageXTasten::digitsIntoThePriceTiersAreTheQuantity_data()
+{
+    QTest::addColumn<QString>("getippt");
+    QTest::addColumn<int>("takt");
+    QTest::addColumn<bool>("ausgelastet");
+    // What the window says to the keys typed before a Backspace ("\b"),
+    // where it refuses them.
+    QTest::addColumn<QString>("abgewiesen");
+    QTest::addColumn<QString>("menge");
+    QTest::newRow("12, 100 ms, idle") << "12\r" << 100 << false << "" << "12";
+    QTest::newRow("12, 250 ms, busy") << "12\r" << 250 << true << "" << "12";
+    // A fast typist's keys rolled over, as fast as a scanner's.
+    QTest::newRow("12, 12 ms, idle") << "12\r" << 12 << false << "" << "12";
+    // Nothing is no quantity: refused, the window stays for him to put it
+    // right.
+    QTest::newRow("0 refused, then 3, 100 ms, idle")
+        << "0\r\b3\r" << 100 << false << "Es muss eine positive Menge angegeben werden." << "3";
+}
+
+// A code with the price tiers 1, 5, 10 and 25 scanned: the clerk types the
+// quantity he wants into the list of tiers and Enter, by hand through the X
+// server at his pace. The line gets that quantity, at the price of its tier;
+// one that no tier can take is refused in the window, which stays, and Enter
+// takes no tier. The list's type-ahead jumped to "10" at his "1", found
+// nothing for "12", and his Enter took 10.
+void TestWidKordoArtikelAnfrageXTasten::digitsIntoThePriceTiersAreTheQuantity()
+{
+    QFETCH(QString, getippt);
+    QFETCH(int, takt);
+    QFETCH(bool, ausgelastet);
+    QFETCH(QString, abgewiesen);
+    QFETCH(QString, menge);
+    m_server.kinder.insert(QStringLiteral("OC95"),
+                           QStringLiteral(R"(<staffel menge="5" nettopreis="9,00" bruttopreis="10,71"/>)"
+                                          R"(<staffel menge="10" nettopreis="8,00" bruttopreis="9,52"/>)"
+                                          R"(<staffel menge="25" nettopreis="7,00" bruttopreis="8,33"/>)"));
+    const auto preiseZurueck = zeigePreise();
+    auto *vorauseingabe = zeigeExaktMitFokus();
+    QVERIFY(vorauseingabe);
+    XTastatur tastatur;
+    QString fehler;
+    QString gesagt;
+    Sachbearbeiter sachbearbeiter(tastatur, [&]() { return suchen().join(QLatin1Char('/')); }, [&](QDialog *dlg) {
+        const QStringList teile = getippt.split(QLatin1Char('\b'));
+        // He reads the window before his first key.
+        tastatur.tippe(teile.first(), takt, {}, 300);
+        if (teile.size() > 1) {
+            const auto *hinweis = dlg->findChild<QLabel *>(QStringLiteral("Lblv_mengen_hinweis"));
+            if (!tastatur.warteBisAngekommen(20000) || !hinweis
+                || !QTest::qWaitFor([hinweis]() { return hinweis->isVisible(); }, 5000)) {
+                fehler = QStringLiteral("nothing refused: ") + Sachbearbeiter::zustand(dlg);
+            } else {
+                gesagt = hinweis->text();
+                // Still open, and no tier current for his Enter.
+                if (!dlg->isVisible() || ReiterTest::kind<TzTable>(dlg, "Tab")->currentRow() >= 0)
+                    fehler = QStringLiteral("a tier taken: ") + Sachbearbeiter::zustand(dlg);
+            }
+            tastatur.tippe(QStringLiteral("\b") + teile.at(1), takt);
+        }
+        if (!QTest::qWaitFor([dlg]() { return !dlg->isVisible(); }, 10000)) {
+            fehler += QStringLiteral("the window stayed: ") + Sachbearbeiter::zustand(dlg);
+            dlg->done(QDialog::Rejected);
+        }
+    });
+    QVERIFY(scanneBisBeantwortet(tastatur, {QStringLiteral("OC95")}, 0, ausgelastet, sachbearbeiter));
+    QCOMPARE(fehler, QString());
+    QCOMPARE(gesagt, abgewiesen);
+    QCOMPARE(sachbearbeiter.gesehen, sachbearbeiter.gekommen);
+    QCOMPARE(sachbearbeiter.fokusse, QStringList{"DlgKordoStaffelInfo Tab"});
+    QCOMPARE(m_reiter->nummern(), QStringList{"OC95"});
+    QCOMPARE(mengen(0), QStringList{menge});
+    QCOMPARE(suchen(), QStringList{"OC95"});
     QCOMPARE(m_boxen.size(), 0);
     QVERIFY(nummernfeld()->text().isEmpty());
 }
@@ -977,13 +1166,8 @@ void TestWidKordoArtikelAnfrageXTasten::keyboardBackAfterTheWindowOfTheLookUp()
         code = zeile = QStringLiteral("ZZ123");
         m_server.unbekannt = {code};
     }
-    const bool preiseVorher = KordoSettings::instance()->isVerkaufspreiseAnzeigen();
-    KordoSettings::instance()->setVerkaufspreiseAnzeigen(true);
-    const auto preiseZurueck =
-        qScopeGuard([preiseVorher]() { KordoSettings::instance()->setVerkaufspreiseAnzeigen(preiseVorher); });
-    m_reiter->w<QCheckBox>(QStringLiteral("Check_exakt"))->setChecked(true);
-    QVERIFY(zeigeMitFokus());
-    auto *vorauseingabe = m_reiter->tab->findChild<TzVorauseingabe *>();
+    const auto preiseZurueck = zeigePreise();
+    auto *vorauseingabe = zeigeExaktMitFokus();
     QVERIFY(vorauseingabe);
     XTastatur tastatur;
     QStringList gekommen;

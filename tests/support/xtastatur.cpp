@@ -26,6 +26,8 @@ bool xTasteFuer(Display *anzeige, QChar zeichen, bool grossMitUmschalt, KeyCode 
         symbol = XK_Return;
     else if (zeichen == QLatin1Char('\t'))
         symbol = XK_Tab;
+    else if (zeichen == QLatin1Char('\b'))
+        symbol = XK_BackSpace;
     else if (zeichen.unicode() >= 0x20 && zeichen.unicode() < 0x7f)
         symbol = KeySym(grossMitUmschalt ? zeichen.unicode() : zeichen.toLower().unicode());
     if (symbol == NoSymbol)

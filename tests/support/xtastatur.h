@@ -34,9 +34,10 @@ public:
     // Types the text from a thread of its own, after what was given before,
     // and returns at once: each character as a key press and release, the
     // next one after the delay (a scanner's 1 to 5 ms). Line breaks go as
-    // Return, tabs as Tab, capitals as their key without Shift (number fields take
-    // letters as capitals; Qt learns the state of Shift from events of their
-    // own, which can lag behind keys typed this fast). After each Return,
+    // Return, tabs as Tab, backspaces ('\b') as BackSpace, capitals as
+    // their key without Shift (number fields take letters as capitals; Qt
+    // learns the state of Shift from events of their own, which can lag
+    // behind keys typed this fast). After each Return,
     // the pauses given come in turn before the next key (a scanner started
     // again for the next number, while the program still works on the one
     // before). The first key comes after vorherMs (a person who reads what

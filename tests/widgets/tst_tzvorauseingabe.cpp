@@ -14,6 +14,8 @@ private slots:
     void scanIsToldByItsGapsAndItsEnd();
     void scanIsToldByTheTimesOfItsKeys_data();
     void scanIsToldByTheTimesOfItsKeys();
+    void scanBeginsAfterAPersonsKeys_data();
+    void scanBeginsAfterAPersonsKeys();
 };
 
 void TestTzVorauseingabe::scanIsToldByItsGapsAndItsEnd_data()
@@ -91,6 +93,56 @@ void TestTzVorauseingabe::scanIsToldByTheTimesOfItsKeys()
     QFETCH(unsigned long, enterZeit);
     QFETCH(bool, scan);
     QCOMPARE(TzVorauseingabe::isScanDerZeiten(zeiten, enterZeit), scan);
+}
+
+// The times of keys at an even gap from a moment on.
+static QList<unsigned long> tasten(unsigned long ab, int anzahl, unsigned long luecke = 1)
+{
+    QList<unsigned long> zeiten;
+    for (int i = 0; i < anzahl; ++i)
+        zeiten << ab + static_cast<unsigned long>(i) * luecke;
+    return zeiten;
+}
+
+void TestTzVorauseingabe::scanBeginsAfterAPersonsKeys_data()
+{
+    QTest::addColumn<QList<unsigned long>>("zeiten");
+    QTest::addColumn<unsigned long>("enterZeit");
+    QTest::addColumn<int>("beginn");
+    QTest::newRow("a code alone") << tasten(1000, 7) << 1007ul << 0;
+    // A quantity typed, and a code scanned a moment later: the quantity is
+    // the person's, however soon the scanner follows at a person's gap.
+    QTest::newRow("a digit, a code 1 s later") << QList<unsigned long>{1000} + tasten(2000, 7) << 2007ul << 1;
+    QTest::newRow("a digit, a code 100 ms later") << QList<unsigned long>{1000} + tasten(1100, 7) << 1107ul << 1;
+    QTest::newRow("a digit, a code 90 ms later") << QList<unsigned long>{1000} + tasten(1090, 7) << 1097ul << 1;
+    QTest::newRow("two digits at 250 ms, a code 300 ms later")
+        << tasten(1000, 2, 250) + tasten(1550, 7) << 1557ul << 2;
+    QTest::newRow("two digits at 40 ms, a code 150 ms later")
+        << tasten(1000, 2, 40) + tasten(1190, 7) << 1197ul << 2;
+    // A busy moment stretches a gap or two of a code: keys at a scanner's
+    // pace before it are the code's.
+    QTest::newRow("a code with two gaps of a busy moment")
+        << QList<unsigned long>{1000, 1001, 1002, 1092, 1093, 1094, 1214, 1215, 1216, 1217} << 1218ul << 0;
+    QTest::newRow("a digit, a code with a gap of a busy moment")
+        << QList<unsigned long>{1000} + tasten(1500, 3) + tasten(1622, 4) << 1626ul << 1;
+    // Too few keys after the person's are no code, whatever they were
+    // before: nothing is a scan.
+    QTest::newRow("a digit, three keys 100 ms later") << QList<unsigned long>{1000} + tasten(1100, 3) << 1103ul << -1;
+    QTest::newRow("a person's typing") << tasten(1000, 5, 100) << 1500ul << -1;
+    QTest::newRow("a code after a key without a time") << QList<unsigned long>{1000, 0} + tasten(2000, 5) << 2005ul
+                                                        << 2;
+    QTest::newRow("a code without its Enter") << tasten(1000, 7) << 0ul << -1;
+    QTest::newRow("no keys") << QList<unsigned long>{} << 1004ul << -1;
+}
+
+// Where a scan begins in a run of keys that ends in one: a person's keys
+// before the code are not a part of it.
+void TestTzVorauseingabe::scanBeginsAfterAPersonsKeys()
+{
+    QFETCH(QList<unsigned long>, zeiten);
+    QFETCH(unsigned long, enterZeit);
+    QFETCH(int, beginn);
+    QCOMPARE(TzVorauseingabe::getScanBeginn(zeiten, enterZeit), beginn);
 }
 
 QTEST_MAIN(TestTzVorauseingabe)

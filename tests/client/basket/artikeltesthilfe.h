@@ -23,7 +23,8 @@ enum Artikel : int {
     Batterie = 201,      // stock dialog: hazard data, markup in its texts, suppliers 7, 9, 12 at one price
     Zuendkerze = 301,    // tiers 1, 10, 50; requested with 20
     Oelfilter = 302,     // tiers 5, 10; requested with 2
-    Wasserpumpe = 303    // tiers 1, 10; a supplier with steps 10 and 25
+    Wasserpumpe = 303,   // tiers 1, 10; a supplier with steps 10 and 25
+    Gluehkerze = 304     // sold by 4; tiers 4, 20
 };
 
 // A new article of the fixture, with a stock record of its own; a null

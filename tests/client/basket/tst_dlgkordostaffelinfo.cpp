@@ -88,6 +88,8 @@ private slots:
     void supplierQuantities();
     void userChoosesQuantity_data();
     void userChoosesQuantity();
+    void digitsTypedAreTheQuantity_data();
+    void digitsTypedAreTheQuantity();
     void noRowNoQuantity();
     void articleMissing();
     void hiddenPricesStayHidden_data();
@@ -297,6 +299,99 @@ void TestDlgKordoStaffelInfo::userChoosesQuantity()
     QCOMPARE(dialog.getMenge().toDouble(), gewaehlt);
 }
 
+void TestDlgKordoStaffelInfo::digitsTypedAreTheQuantity_data()
+{
+    QTest::addColumn<int>("artikel");
+    QTest::addColumn<double>("menge");
+    QTest::addColumn<bool>("multiplexer");
+    // The keys typed into the dialog as it opens; \b is Backspace.
+    QTest::addColumn<QString>("getippt");
+    QTest::addColumn<QStringList>("zeilen");
+    QTest::addColumn<int>("aktuell");
+    QTest::addColumn<QString>("hinweis");
+    // What Enter takes then; 0: the dialog stays open.
+    QTest::addColumn<double>("gewaehlt");
+
+    // Taken where a tier fits: a row of its own with the price of its tier,
+    // or the tier itself, also while the keyboard is on "Abbrechen" (no
+    // quantity of the position among the tiers).
+    QTest::newRow("12 between the tiers") << int(Zuendkerze) << 1.0 << false << "12"
+                                          << QStringList{"1:5", "10:4.5", "12:4.5", "50:4"} << 2 << "" << 12.0;
+    QTest::newRow("a tier, the keyboard on Abbrechen")
+        << int(Oelfilter) << 2.0 << false << "5" << QStringList{"5:7", "10:6"} << 0 << "" << 5.0;
+    QTest::newRow("among the suppliers' quantities")
+        << int(Wasserpumpe) << 1.0 << true << "12" << QStringList{"1:0", "10:0", "12:0", "25:0"} << 2 << "" << 12.0;
+    // Refused with the reason beside the list: no row current, Enter takes
+    // nothing.
+    QTest::newRow("below every tier")
+        << int(Oelfilter) << 2.0 << false << "3" << QStringList{"5:7", "10:6"} << -1
+        << "Für eine Menge von 3 Stück gibt es keine Staffel; die kleinste ist 5 Stück." << 0.0;
+    QTest::newRow("nothing") << int(Zuendkerze) << 20.0 << false << "0"
+                             << QStringList{"1:5", "10:4.5", "20:4.5", "50:4"} << -1
+                             << "Es muss eine positive Menge angegeben werden." << 0.0;
+    QTest::newRow("a part of a piece") << int(Zuendkerze) << 20.0 << false << "2,5"
+                                       << QStringList{"1:5", "10:4.5", "20:4.5", "50:4"} << -1
+                                       << "\"2,5\" ist keine gültige Menge: diese Menge wird in ganzen Zahlen "
+                                          "angegeben, ohne Dezimaltrennzeichen (,)."
+                                       << 0.0;
+    QTest::newRow("not a multiple of the sales unit")
+        << int(Gluehkerze) << 4.0 << false << "6" << QStringList{"4:9", "20:8"} << -1
+        << "Bei diesem Artikel kann nur ein Vielfaches von 4 Stück bestellt werden." << 0.0;
+    // Put right with Backspace: the row made for the digits before goes.
+    QTest::newRow("5 put right to 12") << int(Zuendkerze) << 20.0 << false << "5\b12"
+                                       << QStringList{"1:5", "10:4.5", "12:4.5", "20:4.5", "50:4"} << 2 << "" << 12.0;
+    QTest::newRow("7 taken back") << int(Zuendkerze) << 20.0 << false << "7\b"
+                                  << QStringList{"1:5", "10:4.5", "20:4.5", "50:4"} << 2 << "" << 20.0;
+}
+
+// Digits typed into the list of tiers are the quantity the user wants: the
+// list's type-ahead jumped to a tier beginning with them ("12" took 10 at its
+// "1"), and Enter took that tier.
+void TestDlgKordoStaffelInfo::digitsTypedAreTheQuantity()
+{
+    QFETCH(int, artikel);
+    QFETCH(double, menge);
+    QFETCH(bool, multiplexer);
+    QFETCH(QString, getippt);
+    QFETCH(QStringList, zeilen);
+    QFETCH(int, aktuell);
+    QFETCH(QString, hinweis);
+    QFETCH(double, gewaehlt);
+
+    if (multiplexer)
+        setConfig(1, true, kMultiplexer);
+    D dialog(ArtikelTest::artikel(artikel), position(artikel, menge));
+    const TzTable *tab = tabelle(dialog);
+    const auto *hinweisLabel = dialog.findChild<QLabel *>(QStringLiteral("Lblv_mengen_hinweis"));
+    QVERIFY(hinweisLabel);
+    bool offen = false;
+    const int result = WidgetEingabe::fuehreAus(
+        &dialog,
+        [&] {
+            for (const QChar zeichen : getippt) {
+                if (zeichen == QLatin1Char('\b'))
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+                else
+                    QTest::keyClicks(QApplication::focusWidget(), QString(zeichen));
+            }
+            QCOMPARE(::zeilen(tab), zeilen);
+            QCOMPARE(tab->currentRow(), aktuell);
+            QCOMPARE(dialog.findChild<QPushButton *>(QStringLiteral("But_ok"))->isEnabled(), aktuell >= 0);
+            QCOMPARE(hinweisLabel->isVisible() ? hinweisLabel->text() : QString(), hinweis);
+            if (!hinweis.isEmpty())
+                WidgetEingabe::bild(&dialog, QStringLiteral("staffelinfo_abgewiesen"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            // Refused: Enter leaves the dialog open, Escape closes it.
+            if (gewaehlt == 0.0 && dialog.isVisible())
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        },
+        &offen);
+    QVERIFY(!offen);
+    QCOMPARE(result, gewaehlt > 0.0 ? 1 : 0);
+    if (gewaehlt > 0.0)
+        QCOMPARE(dialog.getMenge().toDouble(), gewaehlt);
+}
+
 void TestDlgKordoStaffelInfo::noRowNoQuantity()
 {
     // Every tier lies above the quantity and the user picks none: OK does
@@ -317,6 +412,8 @@ void TestDlgKordoStaffelInfo::noRowNoQuantity()
 void TestDlgKordoStaffelInfo::articleMissing()
 {
     D dialog{PelmoraArtikelWrapper(), KordoVerkaufsPositionsWrapper()};
+    // A quantity typed has no tier to go to.
+    QTest::keyClicks(&dialog, QStringLiteral("12"));
     QCOMPARE(tabelle(dialog)->rowCount(), 0);
     QVERIFY(dialog.findChild<QFrame *>(QStringLiteral("Frame_multiplexer_hinweis"))->isHidden());
     QVERIFY(!dialog.findChild<QPushButton *>(QStringLiteral("But_ok"))->isEnabled());
