@@ -35,6 +35,7 @@
 #include "tests/support/testrelais.h"
 #include "tests/support/wartenstopp.h"
 #include "tests/support/widgeteingabe.h"
+#include "tests/widgets/views/tabellentesthilfe.h"
 #include "utils/tzclock.h"
 #include "utils/tzmeldung.h"
 #include "widgets/views/tztable.h"
@@ -211,6 +212,12 @@ private slots:
     void empfangenUndUnbekannt_data();
     void empfangenUndUnbekannt();
     void mehrmalsUnbekannt();
+    void trotzdemSenden_data();
+    void trotzdemSenden();
+    void spaeterAuftragNachNeustart_data();
+    void spaeterAuftragNachNeustart();
+    void mehrereSendungen_data();
+    void mehrereSendungen();
 
 private:
     // The profile of the customer at the relay, current.
@@ -748,7 +755,7 @@ void TestVersandRelais::auftrag()
         QVERIFY(meldeAn(fenster));
         QVERIFY(!boxen.gezeigt.isEmpty());
         const QString hinweis = boxen.texte().first();
-        QVERIFY2(hinweis.contains(QStringLiteral("Das Senden wurde unterbrochen, der Server hat die Aufträge aber "
+        QVERIFY2(hinweis.contains(QStringLiteral("Das Senden wurde unterbrochen, der Server hat den Auftrag aber "
                                                  "erhalten.")),
                  qPrintable(hinweis));
         QVERIFY2(hinweis.contains(QStringLiteral("Grund: Pelmora kordo wurde während des Sendens beendet.")),
@@ -1364,7 +1371,7 @@ void TestVersandRelais::vermerkDesAnderenKunden()
         PelmoraKordo fenster(m_vorgaben);
         QVERIFY(meldeAn(fenster));
         const QString hinweis = boxen.texte().value(0);
-        QVERIFY2(hinweis.startsWith(QStringLiteral("Das Senden wurde unterbrochen, der Server hat die Aufträge aber "
+        QVERIFY2(hinweis.startsWith(QStringLiteral("Das Senden wurde unterbrochen, der Server hat den Auftrag aber "
                                                    "erhalten.")),
                  qPrintable(boxen.texte().join(QStringLiteral("\n---\n"))));
         QVERIFY2(hinweis.contains(QStringLiteral("Im Wartezustand steht der Auftrag %1 ").arg(gebuchterAuftrag)),
@@ -1445,7 +1452,7 @@ void TestVersandRelais::zweiterVersand()
     W *reiter = fenster.getWarenkorbReiter().first();
     if (angekommen) {
         // Its own order: the lines went with it.
-        QVERIFY2(hinweis.startsWith(QStringLiteral("Das Senden wurde unterbrochen, der Server hat die Aufträge aber "
+        QVERIFY2(hinweis.startsWith(QStringLiteral("Das Senden wurde unterbrochen, der Server hat den Auftrag aber "
                                                    "erhalten.")),
                  qPrintable(hinweis));
         QVERIFY2(hinweis.contains(QStringLiteral("Im Wartezustand steht der Auftrag %1 ").arg(gebuchte.last())),
@@ -1454,8 +1461,8 @@ void TestVersandRelais::zweiterVersand()
     } else {
         // No order of its own: unknown, and the lines are offered again.
         // The first order is named, with why it does not count.
-        QVERIFY2(hinweis.startsWith(QStringLiteral("Das Senden wurde unterbrochen: bei folgenden Aufträgen ist "
-                                                   "unbekannt, ob der Server sie angelegt hat.")),
+        QVERIFY2(hinweis.startsWith(QStringLiteral("Das Senden wurde unterbrochen: bei folgendem Auftrag ist "
+                                                   "unbekannt, ob der Server ihn angelegt hat.")),
                  qPrintable(hinweis));
         QVERIFY2(hinweis.contains(QStringLiteral("nur Aufträge, die nicht aus diesem Senden stammen: %1 vom ")
                                       .arg(ersterAuftrag)),
@@ -1569,7 +1576,7 @@ void TestVersandRelais::verwerfenNachUnbekanntemVersand()
             nachher = boxen.texte();
         }
         const QString hinweis = nachher.value(0);
-        QVERIFY2(hinweis.startsWith(QStringLiteral("Das Senden wurde unterbrochen, der Server hat die Aufträge aber "
+        QVERIFY2(hinweis.startsWith(QStringLiteral("Das Senden wurde unterbrochen, der Server hat den Auftrag aber "
                                                    "erhalten.")),
                  qPrintable(nachher.join(QStringLiteral("\n---\n"))));
         QVERIFY2(hinweis.contains(QStringLiteral("Im Wartezustand steht der Auftrag %1 ").arg(auftrag)),
@@ -1819,7 +1826,7 @@ void TestVersandRelais::gleicheZeilenFrueher()
     PelmoraKordo fenster(m_vorgaben);
     QVERIFY(meldeAn(fenster));
     const QString hinweis = boxen.texte().value(0);
-    QVERIFY2(hinweis.startsWith(QStringLiteral("Das Senden wurde unterbrochen, der Server hat die Aufträge aber "
+    QVERIFY2(hinweis.startsWith(QStringLiteral("Das Senden wurde unterbrochen, der Server hat den Auftrag aber "
                                                "erhalten.")),
              qPrintable(boxen.texte().join(QStringLiteral("\n---\n"))));
     QVERIFY2(hinweis.contains(QStringLiteral("Im Wartezustand steht der Auftrag %1 ").arg(gebuchte.last())),
@@ -2133,7 +2140,7 @@ void TestVersandRelais::wessenAuftrag()
                                          .arg(fremder);
         return text.contains(nichts) && (fremder.isEmpty() || !text.contains(QStringLiteral("kein Auftrag")))
                && (grund.isEmpty() || text.contains(QStringLiteral("(%1)").arg(grund)))
-               && !text.contains(QStringLiteral("der Server hat die Aufträge aber erhalten"))
+               && !text.contains(QStringLiteral("der Server hat den Auftrag aber erhalten"))
                && (fremder.isEmpty()
                    || text.count(QStringLiteral("steht der Auftrag %1 vom").arg(fremder)) == (zweitNimmt ? 1 : 0));
     };
@@ -2415,7 +2422,7 @@ void TestVersandRelais::wessenAuftragEinesSendens(int weg, int zeilen)
             const QString hinweis = sb.gezeigt.value(0).text;
             WidgetEingabe::bildVonBox(sb.gezeigt.value(0), QStringLiteral("relais_uebernommen_bestellt_absender"));
             for (const QString &teil :
-                 { QStringLiteral("Das Senden wurde unterbrochen, der Server hat die Aufträge aber erhalten."),
+                 { QStringLiteral("Das Senden wurde unterbrochen, der Server hat den Auftrag aber erhalten."),
                    QStringLiteral("Im Wartezustand steht der Auftrag %1 ").arg(genommen),
                    QStringLiteral("Die Positionen wurden mit ihrem Warenkorb für Kunde 4713 (Profil &quot;Demo "
                                   "Werkstatt Nord&quot;) übernommen und dort ebenfalls bestellt (Auftrag %1). Sie "
@@ -2454,7 +2461,7 @@ void TestVersandRelais::wessenAuftragEinesSendens(int weg, int zeilen)
     if (weg == NachDerAntwort || weg == NachDerAntwortWeg) {
         // The order the answer named: the lines went with it, the record
         // is done, also once the order has left "Wartezustand".
-        QVERIFY2(hinweis.startsWith(QStringLiteral("Das Senden wurde unterbrochen, der Server hat die Aufträge aber "
+        QVERIFY2(hinweis.startsWith(QStringLiteral("Das Senden wurde unterbrochen, der Server hat den Auftrag aber "
                                                    "erhalten.")),
                  qPrintable(sb.alle()));
         const QString satz = weg == NachDerAntwort
@@ -2936,10 +2943,10 @@ void TestVersandRelais::empfangenUndUnbekannt()
     const QString send = QStringLiteral("<li>Auftrag aus dem Warenkorb &quot;%1&quot; (1 Position), gesendet am "
                                         "05.03.2026 um %2 Uhr.");
     const QStringList teile{
-        QStringLiteral("Das Senden wurde unterbrochen. Aus folgenden Sendungen hat der Server die Aufträge erhalten:"),
+        QStringLiteral("Das Senden wurde unterbrochen. Aus folgendem Senden hat der Server den Auftrag erhalten:"),
         send.arg(nehmer, ersteJa ? QStringLiteral("10:00") : QStringLiteral("10:05")),
         QStringLiteral("Im Wartezustand steht der Auftrag %1 vom ").arg(auftrag),
-        QStringLiteral("Bei folgenden Aufträgen ist unbekannt, ob der Server sie angelegt hat:"),
+        QStringLiteral("Bei folgendem Auftrag ist unbekannt, ob der Server ihn angelegt hat:"),
         send.arg(anderer, ersteJa ? QStringLiteral("10:05") : QStringLiteral("10:00")),
         QStringLiteral("nur Aufträge, die nicht aus diesem Senden stammen: %1 vom ").arg(auftrag),
         QStringLiteral("Die Positionen des erhaltenen Auftrags %1 wurden aus den gespeicherten Warenkörben genommen, "
@@ -2963,8 +2970,10 @@ void TestVersandRelais::empfangenUndUnbekannt()
 // with "Trotzdem senden", the first send's request reaches the server while
 // the order dialog is open, before the second send reads "Wartezustand";
 // that wait is left too. At the third try the clerk reads that the basket
-// went twice, and that the order came after its first send, which may have
-// made it; not that it was there before.
+// went twice, each send with what the server made of it: the order is the
+// first send's (which stayed open through the second), named as its order
+// under it and as that send's under the second; not that it was there
+// before, nor that both sends are still of unknown outcome.
 void TestVersandRelais::mehrmalsUnbekannt()
 {
     const QString key = QStringLiteral("createauftrag");
@@ -3002,18 +3011,561 @@ void TestVersandRelais::mehrmalsUnbekannt()
     QVERIFY(!bestellt);
     const QString frage = sb.gezeigt.value(0).text;
     WidgetEingabe::bildVonBox(sb.gezeigt.value(0), QStringLiteral("relais_mehrmals_unbekannt"));
+    const int ersteSendung = frage.indexOf(QStringLiteral("gesendet am 05.03.2026 um 10:00 Uhr."));
+    const int zweiteSendung = frage.indexOf(QStringLiteral("gesendet am 05.03.2026 um 10:05 Uhr."));
+    QVERIFY2(ersteSendung >= 0 && zweiteSendung > ersteSendung, qPrintable(frage));
+    // The first send's bullet names the order as its own.
+    QVERIFY2(frage.mid(ersteSendung, zweiteSendung - ersteSendung)
+                 .contains(QStringLiteral("Im Wartezustand steht der Auftrag %1 vom 05.03.2026 10:0").arg(erster)),
+             qPrintable(frage));
     for (const QString &teil :
          { QStringLiteral("Auftrag aus dem Warenkorb &quot;%1&quot; (1 Position), gesendet am 05.03.2026 um 10:05 Uhr. "
-                          "Dieselben Positionen wurden vorher schon gesendet, ebenfalls mit unbekanntem Ergebnis: am "
-                          "05.03.2026 um 10:00 Uhr.")
+                          "Derselbe Warenkorb wurde vorher schon gesendet: am 05.03.2026 um 10:00 Uhr mit denselben "
+                          "Positionen.")
                .arg(kErst),
-           QStringLiteral("%1 vom 05.03.2026 10:0").arg(erster),
-           QStringLiteral("(kam nach dem Senden dieses Warenkorbs am 05.03.2026 um 10:00 Uhr an und kann aus jenem "
-                          "Senden stammen)") })
-        QVERIFY2(frage.contains(teil), qPrintable(frage + QStringLiteral("\nmissing: ") + teil));
+           QStringLiteral("nur Aufträge, die nicht aus diesem Senden stammen: %1 vom 05.03.2026 10:0").arg(erster),
+           QStringLiteral("(von diesem Programm aus dem Warenkorb &quot;%1&quot; um 10:00 Uhr gesendet)").arg(kErst),
+           QStringLiteral("Die Anfrage eines Sendens ohne bekannten Auftrag kann auch nach einem erneuten Senden noch "
+                          "beim Server ankommen") })
+        QVERIFY2(frage.contains(teil), qPrintable(QStringLiteral("missing: ") + teil + QStringLiteral("\nin: ") + frage));
     QVERIFY(!frage.contains(QStringLiteral("stand schon vor diesem Senden")));
+    QVERIFY(!frage.contains(QStringLiteral("ebenfalls mit unbekanntem Ergebnis")));
     QVERIFY(saetzeGetrennt(frage));
     QCOMPARE(nummern(reiter), QStringList{ QStringLiteral("OC90") });
+}
+
+
+namespace {
+
+// What the clerk does in the order dialog after "Trotzdem senden".
+enum TrotzdemWeg {
+    Gesendet = 0,            // "Senden": the order is made
+    Abgebrochen = 1,         // "Abbrechen"
+    MitEscape = 2,           // Escape
+    ErsteWarteVerlassen = 3, // "Senden", and the wait for "Wartezustand" before the order is left
+    DialogGetoetet = 4       // the client is killed while the dialog is open
+};
+
+// What becomes of the first send's request.
+enum ErsterAuftrag {
+    Angekommen = 0, // filed at once, its answer lost
+    KommtSpaet = 1, // held by a frozen server, the wait left; filed after the clerk went on
+    KommtNie = 2    // held, the wait left; the server dies with it
+};
+
+// Every text of the road, one after the other, the last one first read.
+QString texte(const Sachbearbeiter &sb, int ab = 0)
+{
+    QStringList alle;
+    for (int i = ab; i < sb.gezeigt.size(); ++i)
+        alle << sb.gezeigt.at(i).text;
+    return alle.join(QStringLiteral("\n---\n"));
+}
+
+// Whether every part stands in the text; the first missing one in fehlt.
+bool enthaeltAlle(const QString &text, const QStringList &teile, QString *fehlt)
+{
+    for (const QString &teil : teile) {
+        if (!text.contains(teil)) {
+            *fehlt = QStringLiteral("missing: ") + teil + QStringLiteral("\nin: ") + text;
+            return false;
+        }
+    }
+    return true;
+}
+
+const QString kNochmal = QStringLiteral("Dieser Warenkorb wurde schon einmal gesendet");
+const QString kWeiterNachsehen = QStringLiteral("bis Sie das beenden.");
+
+} // namespace
+
+void TestVersandRelais::trotzdemSenden_data()
+{
+    QTest::addColumn<int>("weg");
+    QTest::addColumn<int>("erster");
+    const QStringList wege{ QStringLiteral("sent"), QStringLiteral("dialog cancelled"), QStringLiteral("Escape"),
+                            QStringLiteral("its first wait left"), QStringLiteral("client killed in the dialog") };
+    const QStringList erste{ QStringLiteral("first order arrived"), QStringLiteral("first order arriving late"),
+                             QStringLiteral("first order never arriving") };
+    for (int weg = Gesendet; weg <= DialogGetoetet; ++weg) {
+        for (int erster = Angekommen; erster <= KommtNie; ++erster)
+            QTest::newRow(qPrintable(wege.at(weg) + QStringLiteral(", ") + erste.at(erster))) << weg << erster;
+    }
+}
+
+// A send of unknown outcome, and "Trotzdem senden" at the next F12. Whatever
+// the clerk then does in the order dialog, the first send stays what it is
+// until its own outcome is known: its order (there at once, arriving late,
+// never) is named as its order by the next look, by the log-in and, where the
+// lines went again, as a second order of them; it is never called an order
+// "nicht aus diesem Senden" of this program. The server books what the
+// clerk sent, each once.
+void TestVersandRelais::trotzdemSenden()
+{
+    QFETCH(int, weg);
+    QFETCH(int, erster);
+    const QString pfad = QStringLiteral("/createauftrag");
+    const QString key = QStringLiteral("createauftrag");
+    const QStringList artikel{ QStringLiteral("OC90") };
+    const bool gesendet = weg == Gesendet;
+    QString ersterAuftrag;
+    QString zweiterAuftrag;
+    QString fehlt;
+    WarenkorbTest::Dateistand stand;
+    // Never said of the first send's own order.
+    const auto nichtFremd = [&ersterAuftrag](const QString &text) {
+        return ersterAuftrag.isEmpty()
+               || !text.contains(
+                   QStringLiteral("nicht aus diesem Senden stammen: %1").arg(ersterAuftrag));
+    };
+    {
+        PelmoraKordo fenster(m_vorgaben);
+        QVERIFY(meldeAn(fenster));
+        W *reiter = fenster.addWarenkorbReiter(kErst);
+        fuelle(reiter, artikel);
+        if (erster == Angekommen) {
+            Boxen boxen;
+            setzeAusfall(Verloren, pfad);
+            QVERIFY(sende(reiter));
+            QTRY_VERIFY(!boxen.gezeigt.isEmpty());
+            QTRY_COMPARE(gebucht(key), 1);
+            ersterAuftrag = auftraegeAufDemServer().value(0);
+            QVERIFY(!ersterAuftrag.isEmpty());
+        } else {
+            sendeInDenTod(reiter, false, bestelle, erster == KommtSpaet);
+        }
+        QCOMPARE(nummern(reiter), artikel);
+        TzClock::setJetzt(kJetzt.addSecs(300));
+
+        // F12: the question names what the server holds; "Trotzdem senden".
+        Sachbearbeiter sb({ { kNochmal, 0 } });
+        bool gespielt = false;
+        BestellTest::imNaechstenDialog<DlgKordoBestellen>(
+            reiter,
+            [&](DlgKordoBestellen *dlg) {
+                Form form(dlg);
+                switch (weg) {
+                case Gesendet:
+                    bestelle(dlg);
+                    break;
+                case Abgebrochen:
+                    form.klicke(QStringLiteral("But_abbrechen"));
+                    break;
+                case MitEscape:
+                    QTest::keyClick(dlg, Qt::Key_Escape);
+                    break;
+                case ErsteWarteVerlassen: {
+                    m_relais->setVerhalten(QStringLiteral("/beleganfrage"), { TestRelais::Anhalten });
+                    WartenStopp stopp(m_relais.get(), QStringLiteral("/beleganfrage"));
+                    bestelle(dlg);
+                    if (dlg->isVisible())
+                        form.klicke(QStringLiteral("But_abbrechen"));
+                    break;
+                }
+                case DialogGetoetet:
+                    // What the file holds now is what the next start finds.
+                    stand = WarenkorbTest::leseDatei(kGruppen);
+                    form.klicke(QStringLiteral("But_abbrechen"));
+                    break;
+                }
+            },
+            &gespielt);
+        QTest::mouseClick(reiter->findChild<QToolButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
+        QTRY_VERIFY2(gespielt, qPrintable(sb.alle()));
+        QVERIFY2(sb.anzahl(kNochmal) == 1, qPrintable(sb.alle()));
+        const QString frage = sb.gezeigt.first().text;
+        if (weg == Gesendet && erster == KommtSpaet)
+            WidgetEingabe::bildVonBox(sb.gezeigt.first(), QStringLiteral("relais_trotzdem_frage"));
+        if (erster == Angekommen) {
+            QVERIFY2(frage.contains(QStringLiteral("Im Wartezustand steht der Auftrag %1 vom").arg(ersterAuftrag)),
+                     qPrintable(frage));
+        } else {
+            // Nothing there yet, and the clerk reads that it may still come.
+            QVERIFY2(enthaeltAlle(frage,
+                                  { QStringLiteral("Im Wartezustand steht kein Auftrag mit den Positionen OC90 (2 "
+                                                   "Stück)."),
+                                    QStringLiteral("Die Anfrage eines Sendens ohne bekannten Auftrag kann auch nach "
+                                                   "einem erneuten Senden noch beim Server ankommen; dann stehen die "
+                                                   "Positionen in zwei Aufträgen.") },
+                                  &fehlt),
+                     qPrintable(fehlt));
+        }
+        if (gesendet) {
+            QTRY_VERIFY2(sb.anzahl(QStringLiteral("erfolgreich versendet")) == 1, qPrintable(sb.alle()));
+            QTRY_VERIFY(nummern(reiter).isEmpty());
+            const QStringList auftraege = auftraegeAufDemServer();
+            zweiterAuftrag = auftraege.value(auftraege.size() - 1);
+            // The success box says what stands beside the new order.
+            const QString erfolg = sb.gezeigt.last().text;
+            WidgetEingabe::bildVonBox(sb.gezeigt.last(), QStringLiteral("relais_trotzdem_erfolg"));
+            QVERIFY2(erfolg.contains(QStringLiteral("Der Auftrag %1 wurde erfolgreich versendet.").arg(zweiterAuftrag)),
+                     qPrintable(erfolg));
+            QVERIFY2(erfolg.contains(
+                         erster == Angekommen
+                             ? QStringLiteral("Die Positionen stehen auch im Auftrag aus dem früheren Senden am "
+                                              "05.03.2026 um 10:00 Uhr: %1 vom ")
+                                   .arg(ersterAuftrag)
+                             : QStringLiteral("Ob das frühere Senden am 05.03.2026 um 10:00 Uhr einen Auftrag angelegt "
+                                              "hat, ist weiter unbekannt.")),
+                     qPrintable(erfolg));
+        } else {
+            QCOMPARE(nummern(reiter), artikel);
+            QCOMPARE(m_relais->anzahl(pfad), 1);
+        }
+        if (weg == ErsteWarteVerlassen)
+            QVERIFY2(sb.anzahl(QStringLiteral("Es wurde nichts gesendet")) == 1, qPrintable(sb.alle()));
+
+        // The first send's request reaches the server only now, or never.
+        if (erster == KommtSpaet) {
+            m_relais->gibFrei();
+            QTRY_COMPARE(gebucht(key), gesendet ? 2 : 1);
+            const QStringList auftraege = auftraegeAufDemServer();
+            ersterAuftrag = auftraege.value(auftraege.value(0) == zweiterAuftrag ? 1 : 0);
+            QVERIFY(!ersterAuftrag.isEmpty());
+        }
+
+        if (weg != DialogGetoetet) {
+            // The next look names the first send's order as its order; where
+            // the lines went again, as a second order of them.
+            const int vorher = sb.gezeigt.size();
+            sb.regeln = { { kNochmal, 1 }, { kFremderVersand, 1 } };
+            bool dialog = false;
+            BestellTest::imNaechstenDialog<DlgKordoBestellen>(
+                reiter, [](DlgKordoBestellen *dlg) { Form(dlg).klicke(QStringLiteral("But_abbrechen")); }, &dialog);
+            if (gesendet)
+                fuelle(reiter, artikel);
+            QTest::mouseClick(reiter->findChild<QToolButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
+            const QString blick = texte(sb, vorher);
+            QVERIFY2(nichtFremd(blick), qPrintable(blick));
+            if (gesendet && erster == Angekommen) {
+                // That send is done with: its order is this program's own.
+                QVERIFY2(blick.isEmpty(), qPrintable(blick));
+                QVERIFY(dialog);
+            } else if (erster == KommtNie) {
+                // What the server holds of the lines, and why it does not count.
+                QVERIFY2(blick.contains(gesendet ? QStringLiteral("nur Aufträge, die nicht aus diesem Senden stammen: "
+                                                                  "%1 vom ")
+                                                       .arg(zweiterAuftrag)
+                                                 : QStringLiteral("Im Wartezustand steht kein Auftrag mit den "
+                                                                  "Positionen OC90 (2 Stück).")),
+                         qPrintable(blick));
+            } else {
+                QVERIFY2(blick.contains(QStringLiteral("Im Wartezustand steht der Auftrag %1 vom").arg(ersterAuftrag)),
+                         qPrintable(blick));
+            }
+            if (gesendet && erster != Angekommen) {
+                QVERIFY2(blick.startsWith(kFremderVersand), qPrintable(blick));
+                QVERIFY2(blick.contains(QStringLiteral("Die Positionen wurden danach erneut gesendet und mit dem "
+                                                       "Auftrag %1 bestellt. %2")
+                                            .arg(zweiterAuftrag,
+                                                 erster == KommtSpaet
+                                                     ? QStringLiteral("Mit dem Auftrag aus diesem Senden stehen sie "
+                                                                      "damit in zwei Aufträgen")
+                                                     : QStringLiteral("Legt der Server aus diesem Senden noch einen "
+                                                                      "Auftrag an, stehen sie in zwei Aufträgen"))),
+                         qPrintable(blick));
+                if (erster == KommtSpaet)
+                    WidgetEingabe::bildVonBox(sb.gezeigt.at(vorher), QStringLiteral("relais_trotzdem_zweiter_auftrag"));
+            }
+            stand = WarenkorbTest::leseDatei(kGruppen);
+        }
+    }
+
+    // The log-in: the first send named with what the server made of it.
+    WarenkorbTest::setzeStand(stand, kGruppen, { QStringLiteral("WarenkorbVersand") });
+    Sachbearbeiter sb({ kLaden });
+    PelmoraKordo fenster(m_vorgaben);
+    QVERIFY(meldeAn(fenster));
+    const QString anmeldung = sb.alle();
+    QVERIFY2(nichtFremd(anmeldung), qPrintable(anmeldung));
+    if (gesendet && erster == Angekommen) {
+        QVERIFY2(!anmeldung.contains(QStringLiteral("Das Senden wurde unterbrochen")), qPrintable(anmeldung));
+    } else if (erster == KommtNie) {
+        QStringList teile{ QStringLiteral("Das Senden wurde unterbrochen: bei folgendem Auftrag ist unbekannt, ob der "
+                                          "Server ihn angelegt hat."),
+                           QStringLiteral("Auftrag aus dem Warenkorb &quot;%1&quot; (1 Position), gesendet am "
+                                          "05.03.2026 um 10:00 Uhr.")
+                               .arg(kErst) };
+        if (gesendet) {
+            // The order made since is this program's, and the lines were
+            // ordered with it: not offered back; the record stays until an
+            // order shows or the clerk says to stop.
+            teile << QStringLiteral("nur Aufträge, die nicht aus diesem Senden stammen: %1 vom ").arg(zweiterAuftrag)
+                  << QStringLiteral("(von diesem Programm aus dem Warenkorb &quot;%1&quot; um 10:05 Uhr gesendet)")
+                         .arg(kErst)
+                  << QStringLiteral("Die Positionen wurden danach erneut gesendet und mit dem Auftrag %1 bestellt. "
+                                    "Legt der Server aus diesem Senden noch einen Auftrag an, stehen sie in zwei "
+                                    "Aufträgen; Pelmora kordo nennt ihn dann.")
+                         .arg(zweiterAuftrag)
+                  << kWeiterNachsehen;
+            QVERIFY2(!anmeldung.contains(QStringLiteral("sie müssen erneut erfasst werden")), qPrintable(anmeldung));
+        } else {
+            teile << QStringLiteral("Im Wartezustand steht kein Auftrag mit den Positionen OC90 (2 Stück).");
+        }
+        QVERIFY2(enthaeltAlle(anmeldung, teile, &fehlt), qPrintable(fehlt));
+    } else {
+        QStringList teile{ QStringLiteral("Das Senden wurde unterbrochen, der Server hat den Auftrag aber erhalten."),
+                           QStringLiteral("Im Wartezustand steht der Auftrag %1 vom").arg(ersterAuftrag) };
+        if (gesendet)
+            teile << QStringLiteral("Die Positionen wurden danach erneut gesendet und mit dem Auftrag %1 bestellt. Mit "
+                                    "dem Auftrag aus diesem Senden stehen sie damit in zwei Aufträgen; bitte prüfen "
+                                    "Sie, welcher bleiben soll.")
+                         .arg(zweiterAuftrag);
+        QVERIFY2(enthaeltAlle(anmeldung, teile, &fehlt), qPrintable(fehlt));
+        if (gesendet && erster == KommtSpaet)
+            WidgetEingabe::bildVonBox(sb.gezeigt.value(0), QStringLiteral("relais_trotzdem_anmeldung"));
+    }
+    QVERIFY(saetzeGetrennt(sb.gezeigt.value(0).text));
+    // The lines: ordered where an order holds them, else still in the basket.
+    const bool offen = !gesendet && erster == KommtNie;
+    QCOMPARE(imKorb(fenster, kErst), offen ? artikel : QStringList());
+    // Booked: what the clerk sent, each once.
+    QCOMPARE(auftraegeAufDemServer().size(), (erster == KommtNie ? 0 : 1) + (gesendet ? 1 : 0));
+    QCOMPARE(m_relais->anzahl(pfad), gesendet ? 2 : 1);
+}
+
+void TestVersandRelais::spaeterAuftragNachNeustart_data()
+{
+    QTest::addColumn<bool>("aufhoeren");
+    QTest::newRow("the clerk lets it look on") << false;
+    QTest::newRow("the clerk says to stop looking") << true;
+}
+
+// The first send's request is held; after "Trotzdem senden" the lines are
+// ordered. The client starts again before the held request reaches the
+// server: the log-in names the first send as unknown, its lines ordered
+// again, and the clerk says whether to look on. Then the request arrives:
+// the next log-in names its order as a second order of the lines, once;
+// unless the clerk said to stop looking, which ended the record.
+void TestVersandRelais::spaeterAuftragNachNeustart()
+{
+    QFETCH(bool, aufhoeren);
+    const QString key = QStringLiteral("createauftrag");
+    WarenkorbTest::Dateistand stand;
+    QString zweiterAuftrag;
+    {
+        PelmoraKordo fenster(m_vorgaben);
+        QVERIFY(meldeAn(fenster));
+        W *reiter = fenster.addWarenkorbReiter(kErst);
+        fuelle(reiter, { QStringLiteral("OC90") });
+        sendeInDenTod(reiter, false, bestelle, true);
+        TzClock::setJetzt(kJetzt.addSecs(300));
+        Sachbearbeiter sb({ { kNochmal, 0 } });
+        bool bestellt = false;
+        klickeSenden(reiter, &bestellt);
+        QTRY_VERIFY(bestellt);
+        QTRY_VERIFY2(sb.anzahl(QStringLiteral("erfolgreich versendet")) == 1, qPrintable(sb.alle()));
+        zweiterAuftrag = auftraegeAufDemServer().value(0);
+        QVERIFY(!zweiterAuftrag.isEmpty());
+        stand = WarenkorbTest::leseDatei(kGruppen);
+    }
+    QCOMPARE(gebucht(key), 1);
+    const QString zweimal = QStringLiteral("Die Positionen wurden danach erneut gesendet und mit dem Auftrag %1 "
+                                           "bestellt.")
+                                .arg(zweiterAuftrag);
+    {
+        WarenkorbTest::setzeStand(stand, kGruppen, { QStringLiteral("WarenkorbVersand") });
+        Sachbearbeiter sb({ kLaden, { kWeiterNachsehen, aufhoeren ? 1 : 0 } });
+        PelmoraKordo fenster(m_vorgaben);
+        QVERIFY(meldeAn(fenster));
+        QVERIFY2(sb.anzahl(kWeiterNachsehen) == 1, qPrintable(sb.alle()));
+        const TzMeldung::Box box = sb.gezeigt.first();
+        QCOMPARE(box.buttons.mid(0, 2), (QStringList{ "&Weiter nachsehen", "&Nicht mehr nachsehen" }));
+        QCOMPARE(box.escapeButton, 0);
+        QVERIFY2(box.text.contains(zweimal), qPrintable(box.text));
+        WidgetEingabe::bildVonBox(box, QStringLiteral("relais_weiter_nachsehen"));
+        QCOMPARE(KordoVersandVermerk::getAlle().size(), aufhoeren ? 0 : 1);
+        stand = WarenkorbTest::leseDatei(kGruppen);
+    }
+    // Only now does the first request reach the server.
+    m_relais->gibFrei();
+    QTRY_COMPARE(gebucht(key), 2);
+    const QStringList auftraege = auftraegeAufDemServer();
+    const QString ersterAuftrag = auftraege.value(auftraege.value(0) == zweiterAuftrag ? 1 : 0);
+    for (int anmeldung = 0; anmeldung < 2; ++anmeldung) {
+        WarenkorbTest::setzeStand(stand, kGruppen, { QStringLiteral("WarenkorbVersand") });
+        Sachbearbeiter sb({ kLaden });
+        PelmoraKordo fenster(m_vorgaben);
+        QVERIFY(meldeAn(fenster));
+        const QString text = sb.alle();
+        if (aufhoeren || anmeldung == 1) {
+            // The clerk's word, or told once: nothing more of that send.
+            QVERIFY2(!text.contains(QStringLiteral("Das Senden wurde unterbrochen")), qPrintable(text));
+        } else {
+            QString fehlt;
+            QVERIFY2(enthaeltAlle(text,
+                                  { QStringLiteral("Das Senden wurde unterbrochen, der Server hat den Auftrag aber "
+                                                   "erhalten."),
+                                    QStringLiteral("Im Wartezustand steht der Auftrag %1 vom").arg(ersterAuftrag),
+                                    zweimal + QStringLiteral(" Mit dem Auftrag aus diesem Senden stehen sie damit in "
+                                                             "zwei Aufträgen; bitte prüfen Sie, welcher bleiben soll.") },
+                                  &fehlt),
+                     qPrintable(fehlt));
+            QVERIFY2(sb.anzahl(kWeiterNachsehen) == 0, qPrintable(text));
+        }
+        QVERIFY(inAllenKoerben(fenster).isEmpty());
+        QVERIFY(KordoVersandVermerk::getAlle().isEmpty());
+        stand = WarenkorbTest::leseDatei(kGruppen);
+    }
+    QCOMPARE(m_relais->anzahl(QStringLiteral("/createauftrag")), 2);
+}
+
+void TestVersandRelais::mehrereSendungen_data()
+{
+    // The quantity of OC90 in each send, and whether the first send's
+    // request is held and filed only after the last send.
+    QTest::addColumn<QList<int>>("mengen");
+    QTest::addColumn<bool>("ersterSpaet");
+    QTest::newRow("two sends, 3 then 1, answers lost") << QList<int>{ 3, 1 } << false;
+    QTest::newRow("three sends, 2, 2 then 1, answers lost") << QList<int>{ 2, 2, 1 } << false;
+    QTest::newRow("three sends, 3, 1 then 1, the first held and filed late") << QList<int>{ 3, 1, 1 } << true;
+}
+
+// One basket sent two or three times with "Trotzdem senden", the quantity
+// changed between sends, each answer lost (the first send's request held
+// until the last has gone, in one row). Before each repeat the clerk reads
+// every earlier send with the order it made, by number and lines, and the
+// quantity changed as changed; after the last, the look names each order
+// under the send that made it, and the log-in tells that the lines stand in
+// several orders. Nothing is called "Dieselben Positionen" that changed,
+// nor an order of these sends one "nicht aus diesem Senden" of its own.
+void TestVersandRelais::mehrereSendungen()
+{
+    QFETCH(QList<int>, mengen);
+    QFETCH(bool, ersterSpaet);
+    const QString pfad = QStringLiteral("/createauftrag");
+    const QString key = QStringLiteral("createauftrag");
+    const DemoArtikel *oc90 = m_demo->getSortiment().findeNummer(QStringLiteral("OC90"));
+    QVERIFY(oc90);
+    const auto stueck = [](int anzahl) { return QStringLiteral("OC90 (%1)").arg(Menge(double(anzahl)).toString(Menge::Name)); };
+    // The order each send made, by number.
+    QStringList auftraege;
+    QString fehlt;
+    WarenkorbTest::Dateistand stand;
+    {
+        PelmoraKordo fenster(m_vorgaben);
+        QVERIFY(meldeAn(fenster));
+        W *reiter = fenster.addWarenkorbReiter(kErst);
+        reiter->anfrageArtikelId(oc90->id, Menge(double(mengen.first())), 0, 0);
+        QTRY_COMPARE(nummern(reiter).size(), 1);
+        auto *tabelle = kind<TzTable>(reiter, "Tab_artikel");
+        for (int i = 0; i < mengen.size(); ++i) {
+            TzClock::setJetzt(kJetzt.addSecs(300 * i));
+            if (i > 0 && mengen.at(i) != mengen.at(i - 1)) {
+                TabellenTest::tippeInZelle(tabelle, 0, W::SpalteMenge, QString::number(mengen.at(i)));
+                QCOMPARE(reiter->getWarenkorb().getPosition(0)->getMenge(), Menge(double(mengen.at(i))));
+            }
+            Sachbearbeiter sb({ { QStringLiteral("Dieser Warenkorb wurde schon"), 0 } });
+            if (i == 0 && ersterSpaet) {
+                setzeAusfall(Eingefroren, pfad);
+            } else {
+                setzeAusfall(Verloren, pfad);
+            }
+            bool bestellt = false;
+            klickeSenden(reiter, &bestellt);
+            QTRY_VERIFY2(bestellt, qPrintable(sb.alle()));
+            QTRY_VERIFY2(sb.anzahl(QStringLiteral("Ob für folgende Lieferanten ein Auftrag angelegt wurde, ist "
+                                                  "unbekannt.")) == 1,
+                         qPrintable(sb.alle()));
+            m_stopp.reset();
+            if (i == 0 && ersterSpaet) {
+                auftraege << QString();
+            } else {
+                QTRY_COMPARE(gebucht(key), i + (ersterSpaet ? 0 : 1));
+                const QStringList neu = auftraegeAufDemServer();
+                auftraege << neu.last();
+            }
+            if (i == 0)
+                continue;
+            // The question before this send named every earlier one with
+            // its order and lines, and what changed since.
+            const QString frage = sb.gezeigt.first().text;
+            QVERIFY2(frage.startsWith(i == 1 ? QStringLiteral("Dieser Warenkorb wurde schon einmal gesendet")
+                                             : QStringLiteral("Dieser Warenkorb wurde schon %1-mal gesendet").arg(i)),
+                     qPrintable(frage));
+            QStringList teile;
+            for (int j = 0; j < i; ++j) {
+                if (!auftraege.at(j).isEmpty())
+                    teile << QStringLiteral("%1 vom 05.03.2026 10:").arg(auftraege.at(j));
+            }
+            if (mengen.at(i) != mengen.at(i - 1))
+                teile << QStringLiteral("OC90: damals %1, jetzt %2")
+                             .arg(Menge(double(mengen.at(i - 1))).toString(Menge::Name),
+                                  Menge(double(mengen.at(i))).toString(Menge::Name));
+            QVERIFY2(enthaeltAlle(frage, teile, &fehlt), qPrintable(fehlt));
+            if (mengen.at(i) != mengen.at(i - 1))
+                WidgetEingabe::bildVonBox(sb.gezeigt.first(), QStringLiteral("relais_geaenderte_menge"));
+        }
+        if (ersterSpaet) {
+            // The first request reaches the server after the last send.
+            m_relais->gibFrei();
+            QTRY_COMPARE(gebucht(key), mengen.size());
+            const QStringList alle = auftraegeAufDemServer();
+            for (const QString &nummer : alle) {
+                if (!auftraege.contains(nummer))
+                    auftraege[0] = nummer;
+            }
+        }
+        // The next look: each order under the send that made it.
+        TzClock::setJetzt(kJetzt.addSecs(300 * mengen.size()));
+        const QString mal = QStringLiteral("Dieser Warenkorb wurde schon %1-mal gesendet").arg(mengen.size());
+        Sachbearbeiter sb({ { mal, 1 } });
+        bool bestellt = false;
+        klickeSenden(reiter, &bestellt);
+        QVERIFY2(sb.anzahl(mal) == 1, qPrintable(sb.alle()));
+        QVERIFY(!bestellt);
+        const QString blick = sb.gezeigt.first().text;
+        WidgetEingabe::bildVonBox(sb.gezeigt.first(), QStringLiteral("relais_mehrere_sendungen"));
+        QVERIFY2(!blick.contains(QStringLiteral("Dieselben Positionen")), qPrintable(blick));
+        QVERIFY(saetzeGetrennt(blick));
+        // Every order by number and lines as they were sent; the last send's
+        // as its own, the earlier ones as those of the earlier sends.
+        QStringList teile;
+        for (int i = 0; i < mengen.size(); ++i) {
+            QVERIFY2(!auftraege.at(i).isEmpty(), qPrintable(auftraege.join(' ')));
+            const QString wann = QStringLiteral("05.03.2026 10:%1").arg(5 * i, 2, 10, QLatin1Char('0'));
+            // The held request was filed as the last send had gone.
+            const QString erstellt = ersterSpaet && i == 0
+                                         ? QStringLiteral("05.03.2026 10:%1").arg(5 * (mengen.size() - 1), 2, 10,
+                                                                                  QLatin1Char('0'))
+                                         : wann;
+            if (i + 1 == mengen.size() || (ersterSpaet && i == 0))
+                teile << QStringLiteral("Im Wartezustand steht der Auftrag %1 vom %2 mit den Positionen %3.")
+                             .arg(auftraege.at(i), erstellt, stueck(mengen.at(i)));
+            if (i + 1 < mengen.size())
+                teile << QStringLiteral("%1 vom %2, ohne Bestellnummer, Besteller &quot;Demo&quot;: %3 aus dem Senden "
+                                        "am 05.03.2026 um %4 Uhr")
+                             .arg(auftraege.at(i), erstellt, stueck(mengen.at(i)), wann.mid(11));
+            // A changed quantity is named as changed.
+            if (i + 1 < mengen.size() && mengen.at(i) != mengen.last())
+                teile << QStringLiteral("am 05.03.2026 um %1 Uhr mit anderen Positionen (OC90: damals %2, in diesem "
+                                        "Senden %3)")
+                             .arg(wann.mid(11), Menge(double(mengen.at(i))).toString(Menge::Name),
+                                  Menge(double(mengen.last())).toString(Menge::Name));
+        }
+        teile << QStringLiteral("Positionen stehen damit in %1 Aufträgen")
+                     .arg(mengen.size() == 2 ? QStringLiteral("zwei") : QStringLiteral("mehreren"));
+        QVERIFY2(enthaeltAlle(blick, teile, &fehlt), qPrintable(fehlt));
+        QVERIFY2(!blick.contains(QStringLiteral("nicht aus diesem Senden stammen: %1").arg(auftraege.last())),
+                 qPrintable(blick));
+        stand = WarenkorbTest::leseDatei(kGruppen);
+    }
+    WarenkorbTest::setzeStand(stand, kGruppen, { QStringLiteral("WarenkorbVersand") });
+    Sachbearbeiter sb({ kLaden });
+    PelmoraKordo fenster(m_vorgaben);
+    QVERIFY(meldeAn(fenster));
+    const QString anmeldung = sb.gezeigt.value(0).text;
+    QVERIFY2(enthaeltAlle(anmeldung,
+                          { QStringLiteral("Das Senden wurde unterbrochen"),
+                            QStringLiteral("Im Wartezustand steht der Auftrag %1 vom").arg(auftraege.last()),
+                            QStringLiteral("Positionen stehen damit in") },
+                          &fehlt),
+             qPrintable(fehlt));
+    for (const QString &auftrag : qAsConst(auftraege))
+        QVERIFY2(anmeldung.contains(auftrag), qPrintable(auftrag + QStringLiteral("\n") + anmeldung));
+    QVERIFY(saetzeGetrennt(anmeldung));
+    QCOMPARE(auftraegeAufDemServer().size(), mengen.size());
+    QCOMPARE(m_relais->anzahl(pfad), mengen.size());
 }
 
 QTEST_MAIN(TestVersandRelais)
