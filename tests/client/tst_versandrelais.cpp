@@ -218,6 +218,8 @@ private slots:
     void spaeterAuftragNachNeustart();
     void mehrereSendungen_data();
     void mehrereSendungen();
+    void uebernommenTrotzdem_data();
+    void uebernommenTrotzdem();
 
 private:
     // The profile of the customer at the relay, current.
@@ -3566,6 +3568,118 @@ void TestVersandRelais::mehrereSendungen()
     QVERIFY(saetzeGetrennt(anmeldung));
     QCOMPARE(auftraegeAufDemServer().size(), mengen.size());
     QCOMPARE(m_relais->anzahl(pfad), mengen.size());
+}
+
+void TestVersandRelais::uebernommenTrotzdem_data()
+{
+    QTest::addColumn<bool>("zuerstAbgebrochen");
+    QTest::newRow("sent at once") << false;
+    QTest::newRow("the order dialog cancelled first") << true;
+}
+
+// 4711's order went out, its answer lost; the server filed it. 4713 takes
+// the basket over at its log-in and sends it with "Trotzdem senden", at once
+// or after cancelling the order dialog once. Every look names 4711's order
+// as what that send made; the success box says that the lines stand in it
+// too; 4711's log-in tells of both orders, and 4713 is not told again.
+void TestVersandRelais::uebernommenTrotzdem()
+{
+    QFETCH(bool, zuerstAbgebrochen);
+    const QString key = QStringLiteral("createauftrag");
+    WarenkorbTest::Dateistand stand;
+    QString ersterAuftrag;
+    {
+        PelmoraKordo fenster(m_vorgaben);
+        QVERIFY(meldeAn(fenster));
+        W *reiter = fenster.addWarenkorbReiter(kErst);
+        fuelle(reiter, { QStringLiteral("OC90") });
+        Boxen boxen;
+        setzeAusfall(Verloren, QStringLiteral("/createauftrag"));
+        QVERIFY(sende(reiter));
+        QTRY_VERIFY(!boxen.gezeigt.isEmpty());
+        QTRY_COMPARE(gebucht(key), 1);
+        ersterAuftrag = auftraegeAufDemServer().value(0);
+        QVERIFY(!ersterAuftrag.isEmpty());
+        // Killed now.
+        stand = WarenkorbTest::leseDatei(kGruppen);
+    }
+    const QString seins = QStringLiteral("Im Wartezustand steht der Auftrag %1 vom").arg(ersterAuftrag);
+    QString zweiterAuftrag;
+    WarenkorbTest::setzeStand(stand, kGruppen, { QStringLiteral("WarenkorbVersand") });
+    setzeKunde(4713);
+    {
+        const QString fremde = QStringLiteral("Für andere Kunden sind Warenkörbe gespeichert:");
+        Sachbearbeiter sb({ { fremde, 1 }, kLaden, { kNochmal, 0 } });
+        PelmoraKordo fenster(m_vorgaben);
+        QVERIFY(meldeAn(fenster));
+        QVERIFY2(sb.anzahl(fremde) == 1 && sb.gezeigt.first().text.contains(seins), qPrintable(sb.alle()));
+        W *reiter = nullptr;
+        for (W *korb : fenster.getWarenkorbReiter()) {
+            if (!nummern(korb).isEmpty())
+                reiter = korb;
+        }
+        QVERIFY2(reiter, qPrintable(sb.alle()));
+        if (zuerstAbgebrochen) {
+            bool abgebrochen = false;
+            BestellTest::imNaechstenDialog<DlgKordoBestellen>(
+                reiter, [](DlgKordoBestellen *dlg) { Form(dlg).klicke(QStringLiteral("But_abbrechen")); },
+                &abgebrochen);
+            QTest::mouseClick(reiter->findChild<QToolButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
+            QTRY_VERIFY(abgebrochen);
+        }
+        const int vorher = sb.gezeigt.size();
+        bool bestellt = false;
+        klickeSenden(reiter, &bestellt);
+        QTRY_VERIFY2(bestellt, qPrintable(sb.alle()));
+        QTRY_VERIFY2(sb.anzahl(QStringLiteral("erfolgreich versendet")) == 1, qPrintable(sb.alle()));
+        // The look before this send, after a cancel too, names 4711's order.
+        const QString frage = sb.gezeigt.at(vorher).text;
+        QVERIFY2(frage.startsWith(kNochmal) && frage.contains(seins), qPrintable(frage));
+        QVERIFY2(!frage.contains(QStringLiteral("nicht aus diesem Senden stammen: %1").arg(ersterAuftrag)),
+                 qPrintable(frage));
+        zweiterAuftrag = auftraegeAufDemServer(4713).value(0);
+        QVERIFY(!zweiterAuftrag.isEmpty());
+        const QString erfolg = sb.gezeigt.last().text;
+        WidgetEingabe::bildVonBox(sb.gezeigt.last(), QStringLiteral("relais_uebernommen_erfolg"));
+        QString fehlt;
+        QVERIFY2(enthaeltAlle(erfolg,
+                              { QStringLiteral("Der Auftrag %1 wurde erfolgreich versendet.").arg(zweiterAuftrag),
+                                QStringLiteral("Die Positionen stehen auch im Auftrag von Kunde 4711 (Profil "
+                                               "&quot;Demo&quot;), den der Server aus dem für diesen Kunden "
+                                               "unterbrochenen Senden am 05.03.2026 um 10:00 Uhr angelegt hat: %1 "
+                                               "vom ")
+                                    .arg(ersterAuftrag),
+                                QStringLiteral("Bitte prüfen Sie, welcher Auftrag bleiben soll.") },
+                              &fehlt),
+                 qPrintable(fehlt));
+        stand = WarenkorbTest::leseDatei(kGruppen);
+    }
+    // 4711 reads both orders; 4713, told in the success box, nothing more.
+    for (const int kunde : { 4711, 4713 }) {
+        setzeKunde(kunde);
+        WarenkorbTest::setzeStand(stand, kGruppen, { QStringLiteral("WarenkorbVersand") });
+        Sachbearbeiter sb({ kLaden });
+        PelmoraKordo fenster(m_vorgaben);
+        QVERIFY(meldeAn(fenster));
+        if (kunde == 4713) {
+            QVERIFY2(!sb.alle().contains(ersterAuftrag), qPrintable(sb.alle()));
+            break;
+        }
+        QString fehlt;
+        QVERIFY2(enthaeltAlle(sb.alle(),
+                              { seins,
+                                QStringLiteral("Die Positionen wurden mit ihrem Warenkorb für Kunde 4713 (Profil "
+                                               "&quot;Demo Werkstatt Nord&quot;) übernommen und dort ebenfalls "
+                                               "bestellt (Auftrag %1). Sie stehen damit in beiden Aufträgen")
+                                    .arg(zweiterAuftrag) },
+                              &fehlt),
+                 qPrintable(fehlt));
+        QVERIFY(KordoVersandVermerk::getAlle().isEmpty());
+        stand = WarenkorbTest::leseDatei(kGruppen);
+    }
+    setzeKunde(4711);
+    QCOMPARE(auftraegeAufDemServer(4711), QStringList{ ersterAuftrag });
+    QCOMPARE(gebucht(key), 2);
 }
 
 QTEST_MAIN(TestVersandRelais)
