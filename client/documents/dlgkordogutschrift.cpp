@@ -357,7 +357,10 @@ void DlgKordoGutschrift::sende(const PelmoraAuftragsAnfrage &anfrage)
             return;
         case TeilweiseErfasst:
             InfoBox::showWarnung(
-                tr("Für einen Teil der Positionen ist beim Lieferanten bereits eine Gutschrift erfasst:")
+                (m_erfassteGutschriften.isEmpty()
+                     ? tr("Für einen Teil der Positionen ist beim Lieferanten bereits eine Gutschrift erfasst:")
+                     : tr("Für einen Teil der Positionen ist beim Lieferanten bereits eine Gutschrift erfasst (%1):")
+                           .arg(m_erfassteGutschriften.join(QStringLiteral(", "))))
                 + QStringLiteral("\n\u2022 ") + gutgeschrieben.join(QStringLiteral("\n\u2022 "))
                 + QStringLiteral("\n\n")
                 + tr("Die Gutschrift wird daher nicht noch einmal gesendet. Bitte sehen Sie unter \"Rechnungen\" "
@@ -485,8 +488,12 @@ void DlgKordoGutschrift::nimmErfasste(const PelmoraAuftragsAnfrage &jetzt)
         offen << tr("%1: %2").arg(artikel, rest.toString(Menge::Name));
     }
     const QString punkt = QStringLiteral("\n\u2022 ");
-    QString text = tr("Die Gutschrift ist beim Lieferanten bereits erfasst. Sie wurde nicht noch einmal gesendet und "
-                      "steht unter \"Rechnungen\". Gutgeschrieben wurden:")
+    QString text = (m_erfassteGutschriften.isEmpty()
+                        ? tr("Die Gutschrift ist beim Lieferanten bereits erfasst. Sie wurde nicht noch einmal gesendet "
+                             "und steht unter \"Rechnungen\". Gutgeschrieben wurden:")
+                        : tr("Die Gutschrift ist beim Lieferanten bereits erfasst. Sie wurde nicht noch einmal gesendet "
+                             "und steht unter \"Rechnungen\" als %1. Gutgeschrieben wurden:")
+                              .arg(m_erfassteGutschriften.join(QStringLiteral(", "))))
                    + punkt + gebucht.join(punkt);
     if (!offen.isEmpty()) {
         text += QStringLiteral("\n\n")
@@ -591,15 +598,20 @@ DlgKordoGutschrift::Pruefung DlgKordoGutschrift::pruefeErfasst(QStringList &gutg
     m_offenJetzt.clear();
     m_erfassteAngaben = KordoVersandVermerk::Bestellangaben();
     m_erfassteBestellnummer.clear();
+    m_erfassteGutschriften.clear();
     Tz::setBusyStatus(true);
     for (const KordoVersandVermerk &vermerk : KordoSendeAusgang::getUnbekannte(KordoVersandVermerk::Gutschrift, ids)) {
-        const KordoVersandVermerk::Befund befund = vermerk.pruefe(request);
+        KordoVersandVermerk::Befund befund = vermerk.pruefe(request);
         if (befund.stand == KordoVersandVermerk::Befund::NichtPruefbar) {
             Tz::setBusyStatus(false);
             grund = ausgang.getGrund();
             return NichtPruefbar;
         }
         gutgeschrieben << befund.texte;
+        // The clerk reads by which numbers to find it.
+        vermerk.findeGutschrift(request, befund);
+        if (!befund.getGutschriftName().isEmpty() && !m_erfassteGutschriften.contains(befund.getGutschriftName()))
+            m_erfassteGutschriften << befund.getGutschriftName();
         // The header of the send the server recorded, the older one's first.
         if (!befund.positionsIds.isEmpty() && !m_erfassteAngaben.gesetzt) {
             m_erfassteAngaben = vermerk.getBestellangaben();

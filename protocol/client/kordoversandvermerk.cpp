@@ -1863,12 +1863,8 @@ QString KordoVersandVermerk::Befund::getText(Art art) const
                                               "erfasst: %1."))
                            .arg(texte.join(QStringLiteral("; ")));
         // By its numbers, as an order or a complaint is named.
-        if (!gutschriftsnummer.isEmpty() && !auftragsnummer.isEmpty())
-            text += QLatin1Char(' ')
-                    + tr("Sie steht unter \"Rechnungen\" als Gutschrift %1 zum Auftrag %2.")
-                          .arg(gutschriftsnummer, auftragsnummer);
-        else if (!gutschriftsnummer.isEmpty())
-            text += QLatin1Char(' ') + tr("Sie steht unter \"Rechnungen\" als Gutschrift %1.").arg(gutschriftsnummer);
+        if (!gutschriftsnummer.isEmpty())
+            text += QLatin1Char(' ') + tr("Sie steht unter \"Rechnungen\" als %1.").arg(getGutschriftName());
         return text;
     }
     case NichtErfasst:
@@ -1878,6 +1874,14 @@ QString KordoVersandVermerk::Befund::getText(Art art) const
         break;
     }
     return tr("Beim Lieferanten konnte nicht nachgesehen werden: %1").arg(grund.simplified());
+}
+
+QString KordoVersandVermerk::Befund::getGutschriftName() const
+{
+    if (gutschriftsnummer.isEmpty())
+        return QString();
+    return auftragsnummer.isEmpty() ? tr("Gutschrift %1").arg(gutschriftsnummer)
+                                    : tr("Gutschrift %1 zum Auftrag %2").arg(gutschriftsnummer, auftragsnummer);
 }
 
 QString KordoVersandVermerk::meldeUnterbrocheneBelege(PelmoraClientRequest &request, const QString &profil, int kunde)

@@ -454,6 +454,9 @@ public:
         QString auftragsnummer;
         // One sentence for the user. HTML-free.
         QString getText(Art art) const;
+        // "Gutschrift G-5134 zum Auftrag RK-5133": the credit note found
+        // (findeGutschrift) by its numbers; empty when none is known.
+        QString getGutschriftName() const;
     };
     // At a log-in: every credit note, complaint and remark of this profile
     // and customer whose outcome is unknown and was not named yet, one bullet

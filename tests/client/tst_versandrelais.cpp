@@ -249,6 +249,9 @@ private:
     // net amount, the tour and the delivery address's street, "BN-S2|Max
     // Muster|Bitte klingeln|Tour: 0,00|Tour Nord|Nebenweg 7".
     QStringList auftraegeInDerDemo();
+    // "Gutschrift G-5134 zum Auftrag RK-5133": the credit note the demo
+    // filed today for 4711, with the order it was recorded in.
+    QString gutschriftInDerDemo();
     // Every document the demo filed today for 4711, by id; fehler when its
     // database could not be read.
     QMap<int, PelmoraBelegWrapper> belegeInDerDemo(QString *fehler);
@@ -484,6 +487,22 @@ QMap<int, PelmoraBelegWrapper> TestVersandRelais::belegeInDerDemo(QString *fehle
     }
     QSqlDatabase::removeDatabase(name);
     return belege;
+}
+
+QString TestVersandRelais::gutschriftInDerDemo()
+{
+    QString fehler;
+    QString gutschrift;
+    QString auftrag;
+    for (const PelmoraBelegWrapper &beleg : belegeInDerDemo(&fehler)) {
+        if (beleg->getBelegnummer().startsWith(QLatin1String("G-")))
+            gutschrift = beleg->getBelegnummer();
+        if (beleg->getBelegnummer().startsWith(QLatin1String("RK-")))
+            auftrag = beleg->getBelegnummer();
+    }
+    if (!fehler.isEmpty() || gutschrift.isEmpty())
+        return QStringLiteral("<no credit note: %1>").arg(fehler);
+    return QStringLiteral("Gutschrift %1 zum Auftrag %2").arg(gutschrift, auftrag);
 }
 
 QStringList TestVersandRelais::gutschriftenInDerDemo()
@@ -846,6 +865,10 @@ void TestVersandRelais::gutschrift()
         if (ausfall != Beendet) {
             QCOMPARE(boxen.gezeigt.size(), 2);
             QVERIFY2(boxen.texte().last().startsWith(bereits), qPrintable(boxen.texte().last()));
+            // By the numbers under which the clerk finds it.
+            QVERIFY2(boxen.texte().last().contains(
+                         QStringLiteral("steht unter \"Rechnungen\" als %1.").arg(gutschriftInDerDemo())),
+                     qPrintable(boxen.texte().last()));
             // The line had more open than the piece credited: the rest
             // stays listed, with what the server has open now.
             QCOMPARE(tabelle->rowCount(), 1);
@@ -856,18 +879,9 @@ void TestVersandRelais::gutschrift()
     if (ausfall == Beendet) {
         // Named by its numbers, as the server filed it.
         pruefeAnmeldungNachKill(key, { QStringLiteral("Die Gutschrift ist beim Lieferanten erfasst:") }, [this]() {
-            QString fehler;
-            QString gutschrift;
-            QString auftrag;
-            for (const PelmoraBelegWrapper &beleg : belegeInDerDemo(&fehler)) {
-                if (beleg->getBelegnummer().startsWith(QLatin1String("G-")))
-                    gutschrift = beleg->getBelegnummer();
-                if (beleg->getBelegnummer().startsWith(QLatin1String("RK-")))
-                    auftrag = beleg->getBelegnummer();
-            }
-            return QStringList{ QStringLiteral("Sie steht unter &quot;Rechnungen&quot; als Gutschrift %1 zum Auftrag "
-                                               "%2.")
-                                    .arg(gutschrift, auftrag) };
+            return QStringList{
+                QStringLiteral("Sie steht unter &quot;Rechnungen&quot; als %1.").arg(gutschriftInDerDemo())
+            };
         });
         WidKordoRueckgaben tab;
         QVERIFY(zeigeAktiv(&tab, QSize(900, 300)));
@@ -879,6 +893,7 @@ void TestVersandRelais::gutschrift()
         QTest::keyClick(tabelle, Qt::Key_F12);
         QTRY_VERIFY(versuch->gespielt());
         QVERIFY2(boxen.texte().value(0).startsWith(bereits), qPrintable(boxen.texte().join('\n')));
+        QVERIFY2(boxen.texte().value(0).contains(gutschriftInDerDemo()), qPrintable(boxen.texte().join('\n')));
     }
     // Filed once, sent once, with every field the clerk typed.
     QCOMPARE(gebucht(key), 1);
@@ -965,10 +980,11 @@ void TestVersandRelais::gutschriftMitMehrMenge()
     QCOMPARE(boxen.gezeigt.size(), 2);
     const QString bericht = boxen.texte().last();
     WidgetEingabe::bildVonBox(boxen.gezeigt.last(), QStringLiteral("relais_gutschrift_rest"));
+    // Named by the numbers under which the clerk finds it.
     QString erwartet = QStringLiteral("Die Gutschrift ist beim Lieferanten bereits erfasst. Sie wurde nicht noch "
-                                      "einmal gesendet und steht unter \"Rechnungen\". Gutgeschrieben wurden:\n"
-                                      "\u2022 %1: %2")
-                           .arg(artikel, stueck(erste));
+                                      "einmal gesendet und steht unter \"Rechnungen\" als %3. Gutgeschrieben "
+                                      "wurden:\n\u2022 %1: %2")
+                           .arg(artikel, stueck(erste), gutschriftInDerDemo());
     if (zweite > erste)
         erwartet += QStringLiteral("\n\nNoch nicht gutgeschrieben ist, was Sie jetzt zusätzlich angegeben haben:\n"
                                    "\u2022 %1: %2\n\nEs bleibt in der Liste zur Rückgabe offen; senden Sie dafür "
