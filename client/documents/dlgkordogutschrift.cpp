@@ -346,6 +346,8 @@ void DlgKordoGutschrift::sende(const PelmoraAuftragsAnfrage &anfrage)
 {
     TzRekursionsSperre sperre(m_sendeSperre);
     const QList<PelmoraPosition> sendbar = getSendbarePositionen();
+    // The sends of unknown outcome this one goes over, with the clerk's word.
+    QList<KordoVersandVermerk> ueberholt;
     if (hatUnbekannteSendung()) {
         // The credit note sent before may have been recorded: it is not
         // sent twice.
@@ -371,9 +373,16 @@ void DlgKordoGutschrift::sende(const PelmoraAuftragsAnfrage &anfrage)
             Tz::logInfo(QStringLiteral("Gutschrift war bereits erfasst"), gutgeschrieben.join(QStringLiteral("; ")));
             nimmErfasste(anfrage);
             return;
-        case NichtErfasst:
-            KordoSendeAusgang::vergiss(KordoVersandVermerk::Gutschrift, getIds(sendbar));
+        case NichtErfasst: {
+            // Nothing of it credited yet; its request may still arrive.
+            ueberholt = KordoSendeAusgang::getUnbekannte(KordoVersandVermerk::Gutschrift, getIds(sendbar));
+            KordoVersandVermerk::Befund keine;
+            keine.stand = KordoVersandVermerk::Befund::NichtErfasst;
+            if (!KordoSendeAusgang::frageTrotzdem(KordoVersandVermerk::Gutschrift, ueberholt,
+                                                  keine.getText(KordoVersandVermerk::Gutschrift)))
+                return;
             break;
+        }
         }
     }
 
@@ -420,6 +429,8 @@ void DlgKordoGutschrift::sende(const PelmoraAuftragsAnfrage &anfrage)
         return;
     }
 
+    // The sends it went over know it from now on.
+    KordoSendeAusgang::merkeSpaeterErfasst(ueberholt, vermerk, auftrag.getBelegnummer());
     hide();
     Tz::logInfo(QStringLiteral("Gutschrift gesendet: ") + auftrag.getBelegnummer(),
                 Tz::getAnzahlText(anfrage.getPositionAnzahl(0), QStringLiteral("1 Position"),

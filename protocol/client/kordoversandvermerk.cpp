@@ -466,6 +466,8 @@ void KordoVersandVermerk::schreibe(bool sofort) const
     }
     if (!m_erneutBestellt.isEmpty())
         objekt.insert(QStringLiteral("erneutbestellt"), QJsonArray::fromStringList(m_erneutBestellt));
+    if (m_spaeterGleiche > 0)
+        objekt.insert(QStringLiteral("spaetergleiche"), m_spaeterGleiche);
     if (m_genommen > 0)
         objekt.insert(QStringLiteral("genommen"), m_genommen);
     if (!m_genommenText.isEmpty())
@@ -547,6 +549,7 @@ KordoVersandVermerk KordoVersandVermerk::lese(const QString &id, const QString &
     }
     for (const QJsonValue &nummer : objekt.value(QStringLiteral("erneutbestellt")).toArray())
         vermerk.m_erneutBestellt << nummer.toString();
+    vermerk.m_spaeterGleiche = objekt.value(QStringLiteral("spaetergleiche")).toInt();
     vermerk.m_genommen = objekt.value(QStringLiteral("genommen")).toInt();
     vermerk.m_genommenText = objekt.value(QStringLiteral("genommentext")).toString();
     vermerk.m_gemeldet = objekt.value(QStringLiteral("gemeldet")).toBool();
@@ -849,6 +852,35 @@ void KordoVersandVermerk::setErneutBestellt(const QStringList &belegnummern)
         schreibe(true);
     Tz::logInfo(QStringLiteral("Positionen eines Versands mit unbekanntem Ergebnis erneut bestellt"), m_quelle,
                 belegnummern.join(QStringLiteral(", ")));
+}
+
+void KordoVersandVermerk::setSpaeterErfasst(const KordoVersandVermerk &spaeter, const QString &belegnummer, int belegId)
+{
+    switch (m_art) {
+    case Gutschrift:
+        // What the later one credited was open as this one began.
+        for (Zeile &zeile : m_zeilen) {
+            for (const Zeile &gutgeschrieben : spaeter.m_zeilen) {
+                if (gutgeschrieben.positionsId == zeile.positionsId && !zeile.offen.isNull())
+                    zeile.offen = zeile.offen - gutgeschrieben.menge;
+            }
+        }
+        break;
+    case Reklamation:
+        if (belegId > 0 && !m_vorhandene.contains(belegId))
+            m_vorhandene.append(belegId);
+        break;
+    case Bemerkung:
+        if (spaeter.m_belegTyp == m_belegTyp && spaeter.m_belegId == m_belegId && spaeter.m_text == m_text
+            && spaeter.m_bildAnzahl == m_bildAnzahl)
+            ++m_spaeterGleiche;
+        break;
+    case Auftrag:
+    case Kundenwechsel:
+        break;
+    }
+    // Written with the document's number.
+    setErneutBestellt({ belegnummer });
 }
 
 QString KordoVersandVermerk::getGesendetAm() const
@@ -1809,6 +1841,7 @@ void KordoVersandVermerk::findeGutschrift(PelmoraClientRequest &request, Befund 
 bool KordoVersandVermerk::hatBemerkung(const PelmoraBeleg &beleg) const
 {
     const QDateTime frueheste = m_beginn.addSecs(-BemerkungToleranzSekunden);
+    int gleiche = 0;
     for (int i = 0; i < beleg.getBemerkungAnzahl(); ++i) {
         if (beleg.getBemerkungText(i).trimmed() != m_text || beleg.getBemerkungBilder(i).size() != m_bildAnzahl)
             continue;
@@ -1816,9 +1849,10 @@ bool KordoVersandVermerk::hatBemerkung(const PelmoraBeleg &beleg) const
         const Datum erstellt = beleg.getBemerkungErstellt(i, 0);
         if (m_beginn.isValid() && erstellt.isValid() && erstellt.toQDateTime().toUTC() < frueheste)
             continue;
-        return true;
+        ++gleiche;
     }
-    return false;
+    // Those of later sends of the same words are theirs.
+    return gleiche > m_spaeterGleiche;
 }
 
 PelmoraReklamation KordoVersandVermerk::findeReklamation(const QList<PelmoraReklamation> &liste) const
@@ -1876,6 +1910,41 @@ QString KordoVersandVermerk::Befund::getText(Art art) const
     return tr("Beim Lieferanten konnte nicht nachgesehen werden: %1").arg(grund.simplified());
 }
 
+QString KordoVersandVermerk::getZweitText(Art art, bool erfasst, const QStringList &spaeter)
+{
+    const QString nummern = spaeter.join(QStringLiteral(", "));
+    switch (art) {
+    case Gutschrift:
+        return erfasst ? tr("Danach wurde die Gutschrift erneut gesendet und im Auftrag %1 erfasst; damit ist sie "
+                            "zweimal erfasst. Bitte klären Sie das mit dem Lieferanten.")
+                             .arg(nummern)
+                       : tr("Danach wurde die Gutschrift erneut gesendet und im Auftrag %1 erfasst. Kommt die Anfrage "
+                            "dieses Sendens noch beim Lieferanten an, ist sie zweimal erfasst; Pelmora kordo nennt das "
+                            "dann bei der Anmeldung.")
+                             .arg(nummern);
+    case Reklamation:
+        return erfasst ? tr("Danach wurde die Reklamation erneut gesendet und ist unter der Nummer %1 eingegangen; damit "
+                            "ist sie zweimal eingegangen. Bitte klären Sie das mit dem Lieferanten.")
+                             .arg(nummern)
+                       : tr("Danach wurde die Reklamation erneut gesendet und ist unter der Nummer %1 eingegangen. "
+                            "Kommt die Anfrage dieses Sendens noch beim Lieferanten an, ist sie zweimal eingegangen; "
+                            "Pelmora kordo nennt das dann bei der Anmeldung.")
+                             .arg(nummern);
+    case Bemerkung:
+        return erfasst ? tr("Danach wurde die Bemerkung erneut gesendet und ist ebenfalls eingegangen; damit steht sie "
+                            "zweimal beim Beleg %1.")
+                             .arg(nummern)
+                       : tr("Danach wurde die Bemerkung erneut gesendet und ist zum Beleg %1 eingegangen. Kommt die "
+                            "Anfrage dieses Sendens noch beim Lieferanten an, steht sie zweimal dort; Pelmora kordo "
+                            "nennt das dann bei der Anmeldung.")
+                             .arg(nummern);
+    case Auftrag:
+    case Kundenwechsel:
+        break;
+    }
+    return QString();
+}
+
 QString KordoVersandVermerk::Befund::getGutschriftName() const
 {
     if (gutschriftsnummer.isEmpty())
@@ -1894,21 +1963,37 @@ QString KordoVersandVermerk::meldeUnterbrocheneBelege(PelmoraClientRequest &requ
         if (vermerk.getArt() == Auftrag || !vermerk.isUnbekannt() || vermerk.getProfil() != profil
             || vermerk.getKunde() != kunde)
             continue;
+        // Sent again over while its outcome was unknown: looked at at each
+        // log-in until what it made shows, then named as a second one.
+        const bool nochmal = !vermerk.getErneutBestellt().isEmpty();
         if (vermerk.isGemeldet()) {
-            if (vermerk.getBeginn() < grenze)
+            if (vermerk.getBeginn() < grenze) {
                 alt << vermerk.getId();
-            continue;
+                continue;
+            }
+            if (!nochmal)
+                continue;
         }
         Befund befund = vermerk.pruefe(request);
-        if (befund.stand == Befund::Erfasst || befund.stand == Befund::TeilweiseErfasst)
+        const bool erfasst = befund.stand == Befund::Erfasst || befund.stand == Befund::TeilweiseErfasst;
+        // Told already, and nothing new of it.
+        if (vermerk.isGemeldet() && !erfasst)
+            continue;
+        if (erfasst)
             vermerk.findeGutschrift(request, befund);
         kundenwechsel = kundenwechsel || vermerk.getArt() == Kundenwechsel;
         QString punkt = vermerk.getBericht();
         punkt += QLatin1Char(' ') + befund.getText(vermerk.getArt());
+        if (nochmal && befund.stand != Befund::NichtPruefbar)
+            punkt += QLatin1Char(' ') + getZweitText(vermerk.getArt(), erfasst, vermerk.getErneutBestellt());
         punkte << punkt;
-        // What the server could not tell is asked again at the next log-in.
-        if (befund.stand != Befund::NichtPruefbar)
+        if (nochmal && erfasst) {
+            // Its outcome is known and told: nothing more to look for.
+            alt << vermerk.getId();
+        } else if (befund.stand != Befund::NichtPruefbar) {
+            // What the server could not tell is asked again at the next log-in.
             vermerk.setGemeldet();
+        }
     }
     entferne(alt);
     if (punkte.isEmpty())

@@ -194,6 +194,14 @@ public:
     // of them, named as such.
     void setErneutBestellt(const QStringList &belegnummern);
     QStringList getErneutBestellt() const { return m_erneutBestellt; }
+    // Of a credit note, complaint or remark: the same went again while this
+    // send's outcome stayed unknown, and the server recorded that later send
+    // (spaeter) as belegnummer (of a complaint, belegId its id). The record
+    // keeps it apart from what this send makes: the quantities the later one
+    // credited are no longer open for this one, the later complaint was not
+    // this send's, one remark of the same words is the later one's. What this
+    // send still makes is named as a second one (getErneutBestellt).
+    void setSpaeterErfasst(const KordoVersandVermerk &spaeter, const QString &belegnummer, int belegId = 0);
     // "am 05.03.2026 um 10:00 Uhr": when the send began, as the clerk reads it.
     QString getGesendetAm() const;
     // The clerk said that this document was not what became of the send.
@@ -466,6 +474,11 @@ public:
     // AufbewahrungTage days.
     static QString meldeUnterbrocheneBelege(PelmoraClientRequest &request, const QString &profil, int kunde);
     static constexpr int AufbewahrungTage = 30;
+    // Of a credit note, complaint or remark sent again over (setSpaeterErfasst,
+    // spaeter: what the later send was recorded as): whether this send's
+    // request arrived as well (erfasst), and so what stands twice, or that
+    // it would if it still arrives. One sentence or two, HTML-free.
+    static QString getZweitText(Art art, bool erfasst, const QStringList &spaeter);
 
     // Asks the server what became of this credit note, complaint or remark:
     // the open quantities of its lines against those when the first send
@@ -542,6 +555,9 @@ private:
     };
     QList<Frueher> m_fruehereAngaben;
     QStringList m_erneutBestellt;
+    // Of a remark: how many later sends of the same words and pictures were
+    // recorded on its document.
+    int m_spaeterGleiche = 0;
     QList<int> m_ersteVorhandene;
     bool m_ersteGelesen = false;
     int m_genommen = 0;

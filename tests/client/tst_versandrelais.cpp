@@ -86,6 +86,18 @@ void fuelleGutschrift(DlgKordoGutschrift *dlg)
     ersetze(kind<QComboBox>(dlg, "Combo_bemerkung")->lineEdit(), QStringLiteral("Falsch bestellt"));
 }
 
+// The complaint the clerk files about one piece of a line, page by page.
+void fuelleReklamation(DlgKordoReklamationsAntrag *dlg)
+{
+    ersetze(kind<QLineEdit>(dlg, "Lineed_menge"), QStringLiteral("1"));
+    auto *weiter = kind<QPushButton>(dlg, "But_weiter");
+    QTest::mouseClick(weiter, Qt::LeftButton);
+    QTest::mouseClick(weiter, Qt::LeftButton);
+    ersetze(kind<QLineEdit>(dlg, "Lineed_reklamationsgrund"), QStringLiteral("quietscht beim Bremsen"));
+    while (weiter->isVisible())
+        QTest::mouseClick(weiter, Qt::LeftButton);
+}
+
 // What the next process finds of the baskets and sends in the settings file.
 const QStringList kGruppen{ "Warenkorb",      "WarenkorbSicherung", "WarenkorbBesitzer", "WarenkorbVersand",
                             "Versandvermerk", "EigeneBelege",       "Versandhinweis" };
@@ -220,6 +232,8 @@ private slots:
     void mehrereSendungen();
     void uebernommenTrotzdem_data();
     void uebernommenTrotzdem();
+    void belegSpaet_data();
+    void belegSpaet();
 
 private:
     // The profile of the customer at the relay, current.
@@ -1103,15 +1117,6 @@ void TestVersandRelais::reklamation()
     const PelmoraPosition zeile = findeZeile();
     QVERIFY(zeile.hasId());
     const QString bereits = QStringLiteral("Die Reklamation war beim Lieferanten bereits unter der Nummer RE-");
-    const auto fuelleAus = [](DlgKordoReklamationsAntrag *dlg) {
-        ersetze(kind<QLineEdit>(dlg, "Lineed_menge"), QStringLiteral("1"));
-        auto *weiter = kind<QPushButton>(dlg, "But_weiter");
-        QTest::mouseClick(weiter, Qt::LeftButton);
-        QTest::mouseClick(weiter, Qt::LeftButton);
-        ersetze(kind<QLineEdit>(dlg, "Lineed_reklamationsgrund"), QStringLiteral("quietscht beim Bremsen"));
-        while (weiter->isVisible())
-            QTest::mouseClick(weiter, Qt::LeftButton);
-    };
     const auto tabMitZeile = [](WidKordoReklamationen &tab) {
         QVERIFY(zeigeAktiv(&tab, QSize(900, 300)));
         tab.checkReload();
@@ -1125,7 +1130,7 @@ void TestVersandRelais::reklamation()
         QString grund;
         bool offen = false;
         const auto versuch = imDialog<DlgKordoReklamationsAntrag>([&](DlgKordoReklamationsAntrag *dlg) {
-            fuelleAus(dlg);
+            fuelleReklamation(dlg);
             sendeMitAusfall(dlg, Ausfall(ausfall), pfad, key, &offen, [&]() {
                 grund = kind<QLineEdit>(dlg, "Lineed_reklamationsgrund")->text();
                 if (zweiteMenge > 0)
@@ -1192,8 +1197,8 @@ void TestVersandRelais::reklamation()
         tabMitZeile(tab);
         Boxen boxen;
         boxen.antworten << 0 << 0 << 0;
-        const auto versuch = imDialog<DlgKordoReklamationsAntrag>([&fuelleAus](DlgKordoReklamationsAntrag *dlg) {
-            fuelleAus(dlg);
+        const auto versuch = imDialog<DlgKordoReklamationsAntrag>([](DlgKordoReklamationsAntrag *dlg) {
+            fuelleReklamation(dlg);
             QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
         });
         suche(&tab, zeile);
@@ -3696,6 +3701,153 @@ void TestVersandRelais::uebernommenTrotzdem()
     setzeKunde(4711);
     QCOMPARE(auftraegeAufDemServer(4711), QStringList{ ersterAuftrag });
     QCOMPARE(gebucht(key), 2);
+}
+
+void TestVersandRelais::belegSpaet_data()
+{
+    QTest::addColumn<int>("art");
+    QTest::addColumn<bool>("spaet");
+    const QList<QPair<int, QString>> arten{ { int(KordoVersandVermerk::Gutschrift), QStringLiteral("credit note") },
+                                            { int(KordoVersandVermerk::Reklamation), QStringLiteral("complaint") },
+                                            { int(KordoVersandVermerk::Bemerkung), QStringLiteral("remark") } };
+    for (const auto &art : arten) {
+        QTest::newRow(qPrintable(art.second + QStringLiteral(", the first arriving late"))) << art.first << true;
+        QTest::newRow(qPrintable(art.second + QStringLiteral(", the first never arriving"))) << art.first << false;
+    }
+}
+
+// A credit note, complaint or remark sent to a frozen server, the wait left;
+// "Senden" again finds nothing on the server, and the clerk is asked, told
+// that the first request may still arrive, and sends. Then the first request
+// reaches the server late, or never. The log-in names the first send as
+// recorded twice over, or as not arrived while the later one was recorded
+// (the later one is never taken for the first); each is named once.
+void TestVersandRelais::belegSpaet()
+{
+    QFETCH(int, art);
+    QFETCH(bool, spaet);
+    const QString trotzdem = QStringLiteral("kann aber noch beim Lieferanten ankommen");
+    QString pfad;
+    QString zweiter; // the number the later send was recorded as
+    Sachbearbeiter sb({ { trotzdem, 0 } });
+    // The clerk's first "Senden" meets the frozen server; "Senden" again.
+    const auto zweimal = [&](QDialog *dlg) {
+        setzeAusfall(Eingefroren, pfad);
+        QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
+        m_stopp.reset();
+        QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
+    };
+    if (art == KordoVersandVermerk::Gutschrift) {
+        pfad = QStringLiteral("/createauftrag");
+        const PelmoraPosition zeile = findeZeile();
+        QVERIFY(zeile.hasId());
+        WidKordoRueckgaben tab;
+        QVERIFY(zeigeAktiv(&tab, QSize(900, 300)));
+        suche(&tab, zeile);
+        auto *tabelle = kind<KordoPositionsTable>(&tab, "Tab_positionen");
+        QTRY_COMPARE(tabelle->rowCount(), 1);
+        const auto versuch = imDialog<DlgKordoGutschrift>([&](DlgKordoGutschrift *dlg) {
+            ersetze(kind<QLineEdit>(dlg, "Lineed_menge"), QStringLiteral("1"));
+            fuelleGutschrift(dlg);
+            zweimal(dlg);
+        });
+        QTest::keyClick(tabelle, Qt::Key_F12);
+        QTRY_VERIFY(versuch->gespielt());
+        QVERIFY2(!versuch->offenGelassen(), qPrintable(sb.alle()));
+        const QRegularExpressionMatch treffer =
+            QRegularExpression(QStringLiteral("im Auftrag (RK-[0-9]+) erfasst")).match(sb.gezeigt.last().text);
+        QVERIFY2(treffer.hasMatch(), qPrintable(sb.alle()));
+        zweiter = treffer.captured(1);
+    } else if (art == KordoVersandVermerk::Reklamation) {
+        pfad = QStringLiteral("/reklamation");
+        const PelmoraPosition zeile = findeZeile();
+        QVERIFY(zeile.hasId());
+        WidKordoReklamationen tab;
+        QVERIFY(zeigeAktiv(&tab, QSize(900, 300)));
+        tab.checkReload();
+        const auto versuch = imDialog<DlgKordoReklamationsAntrag>([&](DlgKordoReklamationsAntrag *dlg) {
+            fuelleReklamation(dlg);
+            zweimal(dlg);
+        });
+        suche(&tab, zeile);
+        QTRY_VERIFY(versuch->gespielt());
+        QVERIFY2(!versuch->offenGelassen(), qPrintable(sb.alle()));
+        PelmoraClientRequest blick(KordoSettings::instance()->getAktuellesProfil(), ClientKordo);
+        for (const PelmoraReklamation &reklamation : blick.getReklamationsListe().getReklamationen()) {
+            if (reklamation.getPositionsId() == zeile.getId())
+                zweiter = reklamation.getBelegnummer();
+        }
+    } else {
+        pfad = QStringLiteral("/belegbemerkung");
+        PelmoraClientRequest blick(KordoSettings::instance()->getAktuellesProfil(), ClientKordo);
+        const QList<PelmoraAuftrag> auftraege = blick.getWartezustandBelege(1, Datum()).getAuftraege();
+        QVERIFY(!auftraege.isEmpty());
+        zweiter = auftraege.constFirst().getBelegnummer();
+        WidKordoWartezustand tab;
+        BelegTest::lade(tab);
+        QTRY_VERIFY(BelegTest::klicke(BelegTest::baum(&tab), zweiter));
+        const auto versuch = imDialog<DlgKordoBemerkung>([&](DlgKordoBemerkung *dlg) {
+            WidgetEingabe::tippe(kind<QPlainTextEdit>(dlg, "TextEdit_bemerkung"),
+                                 QStringLiteral("Kotflügel verkratzt angekommen"));
+            zweimal(dlg);
+        });
+        QTest::mouseClick(kind<QAbstractButton>(&tab, "But_bemerkung"), Qt::LeftButton);
+        QTRY_VERIFY(versuch->gespielt());
+        QVERIFY2(!versuch->offenGelassen(), qPrintable(sb.alle()));
+    }
+    const QString key = pfad.mid(1);
+    QVERIFY(!zweiter.isEmpty());
+    // The question said what the server shows, and that the first may come.
+    QVERIFY2(sb.anzahl(trotzdem) == 1, qPrintable(sb.alle()));
+    QCOMPARE(gebucht(key), 1);
+    if (spaet) {
+        m_relais->gibFrei();
+        QTRY_COMPARE(gebucht(key), 2);
+    } else {
+        m_relais->verwirfAngehaltene();
+    }
+
+    const QString zweitSatz =
+        art == KordoVersandVermerk::Gutschrift
+            ? QStringLiteral("Danach wurde die Gutschrift erneut gesendet und im Auftrag %1 erfasst")
+            : art == KordoVersandVermerk::Reklamation
+                  ? QStringLiteral("Danach wurde die Reklamation erneut gesendet und ist unter der Nummer %1 eingegangen")
+                  : QStringLiteral("Danach wurde die Bemerkung erneut gesendet");
+    const QString befund =
+        art == KordoVersandVermerk::Gutschrift
+            ? (spaet ? QStringLiteral("Die Gutschrift ist beim Lieferanten erfasst:")
+                     : QStringLiteral("Beim Lieferanten ist keine Gutschrift dieser Positionen erfasst."))
+            : art == KordoVersandVermerk::Reklamation
+                  ? (spaet ? QStringLiteral("Die Reklamation ist beim Lieferanten unter der Nummer RE-")
+                           : QStringLiteral("Beim Lieferanten ist keine Reklamation dieser Position eingegangen."))
+                  : (spaet ? QStringLiteral("Die Bemerkung ist beim Lieferanten zum Beleg %1 eingegangen.").arg(zweiter)
+                           : QStringLiteral("Beim Lieferanten ist diese Bemerkung nicht eingegangen."));
+    for (int anmeldung = 0; anmeldung < 2; ++anmeldung) {
+        Sachbearbeiter anmelden({});
+        PelmoraKordo fenster(m_vorgaben);
+        QVERIFY(meldeAn(fenster));
+        const QString text = anmelden.alle();
+        if (anmeldung == 1) {
+            // Named once.
+            QVERIFY2(!text.contains(QStringLiteral("wurde das Senden unterbrochen")), qPrintable(text));
+            break;
+        }
+        QString fehlt;
+        QVERIFY2(enthaeltAlle(text,
+                              { QStringLiteral("Bei folgenden Gutschriften, Reklamationen und Bemerkungen wurde das "
+                                               "Senden unterbrochen:"),
+                                befund, zweitSatz.arg(zweiter),
+                                spaet ? QStringLiteral("zweimal") : QStringLiteral("Kommt die Anfrage dieses Sendens "
+                                                                                   "noch beim Lieferanten an") },
+                              &fehlt),
+                 qPrintable(fehlt));
+        if (spaet)
+            QVERIFY2(!text.contains(QStringLiteral("Kommt die Anfrage")), qPrintable(text));
+        if (spaet && art == KordoVersandVermerk::Gutschrift)
+            WidgetEingabe::bildVonBox(anmelden.gezeigt.value(0), QStringLiteral("relais_gutschrift_zweimal"));
+    }
+    QCOMPARE(gebucht(key), spaet ? 2 : 1);
+    QCOMPARE(m_relais->anzahl(pfad), 2);
 }
 
 QTEST_MAIN(TestVersandRelais)
