@@ -3799,6 +3799,10 @@ void TestVersandRelais::belegSpaet()
     QVERIFY(!zweiter.isEmpty());
     // The question said what the server shows, and that the first may come.
     QVERIFY2(sb.anzahl(trotzdem) == 1, qPrintable(sb.alle()));
+    for (const TzMeldung::Box &box : qAsConst(sb.gezeigt)) {
+        if (box.text.contains(trotzdem) && spaet)
+            WidgetEingabe::bildVonBox(box, QStringLiteral("relais_trotzdem_art%1").arg(art));
+    }
     QCOMPARE(gebucht(key), 1);
     if (spaet) {
         m_relais->gibFrei();
