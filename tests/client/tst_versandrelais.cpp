@@ -302,6 +302,9 @@ private:
     // spaeter: the request stays held instead, until the relay lets it go.
     void sendeInDenTod(WidKordoArtikelAnfrage *reiter, bool getoetet,
                        const std::function<void(DlgKordoBestellen *)> &spiel = bestelle, bool spaeter = false);
+    // The basket's send is filed and its answer lost; auftrag gets the
+    // order the server made (4711 has no other).
+    void sendeOhneAntwort(WidKordoArtikelAnfrage *reiter, QString *auftrag);
     // The roads of wessenAuftrag on which one send of "Erst" meets its end:
     // killed after the answer, taken over by another customer, its first
     // wait left.
@@ -689,6 +692,17 @@ void TestVersandRelais::sendeInDenTod(WidKordoArtikelAnfrage *reiter, bool getoe
     m_stopp.reset();
     if (!spaeter)
         m_relais->verwirfAngehaltene();
+}
+
+void TestVersandRelais::sendeOhneAntwort(WidKordoArtikelAnfrage *reiter, QString *auftrag)
+{
+    Boxen boxen;
+    setzeAusfall(Verloren, QStringLiteral("/createauftrag"));
+    QVERIFY(sende(reiter));
+    QTRY_VERIFY(!boxen.gezeigt.isEmpty());
+    QTRY_COMPARE(gebucht(QStringLiteral("createauftrag")), 1);
+    *auftrag = auftraegeAufDemServer().value(0);
+    QVERIFY(!auftrag->isEmpty());
 }
 
 void TestVersandRelais::auftrag_data()
@@ -3147,13 +3161,9 @@ void TestVersandRelais::trotzdemSenden()
         W *reiter = fenster.addWarenkorbReiter(kErst);
         fuelle(reiter, artikel);
         if (erster == Angekommen) {
-            Boxen boxen;
-            setzeAusfall(Verloren, pfad);
-            QVERIFY(sende(reiter));
-            QTRY_VERIFY(!boxen.gezeigt.isEmpty());
-            QTRY_COMPARE(gebucht(key), 1);
-            ersterAuftrag = auftraegeAufDemServer().value(0);
-            QVERIFY(!ersterAuftrag.isEmpty());
+            sendeOhneAntwort(reiter, &ersterAuftrag);
+            if (QTest::currentTestFailed())
+                return;
         } else {
             sendeInDenTod(reiter, false, bestelle, erster == KommtSpaet);
         }
@@ -3614,13 +3624,9 @@ void TestVersandRelais::uebernommenTrotzdem()
         QVERIFY(meldeAn(fenster));
         W *reiter = fenster.addWarenkorbReiter(kErst);
         fuelle(reiter, { QStringLiteral("OC90") });
-        Boxen boxen;
-        setzeAusfall(Verloren, QStringLiteral("/createauftrag"));
-        QVERIFY(sende(reiter));
-        QTRY_VERIFY(!boxen.gezeigt.isEmpty());
-        QTRY_COMPARE(gebucht(key), 1);
-        ersterAuftrag = auftraegeAufDemServer().value(0);
-        QVERIFY(!ersterAuftrag.isEmpty());
+        sendeOhneAntwort(reiter, &ersterAuftrag);
+        if (QTest::currentTestFailed())
+            return;
         // Killed now.
         stand = WarenkorbTest::leseDatei(kGruppen);
     }
