@@ -352,7 +352,7 @@ void KordoWarenkoerbe::meldeUnterbrocheneSendungen()
                 tr("&Ja, dieser Auftrag"), tr("&Nein"), tr("&Später entscheiden"), 2, 2);
             if (antwort == 0) {
                 // Its order: it made no other one.
-                vermerk.setGenommen(beleg->getId());
+                vermerk.setGenommen(beleg->getId(), KordoVersandVermerk::getBelegMitZeilen(*beleg.data()));
                 bleibt = { beleg };
                 break;
             }
@@ -373,6 +373,9 @@ void KordoWarenkoerbe::meldeUnterbrocheneSendungen()
         if (!bleibt.isEmpty())
             gewaehlt.insert(bleibt.first()->getId());
     }
+    // Each record keeps the order it took; it becomes one of the client's
+    // own documents as the record goes.
+    abgleich.nimmGefundene();
     const QList<PelmoraBelegWrapper> gefunden = abgleich.getGefundene();
     if (!gefunden.isEmpty())
         emit wantAuftragAnzeigen(gefunden.first()->getId());
@@ -406,9 +409,6 @@ void KordoWarenkoerbe::meldeUnterbrocheneSendungen()
                                                   getDoppeltHinweis(vermerk, *abgleich.belege.at(i).first().data()));
             }
         }
-        // Taken: no other record takes it from now on.
-        KordoVersandVermerk::merkeEigene(vermerk.getProfil(), vermerk.getKunde(),
-                                         { abgleich.belege.at(i).first()->getId() }, vermerk.getHerkunft());
         Tz::logInfo(QStringLiteral("Unterbrochener Versand beim Server angelegt"), vermerk.getQuelle(),
                     KordoVersandVermerk::getBelegText(*abgleich.belege.at(i).first().data()));
         for (const QString &name : settings->getWarenkorbNamen()) {
@@ -480,6 +480,9 @@ void KordoWarenkoerbe::meldeUnterbrocheneSendungen()
     QStringList fremdeKoerbe;
     QStringList weitergegeben;
     QStringList weiterbestellt;
+    // Sent again from their basket and ordered, while their own order is
+    // not known: named until it is, or until the clerk says to stop.
+    QStringList nachbestellt;
     bool unentschieden = false;
     for (int i = 0; i < abgleich.vermerke.size(); ++i) {
         const KordoVersandVermerk &vermerk = abgleich.vermerke.at(i);
@@ -513,6 +516,9 @@ void KordoWarenkoerbe::meldeUnterbrocheneSendungen()
             }
             if (abgleich.geprueft)
                 frei << vermerk.getId();
+        } else if (!vermerk.getErneutBestellt().isEmpty()) {
+            // Their lines were ordered again: never offered back.
+            nachbestellt << vermerk.getId();
         } else if (abgleich.geprueft) {
             ohneKorb << vermerk.getId();
         }
@@ -525,16 +531,25 @@ void KordoWarenkoerbe::meldeUnterbrocheneSendungen()
         (erhalten.contains(abgleich.vermerke.at(i).getId()) ? mitAuftrag : ohneAuftrag) << i;
     QString text;
     if (ohneAuftrag.isEmpty()) {
-        text = tr("Das Senden wurde unterbrochen, der Server hat die Aufträge aber erhalten.")
+        text = (mitAuftrag.size() == 1 ? tr("Das Senden wurde unterbrochen, der Server hat den Auftrag aber erhalten.")
+                                       : tr("Das Senden wurde unterbrochen, der Server hat die Aufträge aber erhalten."))
                + abgleich.getHtml(mitAuftrag);
     } else if (mitAuftrag.isEmpty()) {
-        text = tr("Das Senden wurde unterbrochen: bei folgenden Aufträgen ist unbekannt, ob der Server sie angelegt "
-                  "hat.")
+        text = (ohneAuftrag.size() == 1
+                    ? tr("Das Senden wurde unterbrochen: bei folgendem Auftrag ist unbekannt, ob der Server ihn "
+                         "angelegt hat.")
+                    : tr("Das Senden wurde unterbrochen: bei folgenden Aufträgen ist unbekannt, ob der Server sie "
+                         "angelegt hat."))
                + abgleich.getHtml(ohneAuftrag);
     } else {
-        text = tr("Das Senden wurde unterbrochen. Aus folgenden Sendungen hat der Server die Aufträge erhalten:")
+        text = (mitAuftrag.size() == 1
+                    ? tr("Das Senden wurde unterbrochen. Aus folgendem Senden hat der Server den Auftrag erhalten:")
+                    : tr("Das Senden wurde unterbrochen. Aus folgenden Sendungen hat der Server die Aufträge "
+                         "erhalten:"))
                + abgleich.getHtml(mitAuftrag)
-               + tr("Bei folgenden Aufträgen ist unbekannt, ob der Server sie angelegt hat:")
+               + (ohneAuftrag.size() == 1 ? tr("Bei folgendem Auftrag ist unbekannt, ob der Server ihn angelegt hat:")
+                                          : tr("Bei folgenden Aufträgen ist unbekannt, ob der Server sie angelegt "
+                                               "hat:"))
                + abgleich.getHtml(ohneAuftrag);
     }
     if (herausgenommen && herausgenommenAus.isEmpty())
@@ -593,17 +608,34 @@ void KordoWarenkoerbe::meldeUnterbrocheneSendungen()
                      "mehr: sie müssen erneut erfasst werden. Pelmora kordo kann sie in einen Warenkorb übernehmen; "
                      "bis dahin fragt es bei jeder Anmeldung erneut.");
     }
+    if (!nachbestellt.isEmpty()) {
+        // Nothing but a found order or the clerk's word ends such a record.
+        text += QLatin1Char(' ')
+                + (ohneKorb.isEmpty()
+                       ? tr("Bei jeder Anmeldung sieht Pelmora kordo weiter nach, ob der Server aus dem Senden, dessen "
+                            "Positionen erneut bestellt wurden, noch einen Auftrag angelegt hat, bis Sie das beenden.")
+                       : tr("Bei jeder Anmeldung sieht Pelmora kordo weiter nach, ob der Server aus dem Senden, dessen "
+                            "Positionen erneut bestellt wurden, noch einen Auftrag angelegt hat."));
+    }
     if (!belegText.isEmpty())
         text += QStringLiteral("<br><br>") + belegText;
     if (!hinweisText.isEmpty())
         text += QStringLiteral("<br><br>") + hinweisText;
-    if (ohneKorb.isEmpty()) {
+    if (!ohneKorb.isEmpty()) {
+        if (InfoBox::showWarnung(text, tr("Positionen in einen Warenkorb &übernehmen"), tr("&Später"), QString(), 0, 1)
+            == 0) {
+            for (const QString &id : qAsConst(ohneKorb))
+                legeWarenkorbAn(KordoVersandVermerk::get(id));
+        }
+    } else if (!nachbestellt.isEmpty()) {
+        if (InfoBox::showWarnung(text, tr("&Weiter nachsehen"), tr("&Nicht mehr nachsehen"), QString(), 0, 0) == 1) {
+            // The clerk's word: no order of these sends is looked for again.
+            Tz::logInfo(QStringLiteral("Nachsehen nach Versand mit unbekanntem Ergebnis beendet"),
+                        QStringLiteral("vom Anwender"), nachbestellt.join(QStringLiteral(", ")));
+            frei += nachbestellt;
+        }
+    } else {
         InfoBox::showWarnung(text);
-    } else if (InfoBox::showWarnung(text, tr("Positionen in einen Warenkorb &übernehmen"), tr("&Später"), QString(),
-                                    0, 1)
-               == 0) {
-        for (const QString &id : qAsConst(ohneKorb))
-            legeWarenkorbAn(KordoVersandVermerk::get(id));
     }
     hinweiseGesagt();
     KordoVersandVermerk::entferne(frei);

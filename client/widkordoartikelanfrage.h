@@ -332,13 +332,15 @@ private:
     bool pruefeFremdenVersand(const QList<KordoVerkaufsPositionsWrapper> &angeboten);
     // What the server's pending documents say of these records.
     KordoVersandVermerk::Abgleich gleicheAb(const QList<KordoVersandVermerk> &vermerke);
-    // The orders the records of the look took go into the ledger of the
-    // client's own documents.
-    static void merkeGenommene(const KordoVersandVermerk::Abgleich &abgleich);
-    // The records among ids of another customer whose lines were taken over
-    // here note the orders made of them: those of the suppliers confirmed.
-    static void merkeUebernommeneBestellt(const QStringList &ids, const QList<PelmoraAuftrag> &auftraege,
-                                          const QSet<int> &bestaetigt);
+    // The sends of unknown outcome among vorige (those the clerk sent this
+    // one over, as the look before saw them) of the suppliers whose order was made now: one whose order is
+    // known goes; one of unknown outcome stays, bound to no basket, and
+    // knows the orders made now, so that an order it still makes is named as
+    // a second one; one of another customer whose lines were taken over
+    // stays for that customer, knowing them too. Returns what the clerk is
+    // told of them after the send (plain text).
+    QStringList beendeFruehereVersande(const QList<KordoVersandVermerk> &vorige,
+                                       const QList<PelmoraAuftrag> &auftraege, const QSet<int> &bestaetigt);
     bool pruefeUnterbrochenenVersand(QStringList &bestaetigt, const QList<KordoVerkaufsPositionsWrapper> &angeboten,
                                      QSet<int> &erledigt, PelmoraBelegListe &bekannt);
     // With nurPositionen only the rows of those positions are written.

@@ -174,6 +174,40 @@ bool zeileUnter(const KordoVersandVermerk::Zeile &zeile, const QList<KordoVerkau
     });
 }
 
+// The article lines of one supplier as a send's record names them, for
+// what changed since an earlier send of the basket.
+QList<KordoVersandVermerk::Zeile> alsVermerkZeilen(const QList<KordoVerkaufsPositionsWrapper> &positionen,
+                                                   int lieferantId)
+{
+    QList<KordoVersandVermerk::Zeile> zeilen;
+    for (const KordoVerkaufsPositionsWrapper &position : positionen) {
+        if (position.isNull() || !position->isArtikel() || qMax(0, position->getLieferantId()) != lieferantId)
+            continue;
+        const PelmoraArtikelWrapper artikel = position->getArtikel();
+        KordoVersandVermerk::Zeile zeile;
+        zeile.artikelId = qMax(0, artikel->getId());
+        zeile.artikelnummer = artikel->getArtikelnummer();
+        zeile.menge = position->getMenge();
+        zeilen << zeile;
+    }
+    return zeilen;
+}
+
+// The sends of unknown outcome of the look whose order is not known: their
+// requests may still reach the server, after any send that follows.
+QString nochUnterwegsHinweis(const KordoVersandVermerk::Abgleich &abgleich)
+{
+    for (int i = 0; i < abgleich.vermerke.size(); ++i) {
+        if (abgleich.belege.value(i).isEmpty() && abgleich.vermerke.at(i).getArt() == KordoVersandVermerk::Auftrag)
+            return WidKordoArtikelAnfrage::tr("Die Anfrage eines Sendens ohne bekannten Auftrag kann auch nach einem "
+                                              "erneuten Senden noch beim Server ankommen; dann stehen die Positionen "
+                                              "in zwei Aufträgen. Pelmora kordo nennt einen solchen Auftrag, sobald "
+                                              "er im Wartezustand steht.")
+                   + QStringLiteral("<br>");
+    }
+    return QString();
+}
+
 } // namespace
 
 void WidKordoArtikelAnfrage::slotSenden()
@@ -272,7 +306,10 @@ bool WidKordoArtikelAnfrage::pruefeUnterbrochenenVersand(QStringList &bestaetigt
 
     // What became of them: the server's pending documents. A failure to
     // read them is told in the question below, not once more by the session.
-    const KordoVersandVermerk::Abgleich abgleich = gleicheAb(vermerke);
+    // A record that takes an order keeps it: whatever the clerk does next,
+    // the next look names it as that send's order.
+    KordoVersandVermerk::Abgleich abgleich = gleicheAb(vermerke);
+    abgleich.nimmGefundene();
     bekannt = abgleich.liste;
     const QList<PelmoraBelegWrapper> gefunden = abgleich.getGefundene();
     if (!gefunden.isEmpty())
@@ -304,13 +341,25 @@ bool WidKordoArtikelAnfrage::pruefeUnterbrochenenVersand(QStringList &bestaetigt
     int sendungen = 1;
     for (const KordoVersandVermerk &vermerk : qAsConst(vermerke))
         sendungen = qMax(sendungen, vermerk.getSendungen());
+    // A quantity changed in the basket since a send is named as changed.
+    QStringList geaendert;
+    for (const KordoVersandVermerk &vermerk : qAsConst(abgleich.vermerke)) {
+        const QStringList anders = KordoVersandVermerk::getAenderungen(
+            vermerk.getZeilen(), alsVermerkZeilen(angeboten, vermerk.getLieferantId()), tr("jetzt"));
+        if (!anders.isEmpty())
+            geaendert << tr("seit dem Senden %1: %2").arg(vermerk.getGesendetAm(), anders.join(QStringLiteral("; ")));
+    }
     const QString kopf =
         (sendungen == 1 ? tr("Dieser Warenkorb wurde schon einmal gesendet, ohne dass bekannt wurde, ob der Server den "
                              "Auftrag angelegt hat:")
                         : tr("Dieser Warenkorb wurde schon %1-mal gesendet, ohne dass bekannt wurde, ob der Server "
                              "einen Auftrag angelegt hat:")
                               .arg(sendungen))
-        + abgleich.getHtml();
+        + abgleich.getHtml()
+        + (geaendert.isEmpty() ? QString()
+                               : tr("Im Warenkorb geänderte Positionen:")
+                                     + Tz::listToHtml(geaendert, Tz::HtmlListePunkte))
+        + nochUnterwegsHinweis(abgleich);
     if (teilweise) {
         const QString text = kopf
                              + tr("Folgende Positionen stehen bereits in Aufträgen des Servers; sie werden aus dem "
@@ -322,7 +371,6 @@ bool WidKordoArtikelAnfrage::pruefeUnterbrochenenVersand(QStringList &bestaetigt
         if (antwort == 0) {
             Tz::logInfo(QStringLiteral("Nach unbekanntem Ergebnis nur die übrigen Positionen gesendet"), warenkorbName,
                         gefundeneZeilen.join(QStringLiteral("; ")));
-            merkeGenommene(abgleich);
             erledigt = gefundeneLieferanten;
             for (int i = 0; i < abgleich.vermerke.size(); ++i) {
                 if (abgleich.belege.value(i).isEmpty())
@@ -343,10 +391,10 @@ bool WidKordoArtikelAnfrage::pruefeUnterbrochenenVersand(QStringList &bestaetigt
         if (antwort != 0)
             return false;
     }
-    // The user decided with what the server says; the records go once the
-    // send the user confirmed goes out (not when its dialog is cancelled).
+    // The clerk decided to send with what the server says; nothing of the
+    // earlier sends is settled by it: their records stay, with the orders
+    // they took or may have made, until their own outcome is known.
     Tz::logInfo(QStringLiteral("Erneutes Senden nach unbekanntem Ergebnis bestätigt"), warenkorbName);
-    merkeGenommene(abgleich);
     for (const KordoVersandVermerk &vermerk : qAsConst(vermerke))
         bestaetigt << vermerk.getId();
     return true;
@@ -368,19 +416,6 @@ KordoVersandVermerk::Abgleich WidKordoArtikelAnfrage::gleicheAb(const QList<Kord
     return abgleich;
 }
 
-void WidKordoArtikelAnfrage::merkeGenommene(const KordoVersandVermerk::Abgleich &abgleich)
-{
-    // The orders the records took are this client's own from now on.
-    for (int i = 0; i < abgleich.vermerke.size(); ++i) {
-        const KordoVersandVermerk &vermerk = abgleich.vermerke.at(i);
-        QList<int> ids;
-        for (const PelmoraBelegWrapper &beleg : abgleich.belege.value(i))
-            ids << beleg->getId();
-        if (!ids.isEmpty())
-            KordoVersandVermerk::merkeEigene(vermerk.getProfil(), vermerk.getKunde(), ids, vermerk.getHerkunft());
-    }
-}
-
 bool WidKordoArtikelAnfrage::pruefeFremdenVersand(const QList<KordoVerkaufsPositionsWrapper> &angeboten)
 {
     // Sends of the same articles from another basket, or from an earlier run
@@ -398,11 +433,12 @@ bool WidKordoArtikelAnfrage::pruefeFremdenVersand(const QList<KordoVerkaufsPosit
     }
     if (fremde.isEmpty())
         return true;
-    const KordoVersandVermerk::Abgleich abgleich = gleicheAb(fremde);
+    KordoVersandVermerk::Abgleich abgleich = gleicheAb(fremde);
+    abgleich.nimmGefundene();
     const int antwort = InfoBox::showWarnung(
         tr("Dieselben Artikel wurden schon gesendet, ohne dass bekannt wurde, ob der Server den Auftrag angelegt "
            "hat:")
-            + abgleich.getHtml()
+            + abgleich.getHtml() + nochUnterwegsHinweis(abgleich)
             + tr("Bitte prüfen Sie den Wartezustand, damit nichts doppelt bestellt wird. Soll dieser Warenkorb "
                  "trotzdem gesendet werden?"),
         tr("Trotzdem &senden"), tr("&Nicht senden"), QString(), 1, 1);
@@ -416,27 +452,89 @@ bool WidKordoArtikelAnfrage::pruefeFremdenVersand(const QList<KordoVerkaufsPosit
     return true;
 }
 
-void WidKordoArtikelAnfrage::merkeUebernommeneBestellt(const QStringList &ids, const QList<PelmoraAuftrag> &auftraege,
-                                                       const QSet<int> &bestaetigt)
+QStringList WidKordoArtikelAnfrage::beendeFruehereVersande(const QList<KordoVersandVermerk> &vorige,
+                                                           const QList<PelmoraAuftrag> &auftraege,
+                                                           const QSet<int> &bestaetigt)
 {
-    // The records of another customer whose lines this customer took over
-    // stay for that customer (gibFrei): they learn which orders were made
-    // of the lines here, so that an order their own send made after all is
-    // named to both customers.
     const PelmoraClientSettings::Profil profil = KordoSettings::instance()->getAktuellesProfil();
-    for (const QString &id : ids) {
-        KordoVersandVermerk vermerk = KordoVersandVermerk::get(id);
-        if (!vermerk.isGueltig() || vermerk.gehoertZu(profil) || !vermerk.isUebernommen()
-            || !bestaetigt.contains(vermerk.getLieferantId()))
+    QStringList saetze;
+    QStringList fertig;
+    QStringList offen;
+    for (const KordoVersandVermerk &wieGesehen : vorige) {
+        if (!bestaetigt.contains(wieGesehen.getLieferantId()))
             continue;
+        const QString id = wieGesehen.getId();
+        // As it stands now; one whose order was known went as the send began.
+        KordoVersandVermerk vermerk = KordoVersandVermerk::get(id);
+        if (!vermerk.isGueltig())
+            vermerk = wieGesehen;
         QStringList nummern;
         for (const PelmoraAuftrag &auftrag : auftraege) {
             if (qMax(0, auftrag.getMultiplexerLieferantId()) == vermerk.getLieferantId())
                 nummern << auftrag.getBelegnummer();
         }
-        if (!nummern.isEmpty())
-            vermerk.setUebernommenBestellt(nummern);
+        if (nummern.isEmpty())
+            continue;
+        m_versandVermerke.removeAll(id);
+        // The order it took, else those the last look found of it, with
+        // their lines.
+        const QStringList gesehen =
+            vermerk.getGenommen() > 0 && !vermerk.getGenommenText().isEmpty() ? QStringList{ vermerk.getGenommenText() }
+                                                                              : vermerk.getZuletztGesehen();
+        const QString wann = vermerk.getGesendetAm();
+        if (!vermerk.gehoertZu(profil)) {
+            // Another customer's send whose lines were taken over: it stays
+            // for that customer (gibFrei keeps it), knowing the orders made
+            // here, so that an order it still makes is named to both.
+            const QString wer = tr("Kunde %1 (Profil \"%2\")").arg(QString::number(vermerk.getKunde()), vermerk.getProfil());
+            if (vermerk.isUebernommen())
+                vermerk.setUebernommenBestellt(nummern);
+            if (vermerk.getGenommen() > 0 && !gesehen.isEmpty()) {
+                saetze << tr("Die Positionen stehen auch im Auftrag von %1, den der Server aus dem für diesen Kunden "
+                             "unterbrochenen Senden %2 angelegt hat: %3. Bitte prüfen Sie, welcher Auftrag bleiben "
+                             "soll.")
+                              .arg(wer, wann, gesehen.first());
+                // Told here: that customer's log-in leaves no word for this one.
+                if (vermerk.isUebernommen())
+                    vermerk.setUebernehmerGemeldet();
+            } else if (!gesehen.isEmpty()) {
+                saetze << tr("Aus dem für %1 unterbrochenen Senden %2 kann einer dieser Aufträge stammen: %3. Dann "
+                             "stehen die Positionen in zwei Aufträgen.")
+                              .arg(wer, wann, gesehen.join(QStringLiteral("; ")));
+            } else {
+                saetze << tr("Ob das für %1 unterbrochene Senden %2 einen Auftrag angelegt hat, ist weiter unbekannt. "
+                             "Legt der Server daraus noch einen an, stehen die Positionen in zwei Aufträgen; beide "
+                             "Kunden erfahren es bei ihrer nächsten Anmeldung.")
+                              .arg(wer, wann);
+            }
+            continue;
+        }
+        if (vermerk.getGenommen() > 0) {
+            // Its order is known: the record has done its work (it went as
+            // the send began).
+            if (!gesehen.isEmpty())
+                saetze << tr("Die Positionen stehen auch im Auftrag aus dem früheren Senden %1: %2. Bitte prüfen Sie, "
+                             "welcher Auftrag bleiben soll.")
+                              .arg(wann, gesehen.first());
+            fertig << id;
+            continue;
+        }
+        // Still unknown: the record stays, bound to no basket, and knows
+        // that the lines were ordered again.
+        vermerk.setErneutBestellt(nummern);
+        saetze << (gesehen.isEmpty()
+                       ? tr("Ob das frühere Senden %1 einen Auftrag angelegt hat, ist weiter unbekannt. Legt der "
+                            "Server daraus noch einen an, stehen die Positionen in zwei Aufträgen; Pelmora kordo nennt "
+                            "ihn dann.")
+                             .arg(wann)
+                       : tr("Aus dem früheren Senden %1 kann einer dieser Aufträge stammen: %2. Dann stehen die "
+                            "Positionen in zwei Aufträgen.")
+                             .arg(wann, gesehen.join(QStringLiteral("; "))));
+        offen << id;
     }
+    KordoVersandVermerk::gibFrei(fertig, false);
+    KordoVersandVermerk::gibFreiOhneEntscheidung(offen, {}, false);
+    return saetze;
 }
 
 void WidKordoArtikelAnfrage::verwirfVersandVermerke(const QStringList &erklaert)
@@ -490,13 +588,16 @@ void WidKordoArtikelAnfrage::sendWarenkorb(KordoWarenkorb &zuSenden)
     // Sent again after a send that made no order: the dialog opens as the
     // clerk left it, the entries of this run's last try first, else those
     // the records of sends of unknown outcome kept.
-    const QStringList wiederholt = bestaetigt;
     QList<KordoVersandVermerk> vorige;
     for (const QString &id : qAsConst(bestaetigt)) {
         const KordoVersandVermerk vermerk = KordoVersandVermerk::get(id);
         if (vermerk.isGueltig())
             vorige << vermerk;
     }
+    // The latest of each supplier last: it knows those before it.
+    std::stable_sort(vorige.begin(), vorige.end(), [](const KordoVersandVermerk &a, const KordoVersandVermerk &b) {
+        return a.getBeginn() < b.getBeginn();
+    });
     // The new records remember the sends they go over.
     dlg.setFruehereVersande(vorige);
     const QList<KordoVerkaufsPositionsWrapper> imKorb = warenkorb.getPositionen();
@@ -515,15 +616,22 @@ void WidKordoArtikelAnfrage::sendWarenkorb(KordoWarenkorb &zuSenden)
     // The record of each request is with the basket in its crash copy
     // before the request goes out.
     QStringList begonnen;
-    connect(&dlg, &DlgKordoBestellen::versandBeginnt, this, [this, &begonnen, &bestaetigt](const QString &id) {
-        // The sends of unknown outcome that the user chose to send again
-        // over have done their work once the new one is under way.
-        if (!bestaetigt.isEmpty()) {
-            KordoVersandVermerk::gibFrei(bestaetigt, false);
-            for (const QString &alt : qAsConst(bestaetigt))
-                m_versandVermerke.removeAll(alt);
-            bestaetigt.clear();
+    connect(&dlg, &DlgKordoBestellen::versandBeginnt, this, [this, &begonnen, &vorige](const QString &id) {
+        // The earlier sends of the supplier whose order is known have done
+        // their work: the clerk sends the lines again knowing it, and the
+        // new record names that order. Those of unknown outcome stay as they
+        // are: a send going out settles nothing of theirs, and their
+        // requests may still reach the server.
+        const int lieferantId = KordoVersandVermerk::get(id).getLieferantId();
+        QStringList bekannt;
+        for (const KordoVersandVermerk &vorher : qAsConst(vorige)) {
+            if (vorher.getLieferantId() == lieferantId && vorher.getGenommen() > 0
+                && m_versandVermerke.contains(vorher.getId()))
+                bekannt << vorher.getId();
         }
+        KordoVersandVermerk::gibFrei(bekannt, false);
+        for (const QString &alt : qAsConst(bekannt))
+            m_versandVermerke.removeAll(alt);
         begonnen << id;
         m_versandVermerke.append(id);
         emit versandVermerkeChanged();
@@ -564,14 +672,14 @@ void WidKordoArtikelAnfrage::sendWarenkorb(KordoWarenkorb &zuSenden)
             exportWarenkorb(settings->getWarenkorbExportTyp(), true, bearbeiter, &bestellt);
         }
 
-        merkeUebernommeneBestellt(wiederholt, auftraege, bestaetigt);
+        const QStringList frueher = beendeFruehereVersande(vorige, auftraege, bestaetigt);
         warenkorb.removeGesendete(gesendet, bestaetigt);
         refreshPositionen();
         emit positionenGesendet();
         // The records of the orders created go only now that their lines
         // have left the crash copy.
         const QStringList erledigt = dlg.getErledigteVermerke();
-        if (!erledigt.isEmpty()) {
+        if (!erledigt.isEmpty() || !frueher.isEmpty()) {
             KordoVersandVermerk::gibFrei(erledigt, false);
             for (const QString &id : erledigt)
                 m_versandVermerke.removeAll(id);
@@ -622,12 +730,16 @@ void WidKordoArtikelAnfrage::sendWarenkorb(KordoWarenkorb &zuSenden)
             if (!gruendeServer.isEmpty())
                 text += tr("Begründung des Servers:") + Tz::listToHtml(gruendeServer, Tz::HtmlListePunkte);
         }
+        // The lines ordered now may stand in an order of a send this one
+        // went over, or come to stand in one: the clerk reads it here too.
+        for (const QString &satz : frueher)
+            text += QStringLiteral("<br>") + satz.toHtmlEscaped();
         if (!zeilen.isEmpty() && druckerTyp != KordoBelegAusgabe::NichtDrucken && !preiseSichtbar) {
             text += QStringLiteral("<br>")
                     + tr("Die Druckfunktion steht nicht zur Verfügung, da die Sichtbarkeit von Verkaufspreisen "
                          "deaktiviert ist.");
         }
-        if (!ohneAuftrag.isEmpty() || !ungewiss.isEmpty() || !abgelehnt.isEmpty())
+        if (!ohneAuftrag.isEmpty() || !ungewiss.isEmpty() || !abgelehnt.isEmpty() || !frueher.isEmpty())
             InfoBox::showWarnung(text);
         else if (!text.isEmpty())
             InfoBox::showInformation(text);

@@ -78,6 +78,7 @@ bool DlgKordoBemerkung::pruefeFruehere()
     QStringList angekommen;
     bool gleiche = false;
     QStringList erledigt;
+    QList<KordoVersandVermerk> offen;
     Tz::setBusyStatus(true);
     for (const KordoVersandVermerk &vermerk : vermerke) {
         const KordoVersandVermerk::Befund befund = vermerk.pruefe(request);
@@ -86,17 +87,28 @@ bool DlgKordoBemerkung::pruefeFruehere()
             InfoBox::showFehler(KordoSendeAusgang::getPruefFehler(KordoVersandVermerk::Bemerkung, ausgang.getGrund()));
             return false;
         }
-        erledigt << vermerk.getId();
         if (befund.stand == KordoVersandVermerk::Befund::Erfasst) {
+            erledigt << vermerk.getId();
             angekommen << vermerk.getText();
             gleiche = gleiche || (vermerk.getText() == getBemerkung() && vermerk.getBildAnzahl() == getBilder().size());
+        } else {
+            // Nothing of it there yet: its request may still arrive.
+            offen << vermerk;
         }
     }
     Tz::setBusyStatus(false);
-    // The server told what became of them: the records have done their work.
+    // Those that arrived have done their work; the others stay until their
+    // own outcome is known.
     KordoVersandVermerk::entferne(erledigt);
-    if (angekommen.isEmpty())
+    if (angekommen.isEmpty()) {
+        KordoVersandVermerk::Befund keine;
+        keine.stand = KordoVersandVermerk::Befund::NichtErfasst;
+        if (!KordoSendeAusgang::frageTrotzdem(KordoVersandVermerk::Bemerkung, offen,
+                                              keine.getText(KordoVersandVermerk::Bemerkung)))
+            return false;
+        m_ueberholt = offen;
         return true;
+    }
     Tz::logInfo(QStringLiteral("Bemerkung war bereits eingegangen"), m_beleg->getBelegnummer());
     if (gleiche) {
         InfoBox::showInformation(tr("Die Bemerkung ist beim Lieferanten zum Beleg %1 bereits eingegangen. Sie wurde "
@@ -117,6 +129,7 @@ bool DlgKordoBemerkung::pruefeFruehere()
 void DlgKordoBemerkung::sende()
 {
     TzRekursionsSperre sperre(m_sendeSperre);
+    m_ueberholt.clear();
     if (!pruefeFruehere())
         return;
     const QString text = getBemerkung();
@@ -134,6 +147,8 @@ void DlgKordoBemerkung::sende()
     ausgang.schliesse(vermerk);
     if (ausgang.getAusgang() == KordoSendeAusgang::Erfasst) {
         Tz::logInfo(QStringLiteral("Bemerkung gesendet"), m_beleg->getBelegnummer());
+        // The sends of unknown outcome it went over know it from now on.
+        KordoSendeAusgang::merkeSpaeterErfasst(m_ueberholt, vermerk, m_beleg->getBelegnummer());
         QDialog::accept();
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "protocol/client/kordoversandvermerk.h"
 #include "protocol/client/pelmoraclientconnector.h"
 #include "protocol/model/pelmorabelegwrapper.h"
 #include "utils/tzimage.h"
@@ -54,4 +55,7 @@ private:
     std::unique_ptr<Ui::DlgKordoBemerkung> ui;
     PelmoraBelegWrapper m_beleg;
     int m_sendeSperre = 0;
+    // The sends of unknown outcome of a remark on the document that this
+    // send goes over (the clerk said "Trotzdem senden").
+    QList<KordoVersandVermerk> m_ueberholt;
 };

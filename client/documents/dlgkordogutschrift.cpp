@@ -346,6 +346,8 @@ void DlgKordoGutschrift::sende(const PelmoraAuftragsAnfrage &anfrage)
 {
     TzRekursionsSperre sperre(m_sendeSperre);
     const QList<PelmoraPosition> sendbar = getSendbarePositionen();
+    // The sends of unknown outcome this one goes over, with the clerk's word.
+    QList<KordoVersandVermerk> ueberholt;
     if (hatUnbekannteSendung()) {
         // The credit note sent before may have been recorded: it is not
         // sent twice.
@@ -357,7 +359,10 @@ void DlgKordoGutschrift::sende(const PelmoraAuftragsAnfrage &anfrage)
             return;
         case TeilweiseErfasst:
             InfoBox::showWarnung(
-                tr("Für einen Teil der Positionen ist beim Lieferanten bereits eine Gutschrift erfasst:")
+                (m_erfassteGutschriften.isEmpty()
+                     ? tr("Für einen Teil der Positionen ist beim Lieferanten bereits eine Gutschrift erfasst:")
+                     : tr("Für einen Teil der Positionen ist beim Lieferanten bereits eine Gutschrift erfasst (%1):")
+                           .arg(m_erfassteGutschriften.join(QStringLiteral(", "))))
                 + QStringLiteral("\n\u2022 ") + gutgeschrieben.join(QStringLiteral("\n\u2022 "))
                 + QStringLiteral("\n\n")
                 + tr("Die Gutschrift wird daher nicht noch einmal gesendet. Bitte sehen Sie unter \"Rechnungen\" "
@@ -368,9 +373,16 @@ void DlgKordoGutschrift::sende(const PelmoraAuftragsAnfrage &anfrage)
             Tz::logInfo(QStringLiteral("Gutschrift war bereits erfasst"), gutgeschrieben.join(QStringLiteral("; ")));
             nimmErfasste(anfrage);
             return;
-        case NichtErfasst:
-            KordoSendeAusgang::vergiss(KordoVersandVermerk::Gutschrift, getIds(sendbar));
+        case NichtErfasst: {
+            // Nothing of it credited yet; its request may still arrive.
+            ueberholt = KordoSendeAusgang::getUnbekannte(KordoVersandVermerk::Gutschrift, getIds(sendbar));
+            KordoVersandVermerk::Befund keine;
+            keine.stand = KordoVersandVermerk::Befund::NichtErfasst;
+            if (!KordoSendeAusgang::frageTrotzdem(KordoVersandVermerk::Gutschrift, ueberholt,
+                                                  keine.getText(KordoVersandVermerk::Gutschrift)))
+                return;
             break;
+        }
         }
     }
 
@@ -417,6 +429,8 @@ void DlgKordoGutschrift::sende(const PelmoraAuftragsAnfrage &anfrage)
         return;
     }
 
+    // The sends it went over know it from now on.
+    KordoSendeAusgang::merkeSpaeterErfasst(ueberholt, vermerk, auftrag.getBelegnummer());
     hide();
     Tz::logInfo(QStringLiteral("Gutschrift gesendet: ") + auftrag.getBelegnummer(),
                 Tz::getAnzahlText(anfrage.getPositionAnzahl(0), QStringLiteral("1 Position"),
@@ -485,8 +499,12 @@ void DlgKordoGutschrift::nimmErfasste(const PelmoraAuftragsAnfrage &jetzt)
         offen << tr("%1: %2").arg(artikel, rest.toString(Menge::Name));
     }
     const QString punkt = QStringLiteral("\n\u2022 ");
-    QString text = tr("Die Gutschrift ist beim Lieferanten bereits erfasst. Sie wurde nicht noch einmal gesendet und "
-                      "steht unter \"Rechnungen\". Gutgeschrieben wurden:")
+    QString text = (m_erfassteGutschriften.isEmpty()
+                        ? tr("Die Gutschrift ist beim Lieferanten bereits erfasst. Sie wurde nicht noch einmal gesendet "
+                             "und steht unter \"Rechnungen\". Gutgeschrieben wurden:")
+                        : tr("Die Gutschrift ist beim Lieferanten bereits erfasst. Sie wurde nicht noch einmal gesendet "
+                             "und steht unter \"Rechnungen\" als %1. Gutgeschrieben wurden:")
+                              .arg(m_erfassteGutschriften.join(QStringLiteral(", "))))
                    + punkt + gebucht.join(punkt);
     if (!offen.isEmpty()) {
         text += QStringLiteral("\n\n")
@@ -591,15 +609,20 @@ DlgKordoGutschrift::Pruefung DlgKordoGutschrift::pruefeErfasst(QStringList &gutg
     m_offenJetzt.clear();
     m_erfassteAngaben = KordoVersandVermerk::Bestellangaben();
     m_erfassteBestellnummer.clear();
+    m_erfassteGutschriften.clear();
     Tz::setBusyStatus(true);
     for (const KordoVersandVermerk &vermerk : KordoSendeAusgang::getUnbekannte(KordoVersandVermerk::Gutschrift, ids)) {
-        const KordoVersandVermerk::Befund befund = vermerk.pruefe(request);
+        KordoVersandVermerk::Befund befund = vermerk.pruefe(request);
         if (befund.stand == KordoVersandVermerk::Befund::NichtPruefbar) {
             Tz::setBusyStatus(false);
             grund = ausgang.getGrund();
             return NichtPruefbar;
         }
         gutgeschrieben << befund.texte;
+        // The clerk reads by which numbers to find it.
+        vermerk.findeGutschrift(request, befund);
+        if (!befund.getGutschriftName().isEmpty() && !m_erfassteGutschriften.contains(befund.getGutschriftName()))
+            m_erfassteGutschriften << befund.getGutschriftName();
         // The header of the send the server recorded, the older one's first.
         if (!befund.positionsIds.isEmpty() && !m_erfassteAngaben.gesetzt) {
             m_erfassteAngaben = vermerk.getBestellangaben();

@@ -159,6 +159,9 @@ private:
     // kept it.
     KordoVersandVermerk::Bestellangaben m_erfassteAngaben;
     QString m_erfassteBestellnummer;
+    // The recorded credit notes by their numbers ("Gutschrift G-5134 zum
+    // Auftrag RK-5133"), as far as the server's invoices tell them.
+    QStringList m_erfassteGutschriften;
     QList<PelmoraPosition> m_reste;
     QList<PelmoraPosition> m_nochOffen;
     std::unique_ptr<Ui::DlgKordoGutschrift> ui;

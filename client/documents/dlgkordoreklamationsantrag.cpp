@@ -504,6 +504,8 @@ void DlgKordoReklamationsAntrag::accept()
 
     TzRekursionsSperre sperre(m_sendeSperre);
     const int positionsId = position.getId();
+    // The sends of unknown outcome this one goes over, with the clerk's word.
+    QList<KordoVersandVermerk> ueberholt;
     if (isErgebnisUnbekannt(positionsId)) {
         // The complaint sent before may have arrived: it is not sent twice.
         PelmoraReklamation gefunden;
@@ -512,7 +514,17 @@ void DlgKordoReklamationsAntrag::accept()
             InfoBox::showFehler(KordoSendeAusgang::getPruefFehler(KordoVersandVermerk::Reklamation, grund));
             return;
         }
-        KordoSendeAusgang::vergiss(KordoVersandVermerk::Reklamation, { positionsId });
+        if (gefunden.getReklamationsId() <= 0) {
+            // Nothing of it there yet; its request may still arrive.
+            ueberholt = KordoSendeAusgang::getUnbekannte(KordoVersandVermerk::Reklamation, { positionsId });
+            KordoVersandVermerk::Befund keine;
+            keine.stand = KordoVersandVermerk::Befund::NichtErfasst;
+            if (!KordoSendeAusgang::frageTrotzdem(KordoVersandVermerk::Reklamation, ueberholt,
+                                                  keine.getText(KordoVersandVermerk::Reklamation)))
+                return;
+        } else {
+            KordoSendeAusgang::vergiss(KordoVersandVermerk::Reklamation, { positionsId });
+        }
         if (gefunden.getReklamationsId() > 0) {
             Tz::logInfo(QStringLiteral("Reklamation war bereits eingegangen"), gefunden.getBelegnummer());
             if (!nimmEingegangene(gefunden)) {
@@ -540,6 +552,9 @@ void DlgKordoReklamationsAntrag::accept()
     case KordoSendeAusgang::Erfasst:
         if (reklamation.getReklamationsId() > 0) {
             Tz::logInfo(QStringLiteral("Reklamation gesendet: ") + reklamation.getBelegnummer());
+            // The sends it went over know it from now on.
+            KordoSendeAusgang::merkeSpaeterErfasst(ueberholt, vermerk, reklamation.getBelegnummer(),
+                                                   reklamation.getReklamationsId());
             hide();
             QDialog::accept();
             return;

@@ -1,6 +1,8 @@
 #include "client/documents/kordosendeausgang.h"
 
 #include "protocol/client/kordosettings.h"
+#include "utils/tzlog.h"
+#include "widgets/infobox.h"
 
 namespace {
 
@@ -269,4 +271,55 @@ void KordoSendeAusgang::vergiss(KordoVersandVermerk::Art art, const QList<int> &
     const QStringList ids = unbekannteVermerke(art, positionsIds);
     if (!ids.isEmpty())
         KordoVersandVermerk::entferne(ids);
+}
+
+bool KordoSendeAusgang::frageTrotzdem(KordoVersandVermerk::Art art, const QList<KordoVersandVermerk> &vermerke,
+                                      const QString &befund)
+{
+    if (vermerke.isEmpty())
+        return true;
+    QStringList wann;
+    for (const KordoVersandVermerk &vermerk : vermerke)
+        wann << vermerk.getGesendetAm();
+    const QString gesendet = wann.join(QStringLiteral(", "));
+    QString text;
+    switch (art) {
+    case KordoVersandVermerk::Gutschrift:
+        text = tr("Die Anfrage des Sendens %1 kann aber noch beim Lieferanten ankommen; dann ist die Gutschrift "
+                  "zweimal erfasst. Pelmora kordo nennt das dann bei der Anmeldung. Soll die Gutschrift trotzdem "
+                  "gesendet werden?")
+                   .arg(gesendet);
+        break;
+    case KordoVersandVermerk::Bemerkung:
+        text = tr("Die Anfrage des Sendens %1 kann aber noch beim Lieferanten ankommen; dann steht die Bemerkung "
+                  "zweimal beim Beleg. Pelmora kordo nennt das dann bei der Anmeldung. Soll die Bemerkung trotzdem "
+                  "gesendet werden?")
+                   .arg(gesendet);
+        break;
+    default:
+        text = tr("Die Anfrage des Sendens %1 kann aber noch beim Lieferanten ankommen; dann ist die Reklamation "
+                  "zweimal eingegangen. Pelmora kordo nennt das dann bei der Anmeldung. Soll die Reklamation trotzdem "
+                  "gesendet werden?")
+                   .arg(gesendet);
+        break;
+    }
+    const int antwort = InfoBox::showWarnung(befund + QStringLiteral("\n\n") + text, tr("Trotzdem &senden"),
+                                             tr("&Nicht senden"), QString(), 1, 1);
+    if (antwort != 0)
+        return false;
+    Tz::logInfo(QStringLiteral("Erneutes Senden nach unbekanntem Ergebnis bestätigt"), vermerke.first().getQuelle(),
+                gesendet);
+    return true;
+}
+
+void KordoSendeAusgang::merkeSpaeterErfasst(const QList<KordoVersandVermerk> &vermerke,
+                                            const KordoVersandVermerk &spaeter, const QString &belegnummer,
+                                            int belegId)
+{
+    for (const KordoVersandVermerk &gelesen : vermerke) {
+        // As it stands now: a look since may have changed it.
+        KordoVersandVermerk vermerk = KordoVersandVermerk::get(gelesen.getId());
+        if (vermerk.isGueltig())
+            vermerk.setSpaeterErfasst(spaeter, belegnummer, belegId);
+    }
 }

@@ -115,6 +115,19 @@ public:
     // After the request: the record stays only when the outcome is unknown.
     void schliesse(KordoVersandVermerk &vermerk) const;
 
+    // Before the same goes again over these sends of unknown outcome of
+    // which the server shows nothing (befund: the sentence that says so):
+    // their requests may still arrive. The clerk is asked whether to send
+    // all the same (true); their records stay either way, until their own
+    // outcome is known.
+    static bool frageTrotzdem(KordoVersandVermerk::Art art, const QList<KordoVersandVermerk> &vermerke,
+                              const QString &befund);
+    // The send that went over them was recorded as belegnummer (of a
+    // complaint, belegId its id): each of them learns it
+    // (KordoVersandVermerk::setSpaeterErfasst).
+    static void merkeSpaeterErfasst(const QList<KordoVersandVermerk> &vermerke, const KordoVersandVermerk &spaeter,
+                                    const QString &belegnummer, int belegId = 0);
+
     // Whether a send of this kind about the line ended without the client
     // learning its outcome, and no look on the server has told it since.
     static bool isUnbekannt(KordoVersandVermerk::Art art, int positionsId);

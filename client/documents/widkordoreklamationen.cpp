@@ -258,8 +258,13 @@ void WidKordoReklamationen::zeigeUnterbrocheneReklamationen()
         text += QLatin1Char(' ')
                 + (danachGelesen ? befund.getText(KordoVersandVermerk::Reklamation)
                                   : tr("Ob sie beim Lieferanten eingegangen ist, ist nicht bekannt."));
-        text += QLatin1Char(' ') + tr("Vor einem erneuten Senden wird beim Lieferanten nachgesehen, damit die "
-                                      "Reklamation nicht doppelt erfasst wird.");
+        // Sent again over already: what that made, and what this one would.
+        text += QLatin1Char(' ')
+                + (vermerk.getErneutBestellt().isEmpty()
+                       ? tr("Vor einem erneuten Senden wird beim Lieferanten nachgesehen, damit die Reklamation nicht "
+                            "doppelt erfasst wird.")
+                       : KordoVersandVermerk::getZweitText(KordoVersandVermerk::Reklamation, false,
+                                                           vermerk.getErneutBestellt()));
         const int id = -(unterbrochene.size() + 1);
         unterbrochene.insert(id, text);
         const int row = tab->addRow();

@@ -174,9 +174,14 @@ void WidKordoRueckgaben::zeigeUnterbrocheneGutschriften()
                 stand = tr("Bereits gesendet – Ergebnis unbekannt.");
                 folge = tr("Ob die Gutschrift beim Lieferanten erfasst wurde, ist nicht bekannt.");
             }
+            // Sent again over already: what that made, and what this one would.
             hinweis.erklaerung = stand + QLatin1Char('\n') + bericht + QLatin1Char(' ') + folge + QLatin1Char(' ')
-                                 + tr("Vor einem erneuten Senden wird beim Lieferanten nachgesehen, damit die "
-                                      "Gutschrift nicht doppelt erfasst wird.");
+                                 + (vermerk.getErneutBestellt().isEmpty()
+                                        ? tr("Vor einem erneuten Senden wird beim Lieferanten nachgesehen, damit die "
+                                             "Gutschrift nicht doppelt erfasst wird.")
+                                        : KordoVersandVermerk::getZweitText(KordoVersandVermerk::Gutschrift,
+                                                                            gutgeschrieben,
+                                                                            vermerk.getErneutBestellt()));
             hinweise.insert(zeile.positionsId, hinweis);
         }
     }

@@ -87,6 +87,77 @@ bool gleicherArtikel(const KordoVersandVermerk::Zeile &zeile, const PelmoraPosit
     return !nummer.isEmpty() && vergleichsNummer(position.getArtikelnummer()) == nummer;
 }
 
+// A line of a record as the settings keep it.
+QJsonObject zeileAlsJson(const KordoVersandVermerk::Zeile &zeile)
+{
+    QJsonObject z;
+    if (zeile.artikelId > 0)
+        z.insert(QStringLiteral("artikelid"), zeile.artikelId);
+    if (!zeile.artikelnummer.isEmpty())
+        z.insert(QStringLiteral("artikelnummer"), zeile.artikelnummer);
+    if (zeile.positionsId > 0)
+        z.insert(QStringLiteral("positionsid"), zeile.positionsId);
+    z.insert(QStringLiteral("menge"), zeile.menge.toCentString());
+    if (zeile.menge.getEinheit() != Menge::Stueck)
+        z.insert(QStringLiteral("einheit"), int(zeile.menge.getEinheit()));
+    if (!zeile.hersteller.isEmpty())
+        z.insert(QStringLiteral("hersteller"), zeile.hersteller);
+    if (zeile.pfand)
+        z.insert(QStringLiteral("pfand"), true);
+    if (!zeile.offen.isNull())
+        z.insert(QStringLiteral("offen"), zeile.offen.toCentString());
+    return z;
+}
+
+KordoVersandVermerk::Zeile zeileAusJson(const QJsonObject &z)
+{
+    const auto einheit = static_cast<Menge::Einheit>(z.value(QStringLiteral("einheit")).toInt(Menge::Stueck));
+    KordoVersandVermerk::Zeile zeile;
+    zeile.artikelId = z.value(QStringLiteral("artikelid")).toInt();
+    zeile.artikelnummer = z.value(QStringLiteral("artikelnummer")).toString();
+    zeile.menge = Menge::fromCentString(z.value(QStringLiteral("menge")).toString(), einheit);
+    zeile.positionsId = z.value(QStringLiteral("positionsid")).toInt();
+    zeile.hersteller = z.value(QStringLiteral("hersteller")).toString();
+    zeile.pfand = z.value(QStringLiteral("pfand")).toBool();
+    if (z.contains(QStringLiteral("offen")))
+        zeile.offen = Menge::fromCentString(z.value(QStringLiteral("offen")).toString(), einheit);
+    return zeile;
+}
+
+QJsonArray zeilenAlsJson(const QList<KordoVersandVermerk::Zeile> &zeilen)
+{
+    QJsonArray liste;
+    for (const KordoVersandVermerk::Zeile &zeile : zeilen)
+        liste.append(zeileAlsJson(zeile));
+    return liste;
+}
+
+QList<KordoVersandVermerk::Zeile> zeilenAusJson(const QJsonArray &liste)
+{
+    QList<KordoVersandVermerk::Zeile> zeilen;
+    for (const QJsonValue &wert : liste)
+        zeilen.append(zeileAusJson(wert.toObject()));
+    return zeilen;
+}
+
+// Two record lines of the same article: by id, or by number where one has
+// none the server knows.
+bool gleicheZeile(const KordoVersandVermerk::Zeile &a, const KordoVersandVermerk::Zeile &b)
+{
+    if (a.artikelId > 0 && b.artikelId > 0)
+        return a.artikelId == b.artikelId;
+    const QString nummer = vergleichsNummer(a.artikelnummer);
+    return !nummer.isEmpty() && nummer == vergleichsNummer(b.artikelnummer);
+}
+
+// "am 05.03.2026 um 10:00 Uhr", in local time.
+QString amUm(const QDateTime &zeit)
+{
+    const QDateTime lokal = zeit.toLocalTime();
+    return KordoVersandVermerk::tr("am %1 um %2 Uhr")
+        .arg(lokal.date().toString(QStringLiteral("dd.MM.yyyy")), lokal.time().toString(QStringLiteral("hh:mm")));
+}
+
 // A text as a sentence of its own: what follows it never runs on in it.
 QString alsSatz(const QString &text)
 {
@@ -334,26 +405,7 @@ void KordoVersandVermerk::schreibe(bool sofort) const
 {
     if (!isGueltig())
         return;
-    QJsonArray zeilen;
-    for (const Zeile &zeile : m_zeilen) {
-        QJsonObject z;
-        if (zeile.artikelId > 0)
-            z.insert(QStringLiteral("artikelid"), zeile.artikelId);
-        if (!zeile.artikelnummer.isEmpty())
-            z.insert(QStringLiteral("artikelnummer"), zeile.artikelnummer);
-        if (zeile.positionsId > 0)
-            z.insert(QStringLiteral("positionsid"), zeile.positionsId);
-        z.insert(QStringLiteral("menge"), zeile.menge.toCentString());
-        if (zeile.menge.getEinheit() != Menge::Stueck)
-            z.insert(QStringLiteral("einheit"), int(zeile.menge.getEinheit()));
-        if (!zeile.hersteller.isEmpty())
-            z.insert(QStringLiteral("hersteller"), zeile.hersteller);
-        if (zeile.pfand)
-            z.insert(QStringLiteral("pfand"), true);
-        if (!zeile.offen.isNull())
-            z.insert(QStringLiteral("offen"), zeile.offen.toCentString());
-        zeilen.append(z);
-    }
+    const QJsonArray zeilen = zeilenAlsJson(m_zeilen);
     QJsonObject objekt{ { QStringLiteral("art"), artKey(m_art) },
                         { QStringLiteral("quelle"), m_quelle },
                         { QStringLiteral("beginn"), m_beginn.toString(Qt::ISODate) },
@@ -398,9 +450,28 @@ void KordoVersandVermerk::schreibe(bool sofort) const
         objekt.insert(QStringLiteral("erstevorhanden"), ids);
         if (m_ersteGelesen)
             objekt.insert(QStringLiteral("erstegelesen"), true);
+        // Beside "frueher", one entry each: an older client reads what it knows.
+        QJsonArray angaben;
+        for (const Frueher &frueher : m_fruehereAngaben) {
+            QJsonObject angabe;
+            if (!frueher.id.isEmpty()) {
+                angabe.insert(QStringLiteral("id"), frueher.id);
+                angabe.insert(QStringLiteral("zeilen"), zeilenAlsJson(frueher.zeilen));
+            }
+            if (!frueher.auftrag.isEmpty())
+                angabe.insert(QStringLiteral("auftrag"), frueher.auftrag);
+            angaben.append(angabe);
+        }
+        objekt.insert(QStringLiteral("fruehereangaben"), angaben);
     }
+    if (!m_erneutBestellt.isEmpty())
+        objekt.insert(QStringLiteral("erneutbestellt"), QJsonArray::fromStringList(m_erneutBestellt));
+    if (m_spaeterGleiche > 0)
+        objekt.insert(QStringLiteral("spaetergleiche"), m_spaeterGleiche);
     if (m_genommen > 0)
         objekt.insert(QStringLiteral("genommen"), m_genommen);
+    if (!m_genommenText.isEmpty())
+        objekt.insert(QStringLiteral("genommentext"), m_genommenText);
     if (m_gemeldet)
         objekt.insert(QStringLiteral("gemeldet"), true);
     if (isUebernommen()) {
@@ -457,20 +528,7 @@ KordoVersandVermerk KordoVersandVermerk::lese(const QString &id, const QString &
     vermerk.m_zustand =
         objekt.value(QStringLiteral("zustand")).toString() == QLatin1String("unbekannt") ? Unbekannt : Unterwegs;
     vermerk.m_grund = objekt.value(QStringLiteral("grund")).toString();
-    for (const QJsonValue &wert : objekt.value(QStringLiteral("zeilen")).toArray()) {
-        const QJsonObject z = wert.toObject();
-        const auto einheit = static_cast<Menge::Einheit>(z.value(QStringLiteral("einheit")).toInt(Menge::Stueck));
-        Zeile zeile;
-        zeile.artikelId = z.value(QStringLiteral("artikelid")).toInt();
-        zeile.artikelnummer = z.value(QStringLiteral("artikelnummer")).toString();
-        zeile.menge = Menge::fromCentString(z.value(QStringLiteral("menge")).toString(), einheit);
-        zeile.positionsId = z.value(QStringLiteral("positionsid")).toInt();
-        zeile.hersteller = z.value(QStringLiteral("hersteller")).toString();
-        zeile.pfand = z.value(QStringLiteral("pfand")).toBool();
-        if (z.contains(QStringLiteral("offen")))
-            zeile.offen = Menge::fromCentString(z.value(QStringLiteral("offen")).toString(), einheit);
-        vermerk.addZeile(zeile);
-    }
+    vermerk.m_zeilen = zeilenAusJson(objekt.value(QStringLiteral("zeilen")).toArray());
     for (const QJsonValue &id : objekt.value(QStringLiteral("vorhanden")).toArray())
         vermerk.m_vorhandene.append(id.toInt());
     for (const QJsonValue &id : objekt.value(QStringLiteral("abgelehnt")).toArray())
@@ -481,7 +539,19 @@ KordoVersandVermerk KordoVersandVermerk::lese(const QString &id, const QString &
     for (const QJsonValue &id : objekt.value(QStringLiteral("erstevorhanden")).toArray())
         vermerk.m_ersteVorhandene.append(id.toInt());
     vermerk.m_ersteGelesen = objekt.value(QStringLiteral("erstegelesen")).toBool();
+    // One entry per earlier send; an older client kept none.
+    const QJsonArray angaben = objekt.value(QStringLiteral("fruehereangaben")).toArray();
+    for (int i = 0; i < vermerk.m_fruehere.size(); ++i) {
+        const QJsonObject angabe = angaben.at(i).toObject();
+        vermerk.m_fruehereAngaben.append({ angabe.value(QStringLiteral("id")).toString(),
+                                           zeilenAusJson(angabe.value(QStringLiteral("zeilen")).toArray()),
+                                           angabe.value(QStringLiteral("auftrag")).toString() });
+    }
+    for (const QJsonValue &nummer : objekt.value(QStringLiteral("erneutbestellt")).toArray())
+        vermerk.m_erneutBestellt << nummer.toString();
+    vermerk.m_spaeterGleiche = objekt.value(QStringLiteral("spaetergleiche")).toInt();
     vermerk.m_genommen = objekt.value(QStringLiteral("genommen")).toInt();
+    vermerk.m_genommenText = objekt.value(QStringLiteral("genommentext")).toString();
     vermerk.m_gemeldet = objekt.value(QStringLiteral("gemeldet")).toBool();
     vermerk.m_belegTyp = objekt.value(QStringLiteral("belegtyp")).toInt();
     vermerk.m_belegId = objekt.value(QStringLiteral("belegid")).toInt();
@@ -713,11 +783,115 @@ void KordoVersandVermerk::setFruehere(const KordoVersandVermerk &vorher)
     }
     m_fruehere = vorher.m_fruehere;
     m_fruehere.append(vorher.m_beginn);
+    m_fruehereAngaben = vorher.m_fruehereAngaben;
+    m_fruehereAngaben.append({ vorher.m_id, vorher.m_zeilen, vorher.m_genommen > 0 ? vorher.m_genommenText : QString() });
 }
 
-void KordoVersandVermerk::setGenommen(int id)
+QStringList KordoVersandVermerk::getFruehereAuftraege() const
+{
+    QStringList auftraege;
+    for (int i = 0; i < m_fruehereAngaben.size(); ++i) {
+        if (!m_fruehereAngaben.at(i).auftrag.isEmpty())
+            auftraege << tr("%1 aus dem Senden %2").arg(m_fruehereAngaben.at(i).auftrag, amUm(m_fruehere.value(i)));
+    }
+    return auftraege;
+}
+
+QStringList KordoVersandVermerk::getFruehereIds() const
+{
+    QStringList ids;
+    for (const Frueher &frueher : m_fruehereAngaben) {
+        if (!frueher.id.isEmpty())
+            ids << frueher.id;
+    }
+    return ids;
+}
+
+QStringList KordoVersandVermerk::getAenderungen(const QList<Zeile> &vorher, const QList<Zeile> &jetzt,
+                                                const QString &jetztWort)
+{
+    const auto zaehlt = [](const Zeile &zeile) { return zeile.artikelId > 0 || !zeile.artikelnummer.isEmpty(); };
+    QList<Zeile> uebrig;
+    for (const Zeile &zeile : jetzt) {
+        if (zaehlt(zeile))
+            uebrig << zeile;
+    }
+    QStringList texte;
+    for (const Zeile &zeile : vorher) {
+        if (!zaehlt(zeile))
+            continue;
+        const QString damals = zeile.menge.toString(Menge::Name);
+        // The same article with the same quantity first, then with another.
+        auto treffer = std::find_if(uebrig.begin(), uebrig.end(), [&zeile](const Zeile &z) {
+            return gleicheZeile(zeile, z) && z.menge == zeile.menge;
+        });
+        if (treffer == uebrig.end())
+            treffer = std::find_if(uebrig.begin(), uebrig.end(),
+                                   [&zeile](const Zeile &z) { return gleicheZeile(zeile, z); });
+        if (treffer == uebrig.end()) {
+            texte << tr("%1 (%2): %3 nicht mehr dabei").arg(zeile.artikelnummer, damals, jetztWort);
+            continue;
+        }
+        if (!(treffer->menge == zeile.menge))
+            texte << tr("%1: damals %2, %3 %4")
+                         .arg(zeile.artikelnummer, damals, jetztWort, treffer->menge.toString(Menge::Name));
+        uebrig.erase(treffer);
+    }
+    for (const Zeile &zeile : qAsConst(uebrig))
+        texte << tr("%1 (%2): %3 neu").arg(zeile.artikelnummer, zeile.menge.toString(Menge::Name), jetztWort);
+    return texte;
+}
+
+void KordoVersandVermerk::setErneutBestellt(const QStringList &belegnummern)
+{
+    for (const QString &nummer : belegnummern) {
+        if (!m_erneutBestellt.contains(nummer))
+            m_erneutBestellt << nummer;
+    }
+    if (get(m_id).isGueltig())
+        schreibe(true);
+    Tz::logInfo(QStringLiteral("Positionen eines Versands mit unbekanntem Ergebnis erneut bestellt"), m_quelle,
+                belegnummern.join(QStringLiteral(", ")));
+}
+
+void KordoVersandVermerk::setSpaeterErfasst(const KordoVersandVermerk &spaeter, const QString &belegnummer, int belegId)
+{
+    switch (m_art) {
+    case Gutschrift:
+        // What the later one credited was open as this one began.
+        for (Zeile &zeile : m_zeilen) {
+            for (const Zeile &gutgeschrieben : spaeter.m_zeilen) {
+                if (gutgeschrieben.positionsId == zeile.positionsId && !zeile.offen.isNull())
+                    zeile.offen = zeile.offen - gutgeschrieben.menge;
+            }
+        }
+        break;
+    case Reklamation:
+        if (belegId > 0 && !m_vorhandene.contains(belegId))
+            m_vorhandene.append(belegId);
+        break;
+    case Bemerkung:
+        if (spaeter.m_belegTyp == m_belegTyp && spaeter.m_belegId == m_belegId && spaeter.m_text == m_text
+            && spaeter.m_bildAnzahl == m_bildAnzahl)
+            ++m_spaeterGleiche;
+        break;
+    case Auftrag:
+    case Kundenwechsel:
+        break;
+    }
+    // Written with the document's number.
+    setErneutBestellt({ belegnummer });
+}
+
+QString KordoVersandVermerk::getGesendetAm() const
+{
+    return amUm(m_beginn);
+}
+
+void KordoVersandVermerk::setGenommen(int id, const QString &text)
 {
     m_genommen = id;
+    m_genommenText = text;
     if (get(m_id).isGueltig())
         schreibe(true);
 }
@@ -929,10 +1103,7 @@ QString KordoVersandVermerk::getZeilenText() const
 
 QString KordoVersandVermerk::getBeschreibung() const
 {
-    const QDateTime lokal = m_beginn.toLocalTime();
-    const QString wann = tr("am %1 um %2 Uhr")
-                             .arg(lokal.date().toString(QStringLiteral("dd.MM.yyyy")),
-                                  lokal.time().toString(QStringLiteral("hh:mm")));
+    const QString wann = amUm(m_beginn);
     int anzahl = 0;
     for (const Zeile &zeile : m_zeilen) {
         if (zeile.artikelId > 0 || !zeile.artikelnummer.isEmpty() || zeile.positionsId > 0)
@@ -987,16 +1158,31 @@ QString KordoVersandVermerk::getBericht() const
 {
     QString bericht = getBeschreibung() + QLatin1Char('.');
     if (!m_fruehere.isEmpty()) {
-        QStringList wann;
-        for (const QDateTime &beginn : m_fruehere) {
-            const QDateTime lokal = beginn.toLocalTime();
-            wann << tr("am %1 um %2 Uhr")
-                        .arg(lokal.date().toString(QStringLiteral("dd.MM.yyyy")),
-                             lokal.time().toString(QStringLiteral("hh:mm")));
+        // The earlier sends whose records this client kept are named with
+        // the lines each sent where they differ from this one's; each is
+        // looked at on its own. Of those an older client kept only when
+        // they began, and that their outcome was unknown then.
+        QStringList bekannt;
+        QStringList nurBeginn;
+        for (int i = 0; i < m_fruehere.size(); ++i) {
+            const QString wann = amUm(m_fruehere.at(i));
+            const Frueher frueher = m_fruehereAngaben.value(i);
+            if (frueher.id.isEmpty()) {
+                nurBeginn << wann;
+                continue;
+            }
+            const QStringList anders = getAenderungen(frueher.zeilen, m_zeilen, tr("in diesem Senden"));
+            bekannt << (anders.isEmpty() ? tr("%1 mit denselben Positionen").arg(wann)
+                                         : tr("%1 mit anderen Positionen (%2)").arg(wann, anders.join(QStringLiteral("; "))));
         }
-        bericht += QLatin1Char(' ')
-                   + tr("Dieselben Positionen wurden vorher schon gesendet, ebenfalls mit unbekanntem Ergebnis: %1.")
-                         .arg(wann.join(QStringLiteral(", ")));
+        if (!nurBeginn.isEmpty())
+            bericht += QLatin1Char(' ')
+                       + tr("Dieselben Positionen wurden vorher schon gesendet, ebenfalls mit unbekanntem Ergebnis: "
+                            "%1.")
+                             .arg(nurBeginn.join(QStringLiteral(", ")));
+        if (!bekannt.isEmpty())
+            bericht += QLatin1Char(' ')
+                       + tr("Derselbe Warenkorb wurde vorher schon gesendet: %1.").arg(bekannt.join(QStringLiteral(", ")));
     }
     if (!m_grund.isEmpty())
         bericht += QLatin1Char(' ') + tr("Grund: %1").arg(m_grund.simplified());
@@ -1048,12 +1234,17 @@ void KordoVersandVermerk::ordneZu(Abgleich &abgleich, const QList<const PelmoraB
     abgleich.nichtImWartezustand.clear();
     QHash<QString, QSet<int>> eigene;
     QHash<QString, QHash<int, Herkunft>> herkunft;
+    // Per record: the documents it does not take, with where they came from.
+    QList<QSet<int>> bekanntJe;
+    QList<QHash<int, Herkunft>> vonWemJe;
     for (int i = 0; i < abgleich.vermerke.size(); ++i) {
         const KordoVersandVermerk &vermerk = abgleich.vermerke.at(i);
         abgleich.belege.append(QList<PelmoraBelegWrapper>());
         abgleich.kandidaten.append(QList<PelmoraBelegWrapper>());
         abgleich.ausgeschlossen.append(QStringList());
         abgleich.andereSendungen.append(QStringList());
+        bekanntJe.append(QSet<int>());
+        vonWemJe.append(QHash<int, Herkunft>());
         const PelmoraBelegListe *liste = listen.value(i);
         if (!liste)
             continue;
@@ -1062,20 +1253,20 @@ void KordoVersandVermerk::ordneZu(Abgleich &abgleich, const QList<const PelmoraB
             eigene.insert(absender, getEigene(vermerk.getProfil(), vermerk.getKunde()));
             herkunft.insert(absender, getEigeneHerkunft(vermerk.getProfil(), vermerk.getKunde()));
         }
-        const QSet<int> &bekannt = eigene[absender];
-        // The orders of its lines that do not count, each with why.
-        const auto schliesseAus = [&]() {
-            QSet<int> gezaehlt;
-            for (const PelmoraBelegWrapper &beleg : abgleich.belege.at(i) + abgleich.kandidaten.at(i))
-                gezaehlt.insert(beleg->getId());
-            for (const PelmoraBelegWrapper &beleg : liste->getBelege()) {
-                if (beleg.isNull() || gezaehlt.contains(beleg->getId()) || !vermerk.hatZeilen(*beleg.data()))
-                    continue;
-                const QString grund = vermerk.getAusschlussGrund(*beleg.data(), bekannt, herkunft[absender]);
-                if (!grund.isEmpty())
-                    abgleich.ausgeschlossen[i] << tr("%1 (%2)").arg(getBelegText(*beleg.data()), grund);
-            }
-        };
+        // The documents the client knows as its own, and those another open
+        // record of the sender took, which stay that send's while its record
+        // lives.
+        QSet<int> &bekannt = bekanntJe[i];
+        QHash<int, Herkunft> &vonWem = vonWemJe[i];
+        bekannt = eigene[absender];
+        vonWem = herkunft[absender];
+        for (const KordoVersandVermerk &anderer : qAsConst(offen)) {
+            if (anderer.getId() == vermerk.getId() || anderer.getGenommen() <= 0 || !gleicheAbsender(anderer, vermerk)
+                || bekannt.contains(anderer.getGenommen()))
+                continue;
+            bekannt.insert(anderer.getGenommen());
+            vonWem.insert(anderer.getGenommen(), anderer.getHerkunft());
+        }
         if (vermerk.getGenommen() > 0) {
             // The server's answer or the clerk named the document already.
             for (const PelmoraBelegWrapper &beleg : liste->getBelege()) {
@@ -1090,7 +1281,6 @@ void KordoVersandVermerk::ordneZu(Abgleich &abgleich, const QList<const PelmoraB
                 abgleich.belege[i] = { PelmoraBelegWrapper(new PelmoraAuftrag(genommen)) };
                 abgleich.nichtImWartezustand.insert(i);
             }
-            schliesseAus();
             continue;
         }
         QList<PelmoraBelegWrapper> kandidaten;
@@ -1113,7 +1303,34 @@ void KordoVersandVermerk::ordneZu(Abgleich &abgleich, const QList<const PelmoraB
             abgleich.belege[i] = kandidaten;
         else
             abgleich.kandidaten[i] = kandidaten;
-        schliesseAus();
+    }
+    // The orders of each record's lines that do not count, each with why;
+    // one another record of the sender takes now is that send's.
+    for (int i = 0; i < abgleich.vermerke.size(); ++i) {
+        const PelmoraBelegListe *liste = listen.value(i);
+        if (!liste)
+            continue;
+        const KordoVersandVermerk &vermerk = abgleich.vermerke.at(i);
+        QSet<int> &bekannt = bekanntJe[i];
+        QHash<int, Herkunft> &vonWem = vonWemJe[i];
+        for (int j = 0; j < abgleich.vermerke.size(); ++j) {
+            const KordoVersandVermerk &anderer = abgleich.vermerke.at(j);
+            if (j == i || abgleich.belege.at(j).isEmpty() || !gleicheAbsender(anderer, vermerk)
+                || bekannt.contains(abgleich.belege.at(j).first()->getId()))
+                continue;
+            bekannt.insert(abgleich.belege.at(j).first()->getId());
+            vonWem.insert(abgleich.belege.at(j).first()->getId(), anderer.getHerkunft());
+        }
+        QSet<int> gezaehlt;
+        for (const PelmoraBelegWrapper &beleg : abgleich.belege.at(i) + abgleich.kandidaten.at(i))
+            gezaehlt.insert(beleg->getId());
+        for (const PelmoraBelegWrapper &beleg : liste->getBelege()) {
+            if (beleg.isNull() || gezaehlt.contains(beleg->getId()) || !vermerk.hatZeilen(*beleg.data()))
+                continue;
+            const QString grund = vermerk.getAusschlussGrund(*beleg.data(), bekannt, vonWem);
+            if (!grund.isEmpty())
+                abgleich.ausgeschlossen[i] << tr("%1 (%2)").arg(getBelegText(*beleg.data()), grund);
+        }
     }
 }
 
@@ -1345,6 +1562,55 @@ QString KordoVersandVermerk::Abgleich::getHtml(const QList<int> &nur) const
             if (!andere.isEmpty() && (!texte.isEmpty() || !moegliche.isEmpty()))
                 satz += QLatin1Char(' ')
                         + tr("Nicht aus diesem Senden stammen: %1.").arg(andere.join(QStringLiteral("; ")));
+            const bool mitAuftrag = !gefunden.isEmpty() || nichtImWartezustand.contains(i);
+            // The orders the earlier sends of the same basket made: those
+            // known as theirs as this one began, and those of the earlier
+            // sends looked at here. With an order of this send as well, the
+            // lines stand in both.
+            QStringList frueher = vermerk.getFruehereAuftraege();
+            for (int j = 0; j < vermerke.size(); ++j) {
+                if (j == i || !vermerk.getFruehereIds().contains(vermerke.at(j).getId()) || belege.value(j).isEmpty())
+                    continue;
+                frueher << tr("%1 aus dem Senden %2")
+                               .arg(getBelegMitZeilen(*belege.at(j).first().data()), vermerke.at(j).getGesendetAm());
+            }
+            if (mitAuftrag && !frueher.isEmpty())
+                satz += QLatin1Char(' ')
+                        + (frueher.size() == 1
+                               ? tr("Aus dem früheren Senden desselben Warenkorbs stammt ebenfalls ein Auftrag: %1. "
+                                    "Die Positionen stehen damit in zwei Aufträgen; bitte prüfen Sie, welcher bleiben "
+                                    "soll.")
+                               : tr("Aus früheren Sendungen desselben Warenkorbs stammen ebenfalls Aufträge: %1. Die "
+                                    "Positionen stehen damit in mehreren Aufträgen; bitte prüfen Sie, welcher bleiben "
+                                    "soll."))
+                              .arg(frueher.join(QStringLiteral("; ")));
+            else if (!frueher.isEmpty())
+                satz += QLatin1Char(' ')
+                        + (frueher.size() == 1
+                               ? tr("Aus dem früheren Senden desselben Warenkorbs stammt der Auftrag %1.")
+                               : tr("Aus früheren Sendungen desselben Warenkorbs stammen die Aufträge %1."))
+                              .arg(frueher.join(QStringLiteral("; ")));
+            // Ordered again by a later send of this client: an order of
+            // this send is a second order of the lines.
+            const QStringList erneut = vermerk.getErneutBestellt();
+            if (!erneut.isEmpty()) {
+                const QString bestellt =
+                    (erneut.size() == 1 ? tr("Die Positionen wurden danach erneut gesendet und mit dem Auftrag %1 "
+                                             "bestellt.")
+                                        : tr("Die Positionen wurden danach erneut gesendet und mit den Aufträgen %1 "
+                                             "bestellt."))
+                        .arg(erneut.join(QStringLiteral(", ")));
+                QString folge;
+                if (mitAuftrag)
+                    folge = tr("Mit dem Auftrag aus diesem Senden stehen sie damit in zwei Aufträgen; bitte prüfen "
+                               "Sie, welcher bleiben soll.");
+                else if (!moegliche.isEmpty())
+                    folge = tr("Stammt einer der genannten Aufträge aus diesem Senden, stehen sie in zwei Aufträgen.");
+                else
+                    folge = tr("Legt der Server aus diesem Senden noch einen Auftrag an, stehen sie in zwei "
+                               "Aufträgen; Pelmora kordo nennt ihn dann.");
+                satz += QLatin1Char(' ') + bestellt + QLatin1Char(' ') + folge;
+            }
             punkt += QLatin1Char(' ') + satz;
         }
         punkte << punkt;
@@ -1369,16 +1635,15 @@ QString KordoVersandVermerk::getVerwerfenHinweis(const QStringList &ids, Pelmora
     }
     if (vermerke.isEmpty())
         return QString();
-    const Abgleich abgleich = gleicheAb(vermerke, request);
+    Abgleich abgleich = gleicheAb(vermerke, request);
+    abgleich.nimmGefundene();
     int gefunden = 0;
     for (int i = 0; i < abgleich.vermerke.size(); ++i) {
         if (abgleich.belege.value(i).isEmpty())
             continue;
         ++gefunden;
-        KordoVersandVermerk vermerk = abgleich.vermerke.at(i);
-        vermerk.setGenommen(abgleich.belege.at(i).first()->getId());
         if (erklaert)
-            erklaert->append(vermerk.getId());
+            erklaert->append(abgleich.vermerke.at(i).getId());
     }
     QString text = tr("Bei folgenden Sendungen dieser Positionen ist unbekannt geblieben, ob der Server den Auftrag "
                       "angelegt hat:")
@@ -1402,6 +1667,19 @@ bool KordoVersandVermerk::Abgleich::hasKandidaten() const
 {
     return std::any_of(kandidaten.cbegin(), kandidaten.cend(),
                        [](const QList<PelmoraBelegWrapper> &liste) { return !liste.isEmpty(); });
+}
+
+void KordoVersandVermerk::Abgleich::nimmGefundene()
+{
+    for (int i = 0; i < vermerke.size(); ++i) {
+        KordoVersandVermerk &vermerk = vermerke[i];
+        const QList<PelmoraBelegWrapper> gefunden = belege.value(i);
+        if (gefunden.isEmpty() || vermerk.getGenommen() == gefunden.first()->getId())
+            continue;
+        vermerk.setGenommen(gefunden.first()->getId(), getBelegMitZeilen(*gefunden.first().data()));
+        Tz::logInfo(QStringLiteral("Auftrag eines Versands mit unbekanntem Ergebnis gefunden"), vermerk.getQuelle(),
+                    getBelegText(*gefunden.first().data()));
+    }
 }
 
 QList<PelmoraBelegWrapper> KordoVersandVermerk::Abgleich::getGefundene() const
@@ -1563,6 +1841,7 @@ void KordoVersandVermerk::findeGutschrift(PelmoraClientRequest &request, Befund 
 bool KordoVersandVermerk::hatBemerkung(const PelmoraBeleg &beleg) const
 {
     const QDateTime frueheste = m_beginn.addSecs(-BemerkungToleranzSekunden);
+    int gleiche = 0;
     for (int i = 0; i < beleg.getBemerkungAnzahl(); ++i) {
         if (beleg.getBemerkungText(i).trimmed() != m_text || beleg.getBemerkungBilder(i).size() != m_bildAnzahl)
             continue;
@@ -1570,9 +1849,10 @@ bool KordoVersandVermerk::hatBemerkung(const PelmoraBeleg &beleg) const
         const Datum erstellt = beleg.getBemerkungErstellt(i, 0);
         if (m_beginn.isValid() && erstellt.isValid() && erstellt.toQDateTime().toUTC() < frueheste)
             continue;
-        return true;
+        ++gleiche;
     }
-    return false;
+    // Those of later sends of the same words are theirs.
+    return gleiche > m_spaeterGleiche;
 }
 
 PelmoraReklamation KordoVersandVermerk::findeReklamation(const QList<PelmoraReklamation> &liste) const
@@ -1617,12 +1897,8 @@ QString KordoVersandVermerk::Befund::getText(Art art) const
                                               "erfasst: %1."))
                            .arg(texte.join(QStringLiteral("; ")));
         // By its numbers, as an order or a complaint is named.
-        if (!gutschriftsnummer.isEmpty() && !auftragsnummer.isEmpty())
-            text += QLatin1Char(' ')
-                    + tr("Sie steht unter \"Rechnungen\" als Gutschrift %1 zum Auftrag %2.")
-                          .arg(gutschriftsnummer, auftragsnummer);
-        else if (!gutschriftsnummer.isEmpty())
-            text += QLatin1Char(' ') + tr("Sie steht unter \"Rechnungen\" als Gutschrift %1.").arg(gutschriftsnummer);
+        if (!gutschriftsnummer.isEmpty())
+            text += QLatin1Char(' ') + tr("Sie steht unter \"Rechnungen\" als %1.").arg(getGutschriftName());
         return text;
     }
     case NichtErfasst:
@@ -1632,6 +1908,49 @@ QString KordoVersandVermerk::Befund::getText(Art art) const
         break;
     }
     return tr("Beim Lieferanten konnte nicht nachgesehen werden: %1").arg(grund.simplified());
+}
+
+QString KordoVersandVermerk::getZweitText(Art art, bool erfasst, const QStringList &spaeter)
+{
+    const QString nummern = spaeter.join(QStringLiteral(", "));
+    switch (art) {
+    case Gutschrift:
+        return erfasst ? tr("Danach wurde die Gutschrift erneut gesendet und im Auftrag %1 erfasst; damit ist sie "
+                            "zweimal erfasst. Bitte klären Sie das mit dem Lieferanten.")
+                             .arg(nummern)
+                       : tr("Danach wurde die Gutschrift erneut gesendet und im Auftrag %1 erfasst. Kommt die Anfrage "
+                            "dieses Sendens noch beim Lieferanten an, ist sie zweimal erfasst; Pelmora kordo nennt das "
+                            "dann bei der Anmeldung.")
+                             .arg(nummern);
+    case Reklamation:
+        return erfasst ? tr("Danach wurde die Reklamation erneut gesendet und ist unter der Nummer %1 eingegangen; damit "
+                            "ist sie zweimal eingegangen. Bitte klären Sie das mit dem Lieferanten.")
+                             .arg(nummern)
+                       : tr("Danach wurde die Reklamation erneut gesendet und ist unter der Nummer %1 eingegangen. "
+                            "Kommt die Anfrage dieses Sendens noch beim Lieferanten an, ist sie zweimal eingegangen; "
+                            "Pelmora kordo nennt das dann bei der Anmeldung.")
+                             .arg(nummern);
+    case Bemerkung:
+        return erfasst ? tr("Danach wurde die Bemerkung erneut gesendet und ist ebenfalls eingegangen; damit steht sie "
+                            "zweimal beim Beleg %1.")
+                             .arg(nummern)
+                       : tr("Danach wurde die Bemerkung erneut gesendet und ist zum Beleg %1 eingegangen. Kommt die "
+                            "Anfrage dieses Sendens noch beim Lieferanten an, steht sie zweimal dort; Pelmora kordo "
+                            "nennt das dann bei der Anmeldung.")
+                             .arg(nummern);
+    case Auftrag:
+    case Kundenwechsel:
+        break;
+    }
+    return QString();
+}
+
+QString KordoVersandVermerk::Befund::getGutschriftName() const
+{
+    if (gutschriftsnummer.isEmpty())
+        return QString();
+    return auftragsnummer.isEmpty() ? tr("Gutschrift %1").arg(gutschriftsnummer)
+                                    : tr("Gutschrift %1 zum Auftrag %2").arg(gutschriftsnummer, auftragsnummer);
 }
 
 QString KordoVersandVermerk::meldeUnterbrocheneBelege(PelmoraClientRequest &request, const QString &profil, int kunde)
@@ -1644,21 +1963,37 @@ QString KordoVersandVermerk::meldeUnterbrocheneBelege(PelmoraClientRequest &requ
         if (vermerk.getArt() == Auftrag || !vermerk.isUnbekannt() || vermerk.getProfil() != profil
             || vermerk.getKunde() != kunde)
             continue;
+        // Sent again over while its outcome was unknown: looked at at each
+        // log-in until what it made shows, then named as a second one.
+        const bool nochmal = !vermerk.getErneutBestellt().isEmpty();
         if (vermerk.isGemeldet()) {
-            if (vermerk.getBeginn() < grenze)
+            if (vermerk.getBeginn() < grenze) {
                 alt << vermerk.getId();
-            continue;
+                continue;
+            }
+            if (!nochmal)
+                continue;
         }
         Befund befund = vermerk.pruefe(request);
-        if (befund.stand == Befund::Erfasst || befund.stand == Befund::TeilweiseErfasst)
+        const bool erfasst = befund.stand == Befund::Erfasst || befund.stand == Befund::TeilweiseErfasst;
+        // Told already, and nothing new of it.
+        if (vermerk.isGemeldet() && !erfasst)
+            continue;
+        if (erfasst)
             vermerk.findeGutschrift(request, befund);
         kundenwechsel = kundenwechsel || vermerk.getArt() == Kundenwechsel;
         QString punkt = vermerk.getBericht();
         punkt += QLatin1Char(' ') + befund.getText(vermerk.getArt());
+        if (nochmal && befund.stand != Befund::NichtPruefbar)
+            punkt += QLatin1Char(' ') + getZweitText(vermerk.getArt(), erfasst, vermerk.getErneutBestellt());
         punkte << punkt;
-        // What the server could not tell is asked again at the next log-in.
-        if (befund.stand != Befund::NichtPruefbar)
+        if (nochmal && erfasst) {
+            // Its outcome is known and told: nothing more to look for.
+            alt << vermerk.getId();
+        } else if (befund.stand != Befund::NichtPruefbar) {
+            // What the server could not tell is asked again at the next log-in.
             vermerk.setGemeldet();
+        }
     }
     entferne(alt);
     if (punkte.isEmpty())

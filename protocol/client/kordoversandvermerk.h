@@ -168,22 +168,55 @@ public:
     // The document is not what became of the send (shown to the clerk
     // before it began).
     void addVorhandenen(int id);
-    // The same lines of the same basket went before, in sends of unknown
-    // outcome the clerk sent this one over ("Trotzdem senden"), whose
-    // records went as this one began: the record keeps when they began and
-    // what was there as the first of them began, so that an order of the
-    // lines that came since is named as one they may have made, never as
-    // one that was there before.
+    // The same basket went before, in sends of unknown outcome the clerk
+    // sent this one over ("Trotzdem senden"): the record keeps when they
+    // began, their records (which stay until their own outcome is known)
+    // and the lines each sent, and what was there as the first of them
+    // began, so that an order of the lines that came since is named as one
+    // they may have made, never as one that was there before, and a
+    // quantity changed since is named as changed. (A record of an older
+    // client kept only when they began: their records went as it began.)
     void setFruehere(const KordoVersandVermerk &vorher);
     QList<QDateTime> getFruehere() const { return m_fruehere; }
+    // The ids of the records of those earlier sends, as far as kept.
+    QStringList getFruehereIds() const;
     // How often the lines went from the basket, this send included.
     int getSendungen() const { return int(m_fruehere.size()) + 1; }
+    // What differs between the lines of an earlier send (vorher) and those
+    // of a later one or of the basket now (jetzt), article by article, with
+    // jetztWort naming the later ("jetzt"): "OC 90: damals 3 Stück, jetzt
+    // 1 Stück", a line left out or added; empty when they are the same.
+    static QStringList getAenderungen(const QList<Zeile> &vorher, const QList<Zeile> &jetzt,
+                                      const QString &jetztWort);
+    // The lines were sent again from their basket and ordered by a later
+    // send of this client (the orders' numbers) while this send's outcome
+    // stayed unknown: an order this send makes after all is a second order
+    // of them, named as such.
+    void setErneutBestellt(const QStringList &belegnummern);
+    QStringList getErneutBestellt() const { return m_erneutBestellt; }
+    // Of a credit note, complaint or remark: the same went again while this
+    // send's outcome stayed unknown, and the server recorded that later send
+    // (spaeter) as belegnummer (of a complaint, belegId its id). The record
+    // keeps it apart from what this send makes: the quantities the later one
+    // credited are no longer open for this one, the later complaint was not
+    // this send's, one remark of the same words is the later one's. What this
+    // send still makes is named as a second one (getErneutBestellt).
+    void setSpaeterErfasst(const KordoVersandVermerk &spaeter, const QString &belegnummer, int belegId = 0);
+    // "am 05.03.2026 um 10:00 Uhr": when the send began, as the clerk reads it.
+    QString getGesendetAm() const;
     // The clerk said that this document was not what became of the send.
     void addAbgelehnten(int id);
     // The document the record took, named to the clerk: once the record
     // goes, it is one of the client's own documents (getEigene).
     int getGenommen() const { return m_genommen; }
-    void setGenommen(int id);
+    // text: the order as the clerk reads it (getBelegMitZeilen), for what
+    // is said of this send once its order is no longer listed beside it.
+    void setGenommen(int id, const QString &text = QString());
+    QString getGenommenText() const { return m_genommenText; }
+    // The orders the earlier sends of the basket made (setFruehere), as far
+    // as they were known as those sends' own when this one began, each
+    // "A-5144 vom …: OC 90 (2 Stück) aus dem Senden am … um … Uhr".
+    QStringList getFruehereAuftraege() const;
     // The server answered the send with this document: the record names it
     // and the document is the client's own (getEigene) in one write of the
     // settings file, so that a start after a kill at any moment finds the
@@ -366,6 +399,10 @@ public:
         QString getHtml(const QList<int> &nur = {}) const;
         // Every document taken, the first record's first.
         QList<PelmoraBelegWrapper> getGefundene() const;
+        // Each record that takes a document keeps it (setGenommen, written at
+        // once): every later look names it as that send's order. It becomes
+        // one of the client's own documents only once its record goes.
+        void nimmGefundene();
         // Whether some record has candidates it did not take.
         bool hasKandidaten() const;
         // The clerk said of a candidate of the record at index that it was
@@ -425,6 +462,9 @@ public:
         QString auftragsnummer;
         // One sentence for the user. HTML-free.
         QString getText(Art art) const;
+        // "Gutschrift G-5134 zum Auftrag RK-5133": the credit note found
+        // (findeGutschrift) by its numbers; empty when none is known.
+        QString getGutschriftName() const;
     };
     // At a log-in: every credit note, complaint and remark of this profile
     // and customer whose outcome is unknown and was not named yet, one bullet
@@ -434,6 +474,11 @@ public:
     // AufbewahrungTage days.
     static QString meldeUnterbrocheneBelege(PelmoraClientRequest &request, const QString &profil, int kunde);
     static constexpr int AufbewahrungTage = 30;
+    // Of a credit note, complaint or remark sent again over (setSpaeterErfasst,
+    // spaeter: what the later send was recorded as): whether this send's
+    // request arrived as well (erfasst), and so what stands twice, or that
+    // it would if it still arrives. One sentence or two, HTML-free.
+    static QString getZweitText(Art art, bool erfasst, const QStringList &spaeter);
 
     // Asks the server what became of this credit note, complaint or remark:
     // the open quantities of its lines against those when the first send
@@ -500,9 +545,23 @@ private:
     QList<int> m_abgelehnt;
     bool m_vorhandeneGelesen = false;
     QList<QDateTime> m_fruehere;
+    // Per earlier send, in the order of m_fruehere: its record's id and its
+    // lines (both empty where an older client kept none).
+    struct Frueher
+    {
+        QString id;
+        QList<Zeile> zeilen;
+        QString auftrag; // the order it took (getGenommenText), if any
+    };
+    QList<Frueher> m_fruehereAngaben;
+    QStringList m_erneutBestellt;
+    // Of a remark: how many later sends of the same words and pictures were
+    // recorded on its document.
+    int m_spaeterGleiche = 0;
     QList<int> m_ersteVorhandene;
     bool m_ersteGelesen = false;
     int m_genommen = 0;
+    QString m_genommenText;
     bool m_gemeldet = false;
     int m_belegTyp = 0;
     int m_belegId = 0;

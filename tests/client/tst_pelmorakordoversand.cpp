@@ -347,7 +347,7 @@ void TestPelmoraKordoVersand::unterbrochenerVersand()
             WidgetEingabe::bildVonBox(boxen.gezeigt.at(0), QStringLiteral("versand_erhalten"));
             const QString hinweis = boxen.texte().at(0);
             for (const QString &teil :
-                 { QStringLiteral("Das Senden wurde unterbrochen, der Server hat die Aufträge aber erhalten."),
+                 { QStringLiteral("Das Senden wurde unterbrochen, der Server hat den Auftrag aber erhalten."),
                    QStringLiteral("Auftrag aus dem Warenkorb &quot;Warenkorb&quot; (2 Positionen), gesendet am "
                                   "10.03.2026 um 09:30 Uhr."),
                    grund,
@@ -375,8 +375,8 @@ void TestPelmoraKordoVersand::unterbrochenerVersand()
         WidgetEingabe::bildVonBox(boxen.gezeigt.at(0), QStringLiteral("versand_unterbrochen"));
         WidgetEingabe::bildVonBox(boxen.gezeigt.at(1), QStringLiteral("versand_angebot"));
         const QString hinweis = boxen.texte().at(0);
-        QVERIFY2(hinweis.startsWith(QStringLiteral("Das Senden wurde unterbrochen: bei folgenden Aufträgen ist "
-                                                   "unbekannt, ob der Server sie angelegt hat.")),
+        QVERIFY2(hinweis.startsWith(QStringLiteral("Das Senden wurde unterbrochen: bei folgendem Auftrag ist "
+                                                   "unbekannt, ob der Server ihn angelegt hat.")),
                  qPrintable(hinweis));
         for (const QString &teil :
              { QStringLiteral("Auftrag aus dem Warenkorb &quot;Warenkorb&quot; (2 Positionen), gesendet am "
@@ -409,7 +409,8 @@ void TestPelmoraKordoVersand::unterbrochenerVersand()
             QVERIFY(KordoVersandVermerk::get(reiter->getVersandVermerke().first()).isUnbekannt());
         }
 
-        // Sent again only once the clerk confirms after seeing it.
+        // Sent again only once the clerk confirms after seeing it; the
+        // question says that the first request may still arrive.
         Boxen frage;
         frage.antworten = { 0 };
         QVERIFY(sende(reiter));
@@ -417,11 +418,22 @@ void TestPelmoraKordoVersand::unterbrochenerVersand()
         QVERIFY2(frage.texte().first().contains(QStringLiteral("Im Wartezustand steht kein Auftrag mit den "
                                                                "Positionen N-11 (2 Stück), N-12 (1 Stück).")),
                  qPrintable(frage.texte().first()));
+        QVERIFY2(frage.texte().first().contains(QStringLiteral("kann auch nach einem erneuten Senden noch beim "
+                                                               "Server ankommen")),
+                 qPrintable(frage.texte().first()));
         WidgetEingabe::bildVonBox(frage.gezeigt.first(), QStringLiteral("versand_nochmals"));
-        QCOMPARE(frage.texte().last(), QStringLiteral("Der Auftrag A-5144 wurde erfolgreich versendet."));
+        // The send before stays of unknown outcome, and the clerk reads so.
+        QCOMPARE(frage.texte().last(),
+                 QStringLiteral("Der Auftrag A-5144 wurde erfolgreich versendet.<br>Ob das frühere Senden am "
+                                "10.03.2026 um 09:30 Uhr einen Auftrag angelegt hat, ist weiter unbekannt. Legt der "
+                                "Server daraus noch einen an, stehen die Positionen in zwei Aufträgen; Pelmora kordo "
+                                "nennt ihn dann."));
         QVERIFY(zeilen(fenster).isEmpty());
         QVERIFY(reiter->getVersandVermerke().isEmpty());
-        QVERIFY(KordoVersandVermerk::getAlle().isEmpty());
+        const QList<KordoVersandVermerk> offen = KordoVersandVermerk::getAlle();
+        QCOMPARE(offen.size(), 1);
+        QVERIFY(offen.first().isUnbekannt());
+        QCOMPARE(offen.first().getErneutBestellt(), QStringList{ QStringLiteral("A-5144") });
     }
 }
 

@@ -35,6 +35,7 @@
 #include "tests/support/testrelais.h"
 #include "tests/support/wartenstopp.h"
 #include "tests/support/widgeteingabe.h"
+#include "tests/widgets/views/tabellentesthilfe.h"
 #include "utils/tzclock.h"
 #include "utils/tzmeldung.h"
 #include "widgets/views/tztable.h"
@@ -83,6 +84,18 @@ void fuelleGutschrift(DlgKordoGutschrift *dlg)
     ersetze(kind<QComboBox>(dlg, "Combo_besteller")->lineEdit(), QStringLiteral("Max Muster"));
     ersetze(kind<QComboBox>(dlg, "Combo_kommission")->lineEdit(), QStringLiteral("Lager Nord"));
     ersetze(kind<QComboBox>(dlg, "Combo_bemerkung")->lineEdit(), QStringLiteral("Falsch bestellt"));
+}
+
+// The complaint the clerk files about one piece of a line, page by page.
+void fuelleReklamation(DlgKordoReklamationsAntrag *dlg)
+{
+    ersetze(kind<QLineEdit>(dlg, "Lineed_menge"), QStringLiteral("1"));
+    auto *weiter = kind<QPushButton>(dlg, "But_weiter");
+    QTest::mouseClick(weiter, Qt::LeftButton);
+    QTest::mouseClick(weiter, Qt::LeftButton);
+    ersetze(kind<QLineEdit>(dlg, "Lineed_reklamationsgrund"), QStringLiteral("quietscht beim Bremsen"));
+    while (weiter->isVisible())
+        QTest::mouseClick(weiter, Qt::LeftButton);
 }
 
 // What the next process finds of the baskets and sends in the settings file.
@@ -211,6 +224,16 @@ private slots:
     void empfangenUndUnbekannt_data();
     void empfangenUndUnbekannt();
     void mehrmalsUnbekannt();
+    void trotzdemSenden_data();
+    void trotzdemSenden();
+    void spaeterAuftragNachNeustart_data();
+    void spaeterAuftragNachNeustart();
+    void mehrereSendungen_data();
+    void mehrereSendungen();
+    void uebernommenTrotzdem_data();
+    void uebernommenTrotzdem();
+    void belegSpaet_data();
+    void belegSpaet();
 
 private:
     // The profile of the customer at the relay, current.
@@ -240,6 +263,9 @@ private:
     // net amount, the tour and the delivery address's street, "BN-S2|Max
     // Muster|Bitte klingeln|Tour: 0,00|Tour Nord|Nebenweg 7".
     QStringList auftraegeInDerDemo();
+    // "Gutschrift G-5134 zum Auftrag RK-5133": the credit note the demo
+    // filed today for 4711, with the order it was recorded in.
+    QString gutschriftInDerDemo();
     // Every document the demo filed today for 4711, by id; fehler when its
     // database could not be read.
     QMap<int, PelmoraBelegWrapper> belegeInDerDemo(QString *fehler);
@@ -276,6 +302,9 @@ private:
     // spaeter: the request stays held instead, until the relay lets it go.
     void sendeInDenTod(WidKordoArtikelAnfrage *reiter, bool getoetet,
                        const std::function<void(DlgKordoBestellen *)> &spiel = bestelle, bool spaeter = false);
+    // The basket's send is filed and its answer lost; auftrag gets the
+    // order the server made (4711 has no other).
+    void sendeOhneAntwort(WidKordoArtikelAnfrage *reiter, QString *auftrag);
     // The roads of wessenAuftrag on which one send of "Erst" meets its end:
     // killed after the answer, taken over by another customer, its first
     // wait left.
@@ -477,6 +506,22 @@ QMap<int, PelmoraBelegWrapper> TestVersandRelais::belegeInDerDemo(QString *fehle
     return belege;
 }
 
+QString TestVersandRelais::gutschriftInDerDemo()
+{
+    QString fehler;
+    QString gutschrift;
+    QString auftrag;
+    for (const PelmoraBelegWrapper &beleg : belegeInDerDemo(&fehler)) {
+        if (beleg->getBelegnummer().startsWith(QLatin1String("G-")))
+            gutschrift = beleg->getBelegnummer();
+        if (beleg->getBelegnummer().startsWith(QLatin1String("RK-")))
+            auftrag = beleg->getBelegnummer();
+    }
+    if (!fehler.isEmpty() || gutschrift.isEmpty())
+        return QStringLiteral("<no credit note: %1>").arg(fehler);
+    return QStringLiteral("Gutschrift %1 zum Auftrag %2").arg(gutschrift, auftrag);
+}
+
 QStringList TestVersandRelais::gutschriftenInDerDemo()
 {
     QString fehler;
@@ -649,6 +694,17 @@ void TestVersandRelais::sendeInDenTod(WidKordoArtikelAnfrage *reiter, bool getoe
         m_relais->verwirfAngehaltene();
 }
 
+void TestVersandRelais::sendeOhneAntwort(WidKordoArtikelAnfrage *reiter, QString *auftrag)
+{
+    Boxen boxen;
+    setzeAusfall(Verloren, QStringLiteral("/createauftrag"));
+    QVERIFY(sende(reiter));
+    QTRY_VERIFY(!boxen.gezeigt.isEmpty());
+    QTRY_COMPARE(gebucht(QStringLiteral("createauftrag")), 1);
+    *auftrag = auftraegeAufDemServer().value(0);
+    QVERIFY(!auftrag->isEmpty());
+}
+
 void TestVersandRelais::auftrag_data()
 {
     QTest::addColumn<int>("ausfall");
@@ -748,7 +804,7 @@ void TestVersandRelais::auftrag()
         QVERIFY(meldeAn(fenster));
         QVERIFY(!boxen.gezeigt.isEmpty());
         const QString hinweis = boxen.texte().first();
-        QVERIFY2(hinweis.contains(QStringLiteral("Das Senden wurde unterbrochen, der Server hat die Aufträge aber "
+        QVERIFY2(hinweis.contains(QStringLiteral("Das Senden wurde unterbrochen, der Server hat den Auftrag aber "
                                                  "erhalten.")),
                  qPrintable(hinweis));
         QVERIFY2(hinweis.contains(QStringLiteral("Grund: Pelmora kordo wurde während des Sendens beendet.")),
@@ -837,6 +893,10 @@ void TestVersandRelais::gutschrift()
         if (ausfall != Beendet) {
             QCOMPARE(boxen.gezeigt.size(), 2);
             QVERIFY2(boxen.texte().last().startsWith(bereits), qPrintable(boxen.texte().last()));
+            // By the numbers under which the clerk finds it.
+            QVERIFY2(boxen.texte().last().contains(
+                         QStringLiteral("steht unter \"Rechnungen\" als %1.").arg(gutschriftInDerDemo())),
+                     qPrintable(boxen.texte().last()));
             // The line had more open than the piece credited: the rest
             // stays listed, with what the server has open now.
             QCOMPARE(tabelle->rowCount(), 1);
@@ -847,18 +907,9 @@ void TestVersandRelais::gutschrift()
     if (ausfall == Beendet) {
         // Named by its numbers, as the server filed it.
         pruefeAnmeldungNachKill(key, { QStringLiteral("Die Gutschrift ist beim Lieferanten erfasst:") }, [this]() {
-            QString fehler;
-            QString gutschrift;
-            QString auftrag;
-            for (const PelmoraBelegWrapper &beleg : belegeInDerDemo(&fehler)) {
-                if (beleg->getBelegnummer().startsWith(QLatin1String("G-")))
-                    gutschrift = beleg->getBelegnummer();
-                if (beleg->getBelegnummer().startsWith(QLatin1String("RK-")))
-                    auftrag = beleg->getBelegnummer();
-            }
-            return QStringList{ QStringLiteral("Sie steht unter &quot;Rechnungen&quot; als Gutschrift %1 zum Auftrag "
-                                               "%2.")
-                                    .arg(gutschrift, auftrag) };
+            return QStringList{
+                QStringLiteral("Sie steht unter &quot;Rechnungen&quot; als %1.").arg(gutschriftInDerDemo())
+            };
         });
         WidKordoRueckgaben tab;
         QVERIFY(zeigeAktiv(&tab, QSize(900, 300)));
@@ -870,6 +921,7 @@ void TestVersandRelais::gutschrift()
         QTest::keyClick(tabelle, Qt::Key_F12);
         QTRY_VERIFY(versuch->gespielt());
         QVERIFY2(boxen.texte().value(0).startsWith(bereits), qPrintable(boxen.texte().join('\n')));
+        QVERIFY2(boxen.texte().value(0).contains(gutschriftInDerDemo()), qPrintable(boxen.texte().join('\n')));
     }
     // Filed once, sent once, with every field the clerk typed.
     QCOMPARE(gebucht(key), 1);
@@ -956,10 +1008,11 @@ void TestVersandRelais::gutschriftMitMehrMenge()
     QCOMPARE(boxen.gezeigt.size(), 2);
     const QString bericht = boxen.texte().last();
     WidgetEingabe::bildVonBox(boxen.gezeigt.last(), QStringLiteral("relais_gutschrift_rest"));
+    // Named by the numbers under which the clerk finds it.
     QString erwartet = QStringLiteral("Die Gutschrift ist beim Lieferanten bereits erfasst. Sie wurde nicht noch "
-                                      "einmal gesendet und steht unter \"Rechnungen\". Gutgeschrieben wurden:\n"
-                                      "\u2022 %1: %2")
-                           .arg(artikel, stueck(erste));
+                                      "einmal gesendet und steht unter \"Rechnungen\" als %3. Gutgeschrieben "
+                                      "wurden:\n\u2022 %1: %2")
+                           .arg(artikel, stueck(erste), gutschriftInDerDemo());
     if (zweite > erste)
         erwartet += QStringLiteral("\n\nNoch nicht gutgeschrieben ist, was Sie jetzt zusätzlich angegeben haben:\n"
                                    "\u2022 %1: %2\n\nEs bleibt in der Liste zur Rückgabe offen; senden Sie dafür "
@@ -1078,15 +1131,6 @@ void TestVersandRelais::reklamation()
     const PelmoraPosition zeile = findeZeile();
     QVERIFY(zeile.hasId());
     const QString bereits = QStringLiteral("Die Reklamation war beim Lieferanten bereits unter der Nummer RE-");
-    const auto fuelleAus = [](DlgKordoReklamationsAntrag *dlg) {
-        ersetze(kind<QLineEdit>(dlg, "Lineed_menge"), QStringLiteral("1"));
-        auto *weiter = kind<QPushButton>(dlg, "But_weiter");
-        QTest::mouseClick(weiter, Qt::LeftButton);
-        QTest::mouseClick(weiter, Qt::LeftButton);
-        ersetze(kind<QLineEdit>(dlg, "Lineed_reklamationsgrund"), QStringLiteral("quietscht beim Bremsen"));
-        while (weiter->isVisible())
-            QTest::mouseClick(weiter, Qt::LeftButton);
-    };
     const auto tabMitZeile = [](WidKordoReklamationen &tab) {
         QVERIFY(zeigeAktiv(&tab, QSize(900, 300)));
         tab.checkReload();
@@ -1100,7 +1144,7 @@ void TestVersandRelais::reklamation()
         QString grund;
         bool offen = false;
         const auto versuch = imDialog<DlgKordoReklamationsAntrag>([&](DlgKordoReklamationsAntrag *dlg) {
-            fuelleAus(dlg);
+            fuelleReklamation(dlg);
             sendeMitAusfall(dlg, Ausfall(ausfall), pfad, key, &offen, [&]() {
                 grund = kind<QLineEdit>(dlg, "Lineed_reklamationsgrund")->text();
                 if (zweiteMenge > 0)
@@ -1167,8 +1211,8 @@ void TestVersandRelais::reklamation()
         tabMitZeile(tab);
         Boxen boxen;
         boxen.antworten << 0 << 0 << 0;
-        const auto versuch = imDialog<DlgKordoReklamationsAntrag>([&fuelleAus](DlgKordoReklamationsAntrag *dlg) {
-            fuelleAus(dlg);
+        const auto versuch = imDialog<DlgKordoReklamationsAntrag>([](DlgKordoReklamationsAntrag *dlg) {
+            fuelleReklamation(dlg);
             QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
         });
         suche(&tab, zeile);
@@ -1364,7 +1408,7 @@ void TestVersandRelais::vermerkDesAnderenKunden()
         PelmoraKordo fenster(m_vorgaben);
         QVERIFY(meldeAn(fenster));
         const QString hinweis = boxen.texte().value(0);
-        QVERIFY2(hinweis.startsWith(QStringLiteral("Das Senden wurde unterbrochen, der Server hat die Aufträge aber "
+        QVERIFY2(hinweis.startsWith(QStringLiteral("Das Senden wurde unterbrochen, der Server hat den Auftrag aber "
                                                    "erhalten.")),
                  qPrintable(boxen.texte().join(QStringLiteral("\n---\n"))));
         QVERIFY2(hinweis.contains(QStringLiteral("Im Wartezustand steht der Auftrag %1 ").arg(gebuchterAuftrag)),
@@ -1445,7 +1489,7 @@ void TestVersandRelais::zweiterVersand()
     W *reiter = fenster.getWarenkorbReiter().first();
     if (angekommen) {
         // Its own order: the lines went with it.
-        QVERIFY2(hinweis.startsWith(QStringLiteral("Das Senden wurde unterbrochen, der Server hat die Aufträge aber "
+        QVERIFY2(hinweis.startsWith(QStringLiteral("Das Senden wurde unterbrochen, der Server hat den Auftrag aber "
                                                    "erhalten.")),
                  qPrintable(hinweis));
         QVERIFY2(hinweis.contains(QStringLiteral("Im Wartezustand steht der Auftrag %1 ").arg(gebuchte.last())),
@@ -1454,8 +1498,8 @@ void TestVersandRelais::zweiterVersand()
     } else {
         // No order of its own: unknown, and the lines are offered again.
         // The first order is named, with why it does not count.
-        QVERIFY2(hinweis.startsWith(QStringLiteral("Das Senden wurde unterbrochen: bei folgenden Aufträgen ist "
-                                                   "unbekannt, ob der Server sie angelegt hat.")),
+        QVERIFY2(hinweis.startsWith(QStringLiteral("Das Senden wurde unterbrochen: bei folgendem Auftrag ist "
+                                                   "unbekannt, ob der Server ihn angelegt hat.")),
                  qPrintable(hinweis));
         QVERIFY2(hinweis.contains(QStringLiteral("nur Aufträge, die nicht aus diesem Senden stammen: %1 vom ")
                                       .arg(ersterAuftrag)),
@@ -1569,7 +1613,7 @@ void TestVersandRelais::verwerfenNachUnbekanntemVersand()
             nachher = boxen.texte();
         }
         const QString hinweis = nachher.value(0);
-        QVERIFY2(hinweis.startsWith(QStringLiteral("Das Senden wurde unterbrochen, der Server hat die Aufträge aber "
+        QVERIFY2(hinweis.startsWith(QStringLiteral("Das Senden wurde unterbrochen, der Server hat den Auftrag aber "
                                                    "erhalten.")),
                  qPrintable(nachher.join(QStringLiteral("\n---\n"))));
         QVERIFY2(hinweis.contains(QStringLiteral("Im Wartezustand steht der Auftrag %1 ").arg(auftrag)),
@@ -1819,7 +1863,7 @@ void TestVersandRelais::gleicheZeilenFrueher()
     PelmoraKordo fenster(m_vorgaben);
     QVERIFY(meldeAn(fenster));
     const QString hinweis = boxen.texte().value(0);
-    QVERIFY2(hinweis.startsWith(QStringLiteral("Das Senden wurde unterbrochen, der Server hat die Aufträge aber "
+    QVERIFY2(hinweis.startsWith(QStringLiteral("Das Senden wurde unterbrochen, der Server hat den Auftrag aber "
                                                "erhalten.")),
              qPrintable(boxen.texte().join(QStringLiteral("\n---\n"))));
     QVERIFY2(hinweis.contains(QStringLiteral("Im Wartezustand steht der Auftrag %1 ").arg(gebuchte.last())),
@@ -2133,7 +2177,7 @@ void TestVersandRelais::wessenAuftrag()
                                          .arg(fremder);
         return text.contains(nichts) && (fremder.isEmpty() || !text.contains(QStringLiteral("kein Auftrag")))
                && (grund.isEmpty() || text.contains(QStringLiteral("(%1)").arg(grund)))
-               && !text.contains(QStringLiteral("der Server hat die Aufträge aber erhalten"))
+               && !text.contains(QStringLiteral("der Server hat den Auftrag aber erhalten"))
                && (fremder.isEmpty()
                    || text.count(QStringLiteral("steht der Auftrag %1 vom").arg(fremder)) == (zweitNimmt ? 1 : 0));
     };
@@ -2415,7 +2459,7 @@ void TestVersandRelais::wessenAuftragEinesSendens(int weg, int zeilen)
             const QString hinweis = sb.gezeigt.value(0).text;
             WidgetEingabe::bildVonBox(sb.gezeigt.value(0), QStringLiteral("relais_uebernommen_bestellt_absender"));
             for (const QString &teil :
-                 { QStringLiteral("Das Senden wurde unterbrochen, der Server hat die Aufträge aber erhalten."),
+                 { QStringLiteral("Das Senden wurde unterbrochen, der Server hat den Auftrag aber erhalten."),
                    QStringLiteral("Im Wartezustand steht der Auftrag %1 ").arg(genommen),
                    QStringLiteral("Die Positionen wurden mit ihrem Warenkorb für Kunde 4713 (Profil &quot;Demo "
                                   "Werkstatt Nord&quot;) übernommen und dort ebenfalls bestellt (Auftrag %1). Sie "
@@ -2454,7 +2498,7 @@ void TestVersandRelais::wessenAuftragEinesSendens(int weg, int zeilen)
     if (weg == NachDerAntwort || weg == NachDerAntwortWeg) {
         // The order the answer named: the lines went with it, the record
         // is done, also once the order has left "Wartezustand".
-        QVERIFY2(hinweis.startsWith(QStringLiteral("Das Senden wurde unterbrochen, der Server hat die Aufträge aber "
+        QVERIFY2(hinweis.startsWith(QStringLiteral("Das Senden wurde unterbrochen, der Server hat den Auftrag aber "
                                                    "erhalten.")),
                  qPrintable(sb.alle()));
         const QString satz = weg == NachDerAntwort
@@ -2936,10 +2980,10 @@ void TestVersandRelais::empfangenUndUnbekannt()
     const QString send = QStringLiteral("<li>Auftrag aus dem Warenkorb &quot;%1&quot; (1 Position), gesendet am "
                                         "05.03.2026 um %2 Uhr.");
     const QStringList teile{
-        QStringLiteral("Das Senden wurde unterbrochen. Aus folgenden Sendungen hat der Server die Aufträge erhalten:"),
+        QStringLiteral("Das Senden wurde unterbrochen. Aus folgendem Senden hat der Server den Auftrag erhalten:"),
         send.arg(nehmer, ersteJa ? QStringLiteral("10:00") : QStringLiteral("10:05")),
         QStringLiteral("Im Wartezustand steht der Auftrag %1 vom ").arg(auftrag),
-        QStringLiteral("Bei folgenden Aufträgen ist unbekannt, ob der Server sie angelegt hat:"),
+        QStringLiteral("Bei folgendem Auftrag ist unbekannt, ob der Server ihn angelegt hat:"),
         send.arg(anderer, ersteJa ? QStringLiteral("10:05") : QStringLiteral("10:00")),
         QStringLiteral("nur Aufträge, die nicht aus diesem Senden stammen: %1 vom ").arg(auftrag),
         QStringLiteral("Die Positionen des erhaltenen Auftrags %1 wurden aus den gespeicherten Warenkörben genommen, "
@@ -2963,8 +3007,10 @@ void TestVersandRelais::empfangenUndUnbekannt()
 // with "Trotzdem senden", the first send's request reaches the server while
 // the order dialog is open, before the second send reads "Wartezustand";
 // that wait is left too. At the third try the clerk reads that the basket
-// went twice, and that the order came after its first send, which may have
-// made it; not that it was there before.
+// went twice, each send with what the server made of it: the order is the
+// first send's (which stayed open through the second), named as its order
+// under it and as that send's under the second; not that it was there
+// before, nor that both sends are still of unknown outcome.
 void TestVersandRelais::mehrmalsUnbekannt()
 {
     const QString key = QStringLiteral("createauftrag");
@@ -3002,18 +3048,816 @@ void TestVersandRelais::mehrmalsUnbekannt()
     QVERIFY(!bestellt);
     const QString frage = sb.gezeigt.value(0).text;
     WidgetEingabe::bildVonBox(sb.gezeigt.value(0), QStringLiteral("relais_mehrmals_unbekannt"));
+    const int ersteSendung = frage.indexOf(QStringLiteral("gesendet am 05.03.2026 um 10:00 Uhr."));
+    const int zweiteSendung = frage.indexOf(QStringLiteral("gesendet am 05.03.2026 um 10:05 Uhr."));
+    QVERIFY2(ersteSendung >= 0 && zweiteSendung > ersteSendung, qPrintable(frage));
+    // The first send's bullet names the order as its own.
+    QVERIFY2(frage.mid(ersteSendung, zweiteSendung - ersteSendung)
+                 .contains(QStringLiteral("Im Wartezustand steht der Auftrag %1 vom 05.03.2026 10:0").arg(erster)),
+             qPrintable(frage));
     for (const QString &teil :
          { QStringLiteral("Auftrag aus dem Warenkorb &quot;%1&quot; (1 Position), gesendet am 05.03.2026 um 10:05 Uhr. "
-                          "Dieselben Positionen wurden vorher schon gesendet, ebenfalls mit unbekanntem Ergebnis: am "
-                          "05.03.2026 um 10:00 Uhr.")
+                          "Derselbe Warenkorb wurde vorher schon gesendet: am 05.03.2026 um 10:00 Uhr mit denselben "
+                          "Positionen.")
                .arg(kErst),
-           QStringLiteral("%1 vom 05.03.2026 10:0").arg(erster),
-           QStringLiteral("(kam nach dem Senden dieses Warenkorbs am 05.03.2026 um 10:00 Uhr an und kann aus jenem "
-                          "Senden stammen)") })
-        QVERIFY2(frage.contains(teil), qPrintable(frage + QStringLiteral("\nmissing: ") + teil));
+           QStringLiteral("nur Aufträge, die nicht aus diesem Senden stammen: %1 vom 05.03.2026 10:0").arg(erster),
+           QStringLiteral("(von diesem Programm aus dem Warenkorb &quot;%1&quot; um 10:00 Uhr gesendet)").arg(kErst),
+           QStringLiteral("Die Anfrage eines Sendens ohne bekannten Auftrag kann auch nach einem erneuten Senden noch "
+                          "beim Server ankommen") })
+        QVERIFY2(frage.contains(teil), qPrintable(QStringLiteral("missing: ") + teil + QStringLiteral("\nin: ") + frage));
     QVERIFY(!frage.contains(QStringLiteral("stand schon vor diesem Senden")));
+    QVERIFY(!frage.contains(QStringLiteral("ebenfalls mit unbekanntem Ergebnis")));
     QVERIFY(saetzeGetrennt(frage));
     QCOMPARE(nummern(reiter), QStringList{ QStringLiteral("OC90") });
+}
+
+
+namespace {
+
+// What the clerk does in the order dialog after "Trotzdem senden".
+enum TrotzdemWeg {
+    Gesendet = 0,            // "Senden": the order is made
+    Abgebrochen = 1,         // "Abbrechen"
+    MitEscape = 2,           // Escape
+    ErsteWarteVerlassen = 3, // "Senden", and the wait for "Wartezustand" before the order is left
+    DialogGetoetet = 4       // the client is killed while the dialog is open
+};
+
+// What becomes of the first send's request.
+enum ErsterAuftrag {
+    Angekommen = 0, // filed at once, its answer lost
+    KommtSpaet = 1, // held by a frozen server, the wait left; filed after the clerk went on
+    KommtNie = 2    // held, the wait left; the server dies with it
+};
+
+// Every text of the road, one after the other, the last one first read.
+QString texte(const Sachbearbeiter &sb, int ab = 0)
+{
+    QStringList alle;
+    for (int i = ab; i < sb.gezeigt.size(); ++i)
+        alle << sb.gezeigt.at(i).text;
+    return alle.join(QStringLiteral("\n---\n"));
+}
+
+// Whether every part stands in the text; the first missing one in fehlt.
+bool enthaeltAlle(const QString &text, const QStringList &teile, QString *fehlt)
+{
+    for (const QString &teil : teile) {
+        if (!text.contains(teil)) {
+            *fehlt = QStringLiteral("missing: ") + teil + QStringLiteral("\nin: ") + text;
+            return false;
+        }
+    }
+    return true;
+}
+
+const QString kNochmal = QStringLiteral("Dieser Warenkorb wurde schon einmal gesendet");
+const QString kWeiterNachsehen = QStringLiteral("bis Sie das beenden.");
+
+} // namespace
+
+void TestVersandRelais::trotzdemSenden_data()
+{
+    QTest::addColumn<int>("weg");
+    QTest::addColumn<int>("erster");
+    const QStringList wege{ QStringLiteral("sent"), QStringLiteral("dialog cancelled"), QStringLiteral("Escape"),
+                            QStringLiteral("its first wait left"), QStringLiteral("client killed in the dialog") };
+    const QStringList erste{ QStringLiteral("first order arrived"), QStringLiteral("first order arriving late"),
+                             QStringLiteral("first order never arriving") };
+    for (int weg = Gesendet; weg <= DialogGetoetet; ++weg) {
+        for (int erster = Angekommen; erster <= KommtNie; ++erster)
+            QTest::newRow(qPrintable(wege.at(weg) + QStringLiteral(", ") + erste.at(erster))) << weg << erster;
+    }
+}
+
+// A send of unknown outcome, and "Trotzdem senden" at the next F12. Whatever
+// the clerk then does in the order dialog, the first send stays what it is
+// until its own outcome is known: its order (there at once, arriving late,
+// never) is named as its order by the next look, by the log-in and, where the
+// lines went again, as a second order of them; it is never called an order
+// "nicht aus diesem Senden" of this program. The server books what the
+// clerk sent, each once.
+void TestVersandRelais::trotzdemSenden()
+{
+    QFETCH(int, weg);
+    QFETCH(int, erster);
+    const QString pfad = QStringLiteral("/createauftrag");
+    const QString key = QStringLiteral("createauftrag");
+    const QStringList artikel{ QStringLiteral("OC90") };
+    const bool gesendet = weg == Gesendet;
+    QString ersterAuftrag;
+    QString zweiterAuftrag;
+    QString fehlt;
+    WarenkorbTest::Dateistand stand;
+    // Never said of the first send's own order.
+    const auto nichtFremd = [&ersterAuftrag](const QString &text) {
+        return ersterAuftrag.isEmpty()
+               || !text.contains(
+                   QStringLiteral("nicht aus diesem Senden stammen: %1").arg(ersterAuftrag));
+    };
+    {
+        PelmoraKordo fenster(m_vorgaben);
+        QVERIFY(meldeAn(fenster));
+        W *reiter = fenster.addWarenkorbReiter(kErst);
+        fuelle(reiter, artikel);
+        if (erster == Angekommen) {
+            sendeOhneAntwort(reiter, &ersterAuftrag);
+            if (QTest::currentTestFailed())
+                return;
+        } else {
+            sendeInDenTod(reiter, false, bestelle, erster == KommtSpaet);
+        }
+        QCOMPARE(nummern(reiter), artikel);
+        TzClock::setJetzt(kJetzt.addSecs(300));
+
+        // F12: the question names what the server holds; "Trotzdem senden".
+        Sachbearbeiter sb({ { kNochmal, 0 } });
+        bool gespielt = false;
+        BestellTest::imNaechstenDialog<DlgKordoBestellen>(
+            reiter,
+            [&](DlgKordoBestellen *dlg) {
+                Form form(dlg);
+                switch (weg) {
+                case Gesendet:
+                    bestelle(dlg);
+                    break;
+                case Abgebrochen:
+                    form.klicke(QStringLiteral("But_abbrechen"));
+                    break;
+                case MitEscape:
+                    QTest::keyClick(dlg, Qt::Key_Escape);
+                    break;
+                case ErsteWarteVerlassen: {
+                    m_relais->setVerhalten(QStringLiteral("/beleganfrage"), { TestRelais::Anhalten });
+                    WartenStopp stopp(m_relais.get(), QStringLiteral("/beleganfrage"));
+                    bestelle(dlg);
+                    if (dlg->isVisible())
+                        form.klicke(QStringLiteral("But_abbrechen"));
+                    break;
+                }
+                case DialogGetoetet:
+                    // What the file holds now is what the next start finds.
+                    stand = WarenkorbTest::leseDatei(kGruppen);
+                    form.klicke(QStringLiteral("But_abbrechen"));
+                    break;
+                }
+            },
+            &gespielt);
+        QTest::mouseClick(reiter->findChild<QToolButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
+        QTRY_VERIFY2(gespielt, qPrintable(sb.alle()));
+        QVERIFY2(sb.anzahl(kNochmal) == 1, qPrintable(sb.alle()));
+        const QString frage = sb.gezeigt.first().text;
+        if (weg == Gesendet && erster == KommtSpaet)
+            WidgetEingabe::bildVonBox(sb.gezeigt.first(), QStringLiteral("relais_trotzdem_frage"));
+        if (erster == Angekommen) {
+            QVERIFY2(frage.contains(QStringLiteral("Im Wartezustand steht der Auftrag %1 vom").arg(ersterAuftrag)),
+                     qPrintable(frage));
+        } else {
+            // Nothing there yet, and the clerk reads that it may still come.
+            QVERIFY2(enthaeltAlle(frage,
+                                  { QStringLiteral("Im Wartezustand steht kein Auftrag mit den Positionen OC90 (2 "
+                                                   "Stück)."),
+                                    QStringLiteral("Die Anfrage eines Sendens ohne bekannten Auftrag kann auch nach "
+                                                   "einem erneuten Senden noch beim Server ankommen; dann stehen die "
+                                                   "Positionen in zwei Aufträgen.") },
+                                  &fehlt),
+                     qPrintable(fehlt));
+        }
+        if (gesendet) {
+            QTRY_VERIFY2(sb.anzahl(QStringLiteral("erfolgreich versendet")) == 1, qPrintable(sb.alle()));
+            QTRY_VERIFY(nummern(reiter).isEmpty());
+            const QStringList auftraege = auftraegeAufDemServer();
+            zweiterAuftrag = auftraege.value(auftraege.size() - 1);
+            // The success box says what stands beside the new order.
+            const QString erfolg = sb.gezeigt.last().text;
+            WidgetEingabe::bildVonBox(sb.gezeigt.last(), QStringLiteral("relais_trotzdem_erfolg"));
+            QVERIFY2(erfolg.contains(QStringLiteral("Der Auftrag %1 wurde erfolgreich versendet.").arg(zweiterAuftrag)),
+                     qPrintable(erfolg));
+            QVERIFY2(erfolg.contains(
+                         erster == Angekommen
+                             ? QStringLiteral("Die Positionen stehen auch im Auftrag aus dem früheren Senden am "
+                                              "05.03.2026 um 10:00 Uhr: %1 vom ")
+                                   .arg(ersterAuftrag)
+                             : QStringLiteral("Ob das frühere Senden am 05.03.2026 um 10:00 Uhr einen Auftrag angelegt "
+                                              "hat, ist weiter unbekannt.")),
+                     qPrintable(erfolg));
+        } else {
+            QCOMPARE(nummern(reiter), artikel);
+            QCOMPARE(m_relais->anzahl(pfad), 1);
+        }
+        if (weg == ErsteWarteVerlassen)
+            QVERIFY2(sb.anzahl(QStringLiteral("Es wurde nichts gesendet")) == 1, qPrintable(sb.alle()));
+
+        // The first send's request reaches the server only now, or never.
+        if (erster == KommtSpaet) {
+            m_relais->gibFrei();
+            QTRY_COMPARE(gebucht(key), gesendet ? 2 : 1);
+            const QStringList auftraege = auftraegeAufDemServer();
+            ersterAuftrag = auftraege.value(auftraege.value(0) == zweiterAuftrag ? 1 : 0);
+            QVERIFY(!ersterAuftrag.isEmpty());
+        }
+
+        if (weg != DialogGetoetet) {
+            // The next look names the first send's order as its order; where
+            // the lines went again, as a second order of them.
+            const int vorher = sb.gezeigt.size();
+            sb.regeln = { { kNochmal, 1 }, { kFremderVersand, 1 } };
+            bool dialog = false;
+            BestellTest::imNaechstenDialog<DlgKordoBestellen>(
+                reiter, [](DlgKordoBestellen *dlg) { Form(dlg).klicke(QStringLiteral("But_abbrechen")); }, &dialog);
+            if (gesendet)
+                fuelle(reiter, artikel);
+            QTest::mouseClick(reiter->findChild<QToolButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
+            const QString blick = texte(sb, vorher);
+            QVERIFY2(nichtFremd(blick), qPrintable(blick));
+            if (gesendet && erster == Angekommen) {
+                // That send is done with: its order is this program's own.
+                QVERIFY2(blick.isEmpty(), qPrintable(blick));
+                QVERIFY(dialog);
+            } else if (erster == KommtNie) {
+                // What the server holds of the lines, and why it does not count.
+                QVERIFY2(blick.contains(gesendet ? QStringLiteral("nur Aufträge, die nicht aus diesem Senden stammen: "
+                                                                  "%1 vom ")
+                                                       .arg(zweiterAuftrag)
+                                                 : QStringLiteral("Im Wartezustand steht kein Auftrag mit den "
+                                                                  "Positionen OC90 (2 Stück).")),
+                         qPrintable(blick));
+            } else {
+                QVERIFY2(blick.contains(QStringLiteral("Im Wartezustand steht der Auftrag %1 vom").arg(ersterAuftrag)),
+                         qPrintable(blick));
+            }
+            if (gesendet && erster != Angekommen) {
+                QVERIFY2(blick.startsWith(kFremderVersand), qPrintable(blick));
+                QVERIFY2(blick.contains(QStringLiteral("Die Positionen wurden danach erneut gesendet und mit dem "
+                                                       "Auftrag %1 bestellt. %2")
+                                            .arg(zweiterAuftrag,
+                                                 erster == KommtSpaet
+                                                     ? QStringLiteral("Mit dem Auftrag aus diesem Senden stehen sie "
+                                                                      "damit in zwei Aufträgen")
+                                                     : QStringLiteral("Legt der Server aus diesem Senden noch einen "
+                                                                      "Auftrag an, stehen sie in zwei Aufträgen"))),
+                         qPrintable(blick));
+                if (erster == KommtSpaet)
+                    WidgetEingabe::bildVonBox(sb.gezeigt.at(vorher), QStringLiteral("relais_trotzdem_zweiter_auftrag"));
+            }
+            stand = WarenkorbTest::leseDatei(kGruppen);
+        }
+    }
+
+    // The log-in: the first send named with what the server made of it.
+    WarenkorbTest::setzeStand(stand, kGruppen, { QStringLiteral("WarenkorbVersand") });
+    Sachbearbeiter sb({ kLaden });
+    PelmoraKordo fenster(m_vorgaben);
+    QVERIFY(meldeAn(fenster));
+    const QString anmeldung = sb.alle();
+    QVERIFY2(nichtFremd(anmeldung), qPrintable(anmeldung));
+    if (gesendet && erster == Angekommen) {
+        QVERIFY2(!anmeldung.contains(QStringLiteral("Das Senden wurde unterbrochen")), qPrintable(anmeldung));
+    } else if (erster == KommtNie) {
+        QStringList teile{ QStringLiteral("Das Senden wurde unterbrochen: bei folgendem Auftrag ist unbekannt, ob der "
+                                          "Server ihn angelegt hat."),
+                           QStringLiteral("Auftrag aus dem Warenkorb &quot;%1&quot; (1 Position), gesendet am "
+                                          "05.03.2026 um 10:00 Uhr.")
+                               .arg(kErst) };
+        if (gesendet) {
+            // The order made since is this program's, and the lines were
+            // ordered with it: not offered back; the record stays until an
+            // order shows or the clerk says to stop.
+            teile << QStringLiteral("nur Aufträge, die nicht aus diesem Senden stammen: %1 vom ").arg(zweiterAuftrag)
+                  << QStringLiteral("(von diesem Programm aus dem Warenkorb &quot;%1&quot; um 10:05 Uhr gesendet)")
+                         .arg(kErst)
+                  << QStringLiteral("Die Positionen wurden danach erneut gesendet und mit dem Auftrag %1 bestellt. "
+                                    "Legt der Server aus diesem Senden noch einen Auftrag an, stehen sie in zwei "
+                                    "Aufträgen; Pelmora kordo nennt ihn dann.")
+                         .arg(zweiterAuftrag)
+                  << kWeiterNachsehen;
+            QVERIFY2(!anmeldung.contains(QStringLiteral("sie müssen erneut erfasst werden")), qPrintable(anmeldung));
+        } else {
+            teile << QStringLiteral("Im Wartezustand steht kein Auftrag mit den Positionen OC90 (2 Stück).");
+        }
+        QVERIFY2(enthaeltAlle(anmeldung, teile, &fehlt), qPrintable(fehlt));
+    } else {
+        QStringList teile{ QStringLiteral("Das Senden wurde unterbrochen, der Server hat den Auftrag aber erhalten."),
+                           QStringLiteral("Im Wartezustand steht der Auftrag %1 vom").arg(ersterAuftrag) };
+        if (gesendet)
+            teile << QStringLiteral("Die Positionen wurden danach erneut gesendet und mit dem Auftrag %1 bestellt. Mit "
+                                    "dem Auftrag aus diesem Senden stehen sie damit in zwei Aufträgen; bitte prüfen "
+                                    "Sie, welcher bleiben soll.")
+                         .arg(zweiterAuftrag);
+        QVERIFY2(enthaeltAlle(anmeldung, teile, &fehlt), qPrintable(fehlt));
+        if (gesendet && erster == KommtSpaet)
+            WidgetEingabe::bildVonBox(sb.gezeigt.value(0), QStringLiteral("relais_trotzdem_anmeldung"));
+    }
+    QVERIFY(saetzeGetrennt(sb.gezeigt.value(0).text));
+    // The lines: ordered where an order holds them, else still in the basket.
+    const bool offen = !gesendet && erster == KommtNie;
+    QCOMPARE(imKorb(fenster, kErst), offen ? artikel : QStringList());
+    // Booked: what the clerk sent, each once.
+    QCOMPARE(auftraegeAufDemServer().size(), (erster == KommtNie ? 0 : 1) + (gesendet ? 1 : 0));
+    QCOMPARE(m_relais->anzahl(pfad), gesendet ? 2 : 1);
+}
+
+void TestVersandRelais::spaeterAuftragNachNeustart_data()
+{
+    QTest::addColumn<bool>("aufhoeren");
+    QTest::newRow("the clerk lets it look on") << false;
+    QTest::newRow("the clerk says to stop looking") << true;
+}
+
+// The first send's request is held; after "Trotzdem senden" the lines are
+// ordered. The client starts again before the held request reaches the
+// server: the log-in names the first send as unknown, its lines ordered
+// again, and the clerk says whether to look on. Then the request arrives:
+// the next log-in names its order as a second order of the lines, once;
+// unless the clerk said to stop looking, which ended the record.
+void TestVersandRelais::spaeterAuftragNachNeustart()
+{
+    QFETCH(bool, aufhoeren);
+    const QString key = QStringLiteral("createauftrag");
+    WarenkorbTest::Dateistand stand;
+    QString zweiterAuftrag;
+    {
+        PelmoraKordo fenster(m_vorgaben);
+        QVERIFY(meldeAn(fenster));
+        W *reiter = fenster.addWarenkorbReiter(kErst);
+        fuelle(reiter, { QStringLiteral("OC90") });
+        sendeInDenTod(reiter, false, bestelle, true);
+        TzClock::setJetzt(kJetzt.addSecs(300));
+        Sachbearbeiter sb({ { kNochmal, 0 } });
+        bool bestellt = false;
+        klickeSenden(reiter, &bestellt);
+        QTRY_VERIFY(bestellt);
+        QTRY_VERIFY2(sb.anzahl(QStringLiteral("erfolgreich versendet")) == 1, qPrintable(sb.alle()));
+        zweiterAuftrag = auftraegeAufDemServer().value(0);
+        QVERIFY(!zweiterAuftrag.isEmpty());
+        stand = WarenkorbTest::leseDatei(kGruppen);
+    }
+    QCOMPARE(gebucht(key), 1);
+    const QString zweimal = QStringLiteral("Die Positionen wurden danach erneut gesendet und mit dem Auftrag %1 "
+                                           "bestellt.")
+                                .arg(zweiterAuftrag);
+    {
+        WarenkorbTest::setzeStand(stand, kGruppen, { QStringLiteral("WarenkorbVersand") });
+        Sachbearbeiter sb({ kLaden, { kWeiterNachsehen, aufhoeren ? 1 : 0 } });
+        PelmoraKordo fenster(m_vorgaben);
+        QVERIFY(meldeAn(fenster));
+        QVERIFY2(sb.anzahl(kWeiterNachsehen) == 1, qPrintable(sb.alle()));
+        const TzMeldung::Box box = sb.gezeigt.first();
+        QCOMPARE(box.buttons.mid(0, 2), (QStringList{ "&Weiter nachsehen", "&Nicht mehr nachsehen" }));
+        QCOMPARE(box.escapeButton, 0);
+        QVERIFY2(box.text.contains(zweimal), qPrintable(box.text));
+        WidgetEingabe::bildVonBox(box, QStringLiteral("relais_weiter_nachsehen"));
+        QCOMPARE(KordoVersandVermerk::getAlle().size(), aufhoeren ? 0 : 1);
+        stand = WarenkorbTest::leseDatei(kGruppen);
+    }
+    // Only now does the first request reach the server.
+    m_relais->gibFrei();
+    QTRY_COMPARE(gebucht(key), 2);
+    const QStringList auftraege = auftraegeAufDemServer();
+    const QString ersterAuftrag = auftraege.value(auftraege.value(0) == zweiterAuftrag ? 1 : 0);
+    for (int anmeldung = 0; anmeldung < 2; ++anmeldung) {
+        WarenkorbTest::setzeStand(stand, kGruppen, { QStringLiteral("WarenkorbVersand") });
+        Sachbearbeiter sb({ kLaden });
+        PelmoraKordo fenster(m_vorgaben);
+        QVERIFY(meldeAn(fenster));
+        const QString text = sb.alle();
+        if (aufhoeren || anmeldung == 1) {
+            // The clerk's word, or told once: nothing more of that send.
+            QVERIFY2(!text.contains(QStringLiteral("Das Senden wurde unterbrochen")), qPrintable(text));
+        } else {
+            QString fehlt;
+            QVERIFY2(enthaeltAlle(text,
+                                  { QStringLiteral("Das Senden wurde unterbrochen, der Server hat den Auftrag aber "
+                                                   "erhalten."),
+                                    QStringLiteral("Im Wartezustand steht der Auftrag %1 vom").arg(ersterAuftrag),
+                                    zweimal + QStringLiteral(" Mit dem Auftrag aus diesem Senden stehen sie damit in "
+                                                             "zwei Aufträgen; bitte prüfen Sie, welcher bleiben soll.") },
+                                  &fehlt),
+                     qPrintable(fehlt));
+            QVERIFY2(sb.anzahl(kWeiterNachsehen) == 0, qPrintable(text));
+        }
+        QVERIFY(inAllenKoerben(fenster).isEmpty());
+        QVERIFY(KordoVersandVermerk::getAlle().isEmpty());
+        stand = WarenkorbTest::leseDatei(kGruppen);
+    }
+    QCOMPARE(m_relais->anzahl(QStringLiteral("/createauftrag")), 2);
+}
+
+void TestVersandRelais::mehrereSendungen_data()
+{
+    // The quantity of OC90 in each send, and whether the first send's
+    // request is held and filed only after the last send.
+    QTest::addColumn<QList<int>>("mengen");
+    QTest::addColumn<bool>("ersterSpaet");
+    QTest::newRow("two sends, 3 then 1, answers lost") << QList<int>{ 3, 1 } << false;
+    QTest::newRow("three sends, 2, 2 then 1, answers lost") << QList<int>{ 2, 2, 1 } << false;
+    QTest::newRow("three sends, 3, 1 then 1, the first held and filed late") << QList<int>{ 3, 1, 1 } << true;
+}
+
+// One basket sent two or three times with "Trotzdem senden", the quantity
+// changed between sends, each answer lost (the first send's request held
+// until the last has gone, in one row). Before each repeat the clerk reads
+// every earlier send with the order it made, by number and lines, and the
+// quantity changed as changed; after the last, the look names each order
+// under the send that made it, and the log-in tells that the lines stand in
+// several orders. Nothing is called "Dieselben Positionen" that changed,
+// nor an order of these sends one "nicht aus diesem Senden" of its own.
+void TestVersandRelais::mehrereSendungen()
+{
+    QFETCH(QList<int>, mengen);
+    QFETCH(bool, ersterSpaet);
+    const QString pfad = QStringLiteral("/createauftrag");
+    const QString key = QStringLiteral("createauftrag");
+    const DemoArtikel *oc90 = m_demo->getSortiment().findeNummer(QStringLiteral("OC90"));
+    QVERIFY(oc90);
+    const auto stueck = [](int anzahl) { return QStringLiteral("OC90 (%1)").arg(Menge(double(anzahl)).toString(Menge::Name)); };
+    // The order each send made, by number.
+    QStringList auftraege;
+    QString fehlt;
+    WarenkorbTest::Dateistand stand;
+    {
+        PelmoraKordo fenster(m_vorgaben);
+        QVERIFY(meldeAn(fenster));
+        W *reiter = fenster.addWarenkorbReiter(kErst);
+        reiter->anfrageArtikelId(oc90->id, Menge(double(mengen.first())), 0, 0);
+        QTRY_COMPARE(nummern(reiter).size(), 1);
+        auto *tabelle = kind<TzTable>(reiter, "Tab_artikel");
+        for (int i = 0; i < mengen.size(); ++i) {
+            TzClock::setJetzt(kJetzt.addSecs(300 * i));
+            if (i > 0 && mengen.at(i) != mengen.at(i - 1)) {
+                TabellenTest::tippeInZelle(tabelle, 0, W::SpalteMenge, QString::number(mengen.at(i)));
+                QCOMPARE(reiter->getWarenkorb().getPosition(0)->getMenge(), Menge(double(mengen.at(i))));
+            }
+            Sachbearbeiter sb({ { QStringLiteral("Dieser Warenkorb wurde schon"), 0 } });
+            if (i == 0 && ersterSpaet) {
+                setzeAusfall(Eingefroren, pfad);
+            } else {
+                setzeAusfall(Verloren, pfad);
+            }
+            bool bestellt = false;
+            klickeSenden(reiter, &bestellt);
+            QTRY_VERIFY2(bestellt, qPrintable(sb.alle()));
+            QTRY_VERIFY2(sb.anzahl(QStringLiteral("Ob für folgende Lieferanten ein Auftrag angelegt wurde, ist "
+                                                  "unbekannt.")) == 1,
+                         qPrintable(sb.alle()));
+            m_stopp.reset();
+            if (i == 0 && ersterSpaet) {
+                auftraege << QString();
+            } else {
+                QTRY_COMPARE(gebucht(key), i + (ersterSpaet ? 0 : 1));
+                const QStringList neu = auftraegeAufDemServer();
+                auftraege << neu.last();
+            }
+            if (i == 0)
+                continue;
+            // The question before this send named every earlier one with
+            // its order and lines, and what changed since.
+            const QString frage = sb.gezeigt.first().text;
+            QVERIFY2(frage.startsWith(i == 1 ? QStringLiteral("Dieser Warenkorb wurde schon einmal gesendet")
+                                             : QStringLiteral("Dieser Warenkorb wurde schon %1-mal gesendet").arg(i)),
+                     qPrintable(frage));
+            QStringList teile;
+            for (int j = 0; j < i; ++j) {
+                if (!auftraege.at(j).isEmpty())
+                    teile << QStringLiteral("%1 vom 05.03.2026 10:").arg(auftraege.at(j));
+            }
+            if (mengen.at(i) != mengen.at(i - 1))
+                teile << QStringLiteral("OC90: damals %1, jetzt %2")
+                             .arg(Menge(double(mengen.at(i - 1))).toString(Menge::Name),
+                                  Menge(double(mengen.at(i))).toString(Menge::Name));
+            QVERIFY2(enthaeltAlle(frage, teile, &fehlt), qPrintable(fehlt));
+            if (mengen.at(i) != mengen.at(i - 1))
+                WidgetEingabe::bildVonBox(sb.gezeigt.first(), QStringLiteral("relais_geaenderte_menge"));
+        }
+        if (ersterSpaet) {
+            // The first request reaches the server after the last send.
+            m_relais->gibFrei();
+            QTRY_COMPARE(gebucht(key), mengen.size());
+            const QStringList alle = auftraegeAufDemServer();
+            for (const QString &nummer : alle) {
+                if (!auftraege.contains(nummer))
+                    auftraege[0] = nummer;
+            }
+        }
+        // The next look: each order under the send that made it.
+        TzClock::setJetzt(kJetzt.addSecs(300 * mengen.size()));
+        const QString mal = QStringLiteral("Dieser Warenkorb wurde schon %1-mal gesendet").arg(mengen.size());
+        Sachbearbeiter sb({ { mal, 1 } });
+        bool bestellt = false;
+        klickeSenden(reiter, &bestellt);
+        QVERIFY2(sb.anzahl(mal) == 1, qPrintable(sb.alle()));
+        QVERIFY(!bestellt);
+        const QString blick = sb.gezeigt.first().text;
+        WidgetEingabe::bildVonBox(sb.gezeigt.first(), QStringLiteral("relais_mehrere_sendungen"));
+        QVERIFY2(!blick.contains(QStringLiteral("Dieselben Positionen")), qPrintable(blick));
+        QVERIFY(saetzeGetrennt(blick));
+        // Every order by number and lines as they were sent; the last send's
+        // as its own, the earlier ones as those of the earlier sends.
+        QStringList teile;
+        for (int i = 0; i < mengen.size(); ++i) {
+            QVERIFY2(!auftraege.at(i).isEmpty(), qPrintable(auftraege.join(' ')));
+            const QString wann = QStringLiteral("05.03.2026 10:%1").arg(5 * i, 2, 10, QLatin1Char('0'));
+            // The held request was filed as the last send had gone.
+            const QString erstellt = ersterSpaet && i == 0
+                                         ? QStringLiteral("05.03.2026 10:%1").arg(5 * (mengen.size() - 1), 2, 10,
+                                                                                  QLatin1Char('0'))
+                                         : wann;
+            if (i + 1 == mengen.size() || (ersterSpaet && i == 0))
+                teile << QStringLiteral("Im Wartezustand steht der Auftrag %1 vom %2 mit den Positionen %3.")
+                             .arg(auftraege.at(i), erstellt, stueck(mengen.at(i)));
+            if (i + 1 < mengen.size())
+                teile << QStringLiteral("%1 vom %2, ohne Bestellnummer, Besteller &quot;Demo&quot;: %3 aus dem Senden "
+                                        "am 05.03.2026 um %4 Uhr")
+                             .arg(auftraege.at(i), erstellt, stueck(mengen.at(i)), wann.mid(11));
+            // A changed quantity is named as changed.
+            if (i + 1 < mengen.size() && mengen.at(i) != mengen.last())
+                teile << QStringLiteral("am 05.03.2026 um %1 Uhr mit anderen Positionen (OC90: damals %2, in diesem "
+                                        "Senden %3)")
+                             .arg(wann.mid(11), Menge(double(mengen.at(i))).toString(Menge::Name),
+                                  Menge(double(mengen.last())).toString(Menge::Name));
+        }
+        teile << QStringLiteral("Positionen stehen damit in %1 Aufträgen")
+                     .arg(mengen.size() == 2 ? QStringLiteral("zwei") : QStringLiteral("mehreren"));
+        QVERIFY2(enthaeltAlle(blick, teile, &fehlt), qPrintable(fehlt));
+        QVERIFY2(!blick.contains(QStringLiteral("nicht aus diesem Senden stammen: %1").arg(auftraege.last())),
+                 qPrintable(blick));
+        stand = WarenkorbTest::leseDatei(kGruppen);
+    }
+    WarenkorbTest::setzeStand(stand, kGruppen, { QStringLiteral("WarenkorbVersand") });
+    Sachbearbeiter sb({ kLaden });
+    PelmoraKordo fenster(m_vorgaben);
+    QVERIFY(meldeAn(fenster));
+    const QString anmeldung = sb.gezeigt.value(0).text;
+    QVERIFY2(enthaeltAlle(anmeldung,
+                          { QStringLiteral("Das Senden wurde unterbrochen"),
+                            QStringLiteral("Im Wartezustand steht der Auftrag %1 vom").arg(auftraege.last()),
+                            QStringLiteral("Positionen stehen damit in") },
+                          &fehlt),
+             qPrintable(fehlt));
+    for (const QString &auftrag : qAsConst(auftraege))
+        QVERIFY2(anmeldung.contains(auftrag), qPrintable(auftrag + QStringLiteral("\n") + anmeldung));
+    QVERIFY(saetzeGetrennt(anmeldung));
+    QCOMPARE(auftraegeAufDemServer().size(), mengen.size());
+    QCOMPARE(m_relais->anzahl(pfad), mengen.size());
+}
+
+void TestVersandRelais::uebernommenTrotzdem_data()
+{
+    QTest::addColumn<bool>("zuerstAbgebrochen");
+    QTest::newRow("sent at once") << false;
+    QTest::newRow("the order dialog cancelled first") << true;
+}
+
+// 4711's order went out, its answer lost; the server filed it. 4713 takes
+// the basket over at its log-in and sends it with "Trotzdem senden", at once
+// or after cancelling the order dialog once. Every look names 4711's order
+// as what that send made; the success box says that the lines stand in it
+// too; 4711's log-in tells of both orders, and 4713 is not told again.
+void TestVersandRelais::uebernommenTrotzdem()
+{
+    QFETCH(bool, zuerstAbgebrochen);
+    const QString key = QStringLiteral("createauftrag");
+    WarenkorbTest::Dateistand stand;
+    QString ersterAuftrag;
+    {
+        PelmoraKordo fenster(m_vorgaben);
+        QVERIFY(meldeAn(fenster));
+        W *reiter = fenster.addWarenkorbReiter(kErst);
+        fuelle(reiter, { QStringLiteral("OC90") });
+        sendeOhneAntwort(reiter, &ersterAuftrag);
+        if (QTest::currentTestFailed())
+            return;
+        // Killed now.
+        stand = WarenkorbTest::leseDatei(kGruppen);
+    }
+    const QString seins = QStringLiteral("Im Wartezustand steht der Auftrag %1 vom").arg(ersterAuftrag);
+    QString zweiterAuftrag;
+    WarenkorbTest::setzeStand(stand, kGruppen, { QStringLiteral("WarenkorbVersand") });
+    setzeKunde(4713);
+    {
+        const QString fremde = QStringLiteral("Für andere Kunden sind Warenkörbe gespeichert:");
+        Sachbearbeiter sb({ { fremde, 1 }, kLaden, { kNochmal, 0 } });
+        PelmoraKordo fenster(m_vorgaben);
+        QVERIFY(meldeAn(fenster));
+        QVERIFY2(sb.anzahl(fremde) == 1 && sb.gezeigt.first().text.contains(seins), qPrintable(sb.alle()));
+        W *reiter = nullptr;
+        for (W *korb : fenster.getWarenkorbReiter()) {
+            if (!nummern(korb).isEmpty())
+                reiter = korb;
+        }
+        QVERIFY2(reiter, qPrintable(sb.alle()));
+        if (zuerstAbgebrochen) {
+            bool abgebrochen = false;
+            BestellTest::imNaechstenDialog<DlgKordoBestellen>(
+                reiter, [](DlgKordoBestellen *dlg) { Form(dlg).klicke(QStringLiteral("But_abbrechen")); },
+                &abgebrochen);
+            QTest::mouseClick(reiter->findChild<QToolButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
+            QTRY_VERIFY(abgebrochen);
+        }
+        const int vorher = sb.gezeigt.size();
+        bool bestellt = false;
+        klickeSenden(reiter, &bestellt);
+        QTRY_VERIFY2(bestellt, qPrintable(sb.alle()));
+        QTRY_VERIFY2(sb.anzahl(QStringLiteral("erfolgreich versendet")) == 1, qPrintable(sb.alle()));
+        // The look before this send, after a cancel too, names 4711's order.
+        const QString frage = sb.gezeigt.at(vorher).text;
+        QVERIFY2(frage.startsWith(kNochmal) && frage.contains(seins), qPrintable(frage));
+        QVERIFY2(!frage.contains(QStringLiteral("nicht aus diesem Senden stammen: %1").arg(ersterAuftrag)),
+                 qPrintable(frage));
+        zweiterAuftrag = auftraegeAufDemServer(4713).value(0);
+        QVERIFY(!zweiterAuftrag.isEmpty());
+        const QString erfolg = sb.gezeigt.last().text;
+        WidgetEingabe::bildVonBox(sb.gezeigt.last(), QStringLiteral("relais_uebernommen_erfolg"));
+        QString fehlt;
+        QVERIFY2(enthaeltAlle(erfolg,
+                              { QStringLiteral("Der Auftrag %1 wurde erfolgreich versendet.").arg(zweiterAuftrag),
+                                QStringLiteral("Die Positionen stehen auch im Auftrag von Kunde 4711 (Profil "
+                                               "&quot;Demo&quot;), den der Server aus dem für diesen Kunden "
+                                               "unterbrochenen Senden am 05.03.2026 um 10:00 Uhr angelegt hat: %1 "
+                                               "vom ")
+                                    .arg(ersterAuftrag),
+                                QStringLiteral("Bitte prüfen Sie, welcher Auftrag bleiben soll.") },
+                              &fehlt),
+                 qPrintable(fehlt));
+        stand = WarenkorbTest::leseDatei(kGruppen);
+    }
+    // 4711 reads both orders; 4713, told in the success box, nothing more.
+    for (const int kunde : { 4711, 4713 }) {
+        setzeKunde(kunde);
+        WarenkorbTest::setzeStand(stand, kGruppen, { QStringLiteral("WarenkorbVersand") });
+        Sachbearbeiter sb({ kLaden });
+        PelmoraKordo fenster(m_vorgaben);
+        QVERIFY(meldeAn(fenster));
+        if (kunde == 4713) {
+            QVERIFY2(!sb.alle().contains(ersterAuftrag), qPrintable(sb.alle()));
+            break;
+        }
+        QString fehlt;
+        QVERIFY2(enthaeltAlle(sb.alle(),
+                              { seins,
+                                QStringLiteral("Die Positionen wurden mit ihrem Warenkorb für Kunde 4713 (Profil "
+                                               "&quot;Demo Werkstatt Nord&quot;) übernommen und dort ebenfalls "
+                                               "bestellt (Auftrag %1). Sie stehen damit in beiden Aufträgen")
+                                    .arg(zweiterAuftrag) },
+                              &fehlt),
+                 qPrintable(fehlt));
+        QVERIFY(KordoVersandVermerk::getAlle().isEmpty());
+        stand = WarenkorbTest::leseDatei(kGruppen);
+    }
+    setzeKunde(4711);
+    QCOMPARE(auftraegeAufDemServer(4711), QStringList{ ersterAuftrag });
+    QCOMPARE(gebucht(key), 2);
+}
+
+void TestVersandRelais::belegSpaet_data()
+{
+    QTest::addColumn<int>("art");
+    QTest::addColumn<bool>("spaet");
+    const QList<QPair<int, QString>> arten{ { int(KordoVersandVermerk::Gutschrift), QStringLiteral("credit note") },
+                                            { int(KordoVersandVermerk::Reklamation), QStringLiteral("complaint") },
+                                            { int(KordoVersandVermerk::Bemerkung), QStringLiteral("remark") } };
+    for (const auto &art : arten) {
+        QTest::newRow(qPrintable(art.second + QStringLiteral(", the first arriving late"))) << art.first << true;
+        QTest::newRow(qPrintable(art.second + QStringLiteral(", the first never arriving"))) << art.first << false;
+    }
+}
+
+// A credit note, complaint or remark sent to a frozen server, the wait left;
+// "Senden" again finds nothing on the server, and the clerk is asked, told
+// that the first request may still arrive, and sends. Then the first request
+// reaches the server late, or never. The log-in names the first send as
+// recorded twice over, or as not arrived while the later one was recorded
+// (the later one is never taken for the first); each is named once.
+void TestVersandRelais::belegSpaet()
+{
+    QFETCH(int, art);
+    QFETCH(bool, spaet);
+    const QString trotzdem = QStringLiteral("kann aber noch beim Lieferanten ankommen");
+    QString pfad;
+    QString zweiter; // the number the later send was recorded as
+    Sachbearbeiter sb({ { trotzdem, 0 } });
+    // The clerk's first "Senden" meets the frozen server; "Senden" again.
+    const auto zweimal = [&](QDialog *dlg) {
+        setzeAusfall(Eingefroren, pfad);
+        QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
+        m_stopp.reset();
+        QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
+    };
+    if (art == KordoVersandVermerk::Gutschrift) {
+        pfad = QStringLiteral("/createauftrag");
+        const PelmoraPosition zeile = findeZeile();
+        QVERIFY(zeile.hasId());
+        WidKordoRueckgaben tab;
+        QVERIFY(zeigeAktiv(&tab, QSize(900, 300)));
+        suche(&tab, zeile);
+        auto *tabelle = kind<KordoPositionsTable>(&tab, "Tab_positionen");
+        QTRY_COMPARE(tabelle->rowCount(), 1);
+        const auto versuch = imDialog<DlgKordoGutschrift>([&](DlgKordoGutschrift *dlg) {
+            ersetze(kind<QLineEdit>(dlg, "Lineed_menge"), QStringLiteral("1"));
+            fuelleGutschrift(dlg);
+            zweimal(dlg);
+        });
+        QTest::keyClick(tabelle, Qt::Key_F12);
+        QTRY_VERIFY(versuch->gespielt());
+        QVERIFY2(!versuch->offenGelassen(), qPrintable(sb.alle()));
+        const QRegularExpressionMatch treffer =
+            QRegularExpression(QStringLiteral("im Auftrag (RK-[0-9]+) erfasst")).match(sb.gezeigt.last().text);
+        QVERIFY2(treffer.hasMatch(), qPrintable(sb.alle()));
+        zweiter = treffer.captured(1);
+    } else if (art == KordoVersandVermerk::Reklamation) {
+        pfad = QStringLiteral("/reklamation");
+        const PelmoraPosition zeile = findeZeile();
+        QVERIFY(zeile.hasId());
+        WidKordoReklamationen tab;
+        QVERIFY(zeigeAktiv(&tab, QSize(900, 300)));
+        tab.checkReload();
+        const auto versuch = imDialog<DlgKordoReklamationsAntrag>([&](DlgKordoReklamationsAntrag *dlg) {
+            fuelleReklamation(dlg);
+            zweimal(dlg);
+        });
+        suche(&tab, zeile);
+        QTRY_VERIFY(versuch->gespielt());
+        QVERIFY2(!versuch->offenGelassen(), qPrintable(sb.alle()));
+        PelmoraClientRequest blick(KordoSettings::instance()->getAktuellesProfil(), ClientKordo);
+        for (const PelmoraReklamation &reklamation : blick.getReklamationsListe().getReklamationen()) {
+            if (reklamation.getPositionsId() == zeile.getId())
+                zweiter = reklamation.getBelegnummer();
+        }
+    } else {
+        pfad = QStringLiteral("/belegbemerkung");
+        PelmoraClientRequest blick(KordoSettings::instance()->getAktuellesProfil(), ClientKordo);
+        const QList<PelmoraAuftrag> auftraege = blick.getWartezustandBelege(1, Datum()).getAuftraege();
+        QVERIFY(!auftraege.isEmpty());
+        zweiter = auftraege.constFirst().getBelegnummer();
+        WidKordoWartezustand tab;
+        BelegTest::lade(tab);
+        QTRY_VERIFY(BelegTest::klicke(BelegTest::baum(&tab), zweiter));
+        const auto versuch = imDialog<DlgKordoBemerkung>([&](DlgKordoBemerkung *dlg) {
+            WidgetEingabe::tippe(kind<QPlainTextEdit>(dlg, "TextEdit_bemerkung"),
+                                 QStringLiteral("Kotflügel verkratzt angekommen"));
+            zweimal(dlg);
+        });
+        QTest::mouseClick(kind<QAbstractButton>(&tab, "But_bemerkung"), Qt::LeftButton);
+        QTRY_VERIFY(versuch->gespielt());
+        QVERIFY2(!versuch->offenGelassen(), qPrintable(sb.alle()));
+    }
+    const QString key = pfad.mid(1);
+    QVERIFY(!zweiter.isEmpty());
+    // The question said what the server shows, and that the first may come.
+    QVERIFY2(sb.anzahl(trotzdem) == 1, qPrintable(sb.alle()));
+    for (const TzMeldung::Box &box : qAsConst(sb.gezeigt)) {
+        if (box.text.contains(trotzdem) && spaet)
+            WidgetEingabe::bildVonBox(box, QStringLiteral("relais_trotzdem_art%1").arg(art));
+    }
+    QCOMPARE(gebucht(key), 1);
+    if (spaet) {
+        m_relais->gibFrei();
+        QTRY_COMPARE(gebucht(key), 2);
+    } else {
+        m_relais->verwirfAngehaltene();
+    }
+
+    const QString zweitSatz =
+        art == KordoVersandVermerk::Gutschrift
+            ? QStringLiteral("Danach wurde die Gutschrift erneut gesendet und im Auftrag %1 erfasst")
+            : art == KordoVersandVermerk::Reklamation
+                  ? QStringLiteral("Danach wurde die Reklamation erneut gesendet und ist unter der Nummer %1 eingegangen")
+                  : QStringLiteral("Danach wurde die Bemerkung erneut gesendet");
+    const QString befund =
+        art == KordoVersandVermerk::Gutschrift
+            ? (spaet ? QStringLiteral("Die Gutschrift ist beim Lieferanten erfasst:")
+                     : QStringLiteral("Beim Lieferanten ist keine Gutschrift dieser Positionen erfasst."))
+            : art == KordoVersandVermerk::Reklamation
+                  ? (spaet ? QStringLiteral("Die Reklamation ist beim Lieferanten unter der Nummer RE-")
+                           : QStringLiteral("Beim Lieferanten ist keine Reklamation dieser Position eingegangen."))
+                  : (spaet ? QStringLiteral("Die Bemerkung ist beim Lieferanten zum Beleg %1 eingegangen.").arg(zweiter)
+                           : QStringLiteral("Beim Lieferanten ist diese Bemerkung nicht eingegangen."));
+    for (int anmeldung = 0; anmeldung < 2; ++anmeldung) {
+        Sachbearbeiter anmelden({});
+        PelmoraKordo fenster(m_vorgaben);
+        QVERIFY(meldeAn(fenster));
+        const QString text = anmelden.alle();
+        if (anmeldung == 1) {
+            // Named once.
+            QVERIFY2(!text.contains(QStringLiteral("wurde das Senden unterbrochen")), qPrintable(text));
+            break;
+        }
+        QString fehlt;
+        QVERIFY2(enthaeltAlle(text,
+                              { QStringLiteral("Bei folgenden Gutschriften, Reklamationen und Bemerkungen wurde das "
+                                               "Senden unterbrochen:"),
+                                befund, zweitSatz.arg(zweiter),
+                                spaet ? QStringLiteral("zweimal") : QStringLiteral("Kommt die Anfrage dieses Sendens "
+                                                                                   "noch beim Lieferanten an") },
+                              &fehlt),
+                 qPrintable(fehlt));
+        if (spaet)
+            QVERIFY2(!text.contains(QStringLiteral("Kommt die Anfrage")), qPrintable(text));
+        if (spaet && art == KordoVersandVermerk::Gutschrift)
+            WidgetEingabe::bildVonBox(anmelden.gezeigt.value(0), QStringLiteral("relais_gutschrift_zweimal"));
+    }
+    QCOMPARE(gebucht(key), spaet ? 2 : 1);
+    QCOMPARE(m_relais->anzahl(pfad), 2);
 }
 
 QTEST_MAIN(TestVersandRelais)

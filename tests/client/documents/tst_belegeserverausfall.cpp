@@ -323,6 +323,11 @@ void TestBelegeServerAusfall::gutschrift()
     QTRY_COMPARE(tabelle->rowCount(), 1);
 
     Boxen boxen;
+    // A server that hung shows nothing of the send: the clerk sends again
+    // after the question that says it may still arrive.
+    const bool haengt = fall.ausfall == Haengt;
+    if (haengt)
+        boxen.antworten << 0 << 0;
     QString eingabeDanach;
     bool offenNachFehler = false;
     bool unbekanntNachFehler = false;
@@ -387,7 +392,15 @@ void TestBelegeServerAusfall::gutschrift()
     }
 
     QVERIFY2(boxen.texte().last().startsWith(fall.zuletzt), qPrintable(boxen.texte().last()));
-    QCOMPARE(boxen.gezeigt.size(), 2);
+    QCOMPARE(boxen.gezeigt.size(), haengt ? 3 : 2);
+    if (haengt) {
+        const QString frage = boxen.texte().at(1);
+        QVERIFY2(frage.startsWith(QStringLiteral("Beim Lieferanten ist keine Gutschrift dieser Positionen erfasst.\n\n"
+                                                 "Die Anfrage des Sendens am 05.03.2026 um 10:00 Uhr kann aber noch "
+                                                 "beim Lieferanten ankommen; dann ist die Gutschrift zweimal erfasst.")),
+                 qPrintable(frage));
+        QCOMPARE(boxen.gezeigt.at(1).buttons.mid(0, 2), (QStringList{ "Trotzdem &senden", "&Nicht senden" }));
+    }
     // Credited once, and one piece is still open on the server: the line
     // stays in the tab with what is left, whether the credit note went now
     // or was found recorded from before (the look read what is open now).
@@ -401,7 +414,16 @@ void TestBelegeServerAusfall::gutschrift()
         request.getPositionsListe(zeile.getArtikelnummer()).getPositionById(zeile.getId());
     QCOMPARE(nachher.getOffeneGutschriftsmenge().toString(Menge::Name),
              (zeile.getOffeneGutschriftsmenge() - Menge(1.0)).toString(Menge::Name));
-    QVERIFY(!DlgKordoGutschrift::isErgebnisUnbekannt(zeile.getId()));
+    // The send the server hung on stays open: its request may still arrive,
+    // and it knows the credit note sent over it.
+    QCOMPARE(DlgKordoGutschrift::isErgebnisUnbekannt(zeile.getId()), haengt);
+    if (haengt) {
+        const QList<KordoVersandVermerk> offen = KordoVersandVermerk::getAlle(KordoVersandVermerk::Gutschrift);
+        QCOMPARE(offen.size(), 1);
+        QCOMPARE(offen.first().getErneutBestellt().size(), 1);
+        QVERIFY2(offen.first().getErneutBestellt().first().startsWith(QStringLiteral("RK-")),
+                 qPrintable(offen.first().getErneutBestellt().first()));
+    }
 }
 
 // The client was ended while a credit note was on its way, and the server
@@ -551,16 +573,23 @@ void TestBelegeServerAusfall::reklamation()
     }
 
     QVERIFY2(boxen.texte().last().startsWith(fall.zuletzt), qPrintable(boxen.texte().join(QStringLiteral("\n---\n"))));
-    // One complaint on the server, one new row in the tab.
+    // One complaint on the server, one new row in the tab; the send the
+    // server hung on keeps its row: its request may still arrive.
+    const bool haengt = fall.ausfall == Haengt;
+    if (haengt)
+        QVERIFY2(boxen.texte().join('\n').contains(QStringLiteral("Beim Lieferanten ist keine Reklamation dieser "
+                                                                  "Position eingegangen.\n\nDie Anfrage des Sendens am "
+                                                                  "05.03.2026 um 10:00 Uhr kann aber noch")),
+                 qPrintable(boxen.texte().join('\n')));
     QCOMPARE(anzahlAnfragen(m_server, QStringLiteral("reklamation")), fall.gesendet);
     QCOMPARE(ausgefuehrt(QStringLiteral("reklamation")), 1);
-    QCOMPARE(tabelle->rowCount(), vorher + 1);
+    QCOMPARE(tabelle->rowCount(), vorher + (haengt ? 2 : 1));
     PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo);
     int fuerZeile = 0;
     for (const PelmoraReklamation &r : request.getReklamationsListe().getReklamationen())
         fuerZeile += r.getPositionsId() == zeile.getId() ? 1 : 0;
     QCOMPARE(fuerZeile, 1);
-    QVERIFY(!DlgKordoReklamationsAntrag::isErgebnisUnbekannt(zeile.getId()));
+    QCOMPARE(DlgKordoReklamationsAntrag::isErgebnisUnbekannt(zeile.getId()), haengt);
 }
 
 // Before another complaint about a line that has one, the clerk sees it; the
@@ -810,10 +839,18 @@ void TestBelegeServerAusfall::unterbrochenBeimAnmelden()
         QVERIFY(!versuch->offenGelassen());
     }
     QVERIFY2(boxen.texte().last().startsWith(zuletzt), qPrintable(boxen.texte().join(QStringLiteral("\n---\n"))));
+    // Not found on the server, it went again only on the clerk's word,
+    // told that the first may still arrive.
+    QCOMPARE(boxen.texte().first().contains(QStringLiteral("kann aber noch beim Lieferanten ankommen")), !erfasst);
     // Filed once in all.
     QCOMPARE(ausgefuehrt(requestKey), 1);
     QCOMPARE(anzahlAnfragen(m_server, requestKey) - vorher, erfasst ? 0 : 1);
-    QVERIFY(KordoVersandVermerk::getAlle(art).isEmpty());
+    // The send cut off stays until its own outcome is known, knowing the one
+    // sent over it.
+    const QList<KordoVersandVermerk> offen = KordoVersandVermerk::getAlle(art);
+    QCOMPARE(offen.size(), erfasst ? 0 : 1);
+    if (!erfasst)
+        QCOMPARE(offen.first().getErneutBestellt().size(), 1);
 }
 
 
@@ -916,11 +953,13 @@ void TestBelegeServerAusfall::unterbrocheneGutschrift(Ausfall ausfall)
     speichereListenBild(&tab, ausfall == Verlassen ? QStringLiteral("rueckgaben_gutgeschrieben")
                                                    : QStringLiteral("rueckgaben_unbekannt"));
 
-    // The clerk files the line alone again: the look on the server tells,
-    // and the mark goes.
+    // The clerk files the line alone again: the look on the server tells.
+    // Found, the mark goes; not found, it goes again on the clerk's word,
+    // and the mark stays for the first send, which may still arrive.
     tabelle->selectRow(zeileDerPosition(tabelle, andere.getId()));
     QTest::mouseClick(kind<QPushButton>(&tab, "But_loeschen"), Qt::LeftButton);
     QCOMPARE(tabelle->rowCount(), 1);
+    boxen.antworten << 0;
     const auto nochmal = imDialog<DlgKordoGutschrift>([](DlgKordoGutschrift *dlg) {
         ersetze(kind<QLineEdit>(dlg, "Lineed_menge"), QStringLiteral("1"));
         QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
@@ -934,8 +973,18 @@ void TestBelegeServerAusfall::unterbrocheneGutschrift(Ausfall ausfall)
     QCOMPARE(tabelle->rowCount(), 1);
     QCOMPARE(tabelle->getMenge(0, KordoPositionsTable::SpOffeneMenge).toString(Menge::Name), offenDanach);
     QCOMPARE(ausgefuehrt(QStringLiteral("createauftrag")), 1);
-    QVERIFY(!hatMarke(tabelle, 0));
-    QVERIFY(!tooltipUeber(tabelle, 0, T::SpBeschreibung).contains(QStringLiteral("gesendet am")));
+    if (ausfall == Verlassen) {
+        QVERIFY(!hatMarke(tabelle, 0));
+        QVERIFY(!tooltipUeber(tabelle, 0, T::SpBeschreibung).contains(QStringLiteral("gesendet am")));
+        return;
+    }
+    QVERIFY(hatMarke(tabelle, 0));
+    const QString danach = tooltipUeber(tabelle, 0, T::SpBeschreibung);
+    for (const QString &teil :
+         { QStringLiteral("Bereits gesendet – Ergebnis unbekannt.\n"),
+           QStringLiteral("Danach wurde die Gutschrift erneut gesendet und im Auftrag RK-"),
+           QStringLiteral("Kommt die Anfrage dieses Sendens noch beim Lieferanten an, ist sie zweimal erfasst") })
+        QVERIFY2(danach.contains(teil), qPrintable(danach + QStringLiteral("\nmissing: ") + teil));
 }
 
 void TestBelegeServerAusfall::unterbrocheneReklamation(Ausfall ausfall)
@@ -1049,13 +1098,27 @@ void TestBelegeServerAusfall::unterbrocheneReklamation(Ausfall ausfall)
     QTRY_VERIFY(nochmal->gespielt());
     QVERIFY(!nochmal->offenGelassen());
     QCOMPARE(ausgefuehrt(QStringLiteral("reklamation")), 1);
-    QCOMPARE(tabelle->rowCount(), 2);
-    QVERIFY2(reklamationsZeilen(tabelle).filter(QStringLiteral("Gesendet,")).isEmpty(),
-             qPrintable(reklamationsZeilen(tabelle).join('\n')));
+    // Found, no row of a send is left; not found, the first send's row stays
+    // (its request may still arrive), saying what was sent over it.
+    const int gesendetZeilen = ausfall == Verlassen ? 0 : 1;
+    QCOMPARE(tabelle->rowCount(), 2 + gesendetZeilen);
+    QCOMPARE(reklamationsZeilen(tabelle).filter(QStringLiteral("Gesendet,")).size(), gesendetZeilen);
     QTest::mouseClick(kind<QPushButton>(&tab, "But_reload"), Qt::LeftButton);
-    QTRY_COMPARE(tabelle->rowCount(), 2);
-    QVERIFY(reklamationsZeilen(tabelle).filter(QStringLiteral("Gesendet,")).isEmpty());
-    QVERIFY(KordoVersandVermerk::getAlle(KordoVersandVermerk::Reklamation).isEmpty());
+    QTRY_COMPARE(tabelle->rowCount(), 2 + gesendetZeilen);
+    QCOMPARE(reklamationsZeilen(tabelle).filter(QStringLiteral("Gesendet,")).size(), gesendetZeilen);
+    QCOMPARE(KordoVersandVermerk::getAlle(KordoVersandVermerk::Reklamation).size(), gesendetZeilen);
+    if (gesendetZeilen > 0) {
+        // The row of the send, not of a complaint of the list.
+        row = -1;
+        for (int r = 0; r < tabelle->rowCount() && row < 0; ++r) {
+            if (tabelle->getInteger(r, WidKordoReklamationen::SpId) < 0)
+                row = r;
+        }
+        tooltip = tooltipUeber(tabelle, row, WidKordoReklamationen::SpStatus);
+        QVERIFY2(tooltip.contains(QStringLiteral("Danach wurde die Reklamation erneut gesendet und ist unter der "
+                                                 "Nummer RE-")),
+                 qPrintable(tooltip));
+    }
 }
 
 void TestBelegeServerAusfall::belegAlsPdf_data()

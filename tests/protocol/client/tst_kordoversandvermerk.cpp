@@ -9,6 +9,8 @@
 #include "utils/tzsettings.h"
 
 #include <QDomDocument>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSettings>
 #include <QScopeGuard>
 #include <QtTest>
@@ -82,6 +84,8 @@ private slots:
     void gutschriftBeleg();
     void gibFreiNurEigene();
     void uebernommenUndBestellt();
+    void fruehereSendungen_data();
+    void fruehereSendungen();
 };
 
 void TestKordoVersandVermerk::initTestCase()
@@ -837,6 +841,91 @@ void TestKordoVersandVermerk::uebernommenUndBestellt()
     QCOMPARE(KordoVersandVermerk::getHinweise(nord, 4713), QStringList{ QStringLiteral("zweitens") });
     KordoVersandVermerk::entferneHinweise(nord, 4713, 1);
     QVERIFY(KordoVersandVermerk::getHinweise(nord, 4713).isEmpty());
+}
+
+void TestKordoVersandVermerk::fruehereSendungen_data()
+{
+    // The lines of the earlier send and of this one ("number:quantity"), and
+    // whether the earlier send's record is as the previous version kept it
+    // (when it began and nothing more); the sentence the account gives.
+    QTest::addColumn<QStringList>("vorher");
+    QTest::addColumn<QStringList>("jetzt");
+    QTest::addColumn<bool>("alt");
+    QTest::addColumn<QString>("satz");
+    QTest::newRow("kept by the previous version")
+        << QStringList{ "OC 90:3" } << QStringList{ "OC 90:3" } << true
+        << "Dieselben Positionen wurden vorher schon gesendet, ebenfalls mit unbekanntem Ergebnis: am 10.03.2026 um "
+           "09:00 Uhr.";
+    QTest::newRow("the same lines") << QStringList{ "OC 90:3" } << QStringList{ "OC 90:3" } << false
+                                    << "Derselbe Warenkorb wurde vorher schon gesendet: am 10.03.2026 um 09:00 Uhr mit "
+                                       "denselben Positionen.";
+    QTest::newRow("a quantity changed")
+        << QStringList{ "OC 90:3", "C 30005:1" } << QStringList{ "OC 90:1", "C 30005:1" } << false
+        << "Derselbe Warenkorb wurde vorher schon gesendet: am 10.03.2026 um 09:00 Uhr mit anderen Positionen (OC 90: "
+           "damals 3 Stück, in diesem Senden 1 Stück).";
+    QTest::newRow("a line left out, one added")
+        << QStringList{ "OC 90:3", "C 30005:1" } << QStringList{ "OC 90:3", "W 712:2" } << false
+        << "Derselbe Warenkorb wurde vorher schon gesendet: am 10.03.2026 um 09:00 Uhr mit anderen Positionen (C 30005 "
+           "(1 Stück): in diesem Senden nicht mehr dabei; W 712 (2 Stück): in diesem Senden neu).";
+}
+
+// A send that went over an earlier one of the same basket keeps that send's
+// record, its lines and the order it took; the account names a changed
+// quantity as changed, and what an older version kept is still read as it
+// was meant. The lines ordered again after a send of unknown outcome, and
+// the order a record took, stay with the record.
+void TestKordoVersandVermerk::fruehereSendungen()
+{
+    QFETCH(QStringList, vorher);
+    QFETCH(QStringList, jetzt);
+    QFETCH(bool, alt);
+    QFETCH(QString, satz);
+    const auto fuelle = [](KordoVersandVermerk &vermerk, const QStringList &zeilen) {
+        int id = 0;
+        for (const QString &zeile : zeilen)
+            vermerk.addZeile(++id * 100 + zeile.size(), zeile.section(QLatin1Char(':'), 0, 0),
+                             Menge(zeile.section(QLatin1Char(':'), 1).toDouble()));
+    };
+    TzClock::setJetzt(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
+    KordoVersandVermerk erster = KordoVersandVermerk::erstelle(KordoVersandVermerk::Auftrag, QStringLiteral("Lager"));
+    fuelle(erster, vorher);
+    erster.beginne();
+    erster.setUnbekannt(QStringLiteral("Zeitüberschreitung"));
+    erster.setGenommen(5125, QStringLiteral("A-5125 vom 10.03.2026 09:00: OC 90 (3 Stück)"));
+    TzClock::setJetzt(QDateTime(QDate(2026, 3, 10), QTime(9, 30)));
+    KordoVersandVermerk zweiter = KordoVersandVermerk::erstelle(KordoVersandVermerk::Auftrag, QStringLiteral("Lager"));
+    fuelle(zweiter, jetzt);
+    zweiter.setFruehere(KordoVersandVermerk::get(erster.getId()));
+    zweiter.beginne();
+    if (alt) {
+        // As the previous version wrote it: when the earlier send began, and
+        // what was there then; nothing of its record, lines or order.
+        TzSettings *store = PelmoraClientSettings::getTzSettings();
+        const QString schluessel = QStringLiteral("Versandvermerk/") + zweiter.getId();
+        QJsonObject objekt = QJsonDocument::fromJson(store->getString(schluessel).toUtf8()).object();
+        QVERIFY(objekt.contains(QStringLiteral("fruehereangaben")));
+        objekt.remove(QStringLiteral("fruehereangaben"));
+        store->setString(schluessel, QString::fromUtf8(QJsonDocument(objekt).toJson(QJsonDocument::Compact)));
+    }
+    // Read back, written again (as any later change writes it) and read.
+    for (int runde = 0; runde < 2; ++runde) {
+        KordoVersandVermerk gelesen = KordoVersandVermerk::get(zweiter.getId());
+        QCOMPARE(gelesen.getSendungen(), 2);
+        QCOMPARE(gelesen.getFruehere(), QList<QDateTime>{ erster.getBeginn() });
+        QCOMPARE(gelesen.getFruehereIds(), alt ? QStringList() : QStringList{ erster.getId() });
+        QCOMPARE(gelesen.getFruehereAuftraege(),
+                 alt ? QStringList()
+                     : QStringList{ QStringLiteral("A-5125 vom 10.03.2026 09:00: OC 90 (3 Stück) aus dem Senden am "
+                                                   "10.03.2026 um 09:00 Uhr") });
+        const QString bericht = gelesen.getBericht();
+        QVERIFY2(bericht.contains(satz), qPrintable(bericht));
+        QVERIFY2(alt || !bericht.contains(QStringLiteral("Dieselben Positionen")), qPrintable(bericht));
+        gelesen.setErneutBestellt({ QStringLiteral("A-5130") });
+    }
+    QCOMPARE(KordoVersandVermerk::get(zweiter.getId()).getErneutBestellt(), QStringList{ QStringLiteral("A-5130") });
+    QCOMPARE(KordoVersandVermerk::get(erster.getId()).getGenommen(), 5125);
+    QCOMPARE(KordoVersandVermerk::get(erster.getId()).getGenommenText(),
+             QStringLiteral("A-5125 vom 10.03.2026 09:00: OC 90 (3 Stück)"));
 }
 
 QTEST_GUILESS_MAIN(TestKordoVersandVermerk)
