@@ -952,6 +952,11 @@ void PelmoraKordo::baueSitzung()
     // article from outside: an article looked up first would be thrown away
     // with its tab, and one handed over while the question is open too.
     m_warenkoerbe->bieteGespeicherteWarenkoerbeAn();
+    // An order that a send of unknown outcome made is shown among the
+    // pending documents while its account stands; the keys then come back to
+    // the basket the log-in put them in.
+    if (WidKordoArtikelAnfrage *erster = getWarenkorbReiter().value(0, nullptr))
+        erster->holeTastaturZurueck();
     if (!m_artikelnummer.isEmpty()) {
         KordoArtikelUebergabe artikel;
         artikel.artikelnummer = m_artikelnummer;

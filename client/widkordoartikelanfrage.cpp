@@ -388,6 +388,14 @@ void WidKordoArtikelAnfrage::zeigeSuchEnde(SuchEnde ende, int row)
     }
 }
 
+void WidKordoArtikelAnfrage::holeTastaturZurueck()
+{
+    if (isVisible())
+        return;
+    emit wantFocus(this);
+    zeigeSuchEnde(SuchEnde::Verlassen);
+}
+
 WidKordoArtikelAnfrage::SuchAbschluss::~SuchAbschluss()
 {
     if (m_tab->m_suchEnden == m_vorher)

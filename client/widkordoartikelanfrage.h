@@ -168,6 +168,13 @@ public:
     // the row, so that the user can type the quantity of a new article and
     // return to the number field with Enter.
     void focusMengeNachEingabe(int row) { zeigeSuchEnde(SuchEnde::NeueZeile, row); }
+    // A look or a question of a road showed another tab of the window (the
+    // order a send of unknown outcome may have made, in "Wartezustand"):
+    // once the road is over and shows nothing new, the clerk's keys come back
+    // to this tab, the number field as after a window of a look-up was left
+    // (F12 sends again, the next code is looked up here). Nothing happens
+    // while this tab is shown.
+    void holeTastaturZurueck();
 
     // While one lives, the tab takes lines in bulk (a file's lines): the
     // table is drawn, its columns fitted and the totals counted once, when

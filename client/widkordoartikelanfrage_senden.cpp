@@ -21,6 +21,7 @@
 #include "widgets/tzbusystatus.h"
 
 #include <QHeaderView>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <algorithm>
@@ -546,6 +547,14 @@ void WidKordoArtikelAnfrage::verwirfVersandVermerke(const QStringList &erklaert)
 
 void WidKordoArtikelAnfrage::sendWarenkorb(KordoWarenkorb &zuSenden)
 {
+    // The order a send of unknown outcome may have made is shown in its tab
+    // while the question about it stands: however the road ends, unless with
+    // new orders (which the window shows), the clerk's keys come back here.
+    bool neueAuftraege = false;
+    const auto tastatur = qScopeGuard([this, &neueAuftraege]() {
+        if (!neueAuftraege)
+            holeTastaturZurueck();
+    });
     // A send of this basket whose outcome is unknown may have made an order
     // already: the user sees first what the server says.
     QStringList bestaetigt;
@@ -765,6 +774,7 @@ void WidKordoArtikelAnfrage::sendWarenkorb(KordoWarenkorb &zuSenden)
     refreshSpalten();
     // The order's request and answer held several times the basket's memory.
     Tz::gibSpeicherZurueckSpaeter();
-    if (!auftragsIds.isEmpty())
+    neueAuftraege = !auftragsIds.isEmpty();
+    if (neueAuftraege)
         emit neueAuftraegeErzeugt(auftragsIds);
 }

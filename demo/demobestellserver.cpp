@@ -1443,15 +1443,15 @@ DemoBestellServer::Antwort DemoBestellServer::gutschrift(const Kunde &kunde, con
         beleg->setBestellnummer(anfrage.getBestellnummer());
         beleg->setKommission(anfrage.getKommission());
         for (const Rueckgabe &r : rueckgaben) {
-            const Preis einzel =
-                runde(mal(r.zeile.getPositionspreisNetto(), 1.0 / qMax(0.01, r.zeile.getMenge().toDouble())));
-            const Preis netto = runde(mal(einzel * r.menge, -1.0));
+            // What the client showed for the quantity going back, credited.
+            const PelmoraPosition::Betrag betrag = r.zeile.getBetrag(r.menge);
+            const Preis einzel = mal(betrag.einzelNetto, -1.0);
             PelmoraPosition zeile;
             zeile.setPosition(naechsteId(), r.zeile.getTyp(), PelmoraPosition::Geliefert, r.zeile.getArtikelId(),
                               r.menge, r.zeile.getArtikelnummer(), r.zeile.getBeschreibung(), r.zeile.getHersteller(),
-                              r.zeile.getHerstellernummer(false), 0, Preis(0.0), runde(mal(einzel, -1.0)),
-                              mitMwst(runde(mal(einzel, -1.0)), m_sortiment.getMwst()), netto,
-                              mitMwst(netto, m_sortiment.getMwst()), MehrwertSteuer(m_sortiment.getMwst()),
+                              r.zeile.getHerstellernummer(false), 0, Preis(0.0), einzel,
+                              mitMwst(einzel, r.zeile.getMwst()), mal(betrag.netto, -1.0), mal(betrag.brutto, -1.0),
+                              r.zeile.getMwst(),
                               Prozent(100.0), Prozent(100.0), Gewicht(0), true, false, false,
                               rueckgabe.getBelegnummer(), heute, QString(), heute, gutschrift.getBelegnummer(),
                               Menge(0.0), Prozent(0.0));

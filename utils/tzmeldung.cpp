@@ -92,12 +92,37 @@ QString dateiDialog(DateiDialogArt art, const QString &titel, const QString &ver
 // measures of the box leave them out.
 constexpr int FensterRahmen = 48;
 
+// The width Qt's box gives itself as it is shown (it fixes its size then, from
+// the screen and its layout): the layout's narrowest width; for a text too
+// long for one line there, half the screen (500 px at most) or the width of
+// its longest word, never more than the screen less 480 px (1000 px at most;
+// the whole screen up to 1024 px); at least as wide as its title. The text
+// gets what its icon, the margins and spacings leave of that width, which is
+// what its height is measured for.
+int boxBreite(QMessageBox *mb, QLabel *text, QGridLayout *raster, const QSize &schirm)
+{
+    const int grenze = schirm.width() <= 1024 ? schirm.width() : qMin(schirm.width() - 480, 1000);
+    const int halb = qMin(schirm.width() / 2, 500);
+    text->setWordWrap(false);
+    raster->activate();
+    int breite = raster->totalMinimumSize().width();
+    if (breite > halb) {
+        text->setWordWrap(true);
+        raster->activate();
+        breite = qMin(qMax(halb, raster->totalMinimumSize().width()), grenze);
+    }
+    const QFontMetrics titel(QApplication::font("QMdiSubWindowTitleBar"));
+    return qMax(breite, qMin(titel.horizontalAdvance(mb->windowTitle()) + 50, grenze));
+}
+
 // A box whose text would run beyond the screen (a list of every order of the
 // day) shows that text in a field that scrolls, as high as the screen allows
 // beside the rest of the box: its buttons stay on screen and reachable with
 // the mouse, and the text is read whole by scrolling. A box that fits is left
-// as Qt builds it. Qt's box lays its text into a grid and fixes its own size
-// from that grid when shown, so the field takes the text's place there.
+// as Qt builds it. Whether it fits is measured as Qt will size it, with its
+// buttons, its open list and the width its text really gets. Qt's box lays its
+// text into a grid and fixes its own size from that grid when shown, so the
+// field takes the text's place there.
 void passeAnBildschirm(QMessageBox *mb, QWidget *parent)
 {
     auto *text = mb->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"), Qt::FindDirectChildrenOnly);
@@ -110,10 +135,15 @@ void passeAnBildschirm(QMessageBox *mb, QWidget *parent)
         return;
     const QRect frei = schirm->availableGeometry();
     mb->ensurePolished();
+    const int boxbreite = boxBreite(mb, text, raster, frei.size());
+    raster->activate();
+    const int hoehe = raster->hasHeightForWidth() ? raster->totalHeightForWidth(boxbreite)
+                                                  : raster->totalMinimumSize().height();
+    if (hoehe + FensterRahmen <= frei.height())
+        return;
     // The width Qt gives a box's text before it widens it for long lines.
     const int breite = qMin(frei.width() / 2, 500);
     text->setWordWrap(true);
-    const int textHoehe = text->heightForWidth(breite);
     int zeile = 0;
     int spalte = 0;
     int zeilen = 1;
@@ -122,10 +152,6 @@ void passeAnBildschirm(QMessageBox *mb, QWidget *parent)
     raster->removeWidget(text);
     // Icon, buttons, the open list of a choice and the margins.
     const int platz = frei.height() - FensterRahmen - raster->totalMinimumSize().height();
-    if (textHoehe <= platz) {
-        raster->addWidget(text, zeile, spalte, zeilen, spalten);
-        return;
-    }
     auto *feld = new QScrollArea(mb);
     feld->setObjectName(QStringLiteral("TzMeldung_textfeld"));
     feld->setFrameShape(QFrame::NoFrame);
@@ -216,6 +242,10 @@ int fuehreAus(const Box &box, QWidget *parent)
         indexVon.insert(knopf, i);
         knopfVon.insert(i, knopf);
     }
+    // Qt would add its OK button only as the box shows, after its size was
+    // measured for the screen.
+    if (indexVon.isEmpty())
+        mb->addButton(QMessageBox::Ok);
     if (QAbstractButton *standard = knopfVon.value(box.defaultButton))
         mb->setDefaultButton(qobject_cast<QPushButton *>(standard));
     if (QAbstractButton *escape = knopfVon.value(box.escapeButton))

@@ -58,16 +58,6 @@ bool isTextZeile(const PelmoraPosition &position)
     return position.getTyp() == PelmoraPosition::Text || position.getTyp() == PelmoraPosition::Text2;
 }
 
-// The part of a line's amount that the quantity carries, in cents: what a
-// return of that quantity is worth. A line without a quantity keeps its amount.
-Preis anteil(const Preis &betrag, const Menge &gesamt, const Menge &teil)
-{
-    if (!gesamt.isPositive())
-        return betrag;
-    Preis wert = betrag / gesamt * teil;
-    return wert.runden(2);
-}
-
 } // namespace
 
 Menge KordoPositionsTable::leseRueckgabemenge(const QVariant &inhalt, const PelmoraPosition &position)
@@ -435,14 +425,13 @@ void KordoPositionsTable::setZeile(int row, const PelmoraPosition &position)
         }
 
         // In the returns the amounts are those of the quantity going back,
-        // not of the whole delivery.
-        Preis netto = position.getPositionspreisNetto();
+        // not of the whole delivery, as its credit note books them (the
+        // old-part tax has no net amount of its own).
         Preis brutto = position.getPositionspreisBrutto();
-        if (m_tabellenTyp == TypRueckgaben) {
-            netto = anteil(netto, position.getMenge(), position.getGutschriftsmenge());
-            brutto = anteil(brutto, position.getMenge(), position.getGutschriftsmenge());
-            if (position.getTyp() != PelmoraPosition::Altteilsteuer)
-                setPreis(row, SpNetto, netto, eins);
+        if (m_tabellenTyp == TypRueckgaben && position.getTyp() != PelmoraPosition::Altteilsteuer) {
+            const PelmoraPosition::Betrag betrag = position.getBetrag(position.getGutschriftsmenge());
+            brutto = betrag.brutto;
+            setPreis(row, SpNetto, betrag.netto, eins);
         }
 
         setPreis(row, SpBrutto, brutto, eins);

@@ -1,6 +1,7 @@
 #include "protocol/model/pelmoraposition.h"
 
 #include "protocol/model/xmlcodecs.h"
+#include "utils/steuersummen.h"
 #include "utils/tzdates.h"
 #include "utils/tzenums.h"
 #include "utils/tztexts.h"
@@ -249,6 +250,22 @@ Preis PelmoraPosition::getGesamtpreisBrutto() const
         summe.runden(2);
     }
     return summe;
+}
+
+PelmoraPosition::Betrag PelmoraPosition::getBetrag(const Menge &menge) const
+{
+    Betrag betrag;
+    betrag.einzelNetto = m_einzelpreisNetto;
+    if (m_menge.isPositive()) {
+        betrag.einzelNetto = m_positionspreisNetto / m_menge;
+        betrag.einzelNetto.runden(2);
+    }
+    SteuerSummen summen;
+    summen.addPosition(m_typ, SteuerSummen::Netto, betrag.einzelNetto, Preis(), menge, m_mwst, MehrwertSteuer::Normal,
+                       Preis(), Prozent::getHundert(), Prozent::getHundert(), 2);
+    betrag.netto = summen.getSumme();
+    betrag.brutto = summen.getSummeBrutto();
+    return betrag;
 }
 
 bool PelmoraPosition::isSame(const PelmoraPosition &other) const

@@ -153,6 +153,20 @@ public:
     // rounded to cents after each addition; 0 for kinds outside the goods value.
     Preis getGesamtpreisBrutto() const;
 
+    // What a quantity of this line is worth, as the credit note for its
+    // return books it: the net unit price (the net line price by the line's
+    // quantity, in cents), the net amount of the quantity at that price, in
+    // cents, and the gross amount with the VAT on that net at the line's rate,
+    // in cents (the totals' rule). Not a share of the line's gross price,
+    // which can differ by a cent.
+    struct Betrag
+    {
+        Preis einzelNetto;
+        Preis netto;
+        Preis brutto;
+    };
+    Betrag getBetrag(const Menge &menge) const;
+
     // The same line on the server (both ids above 0), or the very same object.
     bool isSame(const PelmoraPosition &other) const;
     bool isArtikel() const;

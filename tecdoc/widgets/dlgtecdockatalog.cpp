@@ -194,6 +194,8 @@ DlgTecDocKatalog::DlgTecDocKatalog(TecDocConnector *connector, QWidget *parent, 
     connect(ui->But_fahrzeug_auswahl, &QToolButton::clicked, this, &DlgTecDocKatalog::slotFahrzeugAuswahl);
     connect(ui->Baugruppen, &WidTecDocBaugruppen::baugruppeSelected, this, &DlgTecDocKatalog::slotBaugruppeSelected);
     connect(ui->Baugruppen, &WidTecDocBaugruppen::wantNeuLaden, this, &DlgTecDocKatalog::slotBaugruppenNeuLaden);
+    connect(ui->Baugruppen, &WidTecDocBaugruppen::baugruppeErneutGewaehlt, this,
+            &DlgTecDocKatalog::slotBaugruppeErneutGewaehlt);
     m_vorauseingabe = new TzVorauseingabe(ui->Combo_artikelnummer->lineEdit(), this, this);
     m_vorauseingabe->setSuchknopf(ui->But_suchen);
     connect(ui->Combo_artikelnummer, QOverload<int>::of(&QComboBox::activated), m_vorauseingabe,
@@ -326,7 +328,13 @@ void DlgTecDocKatalog::checkDatenVersion()
         setSpaltenEnabled(true);
         version = tr("unbekannt");
     }
-    ui->Lblv_dataversion->setText(ok ? version : QString());
+    m_datenVersionGeladen = ok;
+    QString ohneVersion;
+    if (!ok && m_connector && m_connector->hasFehler())
+        ohneVersion = m_connector->getStatusCode() == TecDocConnector::NichtGewartet
+                          ? tr("nicht geladen, nicht mehr auf die Antwort gewartet")
+                          : tr("nicht geladen, die Anfrage ist fehlgeschlagen");
+    ui->Lblv_dataversion->setText(ok ? version : ohneVersion);
 
     ui->WidFahrzeugInfo->hide();
     ui->WidFahrzeugInfo->clear();
@@ -434,7 +442,7 @@ void DlgTecDocKatalog::slotBaugruppenNeuLaden()
 {
     m_letzterFehlercode = TecDocConnector::KeinFehler;
     // Without the data version nothing was loaded yet: both are asked for.
-    if (ui->Lblv_dataversion->text().isEmpty()) {
+    if (!m_datenVersionGeladen) {
         checkDatenVersion();
         return;
     }
@@ -605,10 +613,33 @@ void DlgTecDocKatalog::slotFavoritenButtonClicked()
         if (id != 0)
             break;
     }
-    if (id >= 1) {
-        m_letzterFehlercode = TecDocConnector::KeinFehler;
+    if (id < 1)
+        return;
+    m_letzterFehlercode = TecDocConnector::KeinFehler;
+    // The favourite of the group chosen chooses nothing new.
+    if (id == ui->Baugruppen->getBaugruppenID(false))
+        slotBaugruppeErneutGewaehlt(id);
+    else
         ui->Baugruppen->selectBaugruppe(id);
-    }
+}
+
+void DlgTecDocKatalog::slotBaugruppeErneutGewaehlt(int id)
+{
+    const WidTecDocArtikelListe *liste = getArtikelListe();
+    if (liste && liste->isOhneAntwort() && liste->getBaugruppenID() == id && id >= 1)
+        sucheErneut(false, QString(), false);
+}
+
+void DlgTecDocKatalog::sucheErneut(bool nummernSuche, const QString &suchtext, bool alleEinspeiser)
+{
+    m_letzterFehlercode = TecDocConnector::KeinFehler;
+    if (nummernSuche)
+        ui->Combo_artikelnummer->setEditText(suchtext);
+    QPointer<DlgTecDocKatalog> self(this);
+    m_sucheMitAllenEinspeisern = alleEinspeiser;
+    artikelSuche(nummernSuche);
+    if (self)
+        m_sucheMitAllenEinspeisern = false;
 }
 
 bool DlgTecDocKatalog::isNummernSucheVon(const QObject *quelle) const
@@ -777,10 +808,17 @@ void DlgTecDocKatalog::artikelSuche(bool nummernSuche)
             merkeSuchnummer(suchtext);
 
         if (neueListe && !ok && connector == m_connector && connector->hasFehler()) {
-            // No answer is no "nothing found": the list says why it is empty.
-            neueListe->setHinweis(connector->getStatusCode() == TecDocConnector::NichtGewartet
-                                      ? tr("Die Suche wurde abgebrochen. %1").arg(connector->getFehlerText())
-                                      : tr("Die Suche ist fehlgeschlagen. %1").arg(connector->getFehlerText()));
+            // No answer is no "nothing found": the list says why it is empty,
+            // and "Erneut laden" searches the same once more.
+            neueListe->setOhneAntwort(connector->getStatusCode() == TecDocConnector::NichtGewartet
+                                          ? tr("Die Suche wurde abgebrochen. %1").arg(connector->getFehlerText())
+                                          : tr("Die Suche ist fehlgeschlagen. %1").arg(connector->getFehlerText()));
+            const bool alleEinspeiser = m_sucheMitAllenEinspeisern;
+            // Queued: the search replaces the list whose button was clicked.
+            const auto erneut = [this, nummernSuche, suchtext, alleEinspeiser]() {
+                sucheErneut(nummernSuche, suchtext, alleEinspeiser);
+            };
+            connect(neueListe, &WidTecDocArtikelListe::wantNeuLaden, this, erneut, Qt::QueuedConnection);
         } else if (neueListe) {
             const int ansicht = WidTecDocArtikelInfo::getListenAnsicht(settings && settings->isMinAnsicht());
             neueListe->setArtikel(artikel, modus, ansicht,

@@ -155,6 +155,13 @@ private:
     void merkeSuchnummer(const QString &suchtext);
     // The search itself; the caller tells which kind it is.
     void artikelSuche(bool nummernSuche);
+    // The same search once more, after one without an answer: the number
+    // (shown in its field again) or the group chosen, with the suppliers it
+    // had.
+    void sucheErneut(bool nummernSuche, const QString &suchtext, bool alleEinspeiser);
+    // The group was chosen once more (clicked while chosen, or its favourite):
+    // a list that brought no answer for it is searched again.
+    void slotBaugruppeErneutGewaehlt(int id);
     // Deletes retired lists that are idle and whose search has returned.
     void raeumeListenAuf();
     bool isNummernSucheVon(const QObject *sender) const;
@@ -173,6 +180,9 @@ private:
     int m_kundennummer = 0;
     QList<PelmoraConfigFahrzeugSuche> m_kundenFahrzeuge;
     bool m_sucheMitAllenEinspeisern = false;
+    // The data version came: the assembly groups can be asked for; without
+    // it, "Erneut laden" asks for both.
+    bool m_datenVersionGeladen = false;
     // What is typed after Enter (a scanner's next codes) until the search
     // has been shown: each code searched in its turn, none lost.
     TzVorauseingabe *m_vorauseingabe = nullptr;

@@ -76,6 +76,9 @@ WidTecDocArtikelListe::WidTecDocArtikelListe(TecDocConnector *connector, int bau
     ui->But_alle_einspeiser_suchen->hide();
     connect(ui->But_alle_einspeiser_suchen, &QPushButton::clicked, this,
             &WidTecDocArtikelListe::slotAlleEinspeiserSuchen);
+    ui->But_erneut_laden->setIcon(Tz::getIcon(Tz::IconAktualisieren));
+    ui->But_erneut_laden->hide();
+    connect(ui->But_erneut_laden, &QToolButton::clicked, this, &WidTecDocArtikelListe::wantNeuLaden);
     connect(ui->But_filter_einblenden, &QPushButton::clicked, this, &WidTecDocArtikelListe::slotFilterButton);
     connect(ui->But_filter_ausblenden, &QToolButton::clicked, this, &WidTecDocArtikelListe::slotFilterButton);
     connect(ui->Wid_sortierung, &WidTecDocArtikelSortierung::changed, this, &WidTecDocArtikelListe::slotSort);
@@ -213,8 +216,20 @@ void WidTecDocArtikelListe::zeigeKeineArtikel()
     setHinweis(tr("Es konnte kein passender Artikel gefunden werden."));
 }
 
+void WidTecDocArtikelListe::setOhneAntwort(const QString &text)
+{
+    setHinweis(text);
+    ui->But_erneut_laden->show();
+}
+
+bool WidTecDocArtikelListe::isOhneAntwort() const
+{
+    return ui->Stack->currentWidget() == ui->page_hinweis && !ui->But_erneut_laden->isHidden();
+}
+
 void WidTecDocArtikelListe::setHinweis(const QString &text)
 {
+    ui->But_erneut_laden->hide();
     ui->Lblv_hinweis->setText(text);
     ui->Stack->setCurrentWidget(ui->page_hinweis);
     if (!isHidden()) {

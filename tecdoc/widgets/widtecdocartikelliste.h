@@ -55,12 +55,19 @@ public:
     // shows only the articles the ordering server knows.
     int getArtikelModus() const { return m_artikelModus; }
     void setHinweis(const QString &text);
+    // The search brought no answer (the user left its wait, or it failed):
+    // the hint says why, with "Erneut laden" (wantNeuLaden) below it, until
+    // the list is filled or shows another hint.
+    void setOhneAntwort(const QString &text);
+    bool isOhneAntwort() const;
     void setKundennummer(int kundennummer);
     // Stops building and answering for good and hides the list.
     void abbrechen();
     // The host may delete the list only while this is false.
     bool isBusy() const;
     int getSuchArt() const { return m_suchArt; }
+    // The group the list was made for (0 for a number search).
+    int getBaugruppenID() const { return m_baugruppenID; }
     // Entries that are not hidden.
     int getAnzahl() const;
 
@@ -97,6 +104,8 @@ signals:
     void wantOENummer(QString nummer);
     void wantFahrzeug(TecDocFahrzeug::FahrzeugID fzid);
     void wantSucheMitAllenEinspeisern();
+    // "Erneut laden" under the hint of a search without an answer.
+    void wantNeuLaden();
 
 public slots:
     void slotShowKesvanArtikelInformation(TecDocArtikelWrapper tecdocartikel);

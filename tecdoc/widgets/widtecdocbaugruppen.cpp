@@ -17,8 +17,11 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QPointer>
+
+#include <utility>
 
 WidTecDocBaugruppen::WidTecDocBaugruppen(QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::WidTecDocBaugruppen>())
@@ -35,6 +38,19 @@ WidTecDocBaugruppen::WidTecDocBaugruppen(QWidget *parent)
             &WidTecDocBaugruppen::slotBaugruppenVolltextSuche);
     connect(ui->Tree_baugruppen, &TzTreeViewBase::selectionHasChanged, this,
             &WidTecDocBaugruppen::slotBaugruppeSelected);
+    // A click on the group chosen changes no selection: it is told apart by
+    // where the mouse went down, before the tree handles the press.
+    ui->Tree_baugruppen->viewport()->installEventFilter(this);
+    const auto erneut = [this](const QModelIndex &index) {
+        const TzTreeRecord *record = ui->Tree_baugruppen->getRecord(index);
+        if (record && record == ui->Tree_baugruppen->getCurrentRecord())
+            emit baugruppeErneutGewaehlt(record->getItemInteger(SpalteID)->getInteger());
+    };
+    connect(ui->Tree_baugruppen, &QAbstractItemView::clicked, this, [this, erneut](const QModelIndex &index) {
+        if (std::exchange(m_klickAufGewaehlte, false))
+            erneut(index);
+    });
+    connect(ui->Tree_baugruppen, &QAbstractItemView::doubleClicked, this, erneut);
     connect(ui->But_hersteller, &QToolButton::clicked, this,
             &WidTecDocBaugruppen::slotBaugruppenHerstellerVerwaltung);
     ui->But_baugruppen_laden->setIcon(Tz::getIcon(Tz::IconAktualisieren));
@@ -58,7 +74,20 @@ WidTecDocBaugruppen::WidTecDocBaugruppen(QWidget *parent)
     tree->setColumnVisible(SpalteSichtbar, false);
 }
 
-WidTecDocBaugruppen::~WidTecDocBaugruppen() = default;
+WidTecDocBaugruppen::~WidTecDocBaugruppen()
+{
+    ui->Tree_baugruppen->viewport()->removeEventFilter(this);
+}
+
+bool WidTecDocBaugruppen::eventFilter(QObject *objekt, QEvent *event)
+{
+    if (objekt == ui->Tree_baugruppen->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const TzTreeRecord *aktuell = ui->Tree_baugruppen->getCurrentRecord();
+        const QModelIndex index = ui->Tree_baugruppen->indexAt(static_cast<QMouseEvent *>(event)->pos());
+        m_klickAufGewaehlte = aktuell && ui->Tree_baugruppen->getRecord(index) == aktuell;
+    }
+    return QWidget::eventFilter(objekt, event);
+}
 
 void WidTecDocBaugruppen::setConnector(TecDocConnector *connector, const QSet<int> &einspeiserIds)
 {

@@ -76,9 +76,14 @@ signals:
     void baugruppenEinspeiserChanged(QMap<int, QList<int>> konfiguration);
     // "Erneut laden" after a load without an answer.
     void wantNeuLaden();
+    // The group chosen was clicked (or double clicked) once more: nothing
+    // changes in the tree, and the window decides whether that searches it
+    // again.
+    void baugruppeErneutGewaehlt(int baugruppenid);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *objekt, QEvent *event) override;
 
 private:
     TzTreeRecord *neuerRecord(TzTreeRecord *vater, int id, const QString &name, bool sichtbar);
@@ -90,4 +95,6 @@ private:
     QMap<int, TecDocBaugruppe> m_baugruppen;
     TecDocFahrzeug::FahrzeugID m_fahrzeugId;
     bool m_aktionen = false;
+    // The mouse went down on the group already chosen.
+    bool m_klickAufGewaehlte = false;
 };

@@ -71,6 +71,7 @@ WidTecDocBaugruppenEinspeiser::WidTecDocBaugruppenEinspeiser(QWidget *parent)
     connect(ui->But_einspeiser_runter, &QToolButton::clicked, ui->Wid_linksrechts,
             &WidAuswahlLinksRechts::slotSwapCurrentPositivDown);
     connect(menu, &QMenu::triggered, this, &WidTecDocBaugruppenEinspeiser::slotAktion);
+    connect(ui->Baugruppen, &WidTecDocBaugruppen::wantNeuLaden, this, &WidTecDocBaugruppenEinspeiser::lade);
 }
 
 WidTecDocBaugruppenEinspeiser::~WidTecDocBaugruppenEinspeiser() = default;
@@ -80,20 +81,34 @@ void WidTecDocBaugruppenEinspeiser::setConnector(TecDocConnector *connector,
                                                  const QSet<int> &einspeiserIds)
 {
     m_connector = connector;
+    m_fahrzeug = fahrzeug;
+    m_einspeiserIds = einspeiserIds;
+    lade();
+}
+
+void WidTecDocBaugruppenEinspeiser::lade()
+{
     QPointer<WidTecDocBaugruppenEinspeiser> self(this);
-    ui->Baugruppen->setConnector(connector, einspeiserIds);
-    m_geladen = ui->Baugruppen->loadBaugruppen(false, fahrzeug, false, QSet<int>());
+    ui->Baugruppen->setConnector(m_connector, m_einspeiserIds);
+    m_geladen = ui->Baugruppen->loadBaugruppen(false, m_fahrzeug, false, QSet<int>());
     if (!self || !m_connector)
         return;
 
     bool ok = false;
+    const QPointer<TecDocConnector> connector = m_connector;
     QList<QPair<int, QString>> einspeiser = m_connector->getEinspeiser(ok);
     if (!self)
         return;
-    if (!einspeiserIds.isEmpty()) {
+    // No supplier to choose is not what the service offers (a tree not
+    // loaded says so already, and its "Erneut laden" asks for both).
+    if (!ok && m_geladen)
+        ui->Baugruppen->zeigeNichtGeladen(TecDocConnector::getOhneAntwortText(
+            connector, !connector || connector->getStatusCode() == TecDocConnector::NichtGewartet,
+            tr("Die Einspeiser wurden nicht geladen. %1"), tr("Die Einspeiser konnten nicht geladen werden. %1")));
+    if (!m_einspeiserIds.isEmpty()) {
         einspeiser.erase(std::remove_if(einspeiser.begin(), einspeiser.end(),
-                                        [&einspeiserIds](const QPair<int, QString> &paar) {
-                                            return !einspeiserIds.contains(paar.first);
+                                        [this](const QPair<int, QString> &paar) {
+                                            return !m_einspeiserIds.contains(paar.first);
                                         }),
                          einspeiser.end());
     }

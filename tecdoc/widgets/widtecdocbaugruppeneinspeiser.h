@@ -59,11 +59,16 @@ signals:
     void changed();
 
 private:
+    // The groups and the suppliers, asked for; a load without an answer says
+    // so above the tree, whose "Erneut laden" asks for both again.
+    void lade();
     void importieren();
     int getAktuelleBaugruppe() const;
 
     std::unique_ptr<Ui::WidTecDocBaugruppenEinspeiser> ui;
     TecDocConnector *m_connector = nullptr;
+    TecDocFahrzeug::FahrzeugID m_fahrzeug;
+    QSet<int> m_einspeiserIds;
     QMap<int, QList<int>> m_einspeiserVorgaben;
     QMap<int, int> m_sortierungVorgaben;
     bool m_sortierung = false;

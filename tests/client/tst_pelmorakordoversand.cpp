@@ -317,10 +317,11 @@ void TestPelmoraKordoVersand::unterbrochenerVersand()
                                                                "N-12 (1 Stück).")),
                  qPrintable(frage.texte().first()));
         QCOMPARE(m_server.empfangen(QStringLiteral("createauftrag")).size(), auftraege);
-        // The order is shown where the clerk finds it.
+        // The order is where the clerk finds it; once the question is
+        // answered, the window is back at the basket he sends from.
         auto *wartezustand = fenster.findChild<WidKordoWartezustand *>(QStringLiteral("Wartezustand"));
         QCOMPARE(fenster.findChild<QTabWidget *>(QStringLiteral("TabWid"))->currentWidget(),
-                 wartezustand->parentWidget());
+                 static_cast<QWidget *>(reiter));
         QCOMPARE(wartezustand->getAktuellerBeleg()->getBelegnummer(), QStringLiteral("A-5144"));
         QCOMPARE(reiter->getVersandVermerke(), QStringList{ id });
     }

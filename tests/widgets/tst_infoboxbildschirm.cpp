@@ -29,6 +29,8 @@ private slots:
     void initTestCase();
     void passtAufDenBildschirm_data();
     void passtAufDenBildschirm();
+    void jedeArtPasstAufDenBildschirm_data();
+    void jedeArtPasstAufDenBildschirm();
 };
 
 namespace {
@@ -57,6 +59,8 @@ struct Gesehen
     bool endeLesbar = false;
 };
 
+constexpr int TitelLeiste = 30;
+
 // Looks at the next modal box once the window system shows it, then clicks
 // the button with that caption with the mouse where it is on the screen.
 void pruefeUndKlicke(Gesehen *g, const QString &knopfText, const QString &bild)
@@ -72,6 +76,14 @@ void pruefeUndKlicke(Gesehen *g, const QString &knopfText, const QString &bild)
         FensterPruefung::speichereBild(box, bild);
         g->befunde << FensterPruefung::zuGross(box) << FensterPruefung::ueberDenRand(box);
         g->frei = box->screen()->availableGeometry();
+        // On a desktop the window manager adds a title bar above the box
+        // (openbox some 25 px), which this bare X server leaves out.
+        if (box->height() + TitelLeiste > g->frei.height())
+            g->befunde << QStringLiteral("the box is %1 px high: with a title bar of %2 px more than the "
+                                         "screen's %3 px")
+                              .arg(box->height())
+                              .arg(TitelLeiste)
+                              .arg(g->frei.height());
         QAbstractButton *gesucht = nullptr;
         for (QAbstractButton *b : box->buttons()) {
             if (Tz::ohneKuerzel(b->text()) == knopfText)
@@ -99,6 +111,36 @@ void pruefeUndKlicke(Gesehen *g, const QString &knopfText, const QString &bild)
         if (box)
             box->done(0);
     });
+}
+
+// The question at a customer's log-in whether baskets stored for another
+// customer are taken over, with its account of the sends of those baskets
+// whose outcome is unknown: a paragraph of prose for each, which wraps
+// differently at every width the box might give it.
+QString uebernahmeFrage(int sendungen)
+{
+    QStringList punkte;
+    for (int i = 0; i < sendungen; ++i)
+        punkte << QStringLiteral("Warenkorb \"Lager %1\", gesendet am 17.12.2026 um 10:%2 Uhr (3 × OC 90 Ölfilter, "
+                                 "1 × 0 986 479 R58 Bremsscheibe). Gesendet für Kunde 4711 (Profil \"Demo\"). Im "
+                                 "Wartezustand stehen mit den Positionen 3 × OC 90, 1 × 0 986 479 R58 nur Aufträge, "
+                                 "die nicht aus diesem Senden stammen: A-%3 vom 17.12.2026 (von diesem Programm "
+                                 "gesendet).")
+                      .arg(i + 1)
+                      .arg(10 + i)
+                      .arg(5125 + i);
+    return QStringLiteral("Für andere Kunden sind Warenkörbe gespeichert:")
+           + Tz::listToHtml({QStringLiteral("Lager, %1 Positionen, Senden unterbrochen, Ergebnis unbekannt (Kunde "
+                                            "4711, Profil \"Demo\")")
+                                 .arg(2 * sendungen)},
+                            Tz::HtmlListePunkte)
+           + QStringLiteral("Positionen dieser Warenkörbe gingen an den Server, ohne dass bekannt wurde, ob dort ein "
+                            "Auftrag angelegt wurde:")
+           + Tz::listToHtml(punkte, Tz::HtmlListePunkte)
+           + QStringLiteral("Werden sie übernommen, nehmen sie diese Frage mit: bevor sie erneut gesendet werden, "
+                            "sieht Pelmora kordo beim Kunden des Sendens nach.<br><br>Sie bleiben für diese Kunden "
+                            "gespeichert und werden bei deren Anmeldung angeboten. Sollen sie stattdessen für den "
+                            "Kunden 4712 (Profil \"Demo Autohaus Tal\") geladen werden?");
 }
 
 } // namespace
@@ -161,6 +203,80 @@ void TestInfoBoxBildschirm::passtAufDenBildschirm()
     QCOMPARE(g.text, box.text);
     QCOMPARE(g.gescrollt, scrollt);
     QVERIFY(g.endeLesbar);
+}
+
+void TestInfoBoxBildschirm::jedeArtPasstAufDenBildschirm_data()
+{
+    QTest::addColumn<int>("art");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::addColumn<QString>("knopf");
+    QTest::addColumn<int>("antwort");
+
+    const auto art = [](TzMeldung::BoxArt a) { return static_cast<int>(a); };
+    // The take-over question itself: two answers of the program's own.
+    QTest::newRow("Frage mit eigenen Knöpfen")
+        << art(TzMeldung::BoxArt::Information)
+        << QStringList{QStringLiteral("&Gespeichert lassen"), QStringLiteral("Für Kunden 4712 &übernehmen")}
+        << QStringLiteral("Für Kunden 4712 übernehmen") << 1;
+    QTest::newRow("Warnung mit drei Knöpfen")
+        << art(TzMeldung::BoxArt::Warnung)
+        << QStringList{QStringLiteral("&Trotzdem senden"), QStringLiteral("&Wartezustand anzeigen"),
+                       QStringLiteral("&Abbrechen")}
+        << QStringLiteral("Abbrechen") << 2;
+    // No text of its own: Qt's OK button, which answers with the escape
+    // index; it too must stay on the screen.
+    QTest::newRow("Information mit OK") << art(TzMeldung::BoxArt::Information) << QStringList() << QStringLiteral("OK")
+                                        << -1;
+    QTest::newRow("Fehler mit OK") << art(TzMeldung::BoxArt::Fehler) << QStringList() << QStringLiteral("OK") << -1;
+}
+
+// However long the text, from a few lines to well beyond the screen, and
+// wherever the box switches to a scrolling field: the box of every kind stays
+// on the screen, the button is clicked with the mouse and the end of the text
+// can be read. The steps between the texts are a paragraph and a line, so
+// the border cases are among them whatever the font.
+void TestInfoBoxBildschirm::jedeArtPasstAufDenBildschirm()
+{
+    QFETCH(int, art);
+    QFETCH(QStringList, buttons);
+    QFETCH(QString, knopf);
+    QFETCH(int, antwort);
+
+    // The take-over question with 1 to 16 sends, a paragraph each; then a
+    // list of orders a line each, 25 to 45 of them, finer than the height of
+    // a button.
+    QList<QPair<QString, QString>> faelle;
+    for (int sendungen = 1; sendungen <= 16; ++sendungen)
+        faelle.append({QStringLiteral("%1 Sendungen").arg(sendungen), uebernahmeFrage(sendungen)});
+    for (int zeilen = 25; zeilen <= 45; ++zeilen) {
+        QStringList liste;
+        for (int i = 0; i < zeilen; ++i)
+            liste << QStringLiteral("A-%1 vom 17.12.2026").arg(5125 + i);
+        const QString text = QStringLiteral("Im Wartezustand stehen diese Aufträge:")
+                             + Tz::listToHtml(liste, Tz::HtmlListePunkte);
+        faelle.append({QStringLiteral("%1 Zeilen").arg(zeilen), text});
+    }
+    for (const auto &text : qAsConst(faelle)) {
+        TzMeldung::Box box = TzMeldung::beschreibe(static_cast<TzMeldung::BoxArt>(art), text.second, buttons.value(0),
+                                                   buttons.value(1), buttons.value(2), 0,
+                                                   buttons.isEmpty() ? -1 : buttons.size() - 1);
+        Gesehen g;
+        pruefeUndKlicke(&g, knopf,
+                        QStringLiteral("infobox_%1_%2").arg(QString::fromUtf8(QTest::currentDataTag()), text.first));
+        const int ergebnis = TzMeldung::zeige(box);
+        const QString fall = text.first + QStringLiteral(": ");
+        QVERIFY2(g.da, qPrintable(fall + QStringLiteral("no box")));
+        QVERIFY2(g.befunde.isEmpty(), qPrintable(fall + g.befunde.join(QLatin1Char('\n'))));
+        QVERIFY2(g.frei.contains(g.knopf), qPrintable(fall + QStringLiteral("\"%1\" at %2,%3 %4×%5 px")
+                                                                 .arg(knopf)
+                                                                 .arg(g.knopf.x())
+                                                                 .arg(g.knopf.y())
+                                                                 .arg(g.knopf.width())
+                                                                 .arg(g.knopf.height())));
+        QVERIFY2(ergebnis == antwort, qPrintable(fall + QStringLiteral("answered %1").arg(ergebnis)));
+        QCOMPARE(g.text, box.text);
+        QVERIFY2(g.endeLesbar, qPrintable(fall + QStringLiteral("the end of the text cannot be read")));
+    }
 }
 
 QTEST_MAIN(TestInfoBoxBildschirm)

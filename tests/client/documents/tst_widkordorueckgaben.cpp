@@ -720,11 +720,14 @@ void TestWidKordoRueckgaben::amountsFollowTheReturnQuantity_data()
     QTest::newRow("all open, all back") << "2" << "2" << "" << "204,34" << "243,16";
     QTest::newRow("all open, one back") << "2" << "2" << "1" << "102,17" << "121,58";
     QTest::newRow("one of two open") << "2" << "1" << "" << "102,17" << "121,58";
-    QTest::newRow("three of four back") << "4" << "4" << "3" << "306,51" << "364,74";
+    // The VAT on the net of three (306,51 + 58,24), not three quarters of
+    // the line's gross (486,32): what the credit note books.
+    QTest::newRow("three of four back") << "4" << "4" << "3" << "306,51" << "364,75";
 }
 
 // A line's net and gross amounts in "Rückgaben" are those of the quantity
-// going back, not of the whole delivery.
+// going back, not of the whole delivery: the net of that quantity and the
+// VAT on it, each in cents.
 void TestWidKordoRueckgaben::amountsFollowTheReturnQuantity()
 {
     QFETCH(QString, geliefert);

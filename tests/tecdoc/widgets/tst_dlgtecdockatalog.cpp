@@ -21,6 +21,7 @@
 #include "widgets/tzvorauseingabe.h"
 #include "widgets/tzwartedialog.h"
 #include "widgets/views/tztable.h"
+#include "widgets/views/tztreeview.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -222,6 +223,8 @@ private slots:
     void gruppensucheOhneAntwort();
     void nummernSucheNichtMehrGewartet();
     void gruppensucheNichtMehrGewartet();
+    void sucheOhneAntwortErneut_data();
+    void sucheOhneAntwortErneut();
     void baumNichtGewartet_data();
     void baumNichtGewartet();
     void neuesFahrzeugEinWarten();
@@ -1359,6 +1362,105 @@ void TestDlgTecDocKatalog::gruppensucheNichtMehrGewartet()
     QVERIFY(artikelNummern(dlg->getArtikelListe()).isEmpty());
 }
 
+void TestDlgTecDocKatalog::sucheOhneAntwortErneut_data()
+{
+    QTest::addColumn<QString>("suche"); // "gruppe" 3 (Bremsscheibe), or "nummer" 0986
+    QTest::addColumn<QString>("weg");   // how the user asks again
+
+    QTest::newRow("group, Erneut laden") << "gruppe" << "erneut";
+    QTest::newRow("group, a click on it") << "gruppe" << "klick";
+    QTest::newRow("group, a double click on it") << "gruppe" << "doppelklick";
+    QTest::newRow("group, its favourite") << "gruppe" << "favorit";
+    QTest::newRow("number, Erneut laden") << "nummer" << "erneut";
+}
+
+// The service is frozen while the articles of a group or a number are
+// searched, and the user leaves the wait. The list says that the search was
+// stopped, with "Erneut laden" in reach; once the service answers again, the
+// user gets the articles: with that button, or by choosing the group still
+// chosen once more (a click, a double click, its favourite), which changes
+// no selection. Before, the list stayed empty until another group was chosen
+// and then this one again.
+void TestDlgTecDocKatalog::sucheOhneAntwortErneut()
+{
+    QFETCH(QString, suche);
+    QFETCH(QString, weg);
+    auto dlg = fenster();
+    dlg->slotWantFahrzeug(pkw(5003));
+    QTRY_COMPARE(dlg->getBusyZaehler(), 0);
+    // The favourites around the brake disc: the pads chosen before it.
+    waehleBaugruppe(dlg.get(), 4);
+    QTRY_COMPARE(dlg->getBusyZaehler(), 0);
+    auto *nummer = kind<QComboBox>(dlg.get(), QStringLiteral("Combo_artikelnummer"));
+    m_server->clearRequests();
+    {
+        Frost frost(*m_server, { QStringLiteral("getArticles") }, [](const QString &, const QJsonObject &p) {
+            return !p.contains(QStringLiteral("assemblyGroupFacetOptions"));
+        });
+        if (suche == QLatin1String("gruppe"))
+            waehleBaugruppe(dlg.get(), 3);
+        else
+            WidgetEingabe::tippe(nummer->lineEdit(), QStringLiteral("0986\n"));
+        QTRY_COMPARE(frost.verlassen, 1);
+        QTRY_COMPARE(dlg->getBusyZaehler(), 0);
+        QCOMPARE(frost.gehalten, 1);
+    }
+    QCOMPARE(artikelSuchen().size(), 1);
+    WidTecDocArtikelListe *liste = dlg->getArtikelListe();
+    QCOMPARE(kind<QLabel>(liste, QStringLiteral("Lblv_hinweis"))->text(),
+             QStringLiteral("Die Suche wurde abgebrochen. Nicht mehr auf die Antwort von TecDoc-Server %1 gewartet.")
+                 .arg(m_server->getServer()));
+    QVERIFY(artikelNummern(liste).isEmpty());
+    auto *laden = liste->findChild<QAbstractButton *>(QStringLiteral("But_erneut_laden"));
+    if (weg == QLatin1String("erneut")) {
+        QVERIFY(laden && laden->isVisible() && laden->isEnabledTo(dlg.get()));
+        QCOMPARE(laden->text(), QStringLiteral("Erneut laden"));
+        dlg->resize(1366, 768);
+        WidgetEingabe::bild(dlg.get(), QStringLiteral("dlgtecdockatalog-suche-abgebrochen-") + suche);
+    }
+
+    // The service answers again.
+    auto *baum = kind<TzTreeView>(dlg.get(), QStringLiteral("Tree_baugruppen"));
+    const QRect zeile = baum->visualRect(baum->currentIndex());
+    if (weg == QLatin1String("erneut")) {
+        // The field holds another number by now: the list's search is the one repeated.
+        nummer->setEditText(QStringLiteral("W 712"));
+        QTest::mouseClick(laden, Qt::LeftButton);
+    } else if (weg == QLatin1String("klick")) {
+        QVERIFY(zeile.isValid());
+        QTest::mouseClick(baum->viewport(), Qt::LeftButton, Qt::NoModifier, zeile.center());
+    } else if (weg == QLatin1String("doppelklick")) {
+        QVERIFY(zeile.isValid());
+        // As the mouse gives it: a click, and the second press as a double click.
+        QTest::mousePress(baum->viewport(), Qt::LeftButton, Qt::NoModifier, zeile.center());
+        QTest::mouseRelease(baum->viewport(), Qt::LeftButton, Qt::NoModifier, zeile.center());
+        QTest::mouseDClick(baum->viewport(), Qt::LeftButton, Qt::NoModifier, zeile.center());
+        QTest::mouseRelease(baum->viewport(), Qt::LeftButton, Qt::NoModifier, zeile.center());
+    } else {
+        QPushButton *favorit = nullptr;
+        const auto *favoriten = kind<QGroupBox>(dlg.get(), QStringLiteral("Group_favoriten"));
+        for (QPushButton *b : favoriten->findChildren<QPushButton *>()) {
+            if (b->text() == QLatin1String("Bremsscheibe"))
+                favorit = b;
+        }
+        QVERIFY(favorit && favorit->isVisible() && favorit->isChecked());
+        WidgetEingabe::klicke(favorit);
+    }
+    QTRY_COMPARE(artikelSuchen().size(), 2);
+    QTRY_COMPARE(dlg->getBusyZaehler(), 0);
+    const QJsonObject wieder = artikelSuchen().last().parameter;
+    if (suche == QLatin1String("gruppe"))
+        QCOMPARE(wieder.value(QStringLiteral("assemblyGroupNodeIds")).toInt(), 3);
+    else
+        QCOMPARE(wieder.value(QStringLiteral("searchQuery")).toString(), QStringLiteral("0986"));
+    QTRY_VERIFY(!artikelNummern(dlg->getArtikelListe()).isEmpty());
+    QVERIFY(!kind<QLabel>(dlg->getArtikelListe(), QStringLiteral("Lblv_hinweis"))->isVisible());
+    // Once more is no third search.
+    if (weg == QLatin1String("klick"))
+        QTest::mouseClick(baum->viewport(), Qt::LeftButton, Qt::NoModifier, zeile.center());
+    QCOMPARE(artikelSuchen().size(), 2);
+}
+
 void TestDlgTecDocKatalog::baumNichtGewartet_data()
 {
     QTest::addColumn<QString>("weg");
@@ -1407,6 +1509,11 @@ void TestDlgTecDocKatalog::baumNichtGewartet()
     QCOMPARE(zeile->text(), text);
     auto *laden = kind<QToolButton>(baum, QStringLiteral("But_baugruppen_laden"));
     QVERIFY(laden && laden->isVisible() && laden->isEnabled() && laden->isEnabledTo(dlg.get()));
+    // The data version left says so beside its caption, never a blank.
+    auto *version = kind<QLabel>(dlg.get(), QStringLiteral("Lblv_dataversion"));
+    QCOMPARE(version->text(), weg == QLatin1String("oeffnen")
+                                  ? QStringLiteral("nicht geladen, nicht mehr auf die Antwort gewartet")
+                                  : QStringLiteral("0724"));
     if (weg == QLatin1String("fahrzeug")) {
         QCOMPARE(m_lauf.benutzer->meldungen, QStringList{ text });
         QCOMPARE(kind<QLabel>(dlg->getArtikelListe(), QStringLiteral("Lblv_hinweis"))->text(), text);

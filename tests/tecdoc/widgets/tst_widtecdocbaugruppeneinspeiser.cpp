@@ -12,6 +12,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QToolButton>
+
+#include <algorithm>
 
 using ID = TecDocFahrzeug::FahrzeugID;
 using Vorgaben = QMap<int, QList<int>>;
@@ -34,6 +37,7 @@ private slots:
     void importFremdeDatei();
     void zuruecksetzen();
     void dialogOhneBaugruppen();
+    void einspeiserOhneAntwort();
 
 private:
     QRadioButton *radio(const QString &name) const
@@ -275,6 +279,33 @@ void TestWidTecDocBaugruppenEinspeiser::dialogOhneBaugruppen()
     QVERIFY(dialog.isRejected());
     QVERIFY(m_katalog.meldungen.contains(QStringLiteral("Fehler: Die Baugruppen konnten nicht geladen werden.")));
     QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+}
+
+// The suppliers brought no answer while the groups came: the editor says
+// so above the tree instead of offering no supplier, and its "Erneut laden"
+// fills the chooser once the service answers.
+void TestWidTecDocBaugruppenEinspeiser::einspeiserOhneAntwort()
+{
+    m_katalog.server.setAntwort(QStringLiteral("getBrands"), TestTecDocServer::fehler(500));
+    auto connector = m_katalog.connector();
+    WidTecDocBaugruppenEinspeiser editor;
+    editor.setConnector(connector.get(), ID(TecDocFahrzeug::PKW, 0), QSet<int>{ 7, 21, 30 });
+    auto *baum = editor.findChild<WidTecDocBaugruppen *>(QStringLiteral("Baugruppen"));
+    auto *auswahl = editor.findChild<WidAuswahlLinksRechts *>(QStringLiteral("Wid_linksrechts"));
+    QVERIFY(editor.hasBaugruppen());
+    QVERIFY(baum->isNichtGeladen());
+    QVERIFY2(baum->getNichtGeladenText().startsWith(QStringLiteral("Die Einspeiser konnten nicht geladen werden.")),
+             qPrintable(baum->getNichtGeladenText()));
+    QVERIFY(auswahl->getNegativIds().isEmpty());
+
+    m_katalog.server.setAntwort(QStringLiteral("getBrands"),
+                                TestTecDocServer::json(BaugruppenTestHilfe::einspeiser()));
+    QTest::mouseClick(baum->findChild<QToolButton *>(QStringLiteral("But_baugruppen_laden")), Qt::LeftButton);
+    QVERIFY(!baum->isNichtGeladen());
+    QVERIFY(editor.hasBaugruppen());
+    QList<int> ids = auswahl->getNegativIds() + auswahl->getPositivIds();
+    std::sort(ids.begin(), ids.end());
+    QCOMPARE(ids, QList<int>({ 7, 21, 30 }));
 }
 
 QTEST_MAIN(TestWidTecDocBaugruppenEinspeiser)

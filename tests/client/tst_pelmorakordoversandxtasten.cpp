@@ -1,0 +1,332 @@
+#include "client/documents/dlgkordobestellen.h"
+#include "client/documents/widkordowartezustand.h"
+#include "client/pelmorakordo.h"
+#include "client/widkordoartikelanfrage.h"
+#include "protocol/client/kordosettings.h"
+#include "protocol/client/kordoversandvermerk.h"
+#include "tests/client/basket/warenkorbtesthilfe.h"
+#include "tests/client/anfragereitertesthilfe.h"
+#include "tests/client/documents/bestellentesthilfe.h"
+#include "tests/client/documents/reitertesthilfe.h"
+#include "tests/support/xtastatur.h"
+#include "utils/tzwarten.h"
+
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+// A basket whose send is of unknown outcome, in the main window against the
+// loopback ordering server, driven by a clerk through the X server: the
+// order that send may have made is shown in "Wartezustand" while the
+// question about it stands, and once the question (and the order dialog it
+// may lead to) is over, the clerk's keys are in the basket again: F12 sends
+// the basket, a code he types or scans is looked up there, none lands in the
+// search of the pending documents. The same after the log-in that names the
+// order such a send made.
+namespace {
+
+using Antwort = TestPelmoraServer::Antwort;
+using AnfrageReiterTest::AnfrageServer;
+using BestellTest::Form;
+using WidgetEingabe::imNaechstenDialog;
+
+// What the answer to the question after F12 is, and how its order dialog
+// ends.
+enum class Weg { NichtSenden, TrotzdemEscape, TrotzdemAbbrechen };
+
+// Presses and releases the key (its X name) through the X server.
+void drueckeTaste(XTastatur &tastatur, const QString &taste)
+{
+    tastatur.druecke({ { taste, true }, { taste, false } });
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Weg)
+
+class TestPelmoraKordoVersandXTasten : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void tastenNachDerFrage_data();
+    void tastenNachDerFrage();
+    void tastenNachDerAnmeldung_data();
+    void tastenNachDerAnmeldung();
+
+private:
+    // The window logged in, shown and with the keyboard in its basket's
+    // number field.
+    bool zeigeAngemeldet();
+    // The basket of two of N-11 and one of N-12 sent, the server making the
+    // order and closing the connection before it answers.
+    bool sendeOhneAntwort();
+    WidKordoArtikelAnfrage *reiter() const { return m_fenster->getWarenkorbReiter().value(0); }
+    QLineEdit *nummernfeld() const
+    {
+        return reiter() ? reiter()->findChild<QLineEdit *>(QStringLiteral("Lineed_artikelnummer")) : nullptr;
+    }
+    QTabWidget *reiterleiste() const { return m_fenster->findChild<QTabWidget *>(QStringLiteral("TabWid")); }
+    WidKordoWartezustand *wartezustand() const
+    {
+        return m_fenster->findChild<WidKordoWartezustand *>(QStringLiteral("Wartezustand"));
+    }
+    // The numbers the basket looked up since the mark.
+    QStringList suchenSeit(int mark) const;
+    // The clerk types a code into where the keyboard is, and then F12: the
+    // code is looked up in the basket, F12 does what the basket's F12 does
+    // (f12: checks it once the key was read), and nothing reaches the search
+    // of the pending documents.
+    void pruefeTastenImKorb(int verzoegerungMs, const std::function<void()> &f12);
+
+    AnfrageServer m_server;
+    KordoSitzung::Vorgaben m_vorgaben;
+    std::unique_ptr<PelmoraKordo> m_fenster;
+    // The orders the server made, as it lists them among the pending documents.
+    QStringList m_angelegt;
+    // While set, the server makes the order and closes the connection.
+    bool m_ohneAntwort = false;
+    QList<TzMeldung::Box> m_boxen;
+    // The tab shown as each box came up.
+    QList<QWidget *> m_reiterBeiBox;
+    QList<int> m_antworten;
+};
+
+void TestPelmoraKordoVersandXTasten::initTestCase()
+{
+    if (!XTastatur::verfuegbar())
+        QFAIL("no X server with XTest: this test types through the X server");
+    ReiterTest::initProgramm();
+    QVERIFY(m_server.starte());
+    m_vorgaben.anmeldungVerzoegerung = -1;
+    m_vorgaben.beenden = [](int) {};
+    m_vorgaben.profilDialog = [](QWidget *) { return false; };
+    m_server.auftrag = [this](const TestPelmoraServer::Empfang &empfang) {
+        const QString beleg = AnfrageReiterTest::angelegterAuftrag(5144 + m_angelegt.size(), empfang);
+        m_angelegt << beleg;
+        if (m_ohneAntwort) {
+            Antwort antwort;
+            antwort.schliessen = true;
+            return antwort;
+        }
+        return Antwort::mitInhalt(QStringLiteral("<belegliste>") + beleg + QStringLiteral("</belegliste>"));
+    };
+    const AnfrageServer::AuftragsHandler artikel = m_server.weitere;
+    m_server.weitere = [this, artikel](const TestPelmoraServer::Empfang &empfang) {
+        if (empfang.requestKey == QLatin1String("beleganfrage"))
+            return Antwort::mitInhalt(QStringLiteral("<belegliste>") + m_angelegt.join(QString())
+                                      + QStringLiteral("</belegliste>"));
+        return artikel(empfang);
+    };
+    // No wait window comes between the clerk and his keys.
+    TzWarten::setAnzeigeVerzoegerung(60000);
+}
+
+void TestPelmoraKordoVersandXTasten::init()
+{
+    m_server.setzeZurueck(BestellTest::donnerstag());
+    m_server.setKonfiguration(BestellTest::konfiguration(QStringLiteral(R"(<verkaufspreis show="T"/>)")));
+    m_server.vergiss();
+    m_angelegt.clear();
+    m_ohneAntwort = false;
+    BestellTest::vergissEingaben();
+    // No basket, send record or document of this client's own from a row
+    // before.
+    WarenkorbTest::setzeStand({},
+                              { "Warenkorb", "WarenkorbSicherung", "WarenkorbBesitzer", "WarenkorbVersand",
+                                "Versandvermerk", "EigeneBelege" });
+    m_boxen.clear();
+    m_reiterBeiBox.clear();
+    m_antworten.clear();
+    TzMeldung::setBoxHook([this](const TzMeldung::Box &box) {
+        m_boxen << box;
+        m_reiterBeiBox << (m_fenster ? reiterleiste()->currentWidget() : nullptr);
+        const bool frage = box.buttons.size() > 1 && !box.buttons.at(1).isEmpty();
+        return frage && !m_antworten.isEmpty() ? m_antworten.takeFirst() : box.escapeButton;
+    });
+}
+
+void TestPelmoraKordoVersandXTasten::cleanup()
+{
+    m_fenster.reset();
+    TzMeldung::setBoxHook(TzMeldung::BoxHook());
+}
+
+QStringList TestPelmoraKordoVersandXTasten::suchenSeit(int mark) const
+{
+    QStringList liste;
+    for (const PelmoraArtikelAnfrage &anfrage : m_server.artikelAnfragen.mid(mark)) {
+        for (const int index : anfrage.getIndizes())
+            liste << anfrage.getSuchmuster(index).toUpper();
+    }
+    return liste;
+}
+
+bool TestPelmoraKordoVersandXTasten::zeigeAngemeldet()
+{
+    m_fenster = std::make_unique<PelmoraKordo>(m_vorgaben);
+    m_fenster->resize(1200, 700);
+    m_fenster->show();
+    m_fenster->slotAnmelden();
+    if (!QTest::qWaitFor([this]() { return reiter() && reiter()->isEnabled(); }, 10000))
+        return false;
+    m_fenster->activateWindow();
+    return XTastatur::warteAufTastatur(m_fenster.get(), 10000);
+}
+
+bool TestPelmoraKordoVersandXTasten::sendeOhneAntwort()
+{
+    reiter()->anfrageArtikel(QStringLiteral("N-11"), 1, QString(), Menge(2.0));
+    reiter()->anfrageArtikel(QStringLiteral("N-12"), 1, QString(), Menge(1.0));
+    m_ohneAntwort = true;
+    bool gesehen = false;
+    imNaechstenDialog<DlgKordoBestellen>(
+        reiter(),
+        [](DlgKordoBestellen *dlg) {
+            Form form(dlg);
+            form.waehle("Combo_zustellung", 4);
+            form.tippeInCombo("Combo_besteller", QStringLiteral("meyer"));
+            form.klicke("But_senden");
+        },
+        &gesehen);
+    QTest::mouseClick(reiter()->findChild<QToolButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
+    m_ohneAntwort = false;
+    return gesehen && m_angelegt.size() == 1 && reiter()->getVersandVermerke().size() == 1
+           && KordoVersandVermerk::get(reiter()->getVersandVermerke().first()).isUnbekannt();
+}
+
+void TestPelmoraKordoVersandXTasten::pruefeTastenImKorb(int verzoegerungMs, const std::function<void()> &f12)
+{
+    auto *suche = wartezustand()->findChild<QLineEdit *>(QStringLiteral("Lineed_volltextsuche"));
+    QVERIFY(suche);
+    const int mark = m_server.artikelAnfragen.size();
+    const int zeilen = reiter()->getWarenkorb().getAnzahl();
+    XTastatur tastatur;
+    tastatur.tippe(QStringLiteral("N-13\n"), verzoegerungMs);
+    QVERIFY(tastatur.warteBisAngekommen());
+    QTRY_COMPARE(suchenSeit(mark), QStringList{ "N-13" });
+    QTRY_COMPARE(reiter()->getWarenkorb().getAnzahl(), zeilen + 1);
+    QCOMPARE(suche->text(), QString());
+    QCOMPARE(reiterleiste()->currentWidget(), static_cast<QWidget *>(reiter()));
+    drueckeTaste(tastatur, QStringLiteral("F12"));
+    QVERIFY(tastatur.warteBisAngekommen());
+    f12();
+    QCOMPARE(suche->text(), QString());
+}
+
+void TestPelmoraKordoVersandXTasten::tastenNachDerFrage_data()
+{
+    QTest::addColumn<Weg>("weg");
+    QTest::addColumn<int>("verzoegerungMs"); // of the keys after it: a person's, a scanner's
+
+    QTest::newRow("Nicht senden, typed") << Weg::NichtSenden << 100;
+    QTest::newRow("Nicht senden, scanned") << Weg::NichtSenden << 3;
+    QTest::newRow("Trotzdem senden, Escape in the order dialog") << Weg::TrotzdemEscape << 100;
+    QTest::newRow("Trotzdem senden, Abbrechen in the order dialog") << Weg::TrotzdemAbbrechen << 3;
+}
+
+// F12 on a basket whose send is of unknown outcome: the order that send may
+// have made is shown while the question stands; after it, the keys go on in
+// the basket.
+void TestPelmoraKordoVersandXTasten::tastenNachDerFrage()
+{
+    QFETCH(Weg, weg);
+    QFETCH(int, verzoegerungMs);
+    QVERIFY(zeigeAngemeldet());
+    QVERIFY(sendeOhneAntwort());
+    m_fenster->activateWindow();
+    QVERIFY(XTastatur::warteAufTastatur(m_fenster.get(), 10000));
+    nummernfeld()->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(nummernfeld()->hasFocus());
+
+    const int boxen = m_boxen.size();
+    m_antworten = { weg == Weg::NichtSenden ? 1 : 0 };
+    bool dialog = false;
+    XTastatur tastatur;
+    if (weg != Weg::NichtSenden) {
+        imNaechstenDialog<DlgKordoBestellen>(
+            reiter(),
+            [weg, &tastatur](DlgKordoBestellen *dlg) {
+                if (weg == Weg::TrotzdemAbbrechen) {
+                    Form(dlg).klicke("But_abbrechen");
+                    return;
+                }
+                QVERIFY(XTastatur::warteAufTastatur(dlg, 10000));
+                drueckeTaste(tastatur, QStringLiteral("Escape"));
+                QTRY_VERIFY(!dlg->isVisible());
+            },
+            &dialog);
+    }
+    drueckeTaste(tastatur, QStringLiteral("F12"));
+    QVERIFY(tastatur.warteBisAngekommen());
+    QTRY_VERIFY2(m_boxen.size() > boxen, qPrintable(QStringLiteral("F12 asked nothing")));
+    const QString frage = QStringLiteral("Dieser Warenkorb wurde schon einmal gesendet");
+    QVERIFY2(m_boxen.at(boxen).text.startsWith(frage), qPrintable(m_boxen.at(boxen).text));
+    // While the question stood, the order it names was shown.
+    QCOMPARE(m_reiterBeiBox.at(boxen), wartezustand()->parentWidget());
+    QCOMPARE(wartezustand()->getAktuellerBeleg()->getBelegnummer(), QStringLiteral("A-5144"));
+    if (weg != Weg::NichtSenden)
+        QTRY_VERIFY(dialog);
+    QCOMPARE(m_angelegt.size(), 1);
+
+    // The keys are the basket's: back in its tab, the number field.
+    QTRY_COMPARE(reiterleiste()->currentWidget(), static_cast<QWidget *>(reiter()));
+    QTRY_VERIFY(nummernfeld()->hasFocus());
+    // F12 is the basket's again: its send asks first what became of the
+    // send before. "Nicht senden".
+    const int danach = m_boxen.size();
+    m_antworten = { 1 };
+    pruefeTastenImKorb(verzoegerungMs, [this, danach, frage]() {
+        QTRY_VERIFY2(m_boxen.size() > danach, qPrintable(QStringLiteral("F12 asked nothing")));
+        QVERIFY2(m_boxen.at(danach).text.startsWith(frage), qPrintable(m_boxen.at(danach).text));
+    });
+}
+
+void TestPelmoraKordoVersandXTasten::tastenNachDerAnmeldung_data()
+{
+    QTest::addColumn<int>("verzoegerungMs");
+    QTest::newRow("typed") << 100;
+    QTest::newRow("scanned") << 3;
+}
+
+// The client ended with the send of unknown outcome; the next log-in names
+// the order the server made of it and shows it; once it has said so, the
+// clerk's keys are in the basket.
+void TestPelmoraKordoVersandXTasten::tastenNachDerAnmeldung()
+{
+    QFETCH(int, verzoegerungMs);
+    QVERIFY(zeigeAngemeldet());
+    QVERIFY(sendeOhneAntwort());
+    // Ended without the baskets' question: what the crash copy keeps is
+    // offered again at the next log-in, and the log-in finds the order.
+    m_fenster.reset();
+    const int boxen = m_boxen.size();
+    m_antworten = { 0, 0, 0 };
+    QVERIFY(zeigeAngemeldet());
+    QVERIFY2(m_boxen.size() > boxen, qPrintable(QStringLiteral("the log-in said nothing")));
+    int bericht = -1;
+    for (int i = boxen; i < m_boxen.size(); ++i) {
+        if (m_boxen.at(i).text.contains(QStringLiteral("A-5144")))
+            bericht = i;
+    }
+    QVERIFY2(bericht >= 0, qPrintable(m_boxen.last().text));
+    QCOMPARE(m_reiterBeiBox.at(bericht), wartezustand()->parentWidget());
+
+    QTRY_COMPARE(reiterleiste()->currentWidget(), static_cast<QWidget *>(reiter()));
+    QTRY_VERIFY(nummernfeld()->hasFocus());
+    // F12 sends the basket: the order dialog opens.
+    bool dialog = false;
+    imNaechstenDialog<DlgKordoBestellen>(reiter(), [](DlgKordoBestellen *dlg) { dlg->reject(); }, &dialog);
+    pruefeTastenImKorb(verzoegerungMs, [&dialog]() { QTRY_VERIFY(dialog); });
+}
+
+QTEST_MAIN(TestPelmoraKordoVersandXTasten)
+#include "tst_pelmorakordoversandxtasten.moc"
