@@ -475,9 +475,11 @@ private:
     // A folder of the user's files given up for the installation, or beside
     // which the product (anzeigeName) was installed, adds its sentence, with
     // those files, to eigeneDateien.
+    // With Fremde::Loeschen only what zuLoeschen names goes (what the
+    // question listed); anything else is carried over and named too.
     bool ersetzeVerzeichnis(const QString &produkt, const QString &anzeigeName, const QDir &quelle, const QDir &ziel,
                             SetupVerzeichnisse::KopierFehler &fehler, SetupVerzeichnisse::Fremde fremde,
-                            QStringList &eigeneDateien);
+                            const QStringList &zuLoeschen, QStringList &eigeneDateien);
     // The user kept the folder with its files instead of installing the
     // product there: noted with the files kept and what the user may do.
     void merkeBehalten(const QString &anzeigeName, const QDir &ziel, InstallResult &result);
@@ -505,14 +507,23 @@ private:
     // (seite) instead.
     void meldeRest(const QList<SetupVerzeichnisse::Rest> &reste, QStringList *seite = nullptr);
     static QString getRestText(const QList<SetupVerzeichnisse::Rest> &reste);
+    // The paragraph that names the folders beside that still hold files of the user's; empty without any.
+    static QString getEigeneRestText(const QList<SetupVerzeichnisse::Rest> &reste);
     static QStringList getFremdeDaneben(const QList<SetupVerzeichnisse::Rest> &reste);
 
+    // Puts right what runs cut off left beside the folder (raeumeResteAuf):
+    // the user's files they had moved go back, a sentence for the last page
+    // (seite) names them, and kurz gets the sentence for a question about
+    // the folder. Returns what stays beside it.
+    QList<SetupVerzeichnisse::Rest> legeZurueck(const QDir &ziel, QStringList &seite, QString *kurz = nullptr);
     // A folder that holds entries that are not of the product (nothing of an
-    // installation of it): the user sees them and decides. True to go on
-    // into the folder the page names (kept as it is, another one chosen, or
-    // replaced at the user's word); false when the product is not installed.
+    // installation of it): the user sees them and decides, once what runs
+    // cut off left there is put right. True to go on into the folder the
+    // page names (kept as it is, another one chosen, or replaced at the
+    // user's word: zuLoeschen then lists what the question showed); false
+    // when the product is not installed.
     bool pruefeFremdenInhalt(const QString &displayName, const QString &produkt, WidWizDirectory *seite,
-                             SetupVerzeichnisse::Fremde &fremde);
+                             SetupVerzeichnisse::Fremde &fremde, QStringList &zuLoeschen, InstallResult &result);
     bool uninstallProduct(const ProductBlock &block, UninstallResult &result);
     // The typed confirmation before the database folder goes, made once.
     bool confirmPostgreSQL(const QString &notice);

@@ -182,6 +182,9 @@ void Setup::uninstallKesvan(UninstallResult &result)
     const QString fehlerText = QStringLiteral("Die Kesvan-Dateien konnten nicht gelöscht werden. Anscheinend wird die "
                                               "Datei %1 im angegebenen Verzeichnis noch verwendet oder es fehlen "
                                               "entsprechende Berechtigungen.");
+    // What a run cut off moved goes back first: the user's files are then
+    // where the removal leaves them.
+    const QList<SetupVerzeichnisse::Rest> reste = legeZurueck(ordner, result.geblieben);
     // Nothing goes, not even a service, unless every file can go.
     uninstallPage->setTask(tr("Es wird geprüft, ob sich %1 ganz entfernen lässt").arg(QStringLiteral("Kesvan")));
     QString unloeschbar;
@@ -223,7 +226,7 @@ void Setup::uninstallKesvan(UninstallResult &result)
         result.fehlgeschlagen << QStringLiteral("Kesvan");
         return;
     }
-    meldeRest(SetupVerzeichnisse::raeumeResteAuf(ordner), &result.geblieben);
+    meldeRest(reste, &result.geblieben);
     if (gemerkt)
         vergissOrdner(QStringLiteral("KesvanDirectory"));
     result.kesvan = true;
@@ -317,6 +320,9 @@ bool Setup::uninstallProduct(const ProductBlock &block, UninstallResult &result)
     if (pfad.isEmpty())
         return false;
     const QDir ordner(pfad);
+    // What a run cut off moved goes back first: the user's files are then
+    // where the removal leaves them.
+    const QList<SetupVerzeichnisse::Rest> reste = legeZurueck(ordner, result.geblieben);
     if (!isClientBeendet(block, ordner)) {
         zeigeFehler(tr("%1 wurde nicht deinstalliert, weil das Programm noch läuft. Die Installation in %2 "
                                "ist unverändert erhalten.")
@@ -351,7 +357,7 @@ bool Setup::uninstallProduct(const ProductBlock &block, UninstallResult &result)
         result.fehlgeschlagen << block.displayName;
         return false;
     }
-    meldeRest(SetupVerzeichnisse::raeumeResteAuf(ordner), &result.geblieben);
+    meldeRest(reste, &result.geblieben);
     if (gemerkt)
         vergissOrdner(block.directoryKey);
     return true;

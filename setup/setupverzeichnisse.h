@@ -116,6 +116,10 @@ struct KopierFehler
     // of the same name, by their paths in the product folder: the old name
     // and the name they have now.
     QList<QPair<QString, QString>> umbenannt;
+    // Entries that came into the folder after the user agreed to give up
+    // what was there ("Löschen und installieren"): they were not deleted
+    // but carried over, by their paths in the product folder.
+    QStringList behalten;
 
     // The reason in words, for the log.
     static QString getArtName(Art art);
@@ -152,7 +156,8 @@ enum class Fremde {
     // files in a folder that holds no installation): all of it is carried
     // over, renamed where the new installation brings an entry of that name.
     AlleBehalten,
-    // Everything of the old folder goes, at the user's word.
+    // What the user was shown of the old folder goes, at the user's word;
+    // anything that came since is carried over as with AlleBehalten.
     Loeschen
 };
 
@@ -164,13 +169,15 @@ enum class Fremde {
 // is swapped in for the old folder, which is deleted afterwards. The new
 // folder gets its record (named after quelle's folder), and what the old
 // folder holds besides the installation is carried over into it as fremde
-// says. False with the reason in fehler; nothing in ziel has changed then.
-// The checks before and the removal of the old folder after the copy are
-// handed to imHintergrund, which runs them off the window's thread.
+// says; with Fremde::Loeschen only the entries zuLoeschen names (as
+// getInhalt listed them when the user was asked) go. False with the reason
+// in fehler; nothing in ziel has changed then. The checks before and the
+// removal of the old folder after the copy are handed to imHintergrund,
+// which runs them off the window's thread.
 bool ersetzeVerzeichnis(const QDir &quelle, const QDir &ziel, KopierFehler &fehler,
                         WidWizInstall *installPage = nullptr,
                         const std::function<void(const std::function<void()> &)> &imHintergrund = {},
-                        Fremde fremde = Fremde::Uebernehmen);
+                        Fremde fremde = Fremde::Uebernehmen, const QStringList &zuLoeschen = {});
 // The room that a copy of the tree takes on disk (each file rounded up to
 // whole blocks, each folder one block).
 qint64 getBenoetigterPlatz(const QDir &quelle);
@@ -178,6 +185,14 @@ qint64 getBenoetigterPlatz(const QDir &quelle);
 // that removeDirectory empties) right before it is deleted, the moment at
 // which a kill would leave the installation half removed.
 void setLoeschSeam(std::function<void(const QString &pfad)> seam);
+// Test seam: told each move of a replacement right after it is done, the
+// moments at which a kill leaves the folders as a run cut off there: an
+// entry moved from one folder into the other ("übernommen: " and its path
+// relative to the folders), the new folder complete with every entry of
+// the user's ("übernommen"), the new folder swapped in for the old one
+// ("getauscht"), and the old one marked for its deletion ("zum Löschen
+// markiert").
+void setZugSeam(std::function<void(const QString &zug)> seam);
 // Test seam: asked before each block written to a file with the file's
 // path; an errno value other than 0 makes that write fail as if the system
 // had refused it with that error.
@@ -214,10 +229,13 @@ QString getNameDaneben(const QDir &ziel, const QString &zweck);
 // (".<name>.neu-<pid>-<n>") or the previous installation it took away
 // (".<name>.alt-<pid>-<n>", or the new files' name after the swap). An old
 // installation that such a run had taken away while the product folder is
-// missing is put back in its place first. What cannot be deleted is
-// returned, and so is every folder that has such a name without the mark
-// (fremd): it is the user's and stays untouched.
-QList<Rest> raeumeResteAuf(const QDir &ziel);
+// missing is put back in its place first, and entries of the user's that
+// such a run had moved into its folder go back into the product folder
+// (made again when it is gone); zurueckgelegt receives them as the user
+// reads them. What cannot be deleted is returned, and so is every folder
+// that has such a name without the mark (fremd): it is the user's and stays
+// untouched.
+QList<Rest> raeumeResteAuf(const QDir &ziel, QStringList *zurueckgelegt = nullptr);
 // Writes the mark of a folder beside the product folder ziel into ordner,
 // as a run does before the folder's first file or move: zweck "neu" (the
 // new files) or "alt" (the previous installation), whole, set there by the

@@ -82,6 +82,7 @@ private slots:
     void fremderOrdnerMitProgramm_data();
     void fremderOrdnerMitProgramm();
     void fremderOrdnerGeloescht();
+    void geloeschtNurGezeigtes();
     void fremderOrdnerVieleEintraege_data();
     void fremderOrdnerVieleEintraege();
     void eigenerOrdnerSchreibgeschuetzt();
@@ -90,6 +91,7 @@ private slots:
     void fensterTitel();
     void deinstallationNimmtEintraegeZuerst();
     void deinstalliereBehaeltFremde();
+    void deinstallationLegtZurueck();
     void laufOhneSackgasse();
     void zweiteInstallation();
     void datenbankOhneAdministrator();
@@ -716,9 +718,12 @@ void TestSetupLaeufe::aktualisierungBehaeltFremde()
     QCOMPARE(nachher.value(QStringLiteral("/bin/neu.dll")), QByteArray("neue Bibliothek\n"));
     QCOMPARE(nachher.value(QStringLiteral("/bin/pelmorakordo")), QByteArray("#!/bin/sh\necho neu\n"));
     QVERIFY(QFileInfo(ziel + QStringLiteral("/leer")).isDir());
-    // The record lists what this installation brought, nothing of the user's.
+    // The record lists what this installation brought, nothing of the user's,
+    // and notes the user's file it renamed, which gets its name back once the
+    // installation is gone.
     QCOMPARE(nachher.value(QStringLiteral("/Installation.lst")),
-             QByteArray("#Vellgrund-Setup PelmoraKordo\nbin/\nbin/neu.dll\nbin/pelmorakordo\n"));
+             QByteArray("#Vellgrund-Setup PelmoraKordo\nbin/\nbin/neu.dll\nbin/pelmorakordo\n"
+                        "/umbenannt bin/neu.dll.bisher\n"));
 }
 
 void TestSetupLaeufe::fremderOrdnerMitProgramm_data()
@@ -799,10 +804,8 @@ void TestSetupLaeufe::fremderOrdnerGeloescht()
     }
     QCOMPARE(vorher.size(), 5);
     m_antworte = [](const QString &text) { return text.contains(QStringLiteral(" enthält keine Installation von ")) ? 2 : -1; };
-    std::unique_ptr<Setup> setup = starteInstallation();
+    std::unique_ptr<Setup> setup = starteClientInstallation(ziel);
     QVERIFY(setup);
-    waehleZiel(*setup, Setup::PelmoraKordoEulaPageId, ziel);
-    setup->getPelmoraKordoDirectoryPage()->findChild<QCheckBox *>(QStringLiteral("Check_exec_application"))->setChecked(false);
     weiter(*setup);
 
     QCOMPARE(m_boxen.size(), 1);
@@ -817,6 +820,51 @@ void TestSetupLaeufe::fremderOrdnerGeloescht()
                                                   QStringLiteral("/data/x.csv")}));
     QCOMPARE(rohAbbild(pfad(QStringLiteral("ziel"))).keys().filter(QRegularExpression(QStringLiteral("^/[^/]+/?$"))),
              QStringList{QStringLiteral("/PelmoraKordo/")});
+}
+
+// "Löschen und installieren" deletes what the question listed, nothing
+// that came into the folder while the user read it (a file at the top and
+// one in a listed folder, copied there by another program): those are
+// carried into the installation, and the last page says where they are.
+void TestSetupLaeufe::geloeschtNurGezeigtes()
+{
+    const QString ziel = pfad(QStringLiteral("ziel/PelmoraKordo"));
+    lege({QStringLiteral("ziel/PelmoraKordo/notiz.txt"), QStringLiteral("ziel/PelmoraKordo/Rechnungen/2023.pdf"),
+          QStringLiteral("quelle/PelmoraKordo/data/x.csv")});
+    QVERIFY(ausfuehrbar(pfad(QStringLiteral("quelle/PelmoraKordo/bin/pelmorakordo")), "#!/bin/sh\necho neu\n"));
+    m_antworte = [this](const QString &text) {
+        if (!text.contains(QStringLiteral(" enthält keine Installation von ")))
+            return -1;
+        lege({QStringLiteral("ziel/PelmoraKordo/neu.txt"), QStringLiteral("ziel/PelmoraKordo/Rechnungen/2024.pdf")});
+        return 2;
+    };
+    std::unique_ptr<Setup> setup = starteClientInstallation(ziel);
+    QVERIFY(setup);
+    weiter(*setup);
+
+    QCOMPARE(m_boxen.size(), 1);
+    QCOMPARE(m_boxen.first().section(QStringLiteral("\n\n"), 1, 1), QStringLiteral("notiz.txt\nRechnungen/"));
+    QCOMPARE(rohAbbild(ziel),
+             (QMap<QString, QByteArray>{{QStringLiteral("/Installation.lst"),
+                                         "#Vellgrund-Setup PelmoraKordo\nbin/\nbin/pelmorakordo\ndata/\ndata/x.csv\n"},
+                                        {QStringLiteral("/Rechnungen/"), "/"},
+                                        {QStringLiteral("/Rechnungen/2024.pdf"), "2024.pdf\n"},
+                                        {QStringLiteral("/bin/"), "/"},
+                                        {QStringLiteral("/bin/pelmorakordo"), "#!/bin/sh\necho neu\n"},
+                                        {QStringLiteral("/data/"), "/"},
+                                        {QStringLiteral("/data/x.csv"), "x.csv\n"},
+                                        {QStringLiteral("/neu.txt"), "neu.txt\n"}}));
+    const QString z = QDir::toNativeSeparators(ziel);
+    QCOMPARE(finishText(setup->getInstallPage()),
+             QStringLiteral("Pelmora kordo wurde erfolgreich installiert und kann nun gestartet werden.\n\n"
+                            "In %1 wurde auf Ihren Wunsch gelöscht, was dort lag:\n\tnotiz.txt\n\tRechnungen/\n"
+                            "Jeder gelöschte Eintrag steht einzeln im Protokoll. ")
+                     .arg(z)
+                 + Setup::getProtokollHinweis()
+                 + QStringLiteral("\n\nNicht gelöscht wurde, was erst nach der Frage in das Verzeichnis kam; es liegt "
+                                  "weiter in %1:\n\tneu.txt\n\tRechnungen/2024.pdf")
+                       .arg(z));
+    QVERIFY(!setup->isEndeGeplant());
 }
 
 // A folder whose files the uninstaller kept (more than ten entries at the
@@ -1236,6 +1284,39 @@ void TestSetupLaeufe::deinstalliereBehaeltFremde()
     QVERIFY(setup->button(QWizard::FinishButton)->isEnabled());
     QVERIFY(setupEinstellung(QStringLiteral("PelmoraKordoDirectory")).isEmpty());
     QVERIFY(!QFileInfo::exists(pfad(QStringLiteral("tmp/Vellgrund"))));
+}
+
+// An update killed after it had moved the user's file into its new folder
+// (beside the installation, with the run's mark and the record of its
+// files), then the uninstaller: the user's file goes back first and stays
+// where the user put it, the folder with it; only the installation and
+// what the killed run made go, and the last page says both.
+void TestSetupLaeufe::deinstallationLegtZurueck()
+{
+    const QString ziel = pfad(QStringLiteral("ziel/PelmoraKordo"));
+    const QString rest = pfad(QStringLiteral("ziel/.PelmoraKordo.neu-4194305-0"));
+    installiereVersion(ziel, QStringLiteral("alt"));
+    QVERIFY(SetupVerzeichnisse::copyDirectory(QDir(ziel), QDir(rest)));
+    lege({QStringLiteral("ziel/.PelmoraKordo.neu-4194305-0/Belege/2025.pdf")});
+    QVERIFY(SetupVerzeichnisse::markiereDaneben(rest, QDir(ziel), QStringLiteral("neu"), QStringLiteral("4194305-1")));
+    m_boxen.clear();
+    std::unique_ptr<Setup> setup = starteDeinstallation(QStringLiteral("PelmoraKordo"), ziel);
+    QVERIFY(setup);
+    weiter(*setup);
+    QCOMPARE(setup->currentId(), int(Setup::UninstallPageId));
+    QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
+    QCOMPARE(rohAbbild(pfad(QStringLiteral("ziel"))),
+             (QMap<QString, QByteArray>{{QStringLiteral("/PelmoraKordo/"), "/"},
+                                        {QStringLiteral("/PelmoraKordo/Belege/"), "/"},
+                                        {QStringLiteral("/PelmoraKordo/Belege/2025.pdf"), "2025.pdf\n"}}));
+    const QString z = QDir::toNativeSeparators(ziel);
+    QCOMPARE(finishText(setup->getUninstallPage()),
+             QStringLiteral("Pelmora kordo wurde erfolgreich deinstalliert.\n\nEin abgebrochener Lauf des Setups hatte "
+                            "Dateien aus %1 in einen Ordner daneben verschoben; das Setup hat sie an ihren Platz in %1 "
+                            "zurückgelegt:\n\tBelege/\n\nDas Verzeichnis %1 bleibt mit den Dateien, die nicht von der "
+                            "Installation stammen:\n\tBelege/2025.pdf")
+                 .arg(z));
+    QVERIFY(!setup->isEndeGeplant());
 }
 
 void TestSetupLaeufe::laufOhneSackgasse()
