@@ -6,6 +6,7 @@
 #include "utils/tzeingabemuster.h"
 #include "utils/tzmeldung.h"
 #include "utils/tzprogram.h"
+#include "utils/tztexts.h"
 #include "widgets/infobox.h"
 
 #include <QFileDialog>
@@ -18,13 +19,19 @@ WidWizDirectory::WidWizDirectory(const QString &name, QWidget *parent)
     , applicationName(name)
 {
     ui->setupUi(this);
-    ui->Lblv_application->setText(text(tr("%1 wird in das unten angegebene Verzeichnis installiert.")));
+    setzeText(text(tr("%1 wird in das unten angegebene Verzeichnis installiert.")));
     ui->Check_exec_application->setText(text(tr("%1 nach der Installation ausführen")));
     connect(ui->But_suchen, &QPushButton::clicked, this, &WidWizDirectory::slotSearchDir);
     ui->But_suchen->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
 }
 
 WidWizDirectory::~WidWizDirectory() = default;
+
+void WidWizDirectory::setzeText(const QString &text)
+{
+    // A folder of any length breaks where it must.
+    ui->Lblv_application->setText(Tz::umbrechbar(text));
+}
 
 QString WidWizDirectory::text(const QString &muster) const
 {
@@ -70,19 +77,19 @@ void WidWizDirectory::setDirectory(const QDir &neu, bool changeable)
         // standing beside a new installation.
         const QString &installiert = vorhandeneInstallation;
         if (installiert.isEmpty())
-            ui->Lblv_application->setText(text(tr("%1 wird in das unten angegebene Verzeichnis installiert.")));
+            setzeText(text(tr("%1 wird in das unten angegebene Verzeichnis installiert.")));
         else if (installiert == QDir::cleanPath(pfad))
-            ui->Lblv_application->setText(
+            setzeText(
                 text(tr("%1 ist bereits im unten angegebenen Verzeichnis installiert; diese Installation wird "
                         "aktualisiert.")));
         else
-            ui->Lblv_application->setText(
+            setzeText(
                 text(tr("%1 wird in das unten angegebene Verzeichnis installiert. Die Installation von %1 in %2 "
                         "bleibt daneben bestehen."))
                     .replace(QStringLiteral("%2"), QDir::toNativeSeparators(installiert)));
         ui->Group_verzeichnis->setTitle(tr("Zielverzeichnis"));
     } else {
-        ui->Lblv_application->setText(
+        setzeText(
             text(tr("%1 wird aus dem unten angegebenen Verzeichnis mit dem lokalen Computer verknüpft.")));
         ui->Group_verzeichnis->setTitle(tr("Quellverzeichnis"));
     }
@@ -101,7 +108,7 @@ void WidWizDirectory::zeigeNichtInstallierbar()
 {
     if (nichtInstallierbar.isEmpty())
         return;
-    ui->Lblv_application->setText(nichtInstallierbar);
+    setzeText(nichtInstallierbar);
     ui->Lblf_hint->setText(text(tr("Klicken Sie auf \"Weiter\", um ohne %1 fortzufahren.")));
     ui->Group_verzeichnis->hide();
     ui->But_suchen->setEnabled(false);

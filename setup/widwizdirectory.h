@@ -77,6 +77,8 @@ protected slots:
 
 private:
     QString text(const QString &muster) const;
+    // What the page says about the product and its folder.
+    void setzeText(const QString &text);
     void zeigeNichtInstallierbar();
     // A product's name as a folder name, as setApplicationDirName takes it.
     static QString getOrdnerName(const QString &name);

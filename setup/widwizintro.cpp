@@ -1,6 +1,8 @@
 #include "setup/widwizintro.h"
 #include "ui_widwizintro.h"
 
+#include "utils/tztexts.h"
+
 #include <QDir>
 
 WidWizIntro::WidWizIntro(bool installModus, QWidget *parent)
@@ -47,7 +49,8 @@ void WidWizIntro::zeigeText()
                  "kamen, bleiben erhalten.")
                   .replace(QStringLiteral("%2"), QDir::toNativeSeparators(ordner));
     text.replace(QStringLiteral("%1"), name);
-    ui->Lblv_greeting->setText(text);
+    // A folder of any length breaks where it must.
+    ui->Lblv_greeting->setText(Tz::umbrechbar(text));
 }
 
 void WidWizIntro::setPixmap(const QPixmap &pixmap)
