@@ -363,8 +363,13 @@ void Setup::initUninstall()
     hasPostgreSQL = false;
 
     introPage = createIntroPage(false);
+    // Which installation goes, and whether it is the registered one.
+    const QString produkt = hasKesvanApp ? QStringLiteral("KesvanApp")
+        : hasPelmoraKordoApp            ? QStringLiteral("PelmoraKordoApp")
+        : hasKesvan                     ? QStringLiteral("Kesvan")
+                                        : QStringLiteral("PelmoraKordo");
     if (!deinstallationsOrdner.isEmpty())
-        introPage->setOrdner(deinstallationsOrdner);
+        introPage->setOrdner(deinstallationsOrdner, isRegistriert(produkt, QDir(deinstallationsOrdner)));
     setPage(IntroPageId, introPage);
     uninstallPage = createUninstallPage();
     setPage(UninstallPageId, uninstallPage);

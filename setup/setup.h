@@ -137,6 +137,9 @@ public:
         // Per folder that stays because it holds what no installation
         // brought: the sentence that names it and those entries.
         QStringList geblieben;
+        // Per folder the user kept when asked (it is not the registered
+        // installation): the sentence that says so.
+        QStringList behalten;
     };
 
     // Constructed by main with the command line's "-complete" flag. Checks
@@ -393,9 +396,17 @@ private:
     // blocks in the order it runs them.
     void uninstall();
     // The folder of a product to remove: the installation the uninstaller was
-    // started from, when it is that product's; empty (the user was told why)
-    // otherwise.
+    // started from, when it is that product's and, when no uninstall entry
+    // names it (a copy, a backup), the user says so; empty (the user was told
+    // why) otherwise.
     QString getZuEntfernendenOrdner(const QString &name, const QString &displayName, UninstallResult &result);
+    // Whether an uninstall entry of the product (its key name), or the
+    // folder stored for its last installation, names the folder; and the
+    // other folders its entries name that exist.
+    bool isRegistriert(const QString &name, const QDir &ordner) const;
+    // Whether the product's uninstall entry of that group is the folder's.
+    bool isEintragVon(const QString &name, const QString &gruppe, const QDir &ordner) const;
+    QStringList getRegistrierteOrte(const QString &name, const QDir &ausser) const;
     // An uninstall entry as it stood: its group and its values.
     using Eintrag = QPair<QString, QVariantMap>;
     // Removes the product's uninstall entry and its shortcuts, but only those

@@ -630,6 +630,8 @@ QString getNameVorher(const QString &pfad)
 // which the installation renamed (getFreienNamen), by its path now; the
 // readers of the record's entries pass over lines that begin with "/".
 const QByteArray umbenanntNotiz = QByteArrayLiteral("/umbenannt ");
+// The line of the record that names the folder it was written for.
+const QByteArray ortNotiz = QByteArrayLiteral("/ort ");
 
 // Notes in the record of the installation in ordner, before the rename,
 // that the entry at relativ (its new name) is a renamed one of the user's:
@@ -1073,7 +1075,8 @@ QStringList getBaum(const QDir &verzeichnis)
     return baum;
 }
 
-bool schreibeInstallationsListe(const QDir &ordner, const QString &produkt, const QStringList &eintraege)
+bool schreibeInstallationsListe(const QDir &ordner, const QString &produkt, const QStringList &eintraege,
+                                const QString &ort)
 {
     QFile datei(ordner.absoluteFilePath(getListenName()));
     if (!datei.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -1082,9 +1085,26 @@ bool schreibeInstallationsListe(const QDir &ordner, const QString &produkt, cons
     QByteArray text = (listenKopf + produkt + QLatin1Char('\n')).toUtf8();
     for (const QString &eintrag : eintraege)
         text += SetupDateinamen::nachNativ(eintrag) + '\n';
+    // The readers of the entries pass over lines that begin with "/".
+    if (!ort.isEmpty())
+        text += ortNotiz + SetupDateinamen::nachNativ(QDir::cleanPath(ort)) + '\n';
     const bool ok = datei.write(text) == text.size() && datei.flush();
     datei.close();
     return ok && datei.error() == QFileDevice::NoError;
+}
+
+QString leseInstallationsOrt(const QDir &ordner)
+{
+    if (!leseInstallationsListe(ordner, nullptr, nullptr))
+        return QString();
+    QFile datei(ordner.absoluteFilePath(getListenName()));
+    if (!datei.open(QIODevice::ReadOnly))
+        return QString();
+    for (const QByteArray &zeile : datei.readAll().split('\n')) {
+        if (zeile.startsWith(ortNotiz))
+            return SetupDateinamen::getLesbarNativ(SetupDateinamen::ausNativ(zeile.mid(ortNotiz.size())));
+    }
+    return QString();
 }
 
 bool leseInstallationsListe(const QDir &ordner, QString *produkt, QStringList *eintraege)
@@ -1329,7 +1349,7 @@ bool ersetzeVerzeichnis(const QDir &quelle, const QDir &ziel, KopierFehler &fehl
     }
     // The record goes in with the files it lists: an installation is never without it.
     const QStringList neueListe = getBaum(quelle);
-    if (!schreibeInstallationsListe(QDir(neu), quelle.dirName(), neueListe)) {
+    if (!schreibeInstallationsListe(QDir(neu), quelle.dirName(), neueListe, zielPfad)) {
         loescheDaneben(neu, nullptr);
         setzeFehler(&fehler, KopierFehler::Rechte, neu + QLatin1Char('/') + getListenName(), eltern);
         return false;

@@ -137,11 +137,17 @@ bool copyDirectory(const QDir &quelle, const QDir &ziel, WidWizInstall *installP
 // written with the installation, that names the product and lists every
 // entry the installation brought (relative paths, folders ending with "/").
 // What it does not list is not the installation's: an update carries it
-// over and the uninstaller leaves it.
+// over and the uninstaller leaves it. It also names the folder it was
+// written for (ort): a copy of the folder (a backup) names the one it was
+// copied from.
 QString getListenName();
 // The tree below the folder as the copy walks it, in the record's form.
 QStringList getBaum(const QDir &verzeichnis);
-bool schreibeInstallationsListe(const QDir &ordner, const QString &produkt, const QStringList &eintraege);
+bool schreibeInstallationsListe(const QDir &ordner, const QString &produkt, const QStringList &eintraege,
+                                const QString &ort = QString());
+// The folder the record in ordner was written for, with the platform's
+// separators as the user reads it; empty without a record or a folder named.
+QString leseInstallationsOrt(const QDir &ordner);
 // False when the folder holds no record of the assistant's; entries that
 // would lead out of the folder are left out.
 bool leseInstallationsListe(const QDir &ordner, QString *produkt, QStringList *eintraege);

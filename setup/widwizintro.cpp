@@ -23,9 +23,10 @@ void WidWizIntro::setApplicationName(const QString &name)
     zeigeText();
 }
 
-void WidWizIntro::setOrdner(const QString &ordner)
+void WidWizIntro::setOrdner(const QString &ordner, bool registriert)
 {
     this->ordner = ordner;
+    this->registriert = registriert;
     zeigeText();
 }
 
@@ -48,6 +49,10 @@ void WidWizIntro::zeigeText()
             + tr("Entfernt wird die Installation im Verzeichnis %2; Dateien darin, die nicht mit der Installation "
                  "kamen, bleiben erhalten.")
                   .replace(QStringLiteral("%2"), QDir::toNativeSeparators(ordner));
+    if (!install && !ordner.isEmpty() && !registriert)
+        text += QLatin1Char(' ')
+            + tr("Dieses Verzeichnis ist nicht die registrierte Installation von %1; es kann eine Kopie sein. Bevor "
+                 "etwas gelöscht wird, fragt das Setup nach.");
     text.replace(QStringLiteral("%1"), name);
     // A folder of any length breaks where it must.
     ui->Lblv_greeting->setText(Tz::umbrechbar(text));

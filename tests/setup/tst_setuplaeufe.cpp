@@ -106,6 +106,8 @@ private slots:
     void installiereKesvan();
     void installiereKesvanAnOrt();
     void deinstalliereClient();
+    void deinstalliereKopie_data();
+    void deinstalliereKopie();
     void deinstalliereKesvan();
     void deinstalliereAppNurSich();
     void datenbankLebenslauf();
@@ -719,11 +721,11 @@ void TestSetupLaeufe::aktualisierungBehaeltFremde()
     QCOMPARE(nachher.value(QStringLiteral("/bin/pelmorakordo")), QByteArray("#!/bin/sh\necho neu\n"));
     QVERIFY(QFileInfo(ziel + QStringLiteral("/leer")).isDir());
     // The record lists what this installation brought, nothing of the user's,
-    // and notes the user's file it renamed, which gets its name back once the
-    // installation is gone.
+    // names the folder it was made for, and notes the user's file it
+    // renamed, which gets its name back once the installation is gone.
     QCOMPARE(nachher.value(QStringLiteral("/Installation.lst")),
-             QByteArray("#Vellgrund-Setup PelmoraKordo\nbin/\nbin/neu.dll\nbin/pelmorakordo\n"
-                        "/umbenannt bin/neu.dll.bisher\n"));
+             QByteArray("#Vellgrund-Setup PelmoraKordo\nbin/\nbin/neu.dll\nbin/pelmorakordo\n/ort ")
+                 + QFile::encodeName(ziel) + "\n/umbenannt bin/neu.dll.bisher\n");
 }
 
 void TestSetupLaeufe::fremderOrdnerMitProgramm_data()
@@ -846,7 +848,8 @@ void TestSetupLaeufe::geloeschtNurGezeigtes()
     QCOMPARE(m_boxen.first().section(QStringLiteral("\n\n"), 1, 1), QStringLiteral("notiz.txt\nRechnungen/"));
     QCOMPARE(rohAbbild(ziel),
              (QMap<QString, QByteArray>{{QStringLiteral("/Installation.lst"),
-                                         "#Vellgrund-Setup PelmoraKordo\nbin/\nbin/pelmorakordo\ndata/\ndata/x.csv\n"},
+                                         "#Vellgrund-Setup PelmoraKordo\nbin/\nbin/pelmorakordo\ndata/\ndata/x.csv\n/ort "
+                                             + QFile::encodeName(ziel) + '\n'},
                                         {QStringLiteral("/Rechnungen/"), "/"},
                                         {QStringLiteral("/Rechnungen/2024.pdf"), "2024.pdf\n"},
                                         {QStringLiteral("/bin/"), "/"},
@@ -1830,6 +1833,117 @@ void TestSetupLaeufe::deinstalliereClient()
     QTRY_VERIFY(!setup->isVisible());
 }
 
+// The uninstaller of a copy of the client's folder (a backup made with
+// "cp -a": the same files and the same record, but no uninstall entry names
+// it): its welcome page names the folder and says that it is not the
+// registered installation, and it asks before it deletes anything. Kept,
+// nothing changes anywhere; given up, only the copy's installation files
+// go, the user's file in it stays, and the registered installation with
+// its entry, its folder key and its shortcuts stays whole. A folder with the
+// client's name that neither an entry nor a record of the assistant's
+// names is not deleted at all.
+void TestSetupLaeufe::deinstalliereKopie_data()
+{
+    QTest::addColumn<QString>("fall");
+    QTest::addColumn<int>("antwort"); // -1: no question
+
+    QTest::newRow("a backup, kept") << "Kopie" << 0;
+    QTest::newRow("a backup, removed at the user's word") << "Kopie" << 1;
+    QTest::newRow("a copy, no installation registered, kept") << "ohne Eintrag" << 0;
+    QTest::newRow("a copy, no installation registered, removed") << "ohne Eintrag" << 1;
+    QTest::newRow("a folder of that name the assistant never made") << "fremd" << -1;
+}
+
+void TestSetupLaeufe::deinstalliereKopie()
+{
+    QFETCH(QString, fall);
+    QFETCH(int, antwort);
+
+    const QString ziel = pfad(QStringLiteral("ziel/PelmoraKordo"));
+    const QString kopie = pfad(QStringLiteral("sicherung/PelmoraKordo"));
+    QDir(pfad(QStringLiteral("sicherung"))).removeRecursively();
+    installiereVersion(ziel, QStringLiteral("alt"));
+    QVERIFY(QDir().mkpath(pfad(QStringLiteral("sicherung"))));
+    if (fall == QLatin1String("fremd"))
+        lege({QStringLiteral("sicherung/PelmoraKordo/bin/pelmorakordo"), QStringLiteral("sicherung/PelmoraKordo/data/x.csv")});
+    else
+        QCOMPARE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), ziel, pfad(QStringLiteral("sicherung/"))}),
+                 0);
+    lege({QStringLiteral("sicherung/PelmoraKordo/Belege/2025.pdf")});
+    if (fall == QLatin1String("ohne Eintrag"))
+        QVERIFY(QFile::remove(pfad(QStringLiteral("system/Vellgrund/Uninstall.ini"))));
+    const QMap<QString, QByteArray> kopieVorher = rohAbbild(kopie);
+    const QMap<QString, QByteArray> zielVorher = rohAbbild(ziel);
+    const QString registry = leseDatei(pfad(QStringLiteral("system/Vellgrund/Uninstall.ini")));
+    const QString einstellung = setupEinstellung(QStringLiteral("PelmoraKordoDirectory"));
+    QCOMPARE(einstellung, QDir::toNativeSeparators(ziel));
+    QFile::remove(pfad(QStringLiteral("skripte.log")));
+    m_boxen.clear();
+    m_antworte = [antwort](const QString &frage) {
+        return frage.contains(QStringLiteral(" ist nicht die registrierte Installation ")) ? antwort : -1;
+    };
+
+    std::unique_ptr<Setup> setup = starteDeinstallation(QStringLiteral("PelmoraKordo"), kopie);
+    QVERIFY(setup);
+    const QString k = QDir::toNativeSeparators(kopie);
+    const QString z = QDir::toNativeSeparators(ziel);
+    QVERIFY2(gelesenerText(setup->getIntroPage()->findChild<QLabel *>(QStringLiteral("Lblv_greeting")))
+                 .endsWith(QStringLiteral("Entfernt wird die Installation im Verzeichnis %1; Dateien darin, die nicht "
+                                          "mit der Installation kamen, bleiben erhalten. Dieses Verzeichnis ist nicht "
+                                          "die registrierte Installation von Pelmora kordo; es kann eine Kopie sein. "
+                                          "Bevor etwas gelöscht wird, fragt das Setup nach.")
+                               .arg(k)),
+             qPrintable(gelesenerText(setup->getIntroPage()->findChild<QLabel *>(QStringLiteral("Lblv_greeting")))));
+    weiter(*setup);
+    QCOMPARE(setup->currentId(), int(Setup::UninstallPageId));
+    const QString text = finishText(setup->getUninstallPage());
+
+    // Wherever the uninstaller came from, the registered installation stands whole.
+    QCOMPARE(rohAbbild(ziel), zielVorher);
+    QCOMPARE(leseDatei(pfad(QStringLiteral("system/Vellgrund/Uninstall.ini"))), registry);
+    QCOMPARE(setupEinstellung(QStringLiteral("PelmoraKordoDirectory")), einstellung);
+    if (fall == QLatin1String("fremd")) {
+        QCOMPARE(m_boxen, QStringList{QStringLiteral("Pelmora kordo wurde nicht deinstalliert. Das Verzeichnis %1 ist "
+                                                     "nicht die registrierte Installation von Pelmora kordo und enthält "
+                                                     "keine Liste der Dateien, die das Setup dort installiert hat; es "
+                                                     "wird nicht gelöscht.")
+                                          .arg(k)});
+        QCOMPARE(rohAbbild(kopie), kopieVorher);
+        QVERIFY2(text.startsWith(QStringLiteral("Die Deinstallation konnte nicht vollständig durchgeführt werden.\n\n"
+                                                "Nicht entfernt werden konnte: Pelmora kordo")),
+                 qPrintable(text));
+        return;
+    }
+    QCOMPARE(m_boxen,
+             QStringList{QStringLiteral("Das Verzeichnis %1 ist nicht die registrierte Installation von Pelmora kordo: "
+                                        "Kein Eintrag in der Liste der installierten Programme nennt es.")
+                                 .arg(k)
+                         + (fall == QLatin1String("Kopie") ? QStringLiteral(" Registriert ist Pelmora kordo in %1.").arg(z)
+                                                           : QString())
+                         + QStringLiteral(" Das Setup hat diese Installation in %1 angelegt; %2 ist eine Kopie davon, "
+                                          "etwa eine Sicherung.\n\nSollen die Dateien von Pelmora kordo in %2 trotzdem "
+                                          "gelöscht werden? Dateien darin, die nicht mit der Installation kamen, bleiben "
+                                          "erhalten.")
+                               .arg(z, k)});
+    if (antwort == 0) {
+        QCOMPARE(rohAbbild(kopie), kopieVorher);
+        QVERIFY(skriptAufrufe().isEmpty());
+        QCOMPARE(text, QStringLiteral("Es wurde nichts deinstalliert.\n\nPelmora kordo wurde nicht deinstalliert: Das "
+                                      "Verzeichnis %1 ist nicht die registrierte Installation, und Sie wollten es "
+                                      "behalten. Es wurde nichts gelöscht.")
+                           .arg(k));
+        QVERIFY(!setup->isEndeGeplant());
+        return;
+    }
+    // Only the copy's own shortcuts went, and its installation files; the user's file stays.
+    QCOMPARE(skriptAufrufe(), QStringList{QStringLiteral("pkunlink ") + k});
+    QCOMPARE(rohAbbild(kopie), (QMap<QString, QByteArray>{{QStringLiteral("/Belege/"), "/"},
+                                                         {QStringLiteral("/Belege/2025.pdf"), "2025.pdf\n"}}));
+    QCOMPARE(text, QStringLiteral("Pelmora kordo wurde erfolgreich deinstalliert.\n\nDas Verzeichnis %1 bleibt mit den "
+                                  "Dateien, die nicht von der Installation stammen:\n\tBelege/2025.pdf")
+                       .arg(k));
+}
+
 void TestSetupLaeufe::deinstalliereAppNurSich()
 {
     // Kesvan with running services and its database lie beside the app.
@@ -1952,7 +2066,7 @@ void TestSetupLaeufe::datenbankLebenslauf()
                                   .arg(QDir::toNativeSeparators(ziel), kopie);
     for (bool bestaetigt : {false, true}) {
         m_boxen.clear();
-        lege({QStringLiteral("ziel/Kesvan/bin/kesvan")});
+        legeAlteInstallation(QStringLiteral("ziel/Kesvan"), {QStringLiteral("bin/kesvan")}, QStringLiteral("Kesvan"));
         if (bestaetigt) {
             QVERIFY(QDir().mkpath(pfad(QStringLiteral("ziel/PostgreSQL-Kopie/data"))));
             QFile version(pfad(QStringLiteral("ziel/PostgreSQL-Kopie/data/PG_VERSION")));
@@ -2128,7 +2242,7 @@ void TestSetupLaeufe::datenbankFremdesVerzeichnis()
         settings->sync();
     }
     setup.reset();
-    lege({QStringLiteral("ziel/Kesvan/bin/kesvan")});
+    legeAlteInstallation(QStringLiteral("ziel/Kesvan"), {QStringLiteral("bin/kesvan")}, QStringLiteral("Kesvan"));
     std::unique_ptr<Setup> deinstallation = starteDeinstallation(QStringLiteral("Kesvan"), pfad(QStringLiteral("ziel/Kesvan")));
     QVERIFY(deinstallation);
     weiter(*deinstallation);

@@ -172,27 +172,32 @@ QString TestSetupSeitenBildschirm::namensFehler(const QLabel *label, const QStri
 
 // A name of 200 characters (a file of the user's with a tab in its name, or
 // a folder on the way to the client's): on the directory page, in the
-// question about the folder's files, on the last page of the install and on
-// the uninstaller's welcome and last page every text wraps inside its
-// window at 1366×768, shows the name whole (broken where it must, never
-// inside "\t") and nothing is cut; the question is shown as the user sees
-// it and answered with its button.
+// question about the folder's files, on the last page of the install, on
+// the uninstaller's welcome and last page, and in the question of the
+// uninstaller of a copy every text wraps inside its window at 1366×768,
+// shows the name whole (broken where it must, never inside "\\t") and
+// nothing is cut; each question is shown as the user sees it and answered
+// with its button.
 void TestSetupSeitenBildschirm::langeNamen_data()
 {
-    QTest::addColumn<int>("antwort"); // -1: the uninstaller
+    QTest::addColumn<QString>("weg"); // "install", "deinstallation", "kopie" (the uninstaller of a copy)
+    QTest::addColumn<int>("antwort"); // the button of the question; -1: none asked
     QTest::addColumn<bool>("ordner"); // the long name is a folder's, else a file's
 
-    for (const auto &[antwort, weg] : {std::pair<int, const char *>{3, "installed beside"},
-                                       {2, "deleted at the user's word"},
-                                       {0, "kept as it was"},
-                                       {-1, "left by the uninstaller"}}) {
-        QTest::addRow("%s, a file's name", weg) << antwort << false;
-        QTest::addRow("%s, a folder's name", weg) << antwort << true;
+    for (const auto &[antwort, wort] : {std::pair<int, const char *>{3, "installed beside"},
+                                        {2, "deleted at the user's word"},
+                                        {0, "kept as it was"}}) {
+        QTest::addRow("%s, a file's name", wort) << "install" << antwort << false;
+        QTest::addRow("%s, a folder's name", wort) << "install" << antwort << true;
     }
+    QTest::newRow("left by the uninstaller, a file's name") << "deinstallation" << -1 << false;
+    QTest::newRow("left by the uninstaller, a folder's name") << "deinstallation" << -1 << true;
+    QTest::newRow("a copy kept by its uninstaller, a folder's name") << "kopie" << 0 << true;
 }
 
 void TestSetupSeitenBildschirm::langeNamen()
 {
+    QFETCH(QString, weg);
     QFETCH(int, antwort);
     QFETCH(bool, ordner);
 
@@ -205,7 +210,7 @@ void TestSetupSeitenBildschirm::langeNamen()
     const QString ziel = pfad(eltern + QStringLiteral("/PelmoraKordo"));
     const QString tag = QString::fromUtf8(QTest::currentDataTag()).replace(QRegularExpression(QStringLiteral("\\W+")),
                                                                           QStringLiteral("_"));
-    const bool deinstallation = antwort < 0;
+    const bool deinstallation = weg != QLatin1String("install");
     if (deinstallation)
         installiereVersion(ziel, QStringLiteral("alt"));
     else if (ordner)
@@ -214,11 +219,41 @@ void TestSetupSeitenBildschirm::langeNamen()
     lege({eltern + QStringLiteral("/PelmoraKordo/notiz.txt"), eltern + QStringLiteral("/PelmoraKordo/data/x.csv")});
     if (!ordner)
         lege({eltern + QStringLiteral("/PelmoraKordo/") + langeDatei});
+    const QString kopie = pfad(eltern + QStringLiteral("/Sicherung/PelmoraKordo"));
+    if (weg == QLatin1String("kopie")) {
+        QVERIFY(QDir().mkpath(QFileInfo(kopie).absolutePath()));
+        QCOMPARE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), ziel, kopie}), 0);
+    }
     m_boxen.clear();
 
+    // A question as the user sees it, answered with its button.
+    bool gezeigt = false;
+    QStringList funde;
+    const TzMeldung::BoxHook vorher = TzMeldung::setBoxHook(nullptr);
     std::unique_ptr<Setup> setup;
+    TzMeldung::setBoxHook([&](const TzMeldung::Box &box) {
+        if (!box.text.contains(QStringLiteral(" enthält keine Installation von "))
+            && !box.text.contains(QStringLiteral(" ist nicht die registrierte Installation ")))
+            return vorher(box);
+        QTimer::singleShot(0, setup.get(), [&] {
+            auto *frage = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!frage || !QTest::qWaitForWindowExposed(frage))
+                return;
+            gezeigt = true;
+            WidgetEingabe::bild(frage, QStringLiteral("setup_lang_frage_") + tag);
+            funde = FensterPruefung::pruefe(frage)
+                + QStringList{namensFehler(frage->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")), lesbar)};
+            QString knopf = box.buttons.at(antwort);
+            knopf.remove(QLatin1Char('&'));
+            for (QAbstractButton *b : frage->buttons()) {
+                if (b->text().remove(QLatin1Char('&')) == knopf)
+                    QTest::mouseClick(b, Qt::LeftButton);
+            }
+        });
+        return TzMeldung::fuehreAus(box, setup.get());
+    });
     if (deinstallation) {
-        setup = starteDeinstallation(QStringLiteral("PelmoraKordo"), ziel);
+        setup = starteDeinstallation(QStringLiteral("PelmoraKordo"), weg == QLatin1String("kopie") ? kopie : ziel);
         QVERIFY(setup);
         pruefeFenster(*setup, QStringLiteral("setup_lang_willkommen_") + tag);
         if (ordner)
@@ -234,36 +269,12 @@ void TestSetupSeitenBildschirm::langeNamen()
         if (ordner)
             pruefeName(setup->getPelmoraKordoDirectoryPage()->findChild<QLabel *>(QStringLiteral("Lblv_application")),
                        langerOrdner);
-        // The question as the user sees it, answered with its button.
-        bool gezeigt = false;
-        QStringList funde;
-        const TzMeldung::BoxHook vorher = TzMeldung::setBoxHook(nullptr);
-        TzMeldung::setBoxHook([&](const TzMeldung::Box &box) {
-            if (!box.text.contains(QStringLiteral(" enthält keine Installation von ")))
-                return vorher(box);
-            QTimer::singleShot(0, setup.get(), [&] {
-                auto *frage = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-                if (!frage || !QTest::qWaitForWindowExposed(frage))
-                    return;
-                gezeigt = true;
-                WidgetEingabe::bild(frage, QStringLiteral("setup_lang_frage_") + tag);
-                funde = FensterPruefung::pruefe(frage)
-                    + QStringList{namensFehler(frage->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")), lesbar)};
-                QString knopf = box.buttons.at(antwort);
-                knopf.remove(QLatin1Char('&'));
-                for (QAbstractButton *b : frage->buttons()) {
-                    if (b->text().remove(QLatin1Char('&')) == knopf)
-                        QTest::mouseClick(b, Qt::LeftButton);
-                }
-            });
-            return TzMeldung::fuehreAus(box, setup.get());
-        });
         weiter(*setup);
-        TzMeldung::setBoxHook(vorher);
-        QVERIFY(gezeigt);
-        funde.removeAll(QString());
-        QVERIFY2(funde.isEmpty(), qPrintable(funde.join(QLatin1Char('\n'))));
     }
+    TzMeldung::setBoxHook(vorher);
+    QCOMPARE(gezeigt, antwort >= 0);
+    funde.removeAll(QString());
+    QVERIFY2(funde.isEmpty(), qPrintable(funde.join(QLatin1Char('\n'))));
     QWizardPage *seite = deinstallation ? static_cast<QWizardPage *>(setup->getUninstallPage())
                                         : static_cast<QWizardPage *>(setup->getInstallPage());
     QVERIFY(setup->currentPage() == seite);

@@ -312,11 +312,12 @@ void TestSetupZustaende::zielZustaende()
             QVERIFY(QFileInfo(ziel).isFile());
             QCOMPARE(leseDatei(ziel), QStringLiteral("PelmoraKordo\n"));
         } else if (ergebnis == QLatin1String("neu")) {
-            // The package's files and the record of them, nothing else.
+            // The package's files and the record of them and of the folder, nothing else.
             QMap<QString, QByteArray> neu = inhalt(ziel);
             QCOMPARE(neu.take(QStringLiteral("/Installation.lst")),
                      QByteArray("#Vellgrund-Setup PelmoraKordo\nbin/\nbin/pelmorakordo\ndata/\ndata/codecs/\n"
-                                "data/codecs/iso.csv\n"));
+                                "data/codecs/iso.csv\n/ort ")
+                         + QFile::encodeName(ziel) + '\n');
             QCOMPARE(neu, inhalt(pfad(QStringLiteral("quelle/PelmoraKordo"))));
         } else {
             QCOMPARE(inhalt(ziel), vorher);
@@ -1439,7 +1440,7 @@ void TestSetupZustaende::ersatzKetten()
     qApp->installEventFilter(&zeuge);
     {
         if (deinstallation)
-            lege({QStringLiteral("kesvan/Kesvan/bin/kesvan")});
+            legeAlteInstallation(QStringLiteral("kesvan/Kesvan"), {QStringLiteral("bin/kesvan")}, QStringLiteral("Kesvan"));
         std::unique_ptr<Setup> setup = deinstallation
             ? starteDeinstallation(QStringLiteral("Kesvan"), pfad(QStringLiteral("kesvan/Kesvan")))
             : starteInstallation();
@@ -1722,7 +1723,8 @@ void TestSetupZustaende::deinstalliereDatenbankGesperrt()
     if (!legeAlteDatenbankAn(ziel))
         return;
     QVERIFY(SetupDienst(QStringLiteral("PostgreSQL")).start());
-    lege({QStringLiteral("ziel/PostgreSQL/zzz-gesperrt/sperre"), QStringLiteral("kesvan/Kesvan/bin/kesvan")});
+    lege({QStringLiteral("ziel/PostgreSQL/zzz-gesperrt/sperre")});
+    legeAlteInstallation(QStringLiteral("kesvan/Kesvan"), {QStringLiteral("bin/kesvan")}, QStringLiteral("Kesvan"));
     if (!sperre(ziel + QStringLiteral("/zzz-gesperrt/sperre")))
         QSKIP("no file can be made undeletable here");
     std::unique_ptr<Setup> setup = starteDeinstallation(QStringLiteral("Kesvan"), pfad(QStringLiteral("kesvan/Kesvan")));
@@ -1772,7 +1774,7 @@ void TestSetupZustaende::deinstallationAbgebrochen()
     QCOMPARE(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
     if (!legeAlteDatenbankAn(ziel))
         return;
-    lege({QStringLiteral("kesvan/Kesvan/bin/kesvan")});
+    legeAlteInstallation(QStringLiteral("kesvan/Kesvan"), {QStringLiteral("bin/kesvan")}, QStringLiteral("Kesvan"));
     const QString erwartet = zaehle(ziel);
     QCOMPARE(erwartet, QStringLiteral("public: pruefung; pruefung: alt; Kesvan: -"));
     QProcess kind;
