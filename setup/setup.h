@@ -389,8 +389,24 @@ private:
     // Creates the Kesvan database in the new server, after all blocks; false
     // with the reason when that failed.
     bool configureDatabase(QString &fehler);
+    // The programs an install run may start, in the order it tries them:
+    // whether the product was installed, its directory page (with the
+    // check box), its program, its name, what starts it.
+    struct Start
+    {
+        bool installiert;
+        WidWizDirectory *seite;
+        QString programm;
+        QString name;
+        SetupLauf::Verknuepfungen verknuepfungen;
+    };
+    QList<Start> getStarts(const InstallResult &result) const;
     // Starts at most one installed program; true when one was started.
     bool startInstalledProgram(const InstallResult &result);
+    // The sentence that says that the program the user asked to start after
+    // the installation was not started (after a run that did not install
+    // everything), and how to start it; empty when none was asked for.
+    QString getNichtGestartet(const InstallResult &result) const;
 
     // The uninstall run, started when the uninstall page comes up, and its
     // blocks in the order it runs them.

@@ -338,15 +338,22 @@ void Setup::install()
         nichtInstalliert << QStringLiteral("ausgelassen, weil nicht installierbar: ")
                 + result.ausgelassen.join(QStringLiteral(", "));
     Tz::logInfo(QStringLiteral("Installation beendet"),
-                QStringLiteral("installiert: ") + result.getInstalliert().join(QStringLiteral(", ")),
+                result.getInstalliert().isEmpty()
+                    ? QStringLiteral("nichts installiert")
+                    : QStringLiteral("installiert: ") + result.getInstalliert().join(QStringLiteral(", ")),
                 nichtInstalliert.join(QStringLiteral("; ")));
     // What the repairs of cut-off database runs did, and every folder that
     // stays beside a database folder, end the page and the log.
     QStringList ordner;
     if (postgreSQLDirectoryPage)
         ordner << postgreSQLDirectoryPage->getDirectory().absolutePath();
-    const QStringList nachsatz =
-        result.eigeneDateien + result.daneben + result.abgelehnt + getDatenbankNachsatz(ordner);
+    // A program the user asked to start after the installation is started
+    // only after a run without failure: the page says when it was not.
+    const QString nichtGestartet = gelungen ? QString() : getNichtGestartet(result);
+    if (!nichtGestartet.isEmpty())
+        Tz::logInfo(QStringLiteral("Nicht gestartet"), nichtGestartet);
+    const QStringList nachsatz = (nichtGestartet.isEmpty() ? QStringList() : QStringList{nichtGestartet})
+        + result.eigeneDateien + result.daneben + result.abgelehnt + getDatenbankNachsatz(ordner);
     installPage->setNachsatz(nachsatz.join(QStringLiteral("\n\n")));
     if (gelungen) {
         // Every product that was installed, and a start symbol only where
@@ -429,6 +436,8 @@ void Setup::installKesvan(InstallResult &result)
     // any service is touched.
     SetupVerzeichnisse::Fremde fremde = SetupVerzeichnisse::Fremde::Uebernehmen;
     QStringList zuLoeschen;
+    if (!inPlace)
+        installPage->setTask(tr("Das Verzeichnis für %1 wird geprüft").arg(QStringLiteral("Kesvan")));
     if (!inPlace && !pruefeFremdenInhalt(QStringLiteral("Kesvan"), QStringLiteral("Kesvan"), kesvanDirectoryPage,
                                          fremde, zuLoeschen, result)) {
         merkeBehalten(QStringLiteral("Kesvan"), kesvanDirectoryPage->getDirectory(), result);
@@ -537,7 +546,8 @@ void Setup::installKesvan(InstallResult &result)
 
 bool Setup::installProduct(const ProductBlock &block, InstallResult &result)
 {
-    installPage->setTask(tr(block.copyTask));
+    // While the folder is looked at and its questions wait, nothing is copied yet.
+    installPage->setTask(tr("Das Verzeichnis für %1 wird geprüft").arg(block.displayName));
     const QDir quelle(sourceDir.absolutePath() + QLatin1Char('/') + block.name);
     WidWizDirectory *seite =
         block.name == ProductBlock::kesvanApp().name ? kesvanDirectoryPage : pelmoraKordoDirectoryPage;
@@ -559,6 +569,7 @@ bool Setup::installProduct(const ProductBlock &block, InstallResult &result)
         result.erhalten << block.displayName;
         return false;
     }
+    installPage->setTask(tr(block.copyTask));
     Tz::logInfo(QStringLiteral("Installation wird kopiert"), block.name, nativ(ziel));
     SetupVerzeichnisse::KopierFehler fehler;
     if (!ersetzeVerzeichnis(block.name, block.displayName, quelle, ziel, fehler, fremde, zuLoeschen,
@@ -949,24 +960,41 @@ void Setup::installKesvanApp(InstallResult &result)
         result.kesvanApp = installProduct(ProductBlock::kesvanApp(), result);
 }
 
+QList<Setup::Start> Setup::getStarts(const InstallResult &result) const
+{
+    return {{result.kesvan, kesvanDirectoryPage, QStringLiteral("kesvan"), QStringLiteral("Kesvan"),
+             result.kesvanVerknuepfungen},
+            {result.kordo, pelmoraKordoDirectoryPage, QStringLiteral("pelmorakordo"), QStringLiteral("Pelmora kordo"),
+             result.kordoVerknuepfungen},
+            {result.kordoApp, pelmoraKordoDirectoryPage, QStringLiteral("pelmorakordoapp"),
+             QStringLiteral("Pelmora kordo App"), {}},
+            {result.kesvanApp, kesvanDirectoryPage, QStringLiteral("kesvanapp"), QStringLiteral("Kesvan App"), {}}};
+}
+
 bool Setup::startInstalledProgram(const InstallResult &result)
 {
-    struct Start
-    {
-        bool bedingung;
-        WidWizDirectory *seite;
-        QString programm;
-    };
-    const QList<Start> starts{
-        {result.kesvan, kesvanDirectoryPage, QStringLiteral("kesvan")},
-        {result.kordo, pelmoraKordoDirectoryPage, QStringLiteral("pelmorakordo")},
-        {result.kordoApp, pelmoraKordoDirectoryPage, QStringLiteral("pelmorakordoapp")},
-        {result.kesvanApp, kesvanDirectoryPage, QStringLiteral("kesvanapp")},
-    };
-    for (const Start &start : starts) {
-        if (!start.bedingung || !start.seite || !start.seite->isExecApplicationChecked())
+    for (const Start &start : getStarts(result)) {
+        if (!start.installiert || !start.seite || !start.seite->isExecApplicationChecked())
             continue;
         return SetupLauf::starteProgramm(start.seite->getDirectory(), getExeName(start.programm));
     }
     return false;
+}
+
+QString Setup::getNichtGestartet(const InstallResult &result) const
+{
+    for (const Start &start : getStarts(result)) {
+        if (!start.installiert || !start.seite || !start.seite->isExecApplicationChecked())
+            continue;
+        const QString wie = start.verknuepfungen.desktop ? tr("mit dem Symbol auf dem Desktop")
+            : start.verknuepfungen.menue                 ? tr("über das Anwendungsmenü")
+                                                          : tr("mit dem Programm %1")
+                                               .arg(QDir::toNativeSeparators(start.seite->getDirectory().absoluteFilePath(
+                                                   QStringLiteral("bin/") + getExeName(start.programm))));
+        return tr("%1 wurde nicht gestartet, obwohl Sie „%1 nach der Installation ausführen“ gewählt haben, weil nicht "
+                  "alle ausgewählten Komponenten installiert wurden. %1 ist installiert; starten Sie es %2, wenn Sie es "
+                  "verwenden möchten.")
+            .arg(start.name, wie);
+    }
+    return QString();
 }

@@ -217,13 +217,34 @@ bool Setup::entferneInstallation(const QDir &ordner, QString &failedName, Uninst
     Tz::logInfo(QStringLiteral("Das Verzeichnis wird gelöscht"), nativ(ordner));
     QStringList bleibt;
     QStringList geloescht;
-    const bool ok = SetupVerzeichnisse::entferneInstallation(ordner, bleibt, failedName, uninstallPage, &geloescht);
+    QList<QPair<QString, QString>> zurueckbenannt;
+    QList<QPair<QString, QString>> bleibtUmbenannt;
+    const bool ok = SetupVerzeichnisse::entferneInstallation(ordner, bleibt, failedName, uninstallPage, &geloescht,
+                                                             &zurueckbenannt, &bleibtUmbenannt);
     if (!geloescht.isEmpty())
         Tz::logInfo(QStringLiteral("Gelöscht"), nativ(ordner), geloescht.join(QStringLiteral(", ")));
     if (unberuehrt)
         *unberuehrt = geloescht.isEmpty() && QFileInfo::exists(ordner.absolutePath());
     if (!ok)
         return false;
+    // What the installation had renamed of the user's is named with its name
+    // now and the other one.
+    const auto nenne = [&](const QList<QPair<QString, QString>> &paare, const QString &satz, const QString &eintrag) {
+        if (paare.isEmpty())
+            return;
+        QStringList liste;
+        for (const auto &[name, anderer] : paare)
+            liste << eintrag.arg(QDir::toNativeSeparators(name), QFileInfo(anderer).fileName());
+        result.geblieben << satz.arg(nativ(ordner)) + WidWizFortschritt::getListe(getKurzliste(liste));
+    };
+    nenne(zurueckbenannt,
+          tr("Ihre Dateien, die die Installation umbenannt hatte, weil sie Dateien der Installation im Weg standen, "
+             "heißen in %1 wieder wie vorher:"),
+          tr("%1 (hieß %2)"));
+    nenne(bleibtUmbenannt,
+          tr("Ihre Dateien, die die Installation umbenannt hatte, behalten in %1 ihren neuen Namen, weil ihr früherer "
+             "Name inzwischen vergeben ist:"),
+          tr("%1 (vorher %2)"));
     if (bleibt.isEmpty()) {
         Tz::logInfo(QStringLiteral("Das Verzeichnis ist entfernt"), nativ(ordner));
         result.entfernt << nativ(ordner);

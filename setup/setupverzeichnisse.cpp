@@ -1527,7 +1527,8 @@ QString findeUnloeschbareInstallation(const QDir &ordner)
 }
 
 bool entferneInstallation(const QDir &ordner, QStringList &bleibt, QString &failedName, WidWizUninstall *uninstallPage,
-                          QStringList *geloescht)
+                          QStringList *geloescht, QList<QPair<QString, QString>> *zurueckbenannt,
+                          QList<QPair<QString, QString>> *bleibtUmbenannt)
 {
     bleibt.clear();
     QStringList liste;
@@ -1539,6 +1540,8 @@ bool entferneInstallation(const QDir &ordner, QStringList &bleibt, QString &fail
         return false;
     }
     const QString oben = QDir::cleanPath(ordner.absolutePath());
+    // Read before the record goes.
+    const QList<QPair<QString, QString>> umbenannt = leseUmbenannte(oben);
     QStringList dateien;
     QStringList ordnerListe;
     for (const QString &eintrag : qAsConst(liste)) {
@@ -1576,6 +1579,18 @@ bool entferneInstallation(const QDir &ordner, QStringList &bleibt, QString &fail
         if (SetupDateinamen::getArt(pfad) == SetupDateinamen::Art::Ordner && SetupDateinamen::entferneOrdner(pfad)
             && geloescht)
             geloescht->append(SetupDateinamen::getLesbar(eintrag));
+    }
+    // Every file of the installation gone, the user's renamed ones get
+    // their names back.
+    if (ergebnis) {
+        for (const auto &[jetzt, vorher] : benenneZurueck(oben, umbenannt)) {
+            if (zurueckbenannt)
+                zurueckbenannt->append({SetupDateinamen::getLesbar(vorher), SetupDateinamen::getLesbar(jetzt)});
+        }
+        for (const auto &[vorher, jetzt] : umbenannt) {
+            if (bleibtUmbenannt && SetupDateinamen::existiert(unter(oben, jetzt)))
+                bleibtUmbenannt->append({SetupDateinamen::getLesbar(jetzt), SetupDateinamen::getLesbar(vorher)});
+        }
     }
     QStringList alles;
     sammleAlles(oben, QString(), alles);

@@ -269,9 +269,15 @@ Hindernis findeInstallationsHindernis(const QDir &ordner);
 // (relative paths, folders with "/"). Without a record: the whole folder
 // (removeDirectory). False, with the entry in failedName, when something of
 // the installation could not go; nothing is deleted when that is known
-// beforehand. geloescht receives what the record listed and is gone.
+// beforehand. geloescht receives what the record listed and is gone. The
+// user's entries that the installation had renamed because it brought an
+// entry of their name get it back once that is gone: umbenannt receives
+// each as the user reads it (its path now, the name it had meanwhile), and
+// those whose name is taken (the name they keep).
 bool entferneInstallation(const QDir &ordner, QStringList &bleibt, QString &failedName,
-                          WidWizUninstall *uninstallPage = nullptr, QStringList *geloescht = nullptr);
+                          WidWizUninstall *uninstallPage = nullptr, QStringList *geloescht = nullptr,
+                          QList<QPair<QString, QString>> *zurueckbenannt = nullptr,
+                          QList<QPair<QString, QString>> *bleibtUmbenannt = nullptr);
 
 // The group of the product's uninstall entry for the installation in the
 // folder: the one that names the folder, else the product's first group

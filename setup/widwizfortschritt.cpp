@@ -121,6 +121,8 @@ QString WidWizFortschritt::getListe(const QStringList &namen)
 
 void WidWizFortschritt::showFinishText(const QString &kopf, const QString &text)
 {
+    // The log keeps what the last page says: what happened and what to do.
+    Tz::logInfo(QStringLiteral("Letzte Seite"), kopf.isEmpty() ? text : kopf + QStringLiteral("\n\n") + text);
     beendeBusy();
     ui->Lblv_task->hide();
     ui->Progress->hide();

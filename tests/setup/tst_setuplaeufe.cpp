@@ -12,6 +12,7 @@
 #include "setup/widwizuninstall.h"
 #include "tests/setup/postgresqltesthilfe.h"
 #include "tests/setup/setuplaufbasis.h"
+#include "tests/support/logmitschnitt.h"
 #include "tests/setup/setuptesthilfe.h"
 #include "tests/support/testenv.h"
 #include "tests/support/widgeteingabe.h"
@@ -92,6 +93,11 @@ private slots:
     void deinstallationNimmtEintraegeZuerst();
     void deinstalliereBehaeltFremde();
     void deinstallationLegtZurueck();
+    void protokollNachDerFrage_data();
+    void protokollNachDerFrage();
+    void ohneAdministratorProtokoll();
+    void deinstallationBenenntZurueck_data();
+    void deinstallationBenenntZurueck();
     void laufOhneSackgasse();
     void zweiteInstallation();
     void datenbankOhneAdministrator();
@@ -462,8 +468,11 @@ void TestSetupLaeufe::aktualisierungUnterbrochen()
     const QString lauf = protokoll.mid(protokoll.lastIndexOf(QStringLiteral("Installation aus dem Paket")));
     for (const QString &zeile :
          {QStringLiteral("Zielverzeichnis: "), QDir::toNativeSeparators(ziel),
-          QStringLiteral("Schritt: Dateien für Pelmora kordo werden kopiert"), QStringLiteral("Fehlermeldung: ") + box,
-          QStringLiteral("Installation beendet: installiert: : nicht installiert: Pelmora kordo")})
+          // While the client runs, nothing is copied.
+          fall == QLatin1String("laeuft") ? QStringLiteral("Schritt: Das Verzeichnis für Pelmora kordo wird geprüft")
+                                          : QStringLiteral("Schritt: Dateien für Pelmora kordo werden kopiert"),
+          QStringLiteral("Fehlermeldung: ") + box,
+          QStringLiteral("Installation beendet: nichts installiert: nicht installiert: Pelmora kordo")})
         QVERIFY2(lauf.contains(zeile), qPrintable(zeile + QStringLiteral("\n--- not in ---\n") + lauf));
     // The reason in words, not as a number.
     QVERIFY2(lauf.contains(QStringLiteral("Installation nicht ersetzt: ") + QDir::toNativeSeparators(ziel)
@@ -1322,6 +1331,163 @@ void TestSetupLaeufe::deinstallationLegtZurueck()
     QVERIFY(!setup->isEndeGeplant());
 }
 
+// The folder holds the user's files: while the question waits, the page
+// says that the folder is looked at (nothing is copied yet); the log ends
+// with what was installed, "nichts" when nothing was, and with the words
+// of the last page.
+void TestSetupLaeufe::protokollNachDerFrage_data()
+{
+    QTest::addColumn<int>("antwort");
+    QTest::addColumn<QString>("ende");
+
+    QTest::newRow("kept") << 0
+                          << "Installation beendet: nichts installiert: Verzeichnis auf Wunsch behalten: Pelmora kordo (%1)";
+    QTest::newRow("installed beside") << 3 << "Installation beendet: installiert: Pelmora kordo";
+}
+
+void TestSetupLaeufe::protokollNachDerFrage()
+{
+    QFETCH(int, antwort);
+    QFETCH(QString, ende);
+
+    const QString ziel = pfad(QStringLiteral("ziel/PelmoraKordo"));
+    lege({QStringLiteral("ziel/PelmoraKordo/notiz.txt"), QStringLiteral("quelle/PelmoraKordo/data/x.csv")});
+    QVERIFY(ausfuehrbar(pfad(QStringLiteral("quelle/PelmoraKordo/bin/pelmorakordo")), "#!/bin/sh\necho neu\n"));
+    std::unique_ptr<Setup> setup = starteClientInstallation(ziel);
+    QVERIFY(setup);
+    QString aufgabe;
+    m_antworte = [&](const QString &text) {
+        if (!text.contains(QStringLiteral(" enthält keine Installation von ")))
+            return -1;
+        aufgabe = setup->getInstallPage()->findChild<QLabel *>(QStringLiteral("Lblv_task"))->text();
+        return antwort;
+    };
+    const LogMitschnitt log;
+    weiter(*setup);
+    QCOMPARE(setup->currentId(), int(Setup::InstallPageId));
+    QCOMPARE(aufgabe, QStringLiteral("Das Verzeichnis für Pelmora kordo wird geprüft..."));
+    const QStringList zeilen = log.text().split(QLatin1Char('\n'));
+    QVERIFY2(zeilen.filter(QStringLiteral("} Installation beendet: ")).value(0).endsWith(ende.arg(QDir::toNativeSeparators(ziel))),
+             qPrintable(log.text()));
+    QVERIFY2(log.text().contains(QStringLiteral("{info} Letzte Seite: ") + finishText(setup->getInstallPage())),
+             qPrintable(log.text()));
+}
+
+// A normal account installs the client and goes on without the database,
+// with "Pelmora kordo nach der Installation ausführen" ticked: the client is
+// not started after a run that did not install everything, and the last
+// page says so and how to start it. Its log says what the account was asked
+// and answered, why the database was left out and what to do, and what the
+// last page says.
+void TestSetupLaeufe::ohneAdministratorProtokoll()
+{
+    baueDatenbankPaket(PostgreSQLTestHilfe::getFreierPort());
+    lege({QStringLiteral("quelle/PelmoraKordo/data/x.csv")});
+    QVERIFY(ausfuehrbar(pfad(QStringLiteral("quelle/PelmoraKordo/bin/pelmorakordo")), "#!/bin/sh\n"));
+    (*m_plattform)->administrator = false;
+    m_antworte = [](const QString &frage) {
+        return frage.contains(QStringLiteral("besitzen keine Administratorrechte")) ? 0 : -1;
+    };
+    const QString client = pfad(QStringLiteral("ziel/PelmoraKordo"));
+    const LogMitschnitt log;
+    std::unique_ptr<Setup> setup = starteInstallation();
+    QVERIFY(setup);
+    WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(setup.get(),
+                                                     [](DlgCodeEingabe *dialog) { tippe(dialog, QStringLiteral("JA")); });
+    waehleZiel(*setup, Setup::PostgreSQLEulaPageId, pfad(QStringLiteral("ziel/PostgreSQL")));
+    waehleZiel(*setup, Setup::PelmoraKordoEulaPageId, client);
+    setup->getPelmoraKordoDirectoryPage()->findChild<QCheckBox *>(QStringLiteral("Check_exec_application"))->setChecked(true);
+    const int gestartetVorher = SetupLauf::getGestarteteProgramme().size();
+    weiter(*setup);
+    QCOMPARE(setup->currentId(), int(Setup::InstallPageId));
+
+    QCOMPARE(SetupLauf::getGestarteteProgramme().size(), gestartetVorher);
+    WidgetEingabe::bild(setup.get(), QStringLiteral("setup_nicht_gestartet"));
+    const QString nichtGestartet =
+        QStringLiteral("Pelmora kordo wurde nicht gestartet, obwohl Sie „Pelmora kordo nach der Installation ausführen“ "
+                       "gewählt haben, weil nicht alle ausgewählten Komponenten installiert wurden. Pelmora kordo ist "
+                       "installiert; starten Sie es mit dem Programm %1, wenn Sie es verwenden möchten.")
+            .arg(QDir::toNativeSeparators(client + QStringLiteral("/bin/pelmorakordo")));
+    const QString grund =
+        QStringLiteral("Nicht installiert, weil Sie ohne die Datenbank fortgefahren sind: PostgreSQL. Die Datenbank muss "
+                       "als Dienst registriert werden, und das ist nur mit Administratorrechten möglich; Sie sind als "
+                       "Benutzer anna ohne Administratorrechte angemeldet. Es wurde nichts für sie angelegt. Um die "
+                       "Datenbank zu installieren, starten Sie das Setup erneut mit Administratorrechten.");
+    const QString text = finishText(setup->getInstallPage());
+    QCOMPARE(text, QStringLiteral("Nicht alle ausgewählten Komponenten wurden installiert.\n\n"
+                                  "Installiert wurde: Pelmora kordo\n")
+                       + grund + QStringLiteral("\n\n") + nichtGestartet);
+    const QStringList zeilen = log.text().split(QLatin1Char('\n'));
+    for (const QString &zeile :
+         {QStringLiteral("{warning} Warnung: Sie sind als Benutzer anna am System angemeldet und besitzen keine "
+                         "Administratorrechte. Die Installation der Datenbank und der Dienste (u.a. Pelmora) können "
+                         "daher nicht korrekt durchgeführt werden. Soll trotzdem fortgefahren werden?"),
+          QStringLiteral("{info} Antwort: Ja, fortfahren"),
+          QStringLiteral("{info} Frage: Sie sind nicht als Administrator am System angemeldet. Aus diesem Grund wird "
+                         "empfohlen, Pelmora kordo in das eigene Benutzerverzeichnis zu installieren. Soll trotzdem "
+                         "versucht werden, Pelmora kordo ins angegebene Verzeichnis zu installieren?"),
+          QStringLiteral("{info} Antwort: Ja"),
+          QStringLiteral("{info} Die Datenbank wird nicht installiert: keine Administratorrechte: ") + grund,
+          QStringLiteral("{info} Nicht gestartet: ") + nichtGestartet}) {
+        QVERIFY2(std::any_of(zeilen.cbegin(), zeilen.cend(), [&zeile](const QString &z) { return z.endsWith(zeile); }),
+                 qPrintable(zeile + QStringLiteral("\n is not in the log:\n") + log.text()));
+    }
+    QVERIFY2(log.text().contains(QStringLiteral("{info} Letzte Seite: Nicht alle ausgewählten Komponenten wurden "
+                                                "installiert.\n\n")
+                                 + text.mid(text.indexOf(QStringLiteral("\n\n")) + 2)),
+             qPrintable(log.text()));
+}
+
+// The user's file (or folder) that stood where the client brings one was
+// renamed when the client was installed beside it; the uninstaller gives
+// it back its name once the client's own is gone, and the last page names
+// it under both names. The content is the user's, byte for byte.
+void TestSetupLaeufe::deinstallationBenenntZurueck_data()
+{
+    QTest::addColumn<QString>("eigenes");
+    QTest::addColumn<QString>("umbenannt");
+
+    QTest::newRow("a file") << "data/x.csv" << "x.csv.bisher";
+    QTest::newRow("a folder where the client brings a file") << "bin/pelmorakordo/start.txt" << "pelmorakordo.bisher";
+}
+
+void TestSetupLaeufe::deinstallationBenenntZurueck()
+{
+    QFETCH(QString, eigenes);
+    QFETCH(QString, umbenannt);
+
+    const QString ziel = pfad(QStringLiteral("ziel/PelmoraKordo"));
+    lege({QStringLiteral("ziel/PelmoraKordo/notiz.txt"), QStringLiteral("ziel/PelmoraKordo/") + eigenes,
+          QStringLiteral("quelle/PelmoraKordo/data/x.csv")});
+    QVERIFY(ausfuehrbar(pfad(QStringLiteral("quelle/PelmoraKordo/bin/pelmorakordo")), "#!/bin/sh\n"));
+    const QMap<QString, QByteArray> vorher = rohAbbild(ziel);
+    m_antworte = [](const QString &text) { return text.contains(QStringLiteral(" enthält keine Installation von ")) ? 3 : -1; };
+    {
+        std::unique_ptr<Setup> setup = starteClientInstallation(ziel);
+        QVERIFY(setup);
+        weiter(*setup);
+        QVERIFY2(finishText(setup->getInstallPage()).contains(QStringLiteral(" heißt jetzt ") + umbenannt),
+                 qPrintable(finishText(setup->getInstallPage())));
+    }
+    m_boxen.clear();
+    std::unique_ptr<Setup> setup = starteDeinstallation(QStringLiteral("PelmoraKordo"), ziel);
+    QVERIFY(setup);
+    weiter(*setup);
+    QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
+    WidgetEingabe::bild(setup.get(), QStringLiteral("setup_zurueckbenannt_") + QString::number(eigenes.size()));
+    QCOMPARE(rohAbbild(ziel), vorher);
+    const QString name = eigenes.section(QLatin1Char('/'), 0, 1);
+    QStringList bleibt{QStringLiteral("\tnotiz.txt"), QStringLiteral("\t") + eigenes};
+    bleibt.sort();
+    QCOMPARE(finishText(setup->getUninstallPage()),
+             QStringLiteral("Pelmora kordo wurde erfolgreich deinstalliert.\n\nIhre Dateien, die die Installation "
+                            "umbenannt hatte, weil sie Dateien der Installation im Weg standen, heißen in %1 wieder wie "
+                            "vorher:\n\t%2 (hieß %3)\n\nDas Verzeichnis %1 bleibt mit den Dateien, die nicht von der "
+                            "Installation stammen:\n")
+                     .arg(QDir::toNativeSeparators(ziel), name, umbenannt)
+                 + bleibt.join(QLatin1Char('\n')));
+}
+
 void TestSetupLaeufe::laufOhneSackgasse()
 {
     // At the question about foreign files the user looks for another folder
@@ -1928,7 +2094,8 @@ void TestSetupLaeufe::deinstalliereKopie()
     if (antwort == 0) {
         QCOMPARE(rohAbbild(kopie), kopieVorher);
         QVERIFY(skriptAufrufe().isEmpty());
-        QCOMPARE(text, QStringLiteral("Es wurde nichts deinstalliert.\n\nPelmora kordo wurde nicht deinstalliert: Das "
+        WidgetEingabe::bild(setup.get(), QStringLiteral("setup_kopie_behalten"));
+    QCOMPARE(text, QStringLiteral("Es wurde nichts deinstalliert.\n\nPelmora kordo wurde nicht deinstalliert: Das "
                                       "Verzeichnis %1 ist nicht die registrierte Installation, und Sie wollten es "
                                       "behalten. Es wurde nichts gelöscht.")
                            .arg(k));
@@ -2669,11 +2836,14 @@ void TestSetupLaeufe::datenbankBestaetigungAbgelehnt()
     waehleZiel(*setup, Setup::PostgreSQLEulaPageId, ziel);
     QString hinweis;
     // While the question is open the user's server still runs: it would stop
-    // only once the replacement is confirmed.
+    // only once the replacement is confirmed, and the page does not say that
+    // files are being copied.
     bool liefBeiDerFrage = false;
+    QString aufgabe;
     WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(setup.get(), [&](DlgCodeEingabe *dialog) {
         hinweis = dialog->getHinweisText();
         liefBeiDerFrage = SetupPostgreSQL(ziel).isLaufend();
+        aufgabe = setup->getInstallPage()->findChild<QLabel *>(QStringLiteral("Lblv_task"))->text();
         QCOMPARE(dialog->getErwarteterText(), phrase);
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
@@ -2691,6 +2861,7 @@ void TestSetupLaeufe::datenbankBestaetigungAbgelehnt()
              qPrintable(hinweis));
     QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
     QCOMPARE(liefBeiDerFrage, alteDatenbank);
+    QCOMPARE(aufgabe, QStringLiteral("Das Verzeichnis für PostgreSQL wird geprüft..."));
     WidgetEingabe::bild(setup.get(), QStringLiteral("setup_datenbank_nicht_ersetzt_%1").arg(alteDatenbank));
     const QString text = finishText(setup->getInstallPage());
     const QString behalten = QStringLiteral("Nicht installiert, weil Sie das Verzeichnis mit seinen Dateien behalten "
