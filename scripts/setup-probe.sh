@@ -5,7 +5,9 @@
 # environment, which this command gives it; afterwards it stops the database
 # servers the trial started (the database product stays installed with the
 # client's uninstall, but nothing of the trial should run on once it is
-# removed). Arguments go to the uninstaller.
+# removed). A copy of an installation (a backup made with cp -a, whose
+# record names the folder it was copied from) is named and left alone.
+# Arguments go to the uninstaller.
 kordo_probe_deinstallation() {
     local probe="$1"
     cat > "$probe/uninstall" <<SKRIPT
@@ -27,6 +29,36 @@ installationen() {
         while IFS= read -r -d '' programm; do
             printf '%s\\0' "\$(dirname "\$(dirname "\$programm")")"
         done | sort -zu
+}
+
+# The folder the assistant's record of the installation in the folder was
+# written for (its line "/ort …"); nothing without a record.
+ort_der_installation() {
+    local zeile
+    while IFS= read -r zeile; do
+        case "\$zeile" in "/ort "*) printf '%s' "\${zeile#/ort }"; return ;; esac
+    done < "\$1/Installation.lst" 2>/dev/null
+}
+
+# A copy of an installation (a backup made with cp -a) has its files and
+# its record, which names the folder it was copied from: it is no installed
+# client, and its uninstaller is not run for it.
+ist_kopie() {
+    local ort
+    ort=\$(ort_der_installation "\$1")
+    [ -n "\$ort" ] && [ "\$(realpath -m -- "\$ort")" != "\$(realpath -m -- "\$1")" ]
+}
+
+# The installed clients found, without the copies (those are named).
+installierte() {
+    local installation
+    while IFS= read -r -d '' installation; do
+        if ist_kopie "\$installation"; then
+            echo "Left alone: \$installation is a copy of the client installed in \$(ort_der_installation "\$installation") (a backup?), not an installation; its own bin/uninstall asks before it removes anything." >&2
+            continue
+        fi
+        printf '%s\\0' "\$installation"
+    done < <(installationen)
 }
 
 # The folders of uninstallers' copies in the trial's temporary folder.
@@ -92,7 +124,7 @@ dienst_gestoppt() {
     rm -f "\$dienste.neu"
 }
 
-mapfile -d '' gefunden < <(installationen)
+mapfile -d '' gefunden < <(installierte)
 if [ "\${#gefunden[@]}" = 0 ]; then
     echo "No installed client in \$probe: nothing to uninstall." >&2
 fi
@@ -110,7 +142,7 @@ for installation in "\${gefunden[@]}"; do
     done < <(comm -13 <(printf '%s\\n' "\$vorher") <(kopien))
 done
 
-mapfile -d '' geblieben < <(installationen)
+mapfile -d '' geblieben < <(installierte 2>/dev/null)
 if [ "\${#geblieben[@]}" != 0 ]; then
     echo "The client is still installed in \${geblieben[*]}: the trial's database server runs on." >&2
     exit "\$status"

@@ -363,8 +363,13 @@ void Setup::initUninstall()
     hasPostgreSQL = false;
 
     introPage = createIntroPage(false);
+    // Which installation goes, and whether it is the registered one.
+    const QString produkt = hasKesvanApp ? QStringLiteral("KesvanApp")
+        : hasPelmoraKordoApp            ? QStringLiteral("PelmoraKordoApp")
+        : hasKesvan                     ? QStringLiteral("Kesvan")
+                                        : QStringLiteral("PelmoraKordo");
     if (!deinstallationsOrdner.isEmpty())
-        introPage->setOrdner(deinstallationsOrdner);
+        introPage->setOrdner(deinstallationsOrdner, isRegistriert(produkt, QDir(deinstallationsOrdner)));
     setPage(IntroPageId, introPage);
     uninstallPage = createUninstallPage();
     setPage(UninstallPageId, uninstallPage);
@@ -451,8 +456,13 @@ void Setup::askAdministrator()
                             "Die Installation der Datenbank und der Dienste (u.a. Pelmora) können daher nicht korrekt "
                             "durchgeführt werden. Soll trotzdem fortgefahren werden?")
                              .arg(SetupPlattform::getUserName(false, false));
-    if (InfoBox::showWarnung(text, tr("&Ja, fortfahren"), tr("&Nein"), QString(), 1, 1) != 0)
+    // Said and answered in the log as well.
+    if (zeigeWarnung(text, tr("&Ja, fortfahren"), tr("&Nein"), QString(), 1, 1) != 0) {
+        Tz::logInfo(QStringLiteral("Das Setup wurde beendet"),
+                    QStringLiteral("ohne Administratorrechte; für die Datenbank und die Dienste starten Sie es mit "
+                                   "Administratorrechten"));
         endProcess(ExitNoAdministrator);
+    }
 }
 
 int Setup::nextId() const

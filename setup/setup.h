@@ -137,6 +137,9 @@ public:
         // Per folder that stays because it holds what no installation
         // brought: the sentence that names it and those entries.
         QStringList geblieben;
+        // Per folder the user kept when asked (it is not the registered
+        // installation): the sentence that says so.
+        QStringList behalten;
     };
 
     // Constructed by main with the command line's "-complete" flag. Checks
@@ -386,16 +389,40 @@ private:
     // Creates the Kesvan database in the new server, after all blocks; false
     // with the reason when that failed.
     bool configureDatabase(QString &fehler);
+    // The programs an install run may start, in the order it tries them:
+    // whether the product was installed, its directory page (with the
+    // check box), its program, its name, what starts it.
+    struct Start
+    {
+        bool installiert;
+        WidWizDirectory *seite;
+        QString programm;
+        QString name;
+        SetupLauf::Verknuepfungen verknuepfungen;
+    };
+    QList<Start> getStarts(const InstallResult &result) const;
     // Starts at most one installed program; true when one was started.
     bool startInstalledProgram(const InstallResult &result);
+    // The sentence that says that the program the user asked to start after
+    // the installation was not started (after a run that did not install
+    // everything), and how to start it; empty when none was asked for.
+    QString getNichtGestartet(const InstallResult &result) const;
 
     // The uninstall run, started when the uninstall page comes up, and its
     // blocks in the order it runs them.
     void uninstall();
     // The folder of a product to remove: the installation the uninstaller was
-    // started from, when it is that product's; empty (the user was told why)
-    // otherwise.
+    // started from, when it is that product's and, when no uninstall entry
+    // names it (a copy, a backup), the user says so; empty (the user was told
+    // why) otherwise.
     QString getZuEntfernendenOrdner(const QString &name, const QString &displayName, UninstallResult &result);
+    // Whether an uninstall entry of the product (its key name), or the
+    // folder stored for its last installation, names the folder; and the
+    // other folders its entries name that exist.
+    bool isRegistriert(const QString &name, const QDir &ordner) const;
+    // Whether the product's uninstall entry of that group is the folder's.
+    bool isEintragVon(const QString &name, const QString &gruppe, const QDir &ordner) const;
+    QStringList getRegistrierteOrte(const QString &name, const QDir &ausser) const;
     // An uninstall entry as it stood: its group and its values.
     using Eintrag = QPair<QString, QVariantMap>;
     // Removes the product's uninstall entry and its shortcuts, but only those
@@ -475,9 +502,11 @@ private:
     // A folder of the user's files given up for the installation, or beside
     // which the product (anzeigeName) was installed, adds its sentence, with
     // those files, to eigeneDateien.
+    // With Fremde::Loeschen only what zuLoeschen names goes (what the
+    // question listed); anything else is carried over and named too.
     bool ersetzeVerzeichnis(const QString &produkt, const QString &anzeigeName, const QDir &quelle, const QDir &ziel,
                             SetupVerzeichnisse::KopierFehler &fehler, SetupVerzeichnisse::Fremde fremde,
-                            QStringList &eigeneDateien);
+                            const QStringList &zuLoeschen, QStringList &eigeneDateien);
     // The user kept the folder with its files instead of installing the
     // product there: noted with the files kept and what the user may do.
     void merkeBehalten(const QString &anzeigeName, const QDir &ziel, InstallResult &result);
@@ -505,14 +534,23 @@ private:
     // (seite) instead.
     void meldeRest(const QList<SetupVerzeichnisse::Rest> &reste, QStringList *seite = nullptr);
     static QString getRestText(const QList<SetupVerzeichnisse::Rest> &reste);
+    // The paragraph that names the folders beside that still hold files of the user's; empty without any.
+    static QString getEigeneRestText(const QList<SetupVerzeichnisse::Rest> &reste);
     static QStringList getFremdeDaneben(const QList<SetupVerzeichnisse::Rest> &reste);
 
+    // Puts right what runs cut off left beside the folder (raeumeResteAuf):
+    // the user's files they had moved go back, a sentence for the last page
+    // (seite) names them, and kurz gets the sentence for a question about
+    // the folder. Returns what stays beside it.
+    QList<SetupVerzeichnisse::Rest> legeZurueck(const QDir &ziel, QStringList &seite, QString *kurz = nullptr);
     // A folder that holds entries that are not of the product (nothing of an
-    // installation of it): the user sees them and decides. True to go on
-    // into the folder the page names (kept as it is, another one chosen, or
-    // replaced at the user's word); false when the product is not installed.
+    // installation of it): the user sees them and decides, once what runs
+    // cut off left there is put right. True to go on into the folder the
+    // page names (kept as it is, another one chosen, or replaced at the
+    // user's word: zuLoeschen then lists what the question showed); false
+    // when the product is not installed.
     bool pruefeFremdenInhalt(const QString &displayName, const QString &produkt, WidWizDirectory *seite,
-                             SetupVerzeichnisse::Fremde &fremde);
+                             SetupVerzeichnisse::Fremde &fremde, QStringList &zuLoeschen, InstallResult &result);
     bool uninstallProduct(const ProductBlock &block, UninstallResult &result);
     // The typed confirmation before the database folder goes, made once.
     bool confirmPostgreSQL(const QString &notice);

@@ -287,7 +287,6 @@ void Setup::installPostgreSQL(InstallResult &result)
         // Its page told why, and the user went on without it: nothing is
         // stopped, copied or set up for a database that no service could
         // run, and no box calls that a failure; the last page says it again.
-        Tz::logInfo(QStringLiteral("Die Datenbank wird nicht installiert"), QStringLiteral("keine Administratorrechte"));
         result.ausgelassen << produktDatenbank;
         result.ausgelassenGrund << tr("Nicht installiert, weil Sie ohne die Datenbank fortgefahren sind: %1. Die Datenbank "
                                       "muss als Dienst registriert werden, und das ist nur mit Administratorrechten "
@@ -295,6 +294,9 @@ void Setup::installPostgreSQL(InstallResult &result)
                                       "nichts für sie angelegt. Um die Datenbank zu installieren, starten Sie das Setup "
                                       "erneut mit Administratorrechten.")
                                        .arg(produktDatenbank, SetupPlattform::getUserName(false, false));
+        // The log says why and what to do, as the page does.
+        Tz::logInfo(QStringLiteral("Die Datenbank wird nicht installiert"), QStringLiteral("keine Administratorrechte"),
+                    result.ausgelassenGrund.last());
         if (SetupPostgreSQL(postgreSQLDirectoryPage->getDirectory().absolutePath()).isEigenerCluster())
             result.erhalten << produktDatenbank;
         return;
@@ -345,7 +347,8 @@ void Setup::installPostgreSQL(InstallResult &result)
     for (bool erneut = false, nochmal = true; nochmal && !eingerichtet; erneut = true) {
         nochmal = false;
         erhalten = false;
-        installPage->setTask(QStringLiteral("Dateien für PostgreSQL werden kopiert"));
+        // While the folder is looked at and its questions wait, nothing is copied yet.
+        installPage->setTask(tr("Das Verzeichnis für %1 wird geprüft").arg(produktDatenbank));
         ziel = postgreSQLDirectoryPage->getDirectory();
         nimmUnterbrochenenErsatzZurueck(ziel);
         SetupPostgreSQL server(ziel.absolutePath());
@@ -489,6 +492,7 @@ void Setup::installPostgreSQL(InstallResult &result)
         for (QString pfad = ziel.absolutePath(); !QFileInfo::exists(pfad) && !QFileInfo(pfad).isRoot();
              pfad = QFileInfo(pfad).absolutePath())
             angelegt << pfad;
+        installPage->setTask(QStringLiteral("Dateien für PostgreSQL werden kopiert"));
         Tz::logInfo(QStringLiteral("Die Datenbank wird installiert"), nativ(ziel));
         QString grund;
         SetupVerzeichnisse::KopierFehler kopierFehler;

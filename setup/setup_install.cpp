@@ -338,15 +338,22 @@ void Setup::install()
         nichtInstalliert << QStringLiteral("ausgelassen, weil nicht installierbar: ")
                 + result.ausgelassen.join(QStringLiteral(", "));
     Tz::logInfo(QStringLiteral("Installation beendet"),
-                QStringLiteral("installiert: ") + result.getInstalliert().join(QStringLiteral(", ")),
+                result.getInstalliert().isEmpty()
+                    ? QStringLiteral("nichts installiert")
+                    : QStringLiteral("installiert: ") + result.getInstalliert().join(QStringLiteral(", ")),
                 nichtInstalliert.join(QStringLiteral("; ")));
     // What the repairs of cut-off database runs did, and every folder that
     // stays beside a database folder, end the page and the log.
     QStringList ordner;
     if (postgreSQLDirectoryPage)
         ordner << postgreSQLDirectoryPage->getDirectory().absolutePath();
-    const QStringList nachsatz =
-        result.eigeneDateien + result.daneben + result.abgelehnt + getDatenbankNachsatz(ordner);
+    // A program the user asked to start after the installation is started
+    // only after a run without failure: the page says when it was not.
+    const QString nichtGestartet = gelungen ? QString() : getNichtGestartet(result);
+    if (!nichtGestartet.isEmpty())
+        Tz::logInfo(QStringLiteral("Nicht gestartet"), nichtGestartet);
+    const QStringList nachsatz = (nichtGestartet.isEmpty() ? QStringList() : QStringList{nichtGestartet})
+        + result.eigeneDateien + result.daneben + result.abgelehnt + getDatenbankNachsatz(ordner);
     installPage->setNachsatz(nachsatz.join(QStringLiteral("\n\n")));
     if (gelungen) {
         // Every product that was installed, and a start symbol only where
@@ -428,8 +435,11 @@ void Setup::installKesvan(InstallResult &result)
     // A folder that holds something else stays as the user decides, before
     // any service is touched.
     SetupVerzeichnisse::Fremde fremde = SetupVerzeichnisse::Fremde::Uebernehmen;
+    QStringList zuLoeschen;
+    if (!inPlace)
+        installPage->setTask(tr("Das Verzeichnis für %1 wird geprüft").arg(QStringLiteral("Kesvan")));
     if (!inPlace && !pruefeFremdenInhalt(QStringLiteral("Kesvan"), QStringLiteral("Kesvan"), kesvanDirectoryPage,
-                                         fremde)) {
+                                         fremde, zuLoeschen, result)) {
         merkeBehalten(QStringLiteral("Kesvan"), kesvanDirectoryPage->getDirectory(), result);
         return;
     }
@@ -455,7 +465,7 @@ void Setup::installKesvan(InstallResult &result)
     SetupVerzeichnisse::KopierFehler fehler;
     const bool ok = inPlace
         || ersetzeVerzeichnis(QStringLiteral("Kesvan"), QStringLiteral("Kesvan"), quelle, ziel, fehler, fremde,
-                              result.eigeneDateien);
+                              zuLoeschen, result.eigeneDateien);
     if (!ok) {
         result.fehlgeschlagen << QStringLiteral("Kesvan");
         if (vorhanden)
@@ -536,12 +546,14 @@ void Setup::installKesvan(InstallResult &result)
 
 bool Setup::installProduct(const ProductBlock &block, InstallResult &result)
 {
-    installPage->setTask(tr(block.copyTask));
+    // While the folder is looked at and its questions wait, nothing is copied yet.
+    installPage->setTask(tr("Das Verzeichnis für %1 wird geprüft").arg(block.displayName));
     const QDir quelle(sourceDir.absolutePath() + QLatin1Char('/') + block.name);
     WidWizDirectory *seite =
         block.name == ProductBlock::kesvanApp().name ? kesvanDirectoryPage : pelmoraKordoDirectoryPage;
     SetupVerzeichnisse::Fremde fremde = SetupVerzeichnisse::Fremde::Uebernehmen;
-    if (!pruefeFremdenInhalt(block.displayName, block.name, seite, fremde)) {
+    QStringList zuLoeschen;
+    if (!pruefeFremdenInhalt(block.displayName, block.name, seite, fremde, zuLoeschen, result)) {
         merkeBehalten(block.displayName, seite->getDirectory(), result);
         return false;
     }
@@ -557,9 +569,11 @@ bool Setup::installProduct(const ProductBlock &block, InstallResult &result)
         result.erhalten << block.displayName;
         return false;
     }
+    installPage->setTask(tr(block.copyTask));
     Tz::logInfo(QStringLiteral("Installation wird kopiert"), block.name, nativ(ziel));
     SetupVerzeichnisse::KopierFehler fehler;
-    if (!ersetzeVerzeichnis(block.name, block.displayName, quelle, ziel, fehler, fremde, result.eigeneDateien)) {
+    if (!ersetzeVerzeichnis(block.name, block.displayName, quelle, ziel, fehler, fremde, zuLoeschen,
+                            result.eigeneDateien)) {
         zeigeFehler(getKopierFehlerText(fehler, vorhanden, ziel, tr(block.copyFailed), tr(block.copyErrorNamed),
                                                 tr(block.copyError)));
         result.daneben << getFremdeDaneben(fehler.reste);
@@ -624,18 +638,26 @@ bool Setup::isClientBeendet(const ProductBlock &block, const QDir &ordner)
 
 bool Setup::ersetzeVerzeichnis(const QString &produkt, const QString &anzeigeName, const QDir &quelle, const QDir &ziel,
                                SetupVerzeichnisse::KopierFehler &fehler, SetupVerzeichnisse::Fremde fremde,
-                               QStringList &eigeneDateien)
+                               const QStringList &zuLoeschen, QStringList &eigeneDateien)
 {
     // Files beside which the installation goes ("Daneben installieren")
     // are no installation that it replaces.
     const bool vorhanden = QFileInfo(ziel.absolutePath()).isDir() && SetupLauf::isInstallation(ziel, produkt, uninstallRegistry);
     const bool fremdeDateien = !vorhanden && QFileInfo(ziel.absolutePath()).isDir() && !SetupLauf::isLeer(ziel);
-    // What the user gave up for the installation, or kept beside it, is
-    // named on the last page.
-    const QStringList fremdeNamen = fremdeDateien ? SetupLauf::getEintragsNamen(ziel) : QStringList();
+    // What the user gave up for the installation (what the question
+    // listed), or kept beside it, is named on the last page.
+    QStringList fremdeNamen;
+    if (fremdeDateien && fremde == SetupVerzeichnisse::Fremde::Loeschen) {
+        for (const QString &eintrag : zuLoeschen) {
+            if (!eintrag.chopped(eintrag.endsWith(QLatin1Char('/')) ? 1 : 0).contains(QLatin1Char('/')))
+                fremdeNamen << SetupDateinamen::getLesbar(eintrag);
+        }
+    } else if (fremdeDateien) {
+        fremdeNamen = SetupLauf::getEintragsNamen(ziel);
+    }
     const bool ok = SetupVerzeichnisse::ersetzeVerzeichnis(
         quelle, ziel, fehler, installPage, [this](const std::function<void()> &arbeit) { imHintergrund(arbeit); },
-        fremde);
+        fremde, zuLoeschen);
     if (ok && fremdeDateien && fremde == SetupVerzeichnisse::Fremde::Loeschen)
         eigeneDateien << tr("In %1 wurde auf Ihren Wunsch gelöscht, was dort lag:").arg(nativ(ziel))
                 + WidWizFortschritt::getListe(getKurzliste(fremdeNamen)) + QLatin1Char('\n')
@@ -644,6 +666,12 @@ bool Setup::ersetzeVerzeichnis(const QString &produkt, const QString &anzeigeNam
         eigeneDateien << tr("%1 wurde in %2 neben Ihren Dateien installiert, die dort schon lagen; sie sind erhalten:")
                                  .arg(anzeigeName, nativ(ziel))
                 + WidWizFortschritt::getListe(getKurzliste(fremdeNamen));
+    // What came into the folder only after the question stays the user's.
+    if (ok && !fehler.behalten.isEmpty())
+        eigeneDateien << tr("Nicht gelöscht wurde, was erst nach der Frage in das Verzeichnis kam; es liegt weiter "
+                            "in %1:")
+                             .arg(nativ(ziel))
+                + WidWizFortschritt::getListe(getKurzliste(fehler.behalten));
     if (ok)
         Tz::logInfo(vorhanden ? QStringLiteral("Installation ersetzt") : QStringLiteral("Installation angelegt"),
                     nativ(ziel),
@@ -753,15 +781,8 @@ QString Setup::getKopierGrund(const SetupVerzeichnisse::KopierFehler &fehler, co
 QString Setup::getRestText(const QList<SetupVerzeichnisse::Rest> &reste)
 {
     QStringList zeilen;
-    QStringList mitEigenen;
     for (const SetupVerzeichnisse::Rest &rest : reste) {
-        if (rest.fremd)
-            continue;
-        if (!rest.eigene.isEmpty())
-            mitEigenen << tr("%1 (darin: %2)")
-                              .arg(SetupDateinamen::getLesbarNativ(rest.ordner),
-                                   getKurzliste(rest.eigene).join(QStringLiteral(", ")));
-        else
+        if (!rest.fremd && rest.eigene.isEmpty())
             zeilen << tr("%1 (darin lässt sich %2 nicht löschen)")
                           .arg(SetupDateinamen::getLesbarNativ(rest.ordner), QDir::toNativeSeparators(rest.eintrag));
     }
@@ -771,20 +792,41 @@ QString Setup::getRestText(const QList<SetupVerzeichnisse::Rest> &reste)
                        "lassen: %1. Sie stören die Installation nicht und können gelöscht werden, sobald die genannten "
                        "Dateien nicht mehr gesperrt oder schreibgeschützt sind.")
                         .arg(zeilen.join(QStringLiteral("; ")));
-    // A folder that holds the user's files is never called deletable.
-    if (!mitEigenen.isEmpty())
-        absaetze << tr("Neben dem Programmverzeichnis liegen Ordner früherer Läufe mit Ihren eigenen Dateien, die "
-                       "sich nicht in das Programmverzeichnis zurücklegen ließen: %1. Löschen Sie diese Ordner nicht: "
-                       "Das nächste Setup legt die Dateien zurück, sobald das Programmverzeichnis sie aufnehmen kann.")
-                        .arg(mitEigenen.join(QStringLiteral("; ")));
+    const QString eigene = getEigeneRestText(reste);
+    if (!eigene.isEmpty())
+        absaetze << eigene;
     return absaetze.join(QStringLiteral("\n\n"));
+}
+
+QString Setup::getEigeneRestText(const QList<SetupVerzeichnisse::Rest> &reste)
+{
+    QStringList mitEigenen;
+    for (const SetupVerzeichnisse::Rest &rest : reste) {
+        if (!rest.fremd && !rest.eigene.isEmpty())
+            mitEigenen << tr("%1 (darin: %2)")
+                              .arg(SetupDateinamen::getLesbarNativ(rest.ordner),
+                                   getKurzliste(rest.eigene).join(QStringLiteral(", ")));
+    }
+    // A folder that holds the user's files is never called deletable.
+    if (mitEigenen.isEmpty())
+        return QString();
+    return tr("Neben dem Programmverzeichnis liegen Ordner früherer Läufe mit Ihren eigenen Dateien, die sich nicht in "
+              "das Programmverzeichnis zurücklegen ließen: %1. Löschen Sie diese Ordner nicht: Das nächste Setup legt "
+              "die Dateien zurück, sobald das Programmverzeichnis sie aufnehmen kann.")
+        .arg(mitEigenen.join(QStringLiteral("; ")));
 }
 
 void Setup::meldeRest(const QList<SetupVerzeichnisse::Rest> &reste, QStringList *seite)
 {
-    // A folder of the user's beside is no rest to warn about: the last page names it.
-    if (seite)
-        *seite << getFremdeDaneben(reste);
+    // A folder of the user's beside is no rest to warn about, and where
+    // files of the user's stay beside is no passing word: the last page
+    // names them.
+    if (seite) {
+        for (const QString &satz : getFremdeDaneben(reste) + QStringList{getEigeneRestText(reste)}) {
+            if (!satz.isEmpty() && !seite->contains(satz))
+                *seite << satz;
+        }
+    }
     const QString text = getRestText(reste);
     if (!text.isEmpty())
         zeigeWarnung(text);
@@ -812,12 +854,38 @@ QStringList Setup::getKurzliste(const QStringList &eintraege)
     return liste;
 }
 
+QList<SetupVerzeichnisse::Rest> Setup::legeZurueck(const QDir &ziel, QStringList &seite, QString *kurz)
+{
+    QList<SetupVerzeichnisse::Rest> reste;
+    QStringList zurueckgelegt;
+    imHintergrund([&] { reste = SetupVerzeichnisse::raeumeResteAuf(ziel, &zurueckgelegt); });
+    if (zurueckgelegt.isEmpty())
+        return reste;
+    const QString satz =
+        tr("Ein abgebrochener Lauf des Setups hatte Dateien aus %1 in einen Ordner daneben verschoben; das Setup hat "
+           "sie an ihren Platz in %1 zurückgelegt:")
+            .arg(nativ(ziel))
+        + WidWizFortschritt::getListe(getKurzliste(zurueckgelegt));
+    if (!seite.contains(satz))
+        seite << satz;
+    if (kurz)
+        *kurz = tr("Ein abgebrochener Lauf des Setups hatte Dateien daraus in einen Ordner daneben verschoben; sie "
+                   "liegen wieder in diesem Verzeichnis und stehen in der Liste.");
+    return reste;
+}
+
 bool Setup::pruefeFremdenInhalt(const QString &displayName, const QString &produkt, WidWizDirectory *seite,
-                                SetupVerzeichnisse::Fremde &fremde)
+                                SetupVerzeichnisse::Fremde &fremde, QStringList &zuLoeschen, InstallResult &result)
 {
     fremde = SetupVerzeichnisse::Fremde::Uebernehmen;
+    zuLoeschen.clear();
     for (;;) {
         const QDir ziel = seite->getDirectory();
+        // What a run that was cut off moved is put back, and what it made
+        // goes, before the user is asked anything about the folder: the
+        // question names every file of the user's where it lies.
+        QString zurueckgelegt;
+        const QList<SetupVerzeichnisse::Rest> reste = legeZurueck(ziel, result.eigeneDateien, &zurueckgelegt);
         // An installation of the product (an older version) is replaced as
         // an update; an empty folder holds nothing to lose.
         if (!QFileInfo(ziel.absolutePath()).isDir() || SetupLauf::isInstallation(ziel, produkt, uninstallRegistry))
@@ -828,12 +896,18 @@ bool Setup::pruefeFremdenInhalt(const QString &displayName, const QString &produ
         const QStringList liste = getKurzliste(eintraege);
         Tz::logWarning(QStringLiteral("Das Zielverzeichnis enthält keine Installation"), nativ(ziel),
                        eintraege.join(QStringLiteral(", ")));
+        // Files of the user's that a cut-off run left in a folder beside
+        // and that could not go back: where they are.
+        const QString eigeneReste = getEigeneRestText(reste);
         // Whatever "Löschen und installieren" would delete can be read in
-        // full before the choice, every file below every folder.
+        // full before the choice, every file below every folder; it deletes
+        // no more than that.
         TzMeldung::Box box = TzMeldung::beschreibe(
             TzMeldung::BoxArt::Warnung,
             tr("Das Verzeichnis %1 enthält keine Installation von %2, sondern andere Dateien:").arg(nativ(ziel), displayName)
                 + QStringLiteral("\n\n") + liste.join(QLatin1Char('\n')) + QStringLiteral("\n\n")
+                + (zurueckgelegt.isEmpty() ? QString() : zurueckgelegt + QStringLiteral("\n\n"))
+                + (eigeneReste.isEmpty() ? QString() : eigeneReste + QStringLiteral("\n\n"))
                 + tr("Diese Dateien werden nur gelöscht, wenn Sie „Löschen und installieren“ wählen. Mit „Daneben "
                      "installieren“ bleiben sie erhalten, und %1 wird neben ihnen in dieses Verzeichnis installiert; "
                      "eine eigene Datei, die einer Datei von %1 im Weg steht, wird umbenannt. Mit „Behalten“ bleibt das "
@@ -843,11 +917,13 @@ bool Setup::pruefeFremdenInhalt(const QString &displayName, const QString &produ
             tr("&Behalten"), tr("Anderes &Verzeichnis …"), tr("&Löschen und installieren"), 0, 0);
         box.buttons << tr("&Daneben installieren");
         box.liste = SetupLauf::getAlleEintragsNamen(ziel);
+        const QStringList gezeigt = SetupVerzeichnisse::getInhalt(ziel.absolutePath());
         Tz::logWarning(QStringLiteral("Warnung"), box.text);
         const int antwort = protokolliereAntwort(TzMeldung::zeige(box), box.buttons);
         if (antwort == 2) {
             Tz::logWarning(QStringLiteral("Der Inhalt des Zielverzeichnisses wird auf Wunsch ersetzt"), nativ(ziel));
             fremde = SetupVerzeichnisse::Fremde::Loeschen;
+            zuLoeschen = gezeigt;
             return true;
         }
         if (antwort == 3) {
@@ -857,6 +933,8 @@ bool Setup::pruefeFremdenInhalt(const QString &displayName, const QString &produ
         }
         if (antwort != 1) {
             Tz::logInfo(QStringLiteral("Das Zielverzeichnis bleibt unverändert"), nativ(ziel));
+            // No run for this folder follows: what stays beside it is said now.
+            meldeRest(reste, &result.daneben);
             return false;
         }
         // Another folder is looked at in the same way; a cancelled chooser asks again.
@@ -882,24 +960,41 @@ void Setup::installKesvanApp(InstallResult &result)
         result.kesvanApp = installProduct(ProductBlock::kesvanApp(), result);
 }
 
+QList<Setup::Start> Setup::getStarts(const InstallResult &result) const
+{
+    return {{result.kesvan, kesvanDirectoryPage, QStringLiteral("kesvan"), QStringLiteral("Kesvan"),
+             result.kesvanVerknuepfungen},
+            {result.kordo, pelmoraKordoDirectoryPage, QStringLiteral("pelmorakordo"), QStringLiteral("Pelmora kordo"),
+             result.kordoVerknuepfungen},
+            {result.kordoApp, pelmoraKordoDirectoryPage, QStringLiteral("pelmorakordoapp"),
+             QStringLiteral("Pelmora kordo App"), {}},
+            {result.kesvanApp, kesvanDirectoryPage, QStringLiteral("kesvanapp"), QStringLiteral("Kesvan App"), {}}};
+}
+
 bool Setup::startInstalledProgram(const InstallResult &result)
 {
-    struct Start
-    {
-        bool bedingung;
-        WidWizDirectory *seite;
-        QString programm;
-    };
-    const QList<Start> starts{
-        {result.kesvan, kesvanDirectoryPage, QStringLiteral("kesvan")},
-        {result.kordo, pelmoraKordoDirectoryPage, QStringLiteral("pelmorakordo")},
-        {result.kordoApp, pelmoraKordoDirectoryPage, QStringLiteral("pelmorakordoapp")},
-        {result.kesvanApp, kesvanDirectoryPage, QStringLiteral("kesvanapp")},
-    };
-    for (const Start &start : starts) {
-        if (!start.bedingung || !start.seite || !start.seite->isExecApplicationChecked())
+    for (const Start &start : getStarts(result)) {
+        if (!start.installiert || !start.seite || !start.seite->isExecApplicationChecked())
             continue;
         return SetupLauf::starteProgramm(start.seite->getDirectory(), getExeName(start.programm));
     }
     return false;
+}
+
+QString Setup::getNichtGestartet(const InstallResult &result) const
+{
+    for (const Start &start : getStarts(result)) {
+        if (!start.installiert || !start.seite || !start.seite->isExecApplicationChecked())
+            continue;
+        const QString wie = start.verknuepfungen.desktop ? tr("mit dem Symbol auf dem Desktop")
+            : start.verknuepfungen.menue                 ? tr("über das Anwendungsmenü")
+                                                          : tr("mit dem Programm %1")
+                                               .arg(QDir::toNativeSeparators(start.seite->getDirectory().absoluteFilePath(
+                                                   QStringLiteral("bin/") + getExeName(start.programm))));
+        return tr("%1 wurde nicht gestartet, obwohl Sie „%1 nach der Installation ausführen“ gewählt haben, weil nicht "
+                  "alle ausgewählten Komponenten installiert wurden. %1 ist installiert; starten Sie es %2, wenn Sie es "
+                  "verwenden möchten.")
+            .arg(start.name, wie);
+    }
+    return QString();
 }

@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <algorithm>
+
 namespace {
 
 using SetupLauf::getVergleichsPfad;
@@ -47,7 +49,9 @@ void Setup::uninstall()
     // The database goes with Kesvan; the apps and the client bring only themselves.
     if (hasKesvan) {
         uninstallKesvan(result);
-        uninstallPostgreSQL(result);
+        // A copy of Kesvan the user kept takes nothing with it.
+        if (result.behalten.isEmpty())
+            uninstallPostgreSQL(result);
     }
     if (hasPelmoraKordo)
         uninstallPelmoraKordo(result);
@@ -65,10 +69,10 @@ void Setup::uninstall()
                                           : QStringLiteral("entfernte Verzeichnisse: ") + result.entfernt.join(QStringLiteral(", ")));
     result.geblieben << getDatenbankNachsatz(datenbankOrdner.isEmpty() ? QStringList() : QStringList{datenbankOrdner});
     uninstallPage->showFinishText(result.kesvan, result.datenbank, result.kordo, result.entfernt,
-                                  result.fehlgeschlagen, result.geblieben);
+                                  result.fehlgeschlagen, result.geblieben, result.behalten);
     // A run that failed in part, or that kept the user's files in their
     // folder, waits for the user to read what stays and where.
-    finishRun(result.fehlgeschlagen.isEmpty() && result.geblieben.isEmpty());
+    finishRun(result.fehlgeschlagen.isEmpty() && result.geblieben.isEmpty() && result.behalten.isEmpty());
 }
 
 QString Setup::getZuEntfernendenOrdner(const QString &name, const QString &displayName, UninstallResult &result)
@@ -85,11 +89,77 @@ QString Setup::getZuEntfernendenOrdner(const QString &name, const QString &displ
     else if (!SetupLauf::isProduktOrdner(QDir(ordner), name))
         grund = tr("Das Verzeichnis %1 ist nicht das Programmverzeichnis von %2 und wird nicht gelöscht.")
                     .arg(QDir::toNativeSeparators(ordner), displayName);
-    if (grund.isEmpty())
+    else if (!isRegistriert(name, QDir(ordner)) && !SetupVerzeichnisse::leseInstallationsListe(QDir(ordner), nullptr, nullptr))
+        // Neither an entry nor the assistant's record says that it is an installation.
+        grund = tr("Das Verzeichnis %1 ist nicht die registrierte Installation von %2 und enthält keine Liste der "
+                   "Dateien, die das Setup dort installiert hat; es wird nicht gelöscht.")
+                    .arg(QDir::toNativeSeparators(ordner), displayName);
+    if (!grund.isEmpty()) {
+        zeigeFehler(tr("%1 wurde nicht deinstalliert.").arg(displayName) + QLatin1Char(' ') + grund);
+        result.fehlgeschlagen << displayName;
+        return QString();
+    }
+    if (isRegistriert(name, QDir(ordner)))
         return ordner;
-    zeigeFehler(tr("%1 wurde nicht deinstalliert.").arg(displayName) + QLatin1Char(' ') + grund);
-    result.fehlgeschlagen << displayName;
+    // A copy of an installation (a backup the user made) has the same files
+    // and the same record: no entry names it, and nothing goes before the
+    // user has said that it is to go.
+    const QString pfad = QDir::toNativeSeparators(ordner);
+    const QStringList andere = getRegistrierteOrte(name, QDir(ordner));
+    const QString ort = SetupVerzeichnisse::leseInstallationsOrt(QDir(ordner));
+    QString text = tr("Das Verzeichnis %1 ist nicht die registrierte Installation von %2: Kein Eintrag in der Liste der "
+                      "installierten Programme nennt es.")
+                       .arg(pfad, displayName);
+    if (!andere.isEmpty())
+        text += QLatin1Char(' ') + tr("Registriert ist %1 in %2.").arg(displayName, andere.join(QStringLiteral(", ")));
+    if (!ort.isEmpty() && !SetupLauf::isDerOrdner(ort, QDir(ordner)))
+        text += QLatin1Char(' ')
+            + tr("Das Setup hat diese Installation in %1 angelegt; %2 ist eine Kopie davon, etwa eine Sicherung.")
+                  .arg(ort, pfad);
+    else
+        text += QLatin1Char(' ') + tr("Es kann eine Kopie der Installation sein, etwa eine Sicherung.");
+    text += QStringLiteral("\n\n")
+        + tr("Sollen die Dateien von %1 in %2 trotzdem gelöscht werden? Dateien darin, die nicht mit der Installation "
+             "kamen, bleiben erhalten.")
+              .arg(displayName, pfad);
+    Tz::logWarning(QStringLiteral("Das Verzeichnis ist nicht die registrierte Installation"), pfad,
+                   andere.isEmpty() ? QStringLiteral("keine registriert") : andere.join(QStringLiteral(", ")));
+    if (zeigeWarnung(text, tr("&Nicht deinstallieren"), tr("&Trotzdem deinstallieren"), QString(), 0, 0) == 1)
+        return ordner;
+    Tz::logInfo(QStringLiteral("Das Verzeichnis bleibt auf Wunsch unverändert"), pfad);
+    result.behalten << tr("%1 wurde nicht deinstalliert: Das Verzeichnis %2 ist nicht die registrierte Installation, "
+                          "und Sie wollten es behalten. Es wurde nichts gelöscht.")
+                           .arg(displayName, pfad);
     return QString();
+}
+
+bool Setup::isEintragVon(const QString &name, const QString &gruppe, const QDir &ordner) const
+{
+    // An entry written before entries named their folder belongs to the
+    // installation the uninstaller came from.
+    const QString ort = uninstallRegistry->value(gruppe + QStringLiteral("/InstallLocation")).toString();
+    return (ort.isEmpty() && gruppe == getFolderName(name, getReleaseVersion(), QStringLiteral("-")))
+        || SetupLauf::isDerOrdner(ort, ordner);
+}
+
+bool Setup::isRegistriert(const QString &name, const QDir &ordner) const
+{
+    // The entry, or the folder the assistant stored for the product's last installation.
+    const QStringList gruppen = SetupLauf::getEintragsGruppen(uninstallRegistry, name);
+    return isGemerkterOrdner(name + QStringLiteral("Directory"), ordner)
+        || std::any_of(gruppen.cbegin(), gruppen.cend(),
+                       [&](const QString &gruppe) { return isEintragVon(name, gruppe, ordner); });
+}
+
+QStringList Setup::getRegistrierteOrte(const QString &name, const QDir &ausser) const
+{
+    QStringList orte;
+    for (const QString &gruppe : SetupLauf::getEintragsGruppen(uninstallRegistry, name)) {
+        const QString ort = uninstallRegistry->value(gruppe + QStringLiteral("/InstallLocation")).toString();
+        if (!ort.isEmpty() && !SetupLauf::isDerOrdner(ort, ausser) && QFileInfo(QDir::fromNativeSeparators(ort)).isDir())
+            orte << ort;
+    }
+    return orte;
 }
 
 QList<Setup::Eintrag> Setup::entferneEintraege(const QString &name, const QString &unlinkScript, const QDir &ordner)
@@ -98,10 +168,9 @@ QList<Setup::Eintrag> Setup::entferneEintraege(const QString &name, const QStrin
     // shortcuts of another installation of the product stay.
     QList<Eintrag> entfernt;
     if (uninstallRegistry) {
-        const QString basis = getFolderName(name, getReleaseVersion(), QStringLiteral("-"));
         for (const QString &gruppe : SetupLauf::getEintragsGruppen(uninstallRegistry, name)) {
             const QString ort = uninstallRegistry->value(gruppe + QStringLiteral("/InstallLocation")).toString();
-            if ((ort.isEmpty() && gruppe == basis) || SetupLauf::isDerOrdner(ort, ordner)) {
+            if (isEintragVon(name, gruppe, ordner)) {
                 QVariantMap werte;
                 uninstallRegistry->beginGroup(gruppe);
                 for (const QString &schluessel : uninstallRegistry->childKeys())
@@ -148,13 +217,34 @@ bool Setup::entferneInstallation(const QDir &ordner, QString &failedName, Uninst
     Tz::logInfo(QStringLiteral("Das Verzeichnis wird gelöscht"), nativ(ordner));
     QStringList bleibt;
     QStringList geloescht;
-    const bool ok = SetupVerzeichnisse::entferneInstallation(ordner, bleibt, failedName, uninstallPage, &geloescht);
+    QList<QPair<QString, QString>> zurueckbenannt;
+    QList<QPair<QString, QString>> bleibtUmbenannt;
+    const bool ok = SetupVerzeichnisse::entferneInstallation(ordner, bleibt, failedName, uninstallPage, &geloescht,
+                                                             &zurueckbenannt, &bleibtUmbenannt);
     if (!geloescht.isEmpty())
         Tz::logInfo(QStringLiteral("Gelöscht"), nativ(ordner), geloescht.join(QStringLiteral(", ")));
     if (unberuehrt)
         *unberuehrt = geloescht.isEmpty() && QFileInfo::exists(ordner.absolutePath());
     if (!ok)
         return false;
+    // What the installation had renamed of the user's is named with its name
+    // now and the other one.
+    const auto nenne = [&](const QList<QPair<QString, QString>> &paare, const QString &satz, const QString &eintrag) {
+        if (paare.isEmpty())
+            return;
+        QStringList liste;
+        for (const auto &[name, anderer] : paare)
+            liste << eintrag.arg(QDir::toNativeSeparators(name), QFileInfo(anderer).fileName());
+        result.geblieben << satz.arg(nativ(ordner)) + WidWizFortschritt::getListe(getKurzliste(liste));
+    };
+    nenne(zurueckbenannt,
+          tr("Ihre Dateien, die die Installation umbenannt hatte, weil sie Dateien der Installation im Weg standen, "
+             "heißen in %1 wieder wie vorher:"),
+          tr("%1 (hieß %2)"));
+    nenne(bleibtUmbenannt,
+          tr("Ihre Dateien, die die Installation umbenannt hatte, behalten in %1 ihren neuen Namen, weil ihr früherer "
+             "Name inzwischen vergeben ist:"),
+          tr("%1 (vorher %2)"));
     if (bleibt.isEmpty()) {
         Tz::logInfo(QStringLiteral("Das Verzeichnis ist entfernt"), nativ(ordner));
         result.entfernt << nativ(ordner);
@@ -182,6 +272,9 @@ void Setup::uninstallKesvan(UninstallResult &result)
     const QString fehlerText = QStringLiteral("Die Kesvan-Dateien konnten nicht gelöscht werden. Anscheinend wird die "
                                               "Datei %1 im angegebenen Verzeichnis noch verwendet oder es fehlen "
                                               "entsprechende Berechtigungen.");
+    // What a run cut off moved goes back first: the user's files are then
+    // where the removal leaves them.
+    const QList<SetupVerzeichnisse::Rest> reste = legeZurueck(ordner, result.geblieben);
     // Nothing goes, not even a service, unless every file can go.
     uninstallPage->setTask(tr("Es wird geprüft, ob sich %1 ganz entfernen lässt").arg(QStringLiteral("Kesvan")));
     QString unloeschbar;
@@ -223,7 +316,7 @@ void Setup::uninstallKesvan(UninstallResult &result)
         result.fehlgeschlagen << QStringLiteral("Kesvan");
         return;
     }
-    meldeRest(SetupVerzeichnisse::raeumeResteAuf(ordner), &result.geblieben);
+    meldeRest(reste, &result.geblieben);
     if (gemerkt)
         vergissOrdner(QStringLiteral("KesvanDirectory"));
     result.kesvan = true;
@@ -317,6 +410,9 @@ bool Setup::uninstallProduct(const ProductBlock &block, UninstallResult &result)
     if (pfad.isEmpty())
         return false;
     const QDir ordner(pfad);
+    // What a run cut off moved goes back first: the user's files are then
+    // where the removal leaves them.
+    const QList<SetupVerzeichnisse::Rest> reste = legeZurueck(ordner, result.geblieben);
     if (!isClientBeendet(block, ordner)) {
         zeigeFehler(tr("%1 wurde nicht deinstalliert, weil das Programm noch läuft. Die Installation in %2 "
                                "ist unverändert erhalten.")
@@ -351,7 +447,7 @@ bool Setup::uninstallProduct(const ProductBlock &block, UninstallResult &result)
         result.fehlgeschlagen << block.displayName;
         return false;
     }
-    meldeRest(SetupVerzeichnisse::raeumeResteAuf(ordner), &result.geblieben);
+    meldeRest(reste, &result.geblieben);
     if (gemerkt)
         vergissOrdner(block.directoryKey);
     return true;

@@ -51,6 +51,18 @@ std::function<void(const QString &)> &loeschSeam()
     return seam;
 }
 
+std::function<void(const QString &)> &zugSeam()
+{
+    static std::function<void(const QString &)> seam;
+    return seam;
+}
+
+void nachDemZug(const QString &zug)
+{
+    if (zugSeam())
+        zugSeam()(zug);
+}
+
 void vorDemLoeschen(const QString &pfad)
 {
     if (loeschSeam())
@@ -606,6 +618,80 @@ QString getFreienNamen(const QString &pfad)
     return frei;
 }
 
+// The name an entry had before getFreienNamen named it.
+QString getNameVorher(const QString &pfad)
+{
+    static const QRegularExpression endung(QStringLiteral("\\.bisher\\d*$"));
+    QString vorher = pfad;
+    return vorher.remove(endung);
+}
+
+// A line of an installation's record that notes an entry of the user's
+// which the installation renamed (getFreienNamen), by its path now; the
+// readers of the record's entries pass over lines that begin with "/".
+const QByteArray umbenanntNotiz = QByteArrayLiteral("/umbenannt ");
+// The line of the record that names the folder it was written for.
+const QByteArray ortNotiz = QByteArrayLiteral("/ort ");
+
+// Notes in the record of the installation in ordner, before the rename,
+// that the entry at relativ (its new name) is a renamed one of the user's:
+// a run cut off after the rename still gives it its name back.
+void notiereUmbenannt(const QString &ordner, const QString &relativ)
+{
+    const int fd = ::open(SetupDateinamen::nachNativ(unter(ordner, SetupVerzeichnisse::getListenName())).constData(),
+                          O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    const QByteArray zeile = umbenanntNotiz + SetupDateinamen::nachNativ(relativ) + '\n';
+    if (::write(fd, zeile.constData(), size_t(zeile.size())) != ssize_t(zeile.size()))
+        Tz::logWarning(QStringLiteral("Die Umbenennung konnte nicht vermerkt werden"),
+                       SetupDateinamen::getLesbarNativ(unter(ordner, relativ)));
+    ::close(fd);
+}
+
+// The renamed entries of the user's that the record of the installation in
+// ordner notes: the name each had before and has now, relative paths.
+QList<QPair<QString, QString>> leseUmbenannte(const QString &ordner)
+{
+    QList<QPair<QString, QString>> umbenannt;
+    QFile datei(unter(ordner, SetupVerzeichnisse::getListenName()));
+    if (!datei.open(QIODevice::ReadOnly))
+        return umbenannt;
+    for (const QByteArray &zeile : datei.readAll().split('\n')) {
+        if (!zeile.startsWith(umbenanntNotiz))
+            continue;
+        const QString jetzt = SetupDateinamen::ausNativ(zeile.mid(umbenanntNotiz.size()));
+        const QString vorher = getNameVorher(jetzt);
+        // Only inside the folder, and only what the assistant's own naming made.
+        if (vorher == jetzt || jetzt.startsWith(QLatin1Char('/')) || jetzt.split(QLatin1Char('/')).contains(QStringLiteral("..")))
+            continue;
+        umbenannt.append({vorher, jetzt});
+    }
+    return umbenannt;
+}
+
+// Gives the renamed entries of the user's in ordner their names back where
+// those are free; the pairs (name now, name before) of those that got it.
+QList<QPair<QString, QString>> benenneZurueck(const QString &ordner, const QList<QPair<QString, QString>> &umbenannt)
+{
+    QList<QPair<QString, QString>> zurueck;
+    for (const auto &[vorher, jetzt] : umbenannt) {
+        const QString von = unter(ordner, jetzt);
+        const QString nach = unter(ordner, vorher);
+        if (!SetupDateinamen::existiert(von) || SetupDateinamen::existiert(nach))
+            continue;
+        if (!SetupDateinamen::benenneUm(von, nach)) {
+            Tz::logWarning(QStringLiteral("Eine umbenannte eigene Datei behält ihren Namen"),
+                           SetupDateinamen::getLesbarNativ(von), getSystemFehler(errno));
+            continue;
+        }
+        Tz::logInfo(QStringLiteral("Eine umbenannte eigene Datei hat ihren Namen zurück"),
+                    SetupDateinamen::getLesbarNativ(von), SetupDateinamen::getLesbarNativ(nach));
+        zurueck.append({jetzt, vorher});
+    }
+    return zurueck;
+}
+
 // How the carrying over of the user's entries sees an entry of the old folder.
 enum class Rolle {
     // Not of the installation (not in its record): it moves into the new folder whole.
@@ -650,6 +736,17 @@ void gehAltenOrdnerDurch(const QString &alt, const QString &neu, const QSet<QStr
     }
 }
 
+// Whether the folder holds an entry that the record liste does not name
+// (the user's), walked as the carrying over walks it into neu.
+bool hatFremde(const QString &ordner, const QString &neu, const QSet<QString> &liste)
+{
+    bool gefunden = false;
+    gehAltenOrdnerDurch(ordner, neu, liste, QString(),
+                        [&gefunden](const QString &, const QString &, const QString &, const SetupDateinamen::Eintrag &,
+                                    Rolle rolle) { gefunden = gefunden || rolle == Rolle::Fremd; });
+    return gefunden;
+}
+
 // What carrying the user's entries over did, by paths relative to the folders.
 struct Uebernahme
 {
@@ -664,9 +761,10 @@ struct Uebernahme
 // same place below neu: what the user or other programs put into the
 // product folder stays with it. Folders of the installation are walked; a
 // folder of the user's goes whole. The log names where a renamed entry lies
-// in the end: below endOrdner, the folder neu becomes.
+// in the end: below endOrdner, the folder neu becomes. With notieren, the
+// record in neu notes each rename before it is made.
 void uebernehmeFremde(const QString &alt, const QString &neu, const QString &endOrdner, const QSet<QString> &liste,
-                      Uebernahme &bericht)
+                      Uebernahme &bericht, bool notieren = false)
 {
     gehAltenOrdnerDurch(alt, neu, liste, QString(),
                         [&](const QString &altOrdner, const QString &neuOrdner, const QString &relativ,
@@ -680,6 +778,8 @@ void uebernehmeFremde(const QString &alt, const QString &neu, const QString &end
             ziel = getFreienNamen(ziel);
         const QString neuerName = QFileInfo(ziel).fileName();
         const QString neuRelativ = relativ.left(relativ.size() - eintrag.name.size()) + neuerName;
+        if (notieren && neuerName != eintrag.name)
+            notiereUmbenannt(neu, neuRelativ);
         if (!SetupDateinamen::benenneUm(von, ziel)) {
             const int nummer = errno;
             Tz::logWarning(QStringLiteral("Ein Eintrag blieb im alten Ordner"), SetupDateinamen::getLesbarNativ(von),
@@ -688,6 +788,7 @@ void uebernehmeFremde(const QString &alt, const QString &neu, const QString &end
             return;
         }
         bericht.uebernommen << relativ + (eintrag.isOrdner() ? QStringLiteral("/") : QString());
+        nachDemZug(QStringLiteral("übernommen: ") + relativ);
         if (neuerName != eintrag.name) {
             bericht.umbenannt.append({relativ, neuRelativ});
             Tz::logWarning(QStringLiteral("Eine eigene Datei steht der neuen Installation im Weg und wurde umbenannt"),
@@ -820,7 +921,7 @@ QString getNameDaneben(const QDir &ziel, const QString &zweck)
     }
 }
 
-QList<Rest> raeumeResteAuf(const QDir &ziel)
+QList<Rest> raeumeResteAuf(const QDir &ziel, QStringList *zurueckgelegt)
 {
     QList<Rest> reste;
     QDir eltern(QDir::cleanPath(ziel.absolutePath()));
@@ -867,16 +968,45 @@ QList<Rest> raeumeResteAuf(const QDir &ziel)
         // place: entries that a run cut off before its swap had moved into
         // its new folder, or that could not leave the old folder before.
         // Only what the folder's record lists is the assistant's to delete.
+        // A product folder that is gone since (the user took it for empty)
+        // is made again for them.
         QStringList liste;
+        if (leseInstallationsListe(QDir(rest), nullptr, &liste)) {
+            const QSet<QString> menge(liste.cbegin(), liste.cend());
+            if (!isOrdnerDa(zielPfad) && !SetupDateinamen::existiert(zielPfad) && hatFremde(rest, zielPfad, menge))
+                SetupDateinamen::legeOrdnerAn(zielPfad);
+        }
         if (isOrdnerDa(zielPfad) && leseInstallationsListe(QDir(rest), nullptr, &liste)) {
             Uebernahme zurueck;
             uebernehmeFremde(rest, zielPfad, zielPfad, QSet<QString>(liste.cbegin(), liste.cend()), zurueck);
+            // What the run had renamed for its new files gets its name back.
+            QHash<QString, QString> wieVorher;
+            for (const auto &[jetzt, vorher] : benenneZurueck(zielPfad, leseUmbenannte(rest)))
+                wieVorher.insert(jetzt, vorher);
+            for (QString &eintrag : zurueck.uebernommen)
+                eintrag = wieVorher.value(eintrag, eintrag);
+            QSet<QString> umbenannt;
+            for (const auto &[vorher, nachher] : qAsConst(zurueck.umbenannt))
+                umbenannt.insert(vorher);
             QStringList namen;
-            for (const QString &zurueckgelegt : qAsConst(zurueck.uebernommen))
-                namen << SetupDateinamen::getLesbar(zurueckgelegt);
+            for (const QString &eintrag : qAsConst(zurueck.uebernommen))
+                namen << SetupDateinamen::getLesbar(eintrag);
             if (!namen.isEmpty())
                 Tz::logWarning(QStringLiteral("Eigene Dateien eines abgebrochenen Laufs wurden zurückgelegt"),
                                SetupDateinamen::getLesbarNativ(zielPfad), namen.join(QStringLiteral(", ")));
+            if (zurueckgelegt) {
+                // As the user finds them now: an entry that met one of the
+                // same name, made since, lies under a free name beside it.
+                for (const QString &eintrag : qAsConst(zurueck.uebernommen)) {
+                    const QString ohneStrich = eintrag.endsWith(QLatin1Char('/')) ? eintrag.chopped(1) : eintrag;
+                    if (umbenannt.contains(ohneStrich))
+                        continue;
+                    *zurueckgelegt << SetupDateinamen::getLesbar(eintrag);
+                }
+                for (const auto &[vorher, nachher] : qAsConst(zurueck.umbenannt))
+                    *zurueckgelegt << QCoreApplication::translate("Setup", "%1 (jetzt %2)")
+                                          .arg(SetupDateinamen::getLesbar(vorher), SetupDateinamen::getLesbar(nachher));
+            }
             if (!zurueck.geblieben.isEmpty()) {
                 // Never deleted: it holds the user's files.
                 Rest bleibt{rest, QString(), {}};
@@ -945,7 +1075,8 @@ QStringList getBaum(const QDir &verzeichnis)
     return baum;
 }
 
-bool schreibeInstallationsListe(const QDir &ordner, const QString &produkt, const QStringList &eintraege)
+bool schreibeInstallationsListe(const QDir &ordner, const QString &produkt, const QStringList &eintraege,
+                                const QString &ort)
 {
     QFile datei(ordner.absoluteFilePath(getListenName()));
     if (!datei.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -954,9 +1085,26 @@ bool schreibeInstallationsListe(const QDir &ordner, const QString &produkt, cons
     QByteArray text = (listenKopf + produkt + QLatin1Char('\n')).toUtf8();
     for (const QString &eintrag : eintraege)
         text += SetupDateinamen::nachNativ(eintrag) + '\n';
+    // The readers of the entries pass over lines that begin with "/".
+    if (!ort.isEmpty())
+        text += ortNotiz + SetupDateinamen::nachNativ(QDir::cleanPath(ort)) + '\n';
     const bool ok = datei.write(text) == text.size() && datei.flush();
     datei.close();
     return ok && datei.error() == QFileDevice::NoError;
+}
+
+QString leseInstallationsOrt(const QDir &ordner)
+{
+    if (!leseInstallationsListe(ordner, nullptr, nullptr))
+        return QString();
+    QFile datei(ordner.absoluteFilePath(getListenName()));
+    if (!datei.open(QIODevice::ReadOnly))
+        return QString();
+    for (const QByteArray &zeile : datei.readAll().split('\n')) {
+        if (zeile.startsWith(ortNotiz))
+            return SetupDateinamen::getLesbarNativ(SetupDateinamen::ausNativ(zeile.mid(ortNotiz.size())));
+    }
+    return QString();
 }
 
 bool leseInstallationsListe(const QDir &ordner, QString *produkt, QStringList *eintraege)
@@ -1084,8 +1232,14 @@ void setLoeschSeam(std::function<void(const QString &pfad)> seam)
     loeschSeam() = std::move(seam);
 }
 
+void setZugSeam(std::function<void(const QString &zug)> seam)
+{
+    zugSeam() = std::move(seam);
+}
+
 bool ersetzeVerzeichnis(const QDir &quelle, const QDir &ziel, KopierFehler &fehler, WidWizInstall *installPage,
-                        const std::function<void(const std::function<void()> &)> &imHintergrund, Fremde fremde)
+                        const std::function<void(const std::function<void()> &)> &imHintergrund, Fremde fremde,
+                        const QStringList &zuLoeschen)
 {
     const auto ausfuehren = [&imHintergrund](const std::function<void()> &arbeit) {
         if (imHintergrund)
@@ -1140,19 +1294,21 @@ bool ersetzeVerzeichnis(const QDir &quelle, const QDir &ziel, KopierFehler &fehl
     }
     // What of the previous installation is replaced: what its record lists;
     // without a record of its own (an installation older than the record)
-    // only what the new files replace. Everything else is carried over.
+    // only what the new files replace; at the user's word what the user
+    // was shown. Everything else is carried over.
     QStringList alteListe;
     const bool fremdeLoeschen = fremde == Fremde::Loeschen;
-    if (zielInfo.exists() && fremde == Fremde::Uebernehmen
-        && !leseInstallationsListe(QDir(zielPfad), nullptr, &alteListe))
+    if (fremdeLoeschen)
+        alteListe = zuLoeschen;
+    else if (zielInfo.exists() && fremde == Fremde::Uebernehmen
+             && !leseInstallationsListe(QDir(zielPfad), nullptr, &alteListe))
         alteListe = getBaum(quelle);
     const QSet<QString> alteMenge(alteListe.cbegin(), alteListe.cend());
     // Before anything changes, every entry that goes must be deletable and
     // every entry of the user's movable; one probe file per folder, made
     // with the rights of the calling thread.
     if (zielInfo.exists()) {
-        const Hindernis hindernis =
-            fremdeLoeschen ? findeHindernis(zielPfad) : findeErsatzHindernis(zielPfad, quellPfad, alteMenge);
+        const Hindernis hindernis = findeErsatzHindernis(zielPfad, quellPfad, alteMenge);
         if (!hindernis.isLeer()) {
             setzeHindernis(fehler, hindernis);
             return false;
@@ -1193,17 +1349,32 @@ bool ersetzeVerzeichnis(const QDir &quelle, const QDir &ziel, KopierFehler &fehl
     }
     // The record goes in with the files it lists: an installation is never without it.
     const QStringList neueListe = getBaum(quelle);
-    if (!schreibeInstallationsListe(QDir(neu), quelle.dirName(), neueListe)) {
+    if (!schreibeInstallationsListe(QDir(neu), quelle.dirName(), neueListe, zielPfad)) {
         loescheDaneben(neu, nullptr);
         setzeFehler(&fehler, KopierFehler::Rechte, neu + QLatin1Char('/') + getListenName(), eltern);
         return false;
     }
     Uebernahme uebernahme;
-    if (zielInfo.exists() && !fremdeLoeschen) {
+    if (zielInfo.exists()) {
         // What the previous installation did not bring moves into the new
         // one before the swap; a run cut off before the swap gives it back
         // (raeumeResteAuf).
-        ausfuehren([&] { uebernehmeFremde(zielPfad, neu, zielPfad, alteMenge, uebernahme); });
+        ausfuehren([&] { uebernehmeFremde(zielPfad, neu, zielPfad, alteMenge, uebernahme, true); });
+        // Entries the previous installation had renamed keep their note
+        // while the new one brings the name they had; otherwise they get it
+        // back.
+        if (fremde == Fremde::Uebernehmen) {
+            QList<QPair<QString, QString>> nochUmbenannt;
+            for (const auto &[vorher, jetzt] : leseUmbenannte(zielPfad)) {
+                if (!uebernahme.uebernommen.contains(jetzt))
+                    continue;
+                if (SetupDateinamen::existiert(unter(neu, vorher)))
+                    notiereUmbenannt(neu, jetzt);
+                else
+                    nochUmbenannt.append({vorher, jetzt});
+            }
+            benenneZurueck(neu, nochUmbenannt);
+        }
         // Under their names; what had to be renamed was logged as such.
         QSet<QString> umbenannt;
         for (const auto &[vorher, nachher] : qAsConst(uebernahme.umbenannt))
@@ -1215,7 +1386,14 @@ bool ersetzeVerzeichnis(const QDir &quelle, const QDir &ziel, KopierFehler &fehl
                 namen << SetupDateinamen::getLesbar(eintrag);
         }
         if (!namen.isEmpty())
-            Tz::logInfo(QStringLiteral("In die neue Installation übernommen"), namen.join(QStringLiteral(", ")));
+            Tz::logInfo(fremdeLoeschen ? QStringLiteral("Nicht gelöscht, weil erst nach der Frage dazugekommen, und in "
+                                                        "die neue Installation übernommen")
+                                       : QStringLiteral("In die neue Installation übernommen"),
+                        namen.join(QStringLiteral(", ")));
+        if (fremdeLoeschen) {
+            for (const QString &eintrag : qAsConst(uebernahme.uebernommen))
+                fehler.behalten << SetupDateinamen::getLesbar(eintrag);
+        }
         if (!uebernahme.geblieben.isEmpty()) {
             // Nothing of the user's stays behind in a folder that goes: what
             // moved goes back, and the previous installation stays as it was.
@@ -1235,11 +1413,11 @@ bool ersetzeVerzeichnis(const QDir &quelle, const QDir &ziel, KopierFehler &fehl
             return false;
         }
     }
-    // Everything the old folder holds goes at the user's word: the log names
-    // each entry that went by its path, as the question listed them.
-    QStringList bisherigerInhalt;
-    if (zielInfo.exists() && fremdeLoeschen)
-        ausfuehren([&] { bisherigerInhalt = SetupVerzeichnisse::getInhalt(zielPfad); });
+    // What the user gave up goes at the user's word: the log names each
+    // entry that went by its path, as the question listed them.
+    const QStringList bisherigerInhalt = zielInfo.exists() && fremdeLoeschen ? zuLoeschen : QStringList();
+    // Every entry of the user's is in the new folder, which is complete.
+    nachDemZug(QStringLiteral("übernommen"));
     QString altPfad;
     if (!zielInfo.exists()) {
         if (!SetupDateinamen::benenneUm(neu, zielPfad)) {
@@ -1262,8 +1440,11 @@ bool ersetzeVerzeichnis(const QDir &quelle, const QDir &ziel, KopierFehler &fehl
         setzeFehler(&fehler, KopierFehler::Rechte, zielPfad, eltern);
         return false;
     }
+    const QStringList behalten = fehler.behalten;
     fehler = KopierFehler();
     fehler.reste = reste;
+    fehler.behalten = behalten;
+    nachDemZug(QStringLiteral("getauscht"));
     for (const auto &[vorher, nachher] : qAsConst(uebernahme.umbenannt))
         fehler.umbenannt.append({SetupDateinamen::getLesbar(vorher), SetupDateinamen::getLesbar(nachher)});
     QString nichtGeloescht;
@@ -1272,12 +1453,13 @@ bool ersetzeVerzeichnis(const QDir &quelle, const QDir &ziel, KopierFehler &fehl
     // finishes the deletion at the next start and never puts it back.
     schreibeDaneben(altPfad, QFileInfo(altPfad).fileName(), QFileInfo(zielPfad).fileName(), QStringLiteral("alt"),
                     QStringLiteral("loeschen"));
+    nachDemZug(QStringLiteral("zum Löschen markiert"));
     ausfuehren([&] { entfernt = loescheDaneben(altPfad, &nichtGeloescht); });
     QStringList ersetzt;
     for (const QString &eintrag : qAsConst(alteListe))
         ersetzt << SetupDateinamen::getLesbar(eintrag);
     Tz::logInfo(QStringLiteral("Ersetzt oder entfernt"), SetupDateinamen::getLesbarNativ(zielPfad),
-                fremdeLoeschen       ? QStringLiteral("der ganze bisherige Inhalt")
+                fremdeLoeschen       ? QStringLiteral("der bisherige Inhalt, den die Frage nannte")
                     : ersetzt.isEmpty() ? QStringLiteral("nichts")
                                         : ersetzt.join(QStringLiteral(", ")));
     const int geloeschteEintraege =
@@ -1345,7 +1527,8 @@ QString findeUnloeschbareInstallation(const QDir &ordner)
 }
 
 bool entferneInstallation(const QDir &ordner, QStringList &bleibt, QString &failedName, WidWizUninstall *uninstallPage,
-                          QStringList *geloescht)
+                          QStringList *geloescht, QList<QPair<QString, QString>> *zurueckbenannt,
+                          QList<QPair<QString, QString>> *bleibtUmbenannt)
 {
     bleibt.clear();
     QStringList liste;
@@ -1357,6 +1540,8 @@ bool entferneInstallation(const QDir &ordner, QStringList &bleibt, QString &fail
         return false;
     }
     const QString oben = QDir::cleanPath(ordner.absolutePath());
+    // Read before the record goes.
+    const QList<QPair<QString, QString>> umbenannt = leseUmbenannte(oben);
     QStringList dateien;
     QStringList ordnerListe;
     for (const QString &eintrag : qAsConst(liste)) {
@@ -1394,6 +1579,18 @@ bool entferneInstallation(const QDir &ordner, QStringList &bleibt, QString &fail
         if (SetupDateinamen::getArt(pfad) == SetupDateinamen::Art::Ordner && SetupDateinamen::entferneOrdner(pfad)
             && geloescht)
             geloescht->append(SetupDateinamen::getLesbar(eintrag));
+    }
+    // Every file of the installation gone, the user's renamed ones get
+    // their names back.
+    if (ergebnis) {
+        for (const auto &[jetzt, vorher] : benenneZurueck(oben, umbenannt)) {
+            if (zurueckbenannt)
+                zurueckbenannt->append({SetupDateinamen::getLesbar(vorher), SetupDateinamen::getLesbar(jetzt)});
+        }
+        for (const auto &[vorher, jetzt] : umbenannt) {
+            if (bleibtUmbenannt && SetupDateinamen::existiert(unter(oben, jetzt)))
+                bleibtUmbenannt->append({SetupDateinamen::getLesbar(jetzt), SetupDateinamen::getLesbar(vorher)});
+        }
     }
     QStringList alles;
     sammleAlles(oben, QString(), alles);

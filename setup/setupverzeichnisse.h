@@ -116,6 +116,10 @@ struct KopierFehler
     // of the same name, by their paths in the product folder: the old name
     // and the name they have now.
     QList<QPair<QString, QString>> umbenannt;
+    // Entries that came into the folder after the user agreed to give up
+    // what was there ("Löschen und installieren"): they were not deleted
+    // but carried over, by their paths in the product folder.
+    QStringList behalten;
 
     // The reason in words, for the log.
     static QString getArtName(Art art);
@@ -133,11 +137,17 @@ bool copyDirectory(const QDir &quelle, const QDir &ziel, WidWizInstall *installP
 // written with the installation, that names the product and lists every
 // entry the installation brought (relative paths, folders ending with "/").
 // What it does not list is not the installation's: an update carries it
-// over and the uninstaller leaves it.
+// over and the uninstaller leaves it. It also names the folder it was
+// written for (ort): a copy of the folder (a backup) names the one it was
+// copied from.
 QString getListenName();
 // The tree below the folder as the copy walks it, in the record's form.
 QStringList getBaum(const QDir &verzeichnis);
-bool schreibeInstallationsListe(const QDir &ordner, const QString &produkt, const QStringList &eintraege);
+bool schreibeInstallationsListe(const QDir &ordner, const QString &produkt, const QStringList &eintraege,
+                                const QString &ort = QString());
+// The folder the record in ordner was written for, with the platform's
+// separators as the user reads it; empty without a record or a folder named.
+QString leseInstallationsOrt(const QDir &ordner);
 // False when the folder holds no record of the assistant's; entries that
 // would lead out of the folder are left out.
 bool leseInstallationsListe(const QDir &ordner, QString *produkt, QStringList *eintraege);
@@ -152,7 +162,8 @@ enum class Fremde {
     // files in a folder that holds no installation): all of it is carried
     // over, renamed where the new installation brings an entry of that name.
     AlleBehalten,
-    // Everything of the old folder goes, at the user's word.
+    // What the user was shown of the old folder goes, at the user's word;
+    // anything that came since is carried over as with AlleBehalten.
     Loeschen
 };
 
@@ -164,13 +175,15 @@ enum class Fremde {
 // is swapped in for the old folder, which is deleted afterwards. The new
 // folder gets its record (named after quelle's folder), and what the old
 // folder holds besides the installation is carried over into it as fremde
-// says. False with the reason in fehler; nothing in ziel has changed then.
-// The checks before and the removal of the old folder after the copy are
-// handed to imHintergrund, which runs them off the window's thread.
+// says; with Fremde::Loeschen only the entries zuLoeschen names (as
+// getInhalt listed them when the user was asked) go. False with the reason
+// in fehler; nothing in ziel has changed then. The checks before and the
+// removal of the old folder after the copy are handed to imHintergrund,
+// which runs them off the window's thread.
 bool ersetzeVerzeichnis(const QDir &quelle, const QDir &ziel, KopierFehler &fehler,
                         WidWizInstall *installPage = nullptr,
                         const std::function<void(const std::function<void()> &)> &imHintergrund = {},
-                        Fremde fremde = Fremde::Uebernehmen);
+                        Fremde fremde = Fremde::Uebernehmen, const QStringList &zuLoeschen = {});
 // The room that a copy of the tree takes on disk (each file rounded up to
 // whole blocks, each folder one block).
 qint64 getBenoetigterPlatz(const QDir &quelle);
@@ -178,6 +191,14 @@ qint64 getBenoetigterPlatz(const QDir &quelle);
 // that removeDirectory empties) right before it is deleted, the moment at
 // which a kill would leave the installation half removed.
 void setLoeschSeam(std::function<void(const QString &pfad)> seam);
+// Test seam: told each move of a replacement right after it is done, the
+// moments at which a kill leaves the folders as a run cut off there: an
+// entry moved from one folder into the other ("übernommen: " and its path
+// relative to the folders), the new folder complete with every entry of
+// the user's ("übernommen"), the new folder swapped in for the old one
+// ("getauscht"), and the old one marked for its deletion ("zum Löschen
+// markiert").
+void setZugSeam(std::function<void(const QString &zug)> seam);
 // Test seam: asked before each block written to a file with the file's
 // path; an errno value other than 0 makes that write fail as if the system
 // had refused it with that error.
@@ -214,10 +235,13 @@ QString getNameDaneben(const QDir &ziel, const QString &zweck);
 // (".<name>.neu-<pid>-<n>") or the previous installation it took away
 // (".<name>.alt-<pid>-<n>", or the new files' name after the swap). An old
 // installation that such a run had taken away while the product folder is
-// missing is put back in its place first. What cannot be deleted is
-// returned, and so is every folder that has such a name without the mark
-// (fremd): it is the user's and stays untouched.
-QList<Rest> raeumeResteAuf(const QDir &ziel);
+// missing is put back in its place first, and entries of the user's that
+// such a run had moved into its folder go back into the product folder
+// (made again when it is gone); zurueckgelegt receives them as the user
+// reads them. What cannot be deleted is returned, and so is every folder
+// that has such a name without the mark (fremd): it is the user's and stays
+// untouched.
+QList<Rest> raeumeResteAuf(const QDir &ziel, QStringList *zurueckgelegt = nullptr);
 // Writes the mark of a folder beside the product folder ziel into ordner,
 // as a run does before the folder's first file or move: zweck "neu" (the
 // new files) or "alt" (the previous installation), whole, set there by the
@@ -245,9 +269,15 @@ Hindernis findeInstallationsHindernis(const QDir &ordner);
 // (relative paths, folders with "/"). Without a record: the whole folder
 // (removeDirectory). False, with the entry in failedName, when something of
 // the installation could not go; nothing is deleted when that is known
-// beforehand. geloescht receives what the record listed and is gone.
+// beforehand. geloescht receives what the record listed and is gone. The
+// user's entries that the installation had renamed because it brought an
+// entry of their name get it back once that is gone: umbenannt receives
+// each as the user reads it (its path now, the name it had meanwhile), and
+// those whose name is taken (the name they keep).
 bool entferneInstallation(const QDir &ordner, QStringList &bleibt, QString &failedName,
-                          WidWizUninstall *uninstallPage = nullptr, QStringList *geloescht = nullptr);
+                          WidWizUninstall *uninstallPage = nullptr, QStringList *geloescht = nullptr,
+                          QList<QPair<QString, QString>> *zurueckbenannt = nullptr,
+                          QList<QPair<QString, QString>> *bleibtUmbenannt = nullptr);
 
 // The group of the product's uninstall entry for the installation in the
 // folder: the one that names the folder, else the product's first group

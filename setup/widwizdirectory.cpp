@@ -4,8 +4,10 @@
 #include "setup/setupplattform.h"
 #include "setup/setupverzeichnisse.h"
 #include "utils/tzeingabemuster.h"
+#include "utils/tzlog.h"
 #include "utils/tzmeldung.h"
 #include "utils/tzprogram.h"
+#include "utils/tztexts.h"
 #include "widgets/infobox.h"
 
 #include <QFileDialog>
@@ -18,13 +20,36 @@ WidWizDirectory::WidWizDirectory(const QString &name, QWidget *parent)
     , applicationName(name)
 {
     ui->setupUi(this);
-    ui->Lblv_application->setText(text(tr("%1 wird in das unten angegebene Verzeichnis installiert.")));
+    setzeText(text(tr("%1 wird in das unten angegebene Verzeichnis installiert.")));
     ui->Check_exec_application->setText(text(tr("%1 nach der Installation ausführen")));
     connect(ui->But_suchen, &QPushButton::clicked, this, &WidWizDirectory::slotSearchDir);
     ui->But_suchen->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
 }
 
 WidWizDirectory::~WidWizDirectory() = default;
+
+int WidWizDirectory::melde(bool frage, const QString &text, const QStringList &knoepfe, int standard, int escape)
+{
+    if (frage)
+        Tz::logInfo(QStringLiteral("Frage"), text);
+    else
+        Tz::logError(QStringLiteral("Fehlermeldung"), text);
+    const int antwort =
+        (frage ? InfoBox::showHinweis : InfoBox::showFehler)(text, knoepfe.value(0), knoepfe.value(1), knoepfe.value(2),
+                                                            standard, knoepfe.isEmpty() ? -1 : escape);
+    if (knoepfe.size() > 1) {
+        QString knopf = knoepfe.value(antwort);
+        Tz::logInfo(QStringLiteral("Antwort"), knopf.isEmpty() ? QStringLiteral("keine (Fenster geschlossen)")
+                                                               : knopf.remove(QLatin1Char('&')));
+    }
+    return antwort;
+}
+
+void WidWizDirectory::setzeText(const QString &text)
+{
+    // A folder of any length breaks where it must.
+    ui->Lblv_application->setText(Tz::umbrechbar(text));
+}
 
 QString WidWizDirectory::text(const QString &muster) const
 {
@@ -70,19 +95,19 @@ void WidWizDirectory::setDirectory(const QDir &neu, bool changeable)
         // standing beside a new installation.
         const QString &installiert = vorhandeneInstallation;
         if (installiert.isEmpty())
-            ui->Lblv_application->setText(text(tr("%1 wird in das unten angegebene Verzeichnis installiert.")));
+            setzeText(text(tr("%1 wird in das unten angegebene Verzeichnis installiert.")));
         else if (installiert == QDir::cleanPath(pfad))
-            ui->Lblv_application->setText(
+            setzeText(
                 text(tr("%1 ist bereits im unten angegebenen Verzeichnis installiert; diese Installation wird "
                         "aktualisiert.")));
         else
-            ui->Lblv_application->setText(
+            setzeText(
                 text(tr("%1 wird in das unten angegebene Verzeichnis installiert. Die Installation von %1 in %2 "
                         "bleibt daneben bestehen."))
                     .replace(QStringLiteral("%2"), QDir::toNativeSeparators(installiert)));
         ui->Group_verzeichnis->setTitle(tr("Zielverzeichnis"));
     } else {
-        ui->Lblv_application->setText(
+        setzeText(
             text(tr("%1 wird aus dem unten angegebenen Verzeichnis mit dem lokalen Computer verknüpft.")));
         ui->Group_verzeichnis->setTitle(tr("Quellverzeichnis"));
     }
@@ -101,7 +126,7 @@ void WidWizDirectory::zeigeNichtInstallierbar()
 {
     if (nichtInstallierbar.isEmpty())
         return;
-    ui->Lblv_application->setText(nichtInstallierbar);
+    setzeText(nichtInstallierbar);
     ui->Lblf_hint->setText(text(tr("Klicken Sie auf \"Weiter\", um ohne %1 fortzufahren.")));
     ui->Group_verzeichnis->hide();
     ui->But_suchen->setEnabled(false);
@@ -168,9 +193,8 @@ bool WidWizDirectory::validatePage()
     const QString pfad = directory.absolutePath();
     if (!invalidDirectoryPath.isEmpty()
         && SetupVerzeichnisse::liegtIn(pfad, QDir::fromNativeSeparators(invalidDirectoryPath))) {
-        InfoBox::showFehler(text(tr("Das ausgewählte Verzeichnis für %1 ist ungültig, da es ein Unterverzeichnis von "
-                                    "%2 ist"))
-                                .replace(QStringLiteral("%2"), QDir::toNativeSeparators(invalidDirectoryPath)));
+        melde(false, text(tr("Das ausgewählte Verzeichnis für %1 ist ungültig, da es ein Unterverzeichnis von %2 ist"))
+                         .replace(QStringLiteral("%2"), QDir::toNativeSeparators(invalidDirectoryPath)));
         return false;
     }
     const bool ohneAdmin =
@@ -184,32 +208,37 @@ bool WidWizDirectory::validatePage()
     if (!isDirectoryWritable()) {
         const QString keineRechte = text(tr("Für das angegebene Verzeichnis für %1 bestehen keine Schreibrechte."));
         if (!ohneAdmin || !benutzerVerzeichnisGeht) {
-            InfoBox::showFehler(keineRechte);
+            melde(false, keineRechte);
             return false;
         }
         // Without administrator rights the folders for all users are closed;
         // the user's own folder is where the installation can go.
-        const int antwort = InfoBox::showFehler(
+        const int antwort = melde(
+            false,
             keineRechte + QLatin1Char(' ')
                 + text(tr("Soll %1 stattdessen in Ihr eigenes Benutzerverzeichnis (%2) installiert werden?"))
                       .replace(QStringLiteral("%2"), QDir::toNativeSeparators(benutzerVerzeichnis)),
-            tr("&Benutzerverzeichnis verwenden"), tr("&Anderes Verzeichnis wählen"), QString(), 0, 1);
+            {tr("&Benutzerverzeichnis verwenden"), tr("&Anderes Verzeichnis wählen")}, 0, 1);
         if (antwort == 0)
             setDirectory(QDir(benutzerVerzeichnis), ui->But_suchen->isEnabled());
         return false;
     }
+    // Advice to an account without administrator rights is a question, no
+    // error; the log keeps it with the answer, as the run's own boxes.
     if (ohneAdmin && !benutzerVerzeichnisGeht) {
-        if (InfoBox::showFehler(text(tr("Sie sind nicht als Administrator am System angemeldet. Soll trotzdem versucht "
-                                        "werden, %1 ins angegebene Verzeichnis zu installieren?")),
-                                tr("&Ja"), tr("&Nein"), QString(), 1, 1)
+        if (melde(true,
+                  text(tr("Sie sind nicht als Administrator am System angemeldet. Soll trotzdem versucht werden, %1 "
+                          "ins angegebene Verzeichnis zu installieren?")),
+                  {tr("&Ja"), tr("&Nein")}, 1, 1)
             != 0)
             return false;
     } else if (ohneAdmin) {
-        const int antwort = InfoBox::showFehler(
+        const int antwort = melde(
+            true,
             text(tr("Sie sind nicht als Administrator am System angemeldet. Aus diesem Grund wird empfohlen, %1 in das "
                     "eigene Benutzerverzeichnis zu installieren. Soll trotzdem versucht werden, %1 ins angegebene "
                     "Verzeichnis zu installieren?")),
-            tr("&Ja"), tr("&Benutzerverzeichnis verwenden"), tr("&Nein"), 1, 1);
+            {tr("&Ja"), tr("&Benutzerverzeichnis verwenden"), tr("&Nein")}, 1, 1);
         if (antwort != 0) {
             if (antwort != 2)
                 setDirectory(QDir(benutzerVerzeichnis), ui->But_suchen->isEnabled());

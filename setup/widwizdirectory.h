@@ -77,6 +77,12 @@ protected slots:
 
 private:
     QString text(const QString &muster) const;
+    // What the page says about the product and its folder.
+    void setzeText(const QString &text);
+    // A question (an error when frage is false) with its buttons and the
+    // ones Enter and Escape choose; it and the answer go to the log.
+    static int melde(bool frage, const QString &text, const QStringList &knoepfe = {}, int standard = 0,
+                     int escape = -1);
     void zeigeNichtInstallierbar();
     // A product's name as a folder name, as setApplicationDirName takes it.
     static QString getOrdnerName(const QString &name);

@@ -94,7 +94,7 @@ namespace {
 // The name with a word joiner wherever the text engine could break the line
 // inside it, except after a folder separator: the name a\\nb never shows as
 // a\ and \nb (which reads as a name with a line break), nor "Ablage 2023.csv"
-// as two names.
+// as two names. A part longer than a line still breaks (Tz::umbrechbar).
 QString getOhneUmbruch(const QString &name)
 {
     QTextBoundaryFinder grenzen(QTextBoundaryFinder::Line, name);
@@ -121,11 +121,14 @@ QString WidWizFortschritt::getListe(const QStringList &namen)
 
 void WidWizFortschritt::showFinishText(const QString &kopf, const QString &text)
 {
+    // The log keeps what the last page says: what happened and what to do.
+    Tz::logInfo(QStringLiteral("Letzte Seite"), kopf.isEmpty() ? text : kopf + QStringLiteral("\n\n") + text);
     beendeBusy();
     ui->Lblv_task->hide();
     ui->Progress->hide();
+    // A name longer than a line (a file, a folder) breaks where it must.
     if (kopf.isEmpty() && !text.contains(QLatin1Char('\t'))) {
-        ui->Lblv_finish->setText(text);
+        ui->Lblv_finish->setText(Tz::umbrechbar(text));
     } else {
         // Paragraphs apart by an empty line, as in the plain text; the names
         // of a list each in a line of its own, as the list of a box or the
@@ -141,7 +144,7 @@ void WidWizFortschritt::showFinishText(const QString &kopf, const QString &text)
         };
         if (!kopf.isEmpty()) {
             beginne("p", true);
-            html += QStringLiteral("<b>") + kopf.toHtmlEscaped() + QStringLiteral("</b></p>");
+            html += QStringLiteral("<b>") + Tz::umbrechbar(kopf).toHtmlEscaped() + QStringLiteral("</b></p>");
         }
         for (const QString &absatz : text.split(QStringLiteral("\n\n"), Qt::SkipEmptyParts)) {
             bool absatzBeginn = true;
@@ -153,10 +156,11 @@ void WidWizFortschritt::showFinishText(const QString &kopf, const QString &text)
                 if (name && !inListe)
                     beginne("ul", absatzBeginn, " -qt-list-indent:1;");
                 if (name) {
-                    html += QStringLiteral("<li>") + getOhneUmbruch(zeile.mid(1)).toHtmlEscaped() + QStringLiteral("</li>");
+                    html += QStringLiteral("<li>") + Tz::umbrechbar(getOhneUmbruch(zeile.mid(1))).toHtmlEscaped()
+                        + QStringLiteral("</li>");
                 } else {
                     beginne("p", absatzBeginn);
-                    html += zeile.toHtmlEscaped() + QStringLiteral("</p>");
+                    html += Tz::umbrechbar(zeile).toHtmlEscaped() + QStringLiteral("</p>");
                 }
                 inListe = name;
                 absatzBeginn = false;

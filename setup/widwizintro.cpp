@@ -1,6 +1,8 @@
 #include "setup/widwizintro.h"
 #include "ui_widwizintro.h"
 
+#include "utils/tztexts.h"
+
 #include <QDir>
 
 WidWizIntro::WidWizIntro(bool installModus, QWidget *parent)
@@ -21,9 +23,10 @@ void WidWizIntro::setApplicationName(const QString &name)
     zeigeText();
 }
 
-void WidWizIntro::setOrdner(const QString &ordner)
+void WidWizIntro::setOrdner(const QString &ordner, bool registriert)
 {
     this->ordner = ordner;
+    this->registriert = registriert;
     zeigeText();
 }
 
@@ -46,8 +49,13 @@ void WidWizIntro::zeigeText()
             + tr("Entfernt wird die Installation im Verzeichnis %2; Dateien darin, die nicht mit der Installation "
                  "kamen, bleiben erhalten.")
                   .replace(QStringLiteral("%2"), QDir::toNativeSeparators(ordner));
+    if (!install && !ordner.isEmpty() && !registriert)
+        text += QLatin1Char(' ')
+            + tr("Dieses Verzeichnis ist nicht die registrierte Installation von %1; es kann eine Kopie sein. Bevor "
+                 "etwas gelöscht wird, fragt das Setup nach.");
     text.replace(QStringLiteral("%1"), name);
-    ui->Lblv_greeting->setText(text);
+    // A folder of any length breaks where it must.
+    ui->Lblv_greeting->setText(Tz::umbrechbar(text));
 }
 
 void WidWizIntro::setPixmap(const QPixmap &pixmap)

@@ -23,8 +23,10 @@ public:
     ~WidWizIntro() override;
 
     void setApplicationName(const QString &name);
-    // The folder of the installation that the uninstaller removes.
-    void setOrdner(const QString &ordner);
+    // The folder of the installation that the uninstaller removes, and
+    // whether an uninstall entry names it (else the page says that it does
+    // not, and that the uninstaller asks before it deletes anything).
+    void setOrdner(const QString &ordner, bool registriert = true);
     void setPixmap(const QPixmap &pixmap);
 
 private:
@@ -34,4 +36,5 @@ private:
     const bool install;
     QString applicationName;
     QString ordner;
+    bool registriert = true;
 };

@@ -53,7 +53,8 @@ void WidWizUninstall::showFinishText(bool kesvan, bool datenbank, bool kordo)
 }
 
 void WidWizUninstall::showFinishText(bool kesvan, bool datenbank, bool kordo, const QStringList &entfernt,
-                                     const QStringList &fehlgeschlagen, const QStringList &geblieben)
+                                     const QStringList &fehlgeschlagen, const QStringList &geblieben,
+                                     const QStringList &behalten)
 {
     const QString ordner = entfernt.size() == 1
         ? tr("Entfernt wurde das Verzeichnis %1.").arg(entfernt.first())
@@ -62,12 +63,17 @@ void WidWizUninstall::showFinishText(bool kesvan, bool datenbank, bool kordo, co
         QStringList zeilen{tr("Nicht entfernt werden konnte: %1").arg(fehlgeschlagen.join(QStringLiteral(", ")))};
         if (!entfernt.isEmpty())
             zeilen << ordner;
-        zeilen << geblieben;
+        zeilen << behalten << geblieben;
         fortschritt->showFinishText(tr("Die Deinstallation konnte nicht vollständig durchgeführt werden."),
                                     zeilen.join(QLatin1Char('\n')) + QStringLiteral("\n\n")
                                         + tr("Die Gründe wurden in den Fehlermeldungen genannt. Beheben Sie die "
                                              "Ursache und starten Sie die Deinstallation danach erneut.")
                                         + QLatin1Char(' ') + Setup::getProtokollHinweis());
+        return;
+    }
+    // Kept at the user's word: no failure, and nothing removed but what the page names.
+    if (!behalten.isEmpty() && !kesvan && !datenbank && !kordo) {
+        fortschritt->showFinishText(tr("Es wurde nichts deinstalliert."), (behalten + geblieben).join(QStringLiteral("\n\n")));
         return;
     }
     QString text;
@@ -83,7 +89,7 @@ void WidWizUninstall::showFinishText(bool kesvan, bool datenbank, bool kordo, co
         text = tr("Es wurden keine Komponenten zur Deinstallation ausgewählt.");
     if (!entfernt.isEmpty())
         text += QStringLiteral("\n\n") + ordner;
-    for (const QString &satz : geblieben)
+    for (const QString &satz : behalten + geblieben)
         text += QStringLiteral("\n\n") + satz;
     fortschritt->showFinishText(QString(), text);
 }

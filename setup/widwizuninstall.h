@@ -33,9 +33,11 @@ public:
     void showFinishText(bool kesvan, bool datenbank, bool kordo);
     // The same, naming the folders that were removed and, in sentences of
     // their own, the folders that stay with what they hold; when products
-    // could not be removed, the page says which, and where the log lies.
+    // could not be removed, the page says which, and where the log lies;
+    // behalten: a sentence for each folder the user kept when asked.
     void showFinishText(bool kesvan, bool datenbank, bool kordo, const QStringList &entfernt,
-                        const QStringList &fehlgeschlagen, const QStringList &geblieben = QStringList());
+                        const QStringList &fehlgeschlagen, const QStringList &geblieben = QStringList(),
+                        const QStringList &behalten = QStringList());
 
 private:
     std::unique_ptr<WidWizFortschritt> fortschritt;

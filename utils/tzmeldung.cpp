@@ -1,6 +1,7 @@
 #include "utils/tzmeldung.h"
 
 #include "utils/tzfensterbezug.h"
+#include "utils/tztexts.h"
 #include "utils/tzwidgetutils.h"
 
 #include <QAbstractButton>
@@ -17,6 +18,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextDocument>
 
 namespace TzMeldung {
 
@@ -229,7 +231,8 @@ int fuehreAus(const Box &box, QWidget *parent)
     QPointer<QMessageBox> mb = new QMessageBox(parent);
     mb->setIcon(box.icon);
     mb->setWindowTitle(box.titel);
-    mb->setText(box.text);
+    // A long name (a file, a folder) breaks where it must, inside the box.
+    mb->setText(Tz::umbrechbar(box.text, Qt::mightBeRichText(box.text)));
 
     QHash<QAbstractButton *, int> indexVon;
     QHash<int, QAbstractButton *> knopfVon;
@@ -253,7 +256,7 @@ int fuehreAus(const Box &box, QWidget *parent)
     if (!box.liste.isEmpty()) {
         // Qt's field for details scrolls; it is shown open, as the list is
         // what the user decides about.
-        mb->setDetailedText(box.liste.join(QLatin1Char('\n')));
+        mb->setDetailedText(Tz::umbrechbar(box.liste.join(QLatin1Char('\n'))));
         for (QAbstractButton *knopf : mb->buttons()) {
             if (mb->buttonRole(knopf) == QMessageBox::ActionRole && !indexVon.contains(knopf))
                 knopf->click();

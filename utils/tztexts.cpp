@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QRegularExpression>
+#include <QTextBoundaryFinder>
 #include <QVector>
 
 #include <algorithm>
@@ -136,6 +138,127 @@ QString appendEllipsis(const QString &text)
     while (!t.endsWith(getEllipsis()))
         t += QLatin1Char('.');
     return t;
+}
+
+namespace {
+
+// Longer runs without a place to break cannot be sure to fit a line.
+constexpr int laengstesWort = 30;
+const QChar nullBreite(0x200B);
+const QChar wortVerbinder(0x2060);
+
+bool isHexZiffer(QChar zeichen)
+{
+    return zeichen.isDigit() || (zeichen.toLower() >= QLatin1Char('a') && zeichen.toLower() <= QLatin1Char('f'));
+}
+
+int zaehleZeichen(const QString &wort)
+{
+    int anzahl = 0;
+    QTextBoundaryFinder zeichen(QTextBoundaryFinder::Grapheme, wort);
+    for (int bis = zeichen.toNextBoundary(); bis > 0; bis = zeichen.toNextBoundary()) {
+        if (wort.at(bis - 1) != wortVerbinder && !wort.at(bis - 1).isSpace())
+            ++anzahl;
+    }
+    return anzahl;
+}
+
+// Where no break goes: before each character that continues a backslash
+// escape ("\\", "\n", "\xNN").
+QVector<bool> getInEscapes(const QString &text)
+{
+    QVector<bool> fest(text.size() + 1, false);
+    for (int i = 0; i + 1 < text.size(); ++i) {
+        if (text.at(i) != QLatin1Char('\\'))
+            continue;
+        const bool byte = text.at(i + 1) == QLatin1Char('x') && i + 3 < text.size() && isHexZiffer(text.at(i + 2))
+            && isHexZiffer(text.at(i + 3));
+        const int laenge = byte ? 4 : 2;
+        for (int k = 1; k < laenge; ++k)
+            fest[i + k] = true;
+        i += laenge - 1;
+    }
+    return fest;
+}
+
+// A zero-width space between the characters of the word, but inside no
+// escape and beside no space.
+QString brichWort(const QString &wort)
+{
+    QString ohne = wort;
+    ohne.remove(wortVerbinder);
+    const QVector<bool> fest = getInEscapes(ohne);
+    QString ergebnis;
+    QTextBoundaryFinder zeichen(QTextBoundaryFinder::Grapheme, ohne);
+    int von = 0;
+    for (int bis = zeichen.toNextBoundary(); bis > 0 && bis < ohne.size(); bis = zeichen.toNextBoundary()) {
+        ergebnis += ohne.midRef(von, bis - von);
+        if (!fest.at(bis) && !ohne.at(bis).isSpace() && !ohne.at(bis - 1).isSpace())
+            ergebnis += nullBreite;
+        von = bis;
+    }
+    return ergebnis + ohne.midRef(von);
+}
+
+QString umbrechbarerText(const QString &text)
+{
+    // The text engine would break between the two backslashes of "\\\\": a
+    // word joiner keeps each escape whole.
+    const QVector<bool> fest = getInEscapes(text);
+    QString gebunden;
+    QTextBoundaryFinder stellen(QTextBoundaryFinder::Line, text);
+    int vorher = 0;
+    for (int bis = stellen.toNextBoundary(); bis > 0; bis = stellen.toNextBoundary()) {
+        gebunden += text.midRef(vorher, bis - vorher);
+        if (bis < text.size() && fest.at(bis))
+            gebunden += wortVerbinder;
+        vorher = bis;
+    }
+    QString ergebnis;
+    QTextBoundaryFinder grenzen(QTextBoundaryFinder::Line, gebunden);
+    int von = 0;
+    for (int bis = grenzen.toNextBoundary(); bis > 0; bis = grenzen.toNextBoundary()) {
+        const QString stueck = gebunden.mid(von, bis - von);
+        ergebnis += zaehleZeichen(stueck) > laengstesWort ? brichWort(stueck) : stueck;
+        von = bis;
+    }
+    return ergebnis;
+}
+
+} // namespace
+
+QString umbrechbar(const QString &text, bool html)
+{
+    if (!html)
+        return umbrechbarerText(text);
+    // The text between the tags, each entity standing in as one character
+    // of the private use area while the words are looked at.
+    static const QRegularExpression teile(QStringLiteral("<[^>]*>|[^<]+"));
+    static const QRegularExpression entitaet(QStringLiteral("&[#A-Za-z0-9]+;"));
+    QString ergebnis;
+    for (auto it = teile.globalMatch(text); it.hasNext();) {
+        const QString teil = it.next().captured();
+        if (teil.startsWith(QLatin1Char('<'))) {
+            ergebnis += teil;
+            continue;
+        }
+        QStringList entitaeten;
+        QString ersetzt;
+        int von = 0;
+        for (auto e = entitaet.globalMatch(teil); e.hasNext();) {
+            const QRegularExpressionMatch treffer = e.next();
+            ersetzt += teil.midRef(von, treffer.capturedStart() - von);
+            ersetzt += QChar(0xE000 + entitaeten.size());
+            entitaeten << treffer.captured();
+            von = treffer.capturedEnd();
+        }
+        ersetzt += teil.midRef(von);
+        QString gebrochen = umbrechbarerText(ersetzt);
+        for (int i = entitaeten.size() - 1; i >= 0; --i)
+            gebrochen.replace(QChar(0xE000 + i), entitaeten.at(i));
+        ergebnis += gebrochen;
+    }
+    return ergebnis;
 }
 
 QString firstLetterUpper(const QString &text)

@@ -27,6 +27,18 @@ const QString &getEllipsis();
 // Trims and appends dots until the text ends with "...".
 QString appendEllipsis(const QString &text);
 
+// The text with places to break its long words (a file name, a path
+// without separators, a code): a run of more than 30 characters in which
+// the text engine finds no place to break a line (also one joined by word
+// joiners, U+2060, which are dropped from it) gets a zero-width space
+// between its characters. A wrapped label or box then breaks such a word
+// where it must, instead of running beyond its edge. A backslash escape as
+// names show bytes and control characters ("\\", "\n", "\t", "\xNN") stays
+// whole (a word joiner keeps the text engine from breaking "\\"), and so
+// does a character with its accents. With html only the text between tags
+// changes, and an entity ("&amp;") stays whole.
+QString umbrechbar(const QString &text, bool html = false);
+
 QString firstLetterUpper(const QString &text);
 // "FILTER" -> "Filter"; short words, words with digits or mixed case and the
 // exceptions stay as they are.

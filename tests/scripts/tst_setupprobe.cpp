@@ -24,6 +24,7 @@ private slots:
     void uninstallInTheTrialsEnvironment();
     void uninstallWaitsForEachCopy_data();
     void uninstallWaitsForEachCopy();
+    void uninstallLeavesABackupAlone();
 
 private:
     static bool schreibe(const QString &pfad, const QByteArray &inhalt);
@@ -301,6 +302,52 @@ void TestSetupProbe::uninstallWaitsForEachCopy()
         QVERIFY(!QFileInfo::exists(probe + QLatin1Char('/') + installation));
     QCOMPARE(QDir(probe + QStringLiteral("/tmp/Vellgrund")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList());
+}
+
+// A backup of the installed client (cp -a: its files and the assistant's
+// record, which names the folder it was copied from) is no installation:
+// the command runs the installed client's uninstaller only, names the
+// backup as left alone, and the backup keeps every file.
+void TestSetupProbe::uninstallLeavesABackupAlone()
+{
+    QTemporaryDir ordner;
+    QVERIFY(ordner.isValid());
+    const QString probe = QDir(ordner.path()).canonicalPath();
+    const QString client = probe + QStringLiteral("/Programme/PelmoraKordo");
+    const QString sicherung = probe + QStringLiteral("/Home/Sicherung 2025/PelmoraKordo");
+    QVERIFY(schreibe(client + QStringLiteral("/bin/pelmorakordo"), "#!/bin/sh\n"));
+    QVERIFY(schreibe(client + QStringLiteral("/bin/uninstall"),
+                     "#!/bin/bash\n"
+                     "client=\"$(cd \"$(dirname \"$0\")/..\" && pwd)\"\n"
+                     "echo \"uninstall $client\" >>\"$TMPDIR/../protokoll\"\n"
+                     "rm -rf \"$client\"\n"));
+    QVERIFY(schreibe(client + QStringLiteral("/Installation.lst"),
+                     "#Vellgrund-Setup PelmoraKordo\nbin/\nbin/pelmorakordo\nbin/uninstall\n/ort " + client.toUtf8() + '\n'));
+    QVERIFY(QDir().mkpath(QFileInfo(sicherung).absolutePath()));
+    QCOMPARE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), client, sicherung}), 0);
+    QVERIFY(schreibe(sicherung + QStringLiteral("/Belege/2025.pdf"), "Beleg\n"));
+    QVERIFY(QDir().mkpath(probe + QStringLiteral("/tmp")));
+
+    QProcessEnvironment env = TestEnv::kindUmgebung();
+    env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
+    env.insert(QStringLiteral("HOME"), ordner.path());
+    QVERIFY(schreibeDeinstallation(probe, env));
+    QProcess deinstallation;
+    deinstallation.setProcessEnvironment(env);
+    deinstallation.start(probe + QStringLiteral("/uninstall"), QStringList());
+    QVERIFY(deinstallation.waitForFinished(60000));
+    const QString ausgabe = QString::fromUtf8(deinstallation.readAllStandardError());
+    QVERIFY2(deinstallation.exitStatus() == QProcess::NormalExit && deinstallation.exitCode() == 0, qPrintable(ausgabe));
+
+    QCOMPARE(zeilen(probe + QStringLiteral("/protokoll")), QStringList{QStringLiteral("uninstall ") + client});
+    QVERIFY(!QFileInfo::exists(client));
+    QVERIFY2(ausgabe.contains(QStringLiteral("Left alone: %1 is a copy of the client installed in %2 (a backup?), not an "
+                                             "installation; its own bin/uninstall asks before it removes anything.")
+                                  .arg(sicherung, client)),
+             qPrintable(ausgabe));
+    QVERIFY2(!ausgabe.contains(QStringLiteral("still installed")), qPrintable(ausgabe));
+    for (const char *datei : {"bin/pelmorakordo", "bin/uninstall", "Installation.lst", "Belege/2025.pdf"})
+        QVERIFY2(QFileInfo::exists(sicherung + QLatin1Char('/') + QLatin1String(datei)), datei);
 }
 
 QTEST_GUILESS_MAIN(TestSetupProbe)

@@ -182,6 +182,9 @@ protected:
     QStringList skriptAufrufe() const;
     // A package in "quelle" with the assistant in "quelle/Setup/bin"; started with "-complete".
     std::unique_ptr<Setup> starteInstallation();
+    // The same, walked over the client's agreement to its directory page,
+    // which names ziel; the client is not started after the run.
+    std::unique_ptr<Setup> starteClientInstallation(const QString &ziel);
     // The uninstaller's temporary copy of the product folder's name, started
     // (as the uninstaller in the installation's folder "bin" does) with the
     // folder of the installation it came from; none when empty.
@@ -424,6 +427,18 @@ inline std::unique_ptr<Setup> SetupLaufBasis::starteInstallation()
     setup->show();
     if (!QTest::qWaitForWindowExposed(setup.get()))
         return nullptr;
+    return setup;
+}
+
+inline std::unique_ptr<Setup> SetupLaufBasis::starteClientInstallation(const QString &ziel)
+{
+    std::unique_ptr<Setup> setup = starteInstallation();
+    if (!setup)
+        return nullptr;
+    waehleZiel(*setup, Setup::PelmoraKordoEulaPageId, ziel);
+    if (QTest::currentTestFailed())
+        return nullptr;
+    setup->getPelmoraKordoDirectoryPage()->findChild<QCheckBox *>(QStringLiteral("Check_exec_application"))->setChecked(false);
     return setup;
 }
 

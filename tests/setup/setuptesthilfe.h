@@ -42,12 +42,13 @@ inline void legeDateien(const QString &wurzel, const QStringList &eintraege)
 // The finish text of a progress page as the user reads it, in the form the
 // page was given it: paragraphs apart by an empty line, the lines of a
 // paragraph by a line break, each name of a list on a line of its own after
-// a tab; without the invisible marks that keep a name from breaking.
+// a tab; without the invisible marks that keep a name from breaking or
+// let a long one break.
 inline QString gelesenerText(const QLabel *label)
 {
     const QString text = label->text();
     if (!Qt::mightBeRichText(text))
-        return text;
+        return QString(text).remove(QChar(0x2060)).remove(QChar(0x200B));
     QTextDocument dokument;
     dokument.setHtml(text);
     QString gelesen;
@@ -58,7 +59,7 @@ inline QString gelesenerText(const QLabel *label)
             gelesen += QLatin1Char('\t');
         gelesen += block.text();
     }
-    return gelesen.remove(QChar(0x2060));
+    return gelesen.remove(QChar(0x2060)).remove(QChar(0x200B));
 }
 
 // A page of the assistant in a wizard of the assistant's style, under its

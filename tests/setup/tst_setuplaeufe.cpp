@@ -12,6 +12,7 @@
 #include "setup/widwizuninstall.h"
 #include "tests/setup/postgresqltesthilfe.h"
 #include "tests/setup/setuplaufbasis.h"
+#include "tests/support/logmitschnitt.h"
 #include "tests/setup/setuptesthilfe.h"
 #include "tests/support/testenv.h"
 #include "tests/support/widgeteingabe.h"
@@ -82,6 +83,7 @@ private slots:
     void fremderOrdnerMitProgramm_data();
     void fremderOrdnerMitProgramm();
     void fremderOrdnerGeloescht();
+    void geloeschtNurGezeigtes();
     void fremderOrdnerVieleEintraege_data();
     void fremderOrdnerVieleEintraege();
     void eigenerOrdnerSchreibgeschuetzt();
@@ -90,6 +92,12 @@ private slots:
     void fensterTitel();
     void deinstallationNimmtEintraegeZuerst();
     void deinstalliereBehaeltFremde();
+    void deinstallationLegtZurueck();
+    void protokollNachDerFrage_data();
+    void protokollNachDerFrage();
+    void ohneAdministratorProtokoll();
+    void deinstallationBenenntZurueck_data();
+    void deinstallationBenenntZurueck();
     void laufOhneSackgasse();
     void zweiteInstallation();
     void datenbankOhneAdministrator();
@@ -104,6 +112,8 @@ private slots:
     void installiereKesvan();
     void installiereKesvanAnOrt();
     void deinstalliereClient();
+    void deinstalliereKopie_data();
+    void deinstalliereKopie();
     void deinstalliereKesvan();
     void deinstalliereAppNurSich();
     void datenbankLebenslauf();
@@ -458,8 +468,11 @@ void TestSetupLaeufe::aktualisierungUnterbrochen()
     const QString lauf = protokoll.mid(protokoll.lastIndexOf(QStringLiteral("Installation aus dem Paket")));
     for (const QString &zeile :
          {QStringLiteral("Zielverzeichnis: "), QDir::toNativeSeparators(ziel),
-          QStringLiteral("Schritt: Dateien für Pelmora kordo werden kopiert"), QStringLiteral("Fehlermeldung: ") + box,
-          QStringLiteral("Installation beendet: installiert: : nicht installiert: Pelmora kordo")})
+          // While the client runs, nothing is copied.
+          fall == QLatin1String("laeuft") ? QStringLiteral("Schritt: Das Verzeichnis für Pelmora kordo wird geprüft")
+                                          : QStringLiteral("Schritt: Dateien für Pelmora kordo werden kopiert"),
+          QStringLiteral("Fehlermeldung: ") + box,
+          QStringLiteral("Installation beendet: nichts installiert: nicht installiert: Pelmora kordo")})
         QVERIFY2(lauf.contains(zeile), qPrintable(zeile + QStringLiteral("\n--- not in ---\n") + lauf));
     // The reason in words, not as a number.
     QVERIFY2(lauf.contains(QStringLiteral("Installation nicht ersetzt: ") + QDir::toNativeSeparators(ziel)
@@ -716,9 +729,12 @@ void TestSetupLaeufe::aktualisierungBehaeltFremde()
     QCOMPARE(nachher.value(QStringLiteral("/bin/neu.dll")), QByteArray("neue Bibliothek\n"));
     QCOMPARE(nachher.value(QStringLiteral("/bin/pelmorakordo")), QByteArray("#!/bin/sh\necho neu\n"));
     QVERIFY(QFileInfo(ziel + QStringLiteral("/leer")).isDir());
-    // The record lists what this installation brought, nothing of the user's.
+    // The record lists what this installation brought, nothing of the user's,
+    // names the folder it was made for, and notes the user's file it
+    // renamed, which gets its name back once the installation is gone.
     QCOMPARE(nachher.value(QStringLiteral("/Installation.lst")),
-             QByteArray("#Vellgrund-Setup PelmoraKordo\nbin/\nbin/neu.dll\nbin/pelmorakordo\n"));
+             QByteArray("#Vellgrund-Setup PelmoraKordo\nbin/\nbin/neu.dll\nbin/pelmorakordo\n/ort ")
+                 + QFile::encodeName(ziel) + "\n/umbenannt bin/neu.dll.bisher\n");
 }
 
 void TestSetupLaeufe::fremderOrdnerMitProgramm_data()
@@ -799,10 +815,8 @@ void TestSetupLaeufe::fremderOrdnerGeloescht()
     }
     QCOMPARE(vorher.size(), 5);
     m_antworte = [](const QString &text) { return text.contains(QStringLiteral(" enthält keine Installation von ")) ? 2 : -1; };
-    std::unique_ptr<Setup> setup = starteInstallation();
+    std::unique_ptr<Setup> setup = starteClientInstallation(ziel);
     QVERIFY(setup);
-    waehleZiel(*setup, Setup::PelmoraKordoEulaPageId, ziel);
-    setup->getPelmoraKordoDirectoryPage()->findChild<QCheckBox *>(QStringLiteral("Check_exec_application"))->setChecked(false);
     weiter(*setup);
 
     QCOMPARE(m_boxen.size(), 1);
@@ -817,6 +831,52 @@ void TestSetupLaeufe::fremderOrdnerGeloescht()
                                                   QStringLiteral("/data/x.csv")}));
     QCOMPARE(rohAbbild(pfad(QStringLiteral("ziel"))).keys().filter(QRegularExpression(QStringLiteral("^/[^/]+/?$"))),
              QStringList{QStringLiteral("/PelmoraKordo/")});
+}
+
+// "Löschen und installieren" deletes what the question listed, nothing
+// that came into the folder while the user read it (a file at the top and
+// one in a listed folder, copied there by another program): those are
+// carried into the installation, and the last page says where they are.
+void TestSetupLaeufe::geloeschtNurGezeigtes()
+{
+    const QString ziel = pfad(QStringLiteral("ziel/PelmoraKordo"));
+    lege({QStringLiteral("ziel/PelmoraKordo/notiz.txt"), QStringLiteral("ziel/PelmoraKordo/Rechnungen/2023.pdf"),
+          QStringLiteral("quelle/PelmoraKordo/data/x.csv")});
+    QVERIFY(ausfuehrbar(pfad(QStringLiteral("quelle/PelmoraKordo/bin/pelmorakordo")), "#!/bin/sh\necho neu\n"));
+    m_antworte = [this](const QString &text) {
+        if (!text.contains(QStringLiteral(" enthält keine Installation von ")))
+            return -1;
+        lege({QStringLiteral("ziel/PelmoraKordo/neu.txt"), QStringLiteral("ziel/PelmoraKordo/Rechnungen/2024.pdf")});
+        return 2;
+    };
+    std::unique_ptr<Setup> setup = starteClientInstallation(ziel);
+    QVERIFY(setup);
+    weiter(*setup);
+
+    QCOMPARE(m_boxen.size(), 1);
+    QCOMPARE(m_boxen.first().section(QStringLiteral("\n\n"), 1, 1), QStringLiteral("notiz.txt\nRechnungen/"));
+    QCOMPARE(rohAbbild(ziel),
+             (QMap<QString, QByteArray>{{QStringLiteral("/Installation.lst"),
+                                         "#Vellgrund-Setup PelmoraKordo\nbin/\nbin/pelmorakordo\ndata/\ndata/x.csv\n/ort "
+                                             + QFile::encodeName(ziel) + '\n'},
+                                        {QStringLiteral("/Rechnungen/"), "/"},
+                                        {QStringLiteral("/Rechnungen/2024.pdf"), "2024.pdf\n"},
+                                        {QStringLiteral("/bin/"), "/"},
+                                        {QStringLiteral("/bin/pelmorakordo"), "#!/bin/sh\necho neu\n"},
+                                        {QStringLiteral("/data/"), "/"},
+                                        {QStringLiteral("/data/x.csv"), "x.csv\n"},
+                                        {QStringLiteral("/neu.txt"), "neu.txt\n"}}));
+    const QString z = QDir::toNativeSeparators(ziel);
+    QCOMPARE(finishText(setup->getInstallPage()),
+             QStringLiteral("Pelmora kordo wurde erfolgreich installiert und kann nun gestartet werden.\n\n"
+                            "In %1 wurde auf Ihren Wunsch gelöscht, was dort lag:\n\tnotiz.txt\n\tRechnungen/\n"
+                            "Jeder gelöschte Eintrag steht einzeln im Protokoll. ")
+                     .arg(z)
+                 + Setup::getProtokollHinweis()
+                 + QStringLiteral("\n\nNicht gelöscht wurde, was erst nach der Frage in das Verzeichnis kam; es liegt "
+                                  "weiter in %1:\n\tneu.txt\n\tRechnungen/2024.pdf")
+                       .arg(z));
+    QVERIFY(!setup->isEndeGeplant());
 }
 
 // A folder whose files the uninstaller kept (more than ten entries at the
@@ -1236,6 +1296,196 @@ void TestSetupLaeufe::deinstalliereBehaeltFremde()
     QVERIFY(setup->button(QWizard::FinishButton)->isEnabled());
     QVERIFY(setupEinstellung(QStringLiteral("PelmoraKordoDirectory")).isEmpty());
     QVERIFY(!QFileInfo::exists(pfad(QStringLiteral("tmp/Vellgrund"))));
+}
+
+// An update killed after it had moved the user's file into its new folder
+// (beside the installation, with the run's mark and the record of its
+// files), then the uninstaller: the user's file goes back first and stays
+// where the user put it, the folder with it; only the installation and
+// what the killed run made go, and the last page says both.
+void TestSetupLaeufe::deinstallationLegtZurueck()
+{
+    const QString ziel = pfad(QStringLiteral("ziel/PelmoraKordo"));
+    const QString rest = pfad(QStringLiteral("ziel/.PelmoraKordo.neu-4194305-0"));
+    installiereVersion(ziel, QStringLiteral("alt"));
+    QVERIFY(SetupVerzeichnisse::copyDirectory(QDir(ziel), QDir(rest)));
+    lege({QStringLiteral("ziel/.PelmoraKordo.neu-4194305-0/Belege/2025.pdf")});
+    QVERIFY(SetupVerzeichnisse::markiereDaneben(rest, QDir(ziel), QStringLiteral("neu"), QStringLiteral("4194305-1")));
+    m_boxen.clear();
+    std::unique_ptr<Setup> setup = starteDeinstallation(QStringLiteral("PelmoraKordo"), ziel);
+    QVERIFY(setup);
+    weiter(*setup);
+    QCOMPARE(setup->currentId(), int(Setup::UninstallPageId));
+    QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
+    QCOMPARE(rohAbbild(pfad(QStringLiteral("ziel"))),
+             (QMap<QString, QByteArray>{{QStringLiteral("/PelmoraKordo/"), "/"},
+                                        {QStringLiteral("/PelmoraKordo/Belege/"), "/"},
+                                        {QStringLiteral("/PelmoraKordo/Belege/2025.pdf"), "2025.pdf\n"}}));
+    const QString z = QDir::toNativeSeparators(ziel);
+    QCOMPARE(finishText(setup->getUninstallPage()),
+             QStringLiteral("Pelmora kordo wurde erfolgreich deinstalliert.\n\nEin abgebrochener Lauf des Setups hatte "
+                            "Dateien aus %1 in einen Ordner daneben verschoben; das Setup hat sie an ihren Platz in %1 "
+                            "zurückgelegt:\n\tBelege/\n\nDas Verzeichnis %1 bleibt mit den Dateien, die nicht von der "
+                            "Installation stammen:\n\tBelege/2025.pdf")
+                 .arg(z));
+    QVERIFY(!setup->isEndeGeplant());
+}
+
+// The folder holds the user's files: while the question waits, the page
+// says that the folder is looked at (nothing is copied yet); the log ends
+// with what was installed, "nichts" when nothing was, and with the words
+// of the last page.
+void TestSetupLaeufe::protokollNachDerFrage_data()
+{
+    QTest::addColumn<int>("antwort");
+    QTest::addColumn<QString>("ende");
+
+    QTest::newRow("kept") << 0
+                          << "Installation beendet: nichts installiert: Verzeichnis auf Wunsch behalten: Pelmora kordo (%1)";
+    QTest::newRow("installed beside") << 3 << "Installation beendet: installiert: Pelmora kordo";
+}
+
+void TestSetupLaeufe::protokollNachDerFrage()
+{
+    QFETCH(int, antwort);
+    QFETCH(QString, ende);
+
+    const QString ziel = pfad(QStringLiteral("ziel/PelmoraKordo"));
+    lege({QStringLiteral("ziel/PelmoraKordo/notiz.txt"), QStringLiteral("quelle/PelmoraKordo/data/x.csv")});
+    QVERIFY(ausfuehrbar(pfad(QStringLiteral("quelle/PelmoraKordo/bin/pelmorakordo")), "#!/bin/sh\necho neu\n"));
+    std::unique_ptr<Setup> setup = starteClientInstallation(ziel);
+    QVERIFY(setup);
+    QString aufgabe;
+    m_antworte = [&](const QString &text) {
+        if (!text.contains(QStringLiteral(" enthält keine Installation von ")))
+            return -1;
+        aufgabe = setup->getInstallPage()->findChild<QLabel *>(QStringLiteral("Lblv_task"))->text();
+        return antwort;
+    };
+    const LogMitschnitt log;
+    weiter(*setup);
+    QCOMPARE(setup->currentId(), int(Setup::InstallPageId));
+    QCOMPARE(aufgabe, QStringLiteral("Das Verzeichnis für Pelmora kordo wird geprüft..."));
+    const QStringList zeilen = log.text().split(QLatin1Char('\n'));
+    QVERIFY2(zeilen.filter(QStringLiteral("} Installation beendet: ")).value(0).endsWith(ende.arg(QDir::toNativeSeparators(ziel))),
+             qPrintable(log.text()));
+    QVERIFY2(log.text().contains(QStringLiteral("{info} Letzte Seite: ") + finishText(setup->getInstallPage())),
+             qPrintable(log.text()));
+}
+
+// A normal account installs the client and goes on without the database,
+// with "Pelmora kordo nach der Installation ausführen" ticked: the client is
+// not started after a run that did not install everything, and the last
+// page says so and how to start it. Its log says what the account was asked
+// and answered, why the database was left out and what to do, and what the
+// last page says.
+void TestSetupLaeufe::ohneAdministratorProtokoll()
+{
+    baueDatenbankPaket(PostgreSQLTestHilfe::getFreierPort());
+    lege({QStringLiteral("quelle/PelmoraKordo/data/x.csv")});
+    QVERIFY(ausfuehrbar(pfad(QStringLiteral("quelle/PelmoraKordo/bin/pelmorakordo")), "#!/bin/sh\n"));
+    (*m_plattform)->administrator = false;
+    m_antworte = [](const QString &frage) {
+        return frage.contains(QStringLiteral("besitzen keine Administratorrechte")) ? 0 : -1;
+    };
+    const QString client = pfad(QStringLiteral("ziel/PelmoraKordo"));
+    const LogMitschnitt log;
+    std::unique_ptr<Setup> setup = starteInstallation();
+    QVERIFY(setup);
+    WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(setup.get(),
+                                                     [](DlgCodeEingabe *dialog) { tippe(dialog, QStringLiteral("JA")); });
+    waehleZiel(*setup, Setup::PostgreSQLEulaPageId, pfad(QStringLiteral("ziel/PostgreSQL")));
+    waehleZiel(*setup, Setup::PelmoraKordoEulaPageId, client);
+    setup->getPelmoraKordoDirectoryPage()->findChild<QCheckBox *>(QStringLiteral("Check_exec_application"))->setChecked(true);
+    const int gestartetVorher = SetupLauf::getGestarteteProgramme().size();
+    weiter(*setup);
+    QCOMPARE(setup->currentId(), int(Setup::InstallPageId));
+
+    QCOMPARE(SetupLauf::getGestarteteProgramme().size(), gestartetVorher);
+    WidgetEingabe::bild(setup.get(), QStringLiteral("setup_nicht_gestartet"));
+    const QString nichtGestartet =
+        QStringLiteral("Pelmora kordo wurde nicht gestartet, obwohl Sie „Pelmora kordo nach der Installation ausführen“ "
+                       "gewählt haben, weil nicht alle ausgewählten Komponenten installiert wurden. Pelmora kordo ist "
+                       "installiert; starten Sie es mit dem Programm %1, wenn Sie es verwenden möchten.")
+            .arg(QDir::toNativeSeparators(client + QStringLiteral("/bin/pelmorakordo")));
+    const QString grund =
+        QStringLiteral("Nicht installiert, weil Sie ohne die Datenbank fortgefahren sind: PostgreSQL. Die Datenbank muss "
+                       "als Dienst registriert werden, und das ist nur mit Administratorrechten möglich; Sie sind als "
+                       "Benutzer anna ohne Administratorrechte angemeldet. Es wurde nichts für sie angelegt. Um die "
+                       "Datenbank zu installieren, starten Sie das Setup erneut mit Administratorrechten.");
+    const QString text = finishText(setup->getInstallPage());
+    QCOMPARE(text, QStringLiteral("Nicht alle ausgewählten Komponenten wurden installiert.\n\n"
+                                  "Installiert wurde: Pelmora kordo\n")
+                       + grund + QStringLiteral("\n\n") + nichtGestartet);
+    const QStringList zeilen = log.text().split(QLatin1Char('\n'));
+    for (const QString &zeile :
+         {QStringLiteral("{warning} Warnung: Sie sind als Benutzer anna am System angemeldet und besitzen keine "
+                         "Administratorrechte. Die Installation der Datenbank und der Dienste (u.a. Pelmora) können "
+                         "daher nicht korrekt durchgeführt werden. Soll trotzdem fortgefahren werden?"),
+          QStringLiteral("{info} Antwort: Ja, fortfahren"),
+          QStringLiteral("{info} Frage: Sie sind nicht als Administrator am System angemeldet. Aus diesem Grund wird "
+                         "empfohlen, Pelmora kordo in das eigene Benutzerverzeichnis zu installieren. Soll trotzdem "
+                         "versucht werden, Pelmora kordo ins angegebene Verzeichnis zu installieren?"),
+          QStringLiteral("{info} Antwort: Ja"),
+          QStringLiteral("{info} Die Datenbank wird nicht installiert: keine Administratorrechte: ") + grund,
+          QStringLiteral("{info} Nicht gestartet: ") + nichtGestartet}) {
+        QVERIFY2(std::any_of(zeilen.cbegin(), zeilen.cend(), [&zeile](const QString &z) { return z.endsWith(zeile); }),
+                 qPrintable(zeile + QStringLiteral("\n is not in the log:\n") + log.text()));
+    }
+    QVERIFY2(log.text().contains(QStringLiteral("{info} Letzte Seite: Nicht alle ausgewählten Komponenten wurden "
+                                                "installiert.\n\n")
+                                 + text.mid(text.indexOf(QStringLiteral("\n\n")) + 2)),
+             qPrintable(log.text()));
+}
+
+// The user's file (or folder) that stood where the client brings one was
+// renamed when the client was installed beside it; the uninstaller gives
+// it back its name once the client's own is gone, and the last page names
+// it under both names. The content is the user's, byte for byte.
+void TestSetupLaeufe::deinstallationBenenntZurueck_data()
+{
+    QTest::addColumn<QString>("eigenes");
+    QTest::addColumn<QString>("umbenannt");
+
+    QTest::newRow("a file") << "data/x.csv" << "x.csv.bisher";
+    QTest::newRow("a folder where the client brings a file") << "bin/pelmorakordo/start.txt" << "pelmorakordo.bisher";
+}
+
+void TestSetupLaeufe::deinstallationBenenntZurueck()
+{
+    QFETCH(QString, eigenes);
+    QFETCH(QString, umbenannt);
+
+    const QString ziel = pfad(QStringLiteral("ziel/PelmoraKordo"));
+    lege({QStringLiteral("ziel/PelmoraKordo/notiz.txt"), QStringLiteral("ziel/PelmoraKordo/") + eigenes,
+          QStringLiteral("quelle/PelmoraKordo/data/x.csv")});
+    QVERIFY(ausfuehrbar(pfad(QStringLiteral("quelle/PelmoraKordo/bin/pelmorakordo")), "#!/bin/sh\n"));
+    const QMap<QString, QByteArray> vorher = rohAbbild(ziel);
+    m_antworte = [](const QString &text) { return text.contains(QStringLiteral(" enthält keine Installation von ")) ? 3 : -1; };
+    {
+        std::unique_ptr<Setup> setup = starteClientInstallation(ziel);
+        QVERIFY(setup);
+        weiter(*setup);
+        QVERIFY2(finishText(setup->getInstallPage()).contains(QStringLiteral(" heißt jetzt ") + umbenannt),
+                 qPrintable(finishText(setup->getInstallPage())));
+    }
+    m_boxen.clear();
+    std::unique_ptr<Setup> setup = starteDeinstallation(QStringLiteral("PelmoraKordo"), ziel);
+    QVERIFY(setup);
+    weiter(*setup);
+    QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
+    WidgetEingabe::bild(setup.get(), QStringLiteral("setup_zurueckbenannt_") + QString::number(eigenes.size()));
+    QCOMPARE(rohAbbild(ziel), vorher);
+    const QString name = eigenes.section(QLatin1Char('/'), 0, 1);
+    QStringList bleibt{QStringLiteral("\tnotiz.txt"), QStringLiteral("\t") + eigenes};
+    bleibt.sort();
+    QCOMPARE(finishText(setup->getUninstallPage()),
+             QStringLiteral("Pelmora kordo wurde erfolgreich deinstalliert.\n\nIhre Dateien, die die Installation "
+                            "umbenannt hatte, weil sie Dateien der Installation im Weg standen, heißen in %1 wieder wie "
+                            "vorher:\n\t%2 (hieß %3)\n\nDas Verzeichnis %1 bleibt mit den Dateien, die nicht von der "
+                            "Installation stammen:\n")
+                     .arg(QDir::toNativeSeparators(ziel), name, umbenannt)
+                 + bleibt.join(QLatin1Char('\n')));
 }
 
 void TestSetupLaeufe::laufOhneSackgasse()
@@ -1749,6 +1999,118 @@ void TestSetupLaeufe::deinstalliereClient()
     QTRY_VERIFY(!setup->isVisible());
 }
 
+// The uninstaller of a copy of the client's folder (a backup made with
+// "cp -a": the same files and the same record, but no uninstall entry names
+// it): its welcome page names the folder and says that it is not the
+// registered installation, and it asks before it deletes anything. Kept,
+// nothing changes anywhere; given up, only the copy's installation files
+// go, the user's file in it stays, and the registered installation with
+// its entry, its folder key and its shortcuts stays whole. A folder with the
+// client's name that neither an entry nor a record of the assistant's
+// names is not deleted at all.
+void TestSetupLaeufe::deinstalliereKopie_data()
+{
+    QTest::addColumn<QString>("fall");
+    QTest::addColumn<int>("antwort"); // -1: no question
+
+    QTest::newRow("a backup, kept") << "Kopie" << 0;
+    QTest::newRow("a backup, removed at the user's word") << "Kopie" << 1;
+    QTest::newRow("a copy, no installation registered, kept") << "ohne Eintrag" << 0;
+    QTest::newRow("a copy, no installation registered, removed") << "ohne Eintrag" << 1;
+    QTest::newRow("a folder of that name the assistant never made") << "fremd" << -1;
+}
+
+void TestSetupLaeufe::deinstalliereKopie()
+{
+    QFETCH(QString, fall);
+    QFETCH(int, antwort);
+
+    const QString ziel = pfad(QStringLiteral("ziel/PelmoraKordo"));
+    const QString kopie = pfad(QStringLiteral("sicherung/PelmoraKordo"));
+    QDir(pfad(QStringLiteral("sicherung"))).removeRecursively();
+    installiereVersion(ziel, QStringLiteral("alt"));
+    QVERIFY(QDir().mkpath(pfad(QStringLiteral("sicherung"))));
+    if (fall == QLatin1String("fremd"))
+        lege({QStringLiteral("sicherung/PelmoraKordo/bin/pelmorakordo"), QStringLiteral("sicherung/PelmoraKordo/data/x.csv")});
+    else
+        QCOMPARE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), ziel, pfad(QStringLiteral("sicherung/"))}),
+                 0);
+    lege({QStringLiteral("sicherung/PelmoraKordo/Belege/2025.pdf")});
+    if (fall == QLatin1String("ohne Eintrag"))
+        QVERIFY(QFile::remove(pfad(QStringLiteral("system/Vellgrund/Uninstall.ini"))));
+    const QMap<QString, QByteArray> kopieVorher = rohAbbild(kopie);
+    const QMap<QString, QByteArray> zielVorher = rohAbbild(ziel);
+    const QString registry = leseDatei(pfad(QStringLiteral("system/Vellgrund/Uninstall.ini")));
+    const QString einstellung = setupEinstellung(QStringLiteral("PelmoraKordoDirectory"));
+    QCOMPARE(einstellung, QDir::toNativeSeparators(ziel));
+    QFile::remove(pfad(QStringLiteral("skripte.log")));
+    m_boxen.clear();
+    m_antworte = [antwort](const QString &frage) {
+        return frage.contains(QStringLiteral(" ist nicht die registrierte Installation ")) ? antwort : -1;
+    };
+
+    std::unique_ptr<Setup> setup = starteDeinstallation(QStringLiteral("PelmoraKordo"), kopie);
+    QVERIFY(setup);
+    const QString k = QDir::toNativeSeparators(kopie);
+    const QString z = QDir::toNativeSeparators(ziel);
+    QVERIFY2(gelesenerText(setup->getIntroPage()->findChild<QLabel *>(QStringLiteral("Lblv_greeting")))
+                 .endsWith(QStringLiteral("Entfernt wird die Installation im Verzeichnis %1; Dateien darin, die nicht "
+                                          "mit der Installation kamen, bleiben erhalten. Dieses Verzeichnis ist nicht "
+                                          "die registrierte Installation von Pelmora kordo; es kann eine Kopie sein. "
+                                          "Bevor etwas gelöscht wird, fragt das Setup nach.")
+                               .arg(k)),
+             qPrintable(gelesenerText(setup->getIntroPage()->findChild<QLabel *>(QStringLiteral("Lblv_greeting")))));
+    weiter(*setup);
+    QCOMPARE(setup->currentId(), int(Setup::UninstallPageId));
+    const QString text = finishText(setup->getUninstallPage());
+
+    // Wherever the uninstaller came from, the registered installation stands whole.
+    QCOMPARE(rohAbbild(ziel), zielVorher);
+    QCOMPARE(leseDatei(pfad(QStringLiteral("system/Vellgrund/Uninstall.ini"))), registry);
+    QCOMPARE(setupEinstellung(QStringLiteral("PelmoraKordoDirectory")), einstellung);
+    if (fall == QLatin1String("fremd")) {
+        QCOMPARE(m_boxen, QStringList{QStringLiteral("Pelmora kordo wurde nicht deinstalliert. Das Verzeichnis %1 ist "
+                                                     "nicht die registrierte Installation von Pelmora kordo und enthält "
+                                                     "keine Liste der Dateien, die das Setup dort installiert hat; es "
+                                                     "wird nicht gelöscht.")
+                                          .arg(k)});
+        QCOMPARE(rohAbbild(kopie), kopieVorher);
+        QVERIFY2(text.startsWith(QStringLiteral("Die Deinstallation konnte nicht vollständig durchgeführt werden.\n\n"
+                                                "Nicht entfernt werden konnte: Pelmora kordo")),
+                 qPrintable(text));
+        return;
+    }
+    QCOMPARE(m_boxen,
+             QStringList{QStringLiteral("Das Verzeichnis %1 ist nicht die registrierte Installation von Pelmora kordo: "
+                                        "Kein Eintrag in der Liste der installierten Programme nennt es.")
+                                 .arg(k)
+                         + (fall == QLatin1String("Kopie") ? QStringLiteral(" Registriert ist Pelmora kordo in %1.").arg(z)
+                                                           : QString())
+                         + QStringLiteral(" Das Setup hat diese Installation in %1 angelegt; %2 ist eine Kopie davon, "
+                                          "etwa eine Sicherung.\n\nSollen die Dateien von Pelmora kordo in %2 trotzdem "
+                                          "gelöscht werden? Dateien darin, die nicht mit der Installation kamen, bleiben "
+                                          "erhalten.")
+                               .arg(z, k)});
+    if (antwort == 0) {
+        QCOMPARE(rohAbbild(kopie), kopieVorher);
+        QVERIFY(skriptAufrufe().isEmpty());
+        WidgetEingabe::bild(setup.get(), QStringLiteral("setup_kopie_behalten"));
+    QCOMPARE(text, QStringLiteral("Es wurde nichts deinstalliert.\n\nPelmora kordo wurde nicht deinstalliert: Das "
+                                      "Verzeichnis %1 ist nicht die registrierte Installation, und Sie wollten es "
+                                      "behalten. Es wurde nichts gelöscht.")
+                           .arg(k));
+        QVERIFY(!setup->isEndeGeplant());
+        return;
+    }
+    // Only the copy's own shortcuts went, and its installation files; the user's file stays.
+    QCOMPARE(skriptAufrufe(), QStringList{QStringLiteral("pkunlink ") + k});
+    QCOMPARE(rohAbbild(kopie), (QMap<QString, QByteArray>{{QStringLiteral("/Belege/"), "/"},
+                                                         {QStringLiteral("/Belege/2025.pdf"), "2025.pdf\n"}}));
+    QCOMPARE(text, QStringLiteral("Pelmora kordo wurde erfolgreich deinstalliert.\n\nDas Verzeichnis %1 bleibt mit den "
+                                  "Dateien, die nicht von der Installation stammen:\n\tBelege/2025.pdf")
+                       .arg(k));
+}
+
 void TestSetupLaeufe::deinstalliereAppNurSich()
 {
     // Kesvan with running services and its database lie beside the app.
@@ -1871,7 +2233,7 @@ void TestSetupLaeufe::datenbankLebenslauf()
                                   .arg(QDir::toNativeSeparators(ziel), kopie);
     for (bool bestaetigt : {false, true}) {
         m_boxen.clear();
-        lege({QStringLiteral("ziel/Kesvan/bin/kesvan")});
+        legeAlteInstallation(QStringLiteral("ziel/Kesvan"), {QStringLiteral("bin/kesvan")}, QStringLiteral("Kesvan"));
         if (bestaetigt) {
             QVERIFY(QDir().mkpath(pfad(QStringLiteral("ziel/PostgreSQL-Kopie/data"))));
             QFile version(pfad(QStringLiteral("ziel/PostgreSQL-Kopie/data/PG_VERSION")));
@@ -2047,7 +2409,7 @@ void TestSetupLaeufe::datenbankFremdesVerzeichnis()
         settings->sync();
     }
     setup.reset();
-    lege({QStringLiteral("ziel/Kesvan/bin/kesvan")});
+    legeAlteInstallation(QStringLiteral("ziel/Kesvan"), {QStringLiteral("bin/kesvan")}, QStringLiteral("Kesvan"));
     std::unique_ptr<Setup> deinstallation = starteDeinstallation(QStringLiteral("Kesvan"), pfad(QStringLiteral("ziel/Kesvan")));
     QVERIFY(deinstallation);
     weiter(*deinstallation);
@@ -2474,11 +2836,14 @@ void TestSetupLaeufe::datenbankBestaetigungAbgelehnt()
     waehleZiel(*setup, Setup::PostgreSQLEulaPageId, ziel);
     QString hinweis;
     // While the question is open the user's server still runs: it would stop
-    // only once the replacement is confirmed.
+    // only once the replacement is confirmed, and the page does not say that
+    // files are being copied.
     bool liefBeiDerFrage = false;
+    QString aufgabe;
     WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(setup.get(), [&](DlgCodeEingabe *dialog) {
         hinweis = dialog->getHinweisText();
         liefBeiDerFrage = SetupPostgreSQL(ziel).isLaufend();
+        aufgabe = setup->getInstallPage()->findChild<QLabel *>(QStringLiteral("Lblv_task"))->text();
         QCOMPARE(dialog->getErwarteterText(), phrase);
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
@@ -2496,6 +2861,7 @@ void TestSetupLaeufe::datenbankBestaetigungAbgelehnt()
              qPrintable(hinweis));
     QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
     QCOMPARE(liefBeiDerFrage, alteDatenbank);
+    QCOMPARE(aufgabe, QStringLiteral("Das Verzeichnis für PostgreSQL wird geprüft..."));
     WidgetEingabe::bild(setup.get(), QStringLiteral("setup_datenbank_nicht_ersetzt_%1").arg(alteDatenbank));
     const QString text = finishText(setup->getInstallPage());
     const QString behalten = QStringLiteral("Nicht installiert, weil Sie das Verzeichnis mit seinen Dateien behalten "

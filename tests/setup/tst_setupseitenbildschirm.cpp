@@ -2,7 +2,9 @@
 
 #include "tests/support/fensterpruefung.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTextLayout>
 
@@ -26,6 +28,8 @@ private slots:
 
     void namenGanz_data();
     void namenGanz();
+    void langeNamen_data();
+    void langeNamen();
     void ohneAdministrator();
 
 private:
@@ -34,6 +38,15 @@ private:
     static QStringList zeilen(const QLabel *label);
     QLabel *text(QWizardPage *seite) const { return seite->findChild<QLabel *>(QStringLiteral("Lblv_finish")); }
     void pruefeFenster(Setup &setup, const QString &name);
+    // The name whole in the label's text, its lines broken nowhere inside an
+    // escape ("\\t" never ends one line and begins the next); what is wrong,
+    // empty when nothing is.
+    static QString namensFehler(const QLabel *label, const QString &name);
+    void pruefeName(const QLabel *label, const QString &name)
+    {
+        const QString fehler = namensFehler(label, name);
+        QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
+    }
 };
 
 void TestSetupSeitenBildschirm::initTestCase()
@@ -47,25 +60,17 @@ void TestSetupSeitenBildschirm::initTestCase()
 QStringList TestSetupSeitenBildschirm::zeilen(const QLabel *label)
 {
     QTextDocument dokument;
-    dokument.setDefaultFont(label->font());
-    QTextOption umbruch = dokument.defaultTextOption();
-    umbruch.setWrapMode(QTextOption::WordWrap);
-    dokument.setDefaultTextOption(umbruch);
-    if (Qt::mightBeRichText(label->text()))
-        dokument.setHtml(label->text());
-    else
-        dokument.setPlainText(label->text());
-    QTextFrameFormat rahmen = dokument.rootFrame()->frameFormat();
-    rahmen.setMargin(0);
-    dokument.rootFrame()->setFrameFormat(rahmen);
-    dokument.setTextWidth(label->contentsRect().width());
-    dokument.size();
+    FensterPruefung::setzeWieLabel(dokument, label, label->contentsRect().width());
     QStringList gezeigt;
     for (QTextBlock block = dokument.begin(); block.isValid(); block = block.next()) {
         const QTextLayout *layout = block.layout();
         for (int i = 0; i < layout->lineCount(); ++i) {
             const QTextLine zeile = layout->lineAt(i);
-            gezeigt << block.text().mid(zeile.textStart(), zeile.textLength()).remove(QChar(0x2060)).trimmed();
+            gezeigt << block.text()
+                           .mid(zeile.textStart(), zeile.textLength())
+                           .remove(QChar(0x2060))
+                           .remove(QChar(0x200B))
+                           .trimmed();
         }
     }
     return gezeigt;
@@ -147,6 +152,135 @@ void TestSetupSeitenBildschirm::namenGanz()
                                          [&zeile](const QString &name) { return zeile.contains(name); });
         QVERIFY2(darin <= 1, qPrintable(QStringLiteral("names share the line ") + zeile + QStringLiteral(" of:\n") + alle));
     }
+}
+
+QString TestSetupSeitenBildschirm::namensFehler(const QLabel *label, const QString &name)
+{
+    if (!label)
+        return QStringLiteral("no label");
+    if (!gelesenerText(label).contains(name))
+        return name + QStringLiteral(" is not in:\n") + gelesenerText(label);
+    for (const QString &zeile : zeilen(label)) {
+        int striche = 0;
+        while (striche < zeile.size() && zeile.at(zeile.size() - 1 - striche) == QLatin1Char('\\'))
+            ++striche;
+        if (striche % 2 != 0)
+            return QStringLiteral("a line ends inside an escape: ") + zeile;
+    }
+    return QString();
+}
+
+// A name of 200 characters (a file of the user's with a tab in its name, or
+// a folder on the way to the client's): on the directory page, in the
+// question about the folder's files, on the last page of the install, on
+// the uninstaller's welcome and last page, and in the question of the
+// uninstaller of a copy every text wraps inside its window at 1366×768,
+// shows the name whole (broken where it must, never inside "\\t") and
+// nothing is cut; each question is shown as the user sees it and answered
+// with its button.
+void TestSetupSeitenBildschirm::langeNamen_data()
+{
+    QTest::addColumn<QString>("weg"); // "install", "deinstallation", "kopie" (the uninstaller of a copy)
+    QTest::addColumn<int>("antwort"); // the button of the question; -1: none asked
+    QTest::addColumn<bool>("ordner"); // the long name is a folder's, else a file's
+
+    for (const auto &[antwort, wort] : {std::pair<int, const char *>{3, "installed beside"},
+                                        {2, "deleted at the user's word"},
+                                        {0, "kept as it was"}}) {
+        QTest::addRow("%s, a file's name", wort) << "install" << antwort << false;
+        QTest::addRow("%s, a folder's name", wort) << "install" << antwort << true;
+    }
+    QTest::newRow("left by the uninstaller, a file's name") << "deinstallation" << -1 << false;
+    QTest::newRow("left by the uninstaller, a folder's name") << "deinstallation" << -1 << true;
+    QTest::newRow("a copy kept by its uninstaller, a folder's name") << "kopie" << 0 << true;
+}
+
+void TestSetupSeitenBildschirm::langeNamen()
+{
+    QFETCH(QString, weg);
+    QFETCH(int, antwort);
+    QFETCH(bool, ordner);
+
+    const QString teil = QStringLiteral("Sammelrechnung_Autohaus_Tal_Filiale_Nord_Lieferschein_").repeated(4);
+    const QString langerOrdner = teil.left(200);
+    const QString langeDatei = teil.left(120) + QLatin1Char('\t') + teil.mid(121, 79);
+    QCOMPARE(langeDatei.size(), 200);
+    const QString lesbar = ordner ? langerOrdner : teil.left(120) + QStringLiteral("\\t") + teil.mid(121, 79);
+    const QString eltern = ordner ? QStringLiteral("ziel/") + langerOrdner : QStringLiteral("ziel");
+    const QString ziel = pfad(eltern + QStringLiteral("/PelmoraKordo"));
+    const QString tag = QString::fromUtf8(QTest::currentDataTag()).replace(QRegularExpression(QStringLiteral("\\W+")),
+                                                                          QStringLiteral("_"));
+    const bool deinstallation = weg != QLatin1String("install");
+    if (deinstallation)
+        installiereVersion(ziel, QStringLiteral("alt"));
+    else if (ordner)
+        // An installation elsewhere, which the directory page names.
+        installiereVersion(pfad(eltern + QStringLiteral("/Alt/PelmoraKordo")), QStringLiteral("alt"));
+    lege({eltern + QStringLiteral("/PelmoraKordo/notiz.txt"), eltern + QStringLiteral("/PelmoraKordo/data/x.csv")});
+    if (!ordner)
+        lege({eltern + QStringLiteral("/PelmoraKordo/") + langeDatei});
+    const QString kopie = pfad(eltern + QStringLiteral("/Sicherung/PelmoraKordo"));
+    if (weg == QLatin1String("kopie")) {
+        QVERIFY(QDir().mkpath(QFileInfo(kopie).absolutePath()));
+        QCOMPARE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), ziel, kopie}), 0);
+    }
+    m_boxen.clear();
+
+    // A question as the user sees it, answered with its button.
+    bool gezeigt = false;
+    QStringList funde;
+    const TzMeldung::BoxHook vorher = TzMeldung::setBoxHook(nullptr);
+    std::unique_ptr<Setup> setup;
+    TzMeldung::setBoxHook([&](const TzMeldung::Box &box) {
+        if (!box.text.contains(QStringLiteral(" enthält keine Installation von "))
+            && !box.text.contains(QStringLiteral(" ist nicht die registrierte Installation ")))
+            return vorher(box);
+        QTimer::singleShot(0, setup.get(), [&] {
+            auto *frage = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!frage || !QTest::qWaitForWindowExposed(frage))
+                return;
+            gezeigt = true;
+            WidgetEingabe::bild(frage, QStringLiteral("setup_lang_frage_") + tag);
+            funde = FensterPruefung::pruefe(frage)
+                + QStringList{namensFehler(frage->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")), lesbar)};
+            QString knopf = box.buttons.at(antwort);
+            knopf.remove(QLatin1Char('&'));
+            for (QAbstractButton *b : frage->buttons()) {
+                if (b->text().remove(QLatin1Char('&')) == knopf)
+                    QTest::mouseClick(b, Qt::LeftButton);
+            }
+        });
+        return TzMeldung::fuehreAus(box, setup.get());
+    });
+    if (deinstallation) {
+        setup = starteDeinstallation(QStringLiteral("PelmoraKordo"), weg == QLatin1String("kopie") ? kopie : ziel);
+        QVERIFY(setup);
+        pruefeFenster(*setup, QStringLiteral("setup_lang_willkommen_") + tag);
+        if (ordner)
+            pruefeName(setup->getIntroPage()->findChild<QLabel *>(QStringLiteral("Lblv_greeting")), lesbar);
+        weiter(*setup);
+    } else {
+        QDir(pfad(QStringLiteral("quelle"))).removeRecursively();
+        lege({QStringLiteral("quelle/PelmoraKordo/data/x.csv")});
+        QVERIFY(ausfuehrbar(pfad(QStringLiteral("quelle/PelmoraKordo/bin/pelmorakordo")), "#!/bin/sh\necho neu\n"));
+        setup = starteClientInstallation(ziel);
+        QVERIFY(setup);
+        pruefeFenster(*setup, QStringLiteral("setup_lang_verzeichnis_") + tag);
+        if (ordner)
+            pruefeName(setup->getPelmoraKordoDirectoryPage()->findChild<QLabel *>(QStringLiteral("Lblv_application")),
+                       langerOrdner);
+        weiter(*setup);
+    }
+    TzMeldung::setBoxHook(vorher);
+    QCOMPARE(gezeigt, antwort >= 0);
+    funde.removeAll(QString());
+    QVERIFY2(funde.isEmpty(), qPrintable(funde.join(QLatin1Char('\n'))));
+    QWizardPage *seite = deinstallation ? static_cast<QWizardPage *>(setup->getUninstallPage())
+                                        : static_cast<QWizardPage *>(setup->getInstallPage());
+    QVERIFY(setup->currentPage() == seite);
+    QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QStringLiteral("\n--\n"))));
+    pruefeFenster(*setup, QStringLiteral("setup_lang_ende_") + tag);
+    pruefeName(text(seite), lesbar);
 }
 
 // A normal account goes on without the database, as its page offers: the

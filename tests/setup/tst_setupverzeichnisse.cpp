@@ -9,6 +9,7 @@
 #include "utils/tzprogram.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -45,6 +46,8 @@ private slots:
     void entfernenMitFortschritt();
     void markiertGeloescht_data();
     void markiertGeloescht();
+    void resteZurueckgelegt_data();
+    void resteZurueckgelegt();
     void uninstallEintrag_data();
     void uninstallEintrag();
     void uninstallEintragBehaeltAndereWerte();
@@ -616,6 +619,90 @@ void TestSetupVerzeichnisse::markiertGeloescht()
                                         .arg(titel, weg, SetupDateinamen::getLesbar(eintrag))),
                  qPrintable(eintrag + QStringLiteral(" is not named in:\n") + protokoll));
     QCOMPARE(protokoll.count(titel), vorher.size());
+}
+
+// The new folder of a run cut off after it had moved files of the user's
+// into it (its record lists the installation's files and notes the one it
+// renamed, which stood where the client brings a file of that name): the
+// user's files go back where they were, the renamed one under its own name
+// again, and the caller learns what went back as the user reads it. The
+// product folder is made again when the user removed it meanwhile (it looked
+// empty), but not for a folder that holds nothing of the user's; a name
+// taken meanwhile keeps the renamed file under its new name. Nothing of the
+// run stays beside the product folder.
+void TestSetupVerzeichnisse::resteZurueckgelegt_data()
+{
+    QTest::addColumn<QStringList>("imRest");
+    QTest::addColumn<QStringList>("imZiel"); // empty: the product folder is gone
+    QTest::addColumn<QStringList>("danach"); // empty: the product folder is still gone
+    QTest::addColumn<QStringList>("zurueckgelegt");
+
+    const QStringList paket{QStringLiteral("bin/"), QStringLiteral("bin/pelmorakordo"), QStringLiteral("data/"),
+                            QStringLiteral("data/iso.csv")};
+    const QStringList eigene{QStringLiteral("Belege/"), QStringLiteral("Belege/2025.pdf"), QStringLiteral("bin/notiz.txt"),
+                             QStringLiteral("data/iso.csv.bisher")};
+    QTest::newRow("product folder there") << paket + eigene << QStringList{QStringLiteral("bin/"), QStringLiteral("data/")}
+                                          << QStringList{QStringLiteral("Belege/"), QStringLiteral("Belege/2025.pdf"),
+                                                         QStringLiteral("bin/"), QStringLiteral("bin/notiz.txt"),
+                                                         QStringLiteral("data/"), QStringLiteral("data/iso.csv")}
+                                          << QStringList{QStringLiteral("Belege/"), QStringLiteral("bin/notiz.txt"),
+                                                         QStringLiteral("data/iso.csv")};
+    QTest::newRow("product folder removed meanwhile")
+        << paket + eigene << QStringList()
+        << QStringList{QStringLiteral("Belege/"), QStringLiteral("Belege/2025.pdf"), QStringLiteral("bin/"),
+                       QStringLiteral("bin/notiz.txt"), QStringLiteral("data/"), QStringLiteral("data/iso.csv")}
+        << QStringList{QStringLiteral("Belege/"), QStringLiteral("bin/notiz.txt"), QStringLiteral("data/iso.csv")};
+    QTest::newRow("the renamed one's name taken meanwhile")
+        << paket + eigene << QStringList{QStringLiteral("data/"), QStringLiteral("data/iso.csv")}
+        << QStringList{QStringLiteral("Belege/"), QStringLiteral("Belege/2025.pdf"), QStringLiteral("bin/"),
+                       QStringLiteral("bin/notiz.txt"), QStringLiteral("data/"), QStringLiteral("data/iso.csv"),
+                       QStringLiteral("data/iso.csv.bisher")}
+        << QStringList{QStringLiteral("Belege/"), QStringLiteral("bin/notiz.txt"), QStringLiteral("data/iso.csv.bisher")};
+    QTest::newRow("nothing of the user's, product folder gone") << paket << QStringList() << QStringList()
+                                                                  << QStringList();
+}
+
+void TestSetupVerzeichnisse::resteZurueckgelegt()
+{
+    QFETCH(QStringList, imRest);
+    QFETCH(QStringList, imZiel);
+    QFETCH(QStringList, danach);
+    QFETCH(QStringList, zurueckgelegt);
+
+    const QString ziel = pfad(QStringLiteral("ziel/PelmoraKordo"));
+    const QString rest = pfad(QStringLiteral("ziel/.PelmoraKordo.neu-4194305-0"));
+    baue(rest, imRest);
+    // The record as the run wrote it: the package, and the rename noted before it was made.
+    QVERIFY(SetupVerzeichnisse::schreibeInstallationsListe(QDir(rest), QStringLiteral("PelmoraKordo"),
+                                                           imRest.filter(QRegularExpression(QStringLiteral("^(bin/|bin/pelmorakordo|data/|data/iso\\.csv)$")))));
+    {
+        QFile liste(rest + QStringLiteral("/Installation.lst"));
+        QVERIFY(liste.open(QIODevice::Append));
+        liste.write("/umbenannt data/iso.csv.bisher\n");
+    }
+    QVERIFY(SetupVerzeichnisse::markiereDaneben(rest, QDir(ziel), QStringLiteral("neu"), QStringLiteral("4194305-1")));
+    baue(ziel, imZiel);
+    QCOMPARE(QDir(ziel).exists(), !imZiel.isEmpty());
+
+    QStringList gemeldet;
+    QVERIFY(SetupVerzeichnisse::raeumeResteAuf(QDir(ziel), &gemeldet).isEmpty());
+
+    QCOMPARE(gemeldet, zurueckgelegt);
+    QVERIFY(!QFileInfo::exists(rest));
+    QCOMPARE(QDir(pfad(QStringLiteral("ziel"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             danach.isEmpty() ? QStringList() : QStringList{QStringLiteral("PelmoraKordo")});
+    if (danach.isEmpty())
+        return;
+    QCOMPARE(inhalt(ziel), danach);
+    // Each of the user's files with what it held; the renamed one is the user's again.
+    QFile notiz(ziel + QStringLiteral("/bin/notiz.txt"));
+    QVERIFY(notiz.open(QIODevice::ReadOnly));
+    QCOMPARE(notiz.readAll(), QByteArray("bin/notiz.txt"));
+    const QString umbenannt = ziel + (danach.contains(QStringLiteral("data/iso.csv.bisher")) ? QStringLiteral("/data/iso.csv.bisher")
+                                                                                             : QStringLiteral("/data/iso.csv"));
+    QFile iso(umbenannt);
+    QVERIFY(iso.open(QIODevice::ReadOnly));
+    QCOMPARE(iso.readAll(), QByteArray("data/iso.csv.bisher"));
 }
 
 void TestSetupVerzeichnisse::uninstallEintrag_data()

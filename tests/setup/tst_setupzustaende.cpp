@@ -32,6 +32,7 @@ private slots:
     {
         bereiteVor(!qEnvironmentVariableIsSet("KORDO_TEST_KETTE_SCHRITT")
                    && !qEnvironmentVariableIsSet("KORDO_TEST_DEINSTALLATION_ABBRUCH")
+                   && !qEnvironmentVariableIsSet("KORDO_TEST_DANEBEN_ZUG")
                    && !qEnvironmentVariableIsSet("KORDO_TEST_ANDERES_ZIEL_PORT"));
     }
     void cleanup() { raeumeAuf(); }
@@ -39,6 +40,8 @@ private slots:
 
     void zielZustaende_data();
     void zielZustaende();
+    void danebenAbgebrochen_data();
+    void danebenAbgebrochen();
     void datenbankZustaende_data();
     void datenbankZustaende();
     void ersatzAbgebrochen_data();
@@ -309,11 +312,12 @@ void TestSetupZustaende::zielZustaende()
             QVERIFY(QFileInfo(ziel).isFile());
             QCOMPARE(leseDatei(ziel), QStringLiteral("PelmoraKordo\n"));
         } else if (ergebnis == QLatin1String("neu")) {
-            // The package's files and the record of them, nothing else.
+            // The package's files and the record of them and of the folder, nothing else.
             QMap<QString, QByteArray> neu = inhalt(ziel);
             QCOMPARE(neu.take(QStringLiteral("/Installation.lst")),
                      QByteArray("#Vellgrund-Setup PelmoraKordo\nbin/\nbin/pelmorakordo\ndata/\ndata/codecs/\n"
-                                "data/codecs/iso.csv\n"));
+                                "data/codecs/iso.csv\n/ort ")
+                         + QFile::encodeName(ziel) + '\n');
             QCOMPARE(neu, inhalt(pfad(QStringLiteral("quelle/PelmoraKordo"))));
         } else {
             QCOMPARE(inhalt(ziel), vorher);
@@ -409,6 +413,188 @@ void TestSetupZustaende::zielZustaende()
         client.kill();
         client.waitForFinished();
     }
+}
+
+// A folder that holds only the user's files (one of them named as a file of
+// the client is), an install with "Daneben installieren" into it killed
+// (SIGKILL, a process of its own) after each of its moves: once the first
+// of the user's entries has gone into its new folder, once all of them
+// have (the state in which the user's files were hidden and the folder held
+// only empty folders), once the new folder is swapped in and the old one
+// set aside, and once that is marked for deletion. The next run puts the
+// killed run's moves right before it asks anything: its question lists the
+// user's files where they lie again and says that they were put back, and
+// each answer does what it says ("Behalten": every file as it was, nothing
+// beside; "Daneben installieren": the client beside them, the one in its
+// way renamed; "Löschen und installieren": exactly what the question
+// listed goes). After the swap the folder is an installation with the
+// user's files, which the next run updates without a question. Every file
+// is checked by its content, every box and page by its words.
+void TestSetupZustaende::danebenAbgebrochen_data()
+{
+    QTest::addColumn<QString>("zug");
+    // The answer of the next run (0 "Behalten", 2 "Löschen und installieren",
+    // 3 "Daneben installieren"), -1 where it asks nothing.
+    QTest::addColumn<int>("antwort");
+
+    for (const auto &[zug, name] : {std::pair<const char *, const char *>{"übernommen: ", "first entry moved"},
+                                    {"übernommen", "all entries moved"}}) {
+        for (const auto &[antwort, wort] : {std::pair<int, const char *>{0, "Behalten"},
+                                            {3, "Daneben installieren"},
+                                            {2, "Löschen und installieren"}})
+            QTest::addRow("%s, then %s", name, wort) << QString::fromUtf8(zug) << antwort;
+    }
+    QTest::newRow("swapped, then an update") << "getauscht" << -1;
+    QTest::newRow("old folder marked for deletion, then an update") << "zum Löschen markiert" << -1;
+}
+
+void TestSetupZustaende::danebenAbgebrochen()
+{
+    QFETCH(QString, zug);
+    QFETCH(int, antwort);
+
+    const QString ziel = pfad(QStringLiteral("ziel/PelmoraKordo"));
+    const auto zeigeZiel = [&] {
+        return QDir(pfad(QStringLiteral("ziel"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    if (qEnvironmentVariableIsSet("KORDO_TEST_DANEBEN_ZUG")) {
+        // The run that is killed: "Daneben installieren", killed right after the move.
+        SetupVerzeichnisse::setZugSeam([zug](const QString &getan) {
+            if (zug.endsWith(QLatin1Char(' ')) ? getan.startsWith(zug) : getan == zug)
+                ::kill(::getpid(), SIGKILL);
+        });
+        m_antworte = [](const QString &frage) {
+            return frage.contains(QStringLiteral(" enthält keine Installation von ")) ? 3 : -1;
+        };
+        std::unique_ptr<Setup> setup = starteClientInstallation(ziel);
+        QVERIFY(setup);
+        weiter(*setup);
+        QFAIL("the run went past the move without being killed");
+    }
+
+    // The user's files, each with a content of its own; data/codecs/iso.csv
+    // is named as a file the client brings.
+    const QMap<QString, QByteArray> eigene{
+        {QStringLiteral("Belege/2025.pdf"), "Beleg 2025\n"},
+        {QStringLiteral("bin/notizen.txt"), "Notizen\n"},
+        {QStringLiteral("data/codecs/iso.csv"), "eigene Länderliste\n"},
+        {QStringLiteral("data/codecs/land.csv"), "Länder\n"},
+        {QStringLiteral("data/kunden.csv"), "Kunden\n"}};
+    for (auto it = eigene.cbegin(); it != eigene.cend(); ++it) {
+        QVERIFY(QDir().mkpath(QFileInfo(ziel + QLatin1Char('/') + it.key()).absolutePath()));
+        QFile datei(ziel + QLatin1Char('/') + it.key());
+        QVERIFY(datei.open(QIODevice::WriteOnly));
+        QCOMPARE(datei.write(it.value()), qint64(it.value().size()));
+    }
+    QDir(pfad(QStringLiteral("quelle"))).removeRecursively();
+    lege({QStringLiteral("quelle/PelmoraKordo/data/codecs/iso.csv")});
+    QVERIFY(ausfuehrbar(pfad(QStringLiteral("quelle/PelmoraKordo/bin/pelmorakordo")), "#!/bin/sh\necho neu\n"));
+    const QMap<QString, QByteArray> vorher = rohAbbild(ziel);
+
+    QProcess kind;
+    starteFallAlsKind(kind, QStringLiteral("danebenAbgebrochen"), {{QStringLiteral("KORDO_TEST_DANEBEN_ZUG"), zug}});
+    QVERIFY(kind.waitForStarted());
+    const qint64 kindProzess = kind.processId();
+    QVERIFY(kind.waitForFinished(120000));
+    const QByteArray ausgabe = kind.readAll();
+    QVERIFY2(kind.exitStatus() == QProcess::CrashExit, ausgabe.constData());
+    // What the kill left beside the folder: the run's new folder, or after
+    // the swap the old one under its name.
+    const QString daneben = QStringLiteral(".PelmoraKordo.neu-%1-0").arg(kindProzess);
+    QCOMPARE(zeigeZiel(), (QStringList{daneben, QStringLiteral("PelmoraKordo")}));
+
+    m_boxen.clear();
+    m_antworte = [antwort](const QString &frage) {
+        return frage.contains(QStringLiteral(" enthält keine Installation von ")) ? antwort : -1;
+    };
+    std::unique_ptr<Setup> setup = starteClientInstallation(ziel);
+    QVERIFY(setup);
+    weiter(*setup);
+    QCOMPARE(setup->currentId(), int(Setup::InstallPageId));
+    WidgetEingabe::bild(setup.get(), QStringLiteral("setup_daneben_abgebrochen_") + QString::fromUtf8(QTest::currentDataTag()));
+
+    const QString z = QDir::toNativeSeparators(ziel);
+    const QString frage =
+        QStringLiteral("Das Verzeichnis %1 enthält keine Installation von Pelmora kordo, sondern andere Dateien:\n\n"
+                       "Belege/\nbin/\ndata/\n\nEin abgebrochener Lauf des Setups hatte Dateien daraus in einen Ordner "
+                       "daneben verschoben; sie liegen wieder in diesem Verzeichnis und stehen in der Liste.\n\n"
+                       "Diese Dateien werden nur gelöscht, wenn Sie „Löschen und installieren“ wählen. Mit „Daneben "
+                       "installieren“ bleiben sie erhalten, und Pelmora kordo wird neben ihnen in dieses Verzeichnis "
+                       "installiert; eine eigene Datei, die einer Datei von Pelmora kordo im Weg steht, wird umbenannt. "
+                       "Mit „Behalten“ bleibt das Verzeichnis unverändert, und Pelmora kordo wird nicht installiert. Alle "
+                       "Dateien, die beim Löschen entfernt würden, stehen in der Liste unten.")
+            .arg(z);
+    QCOMPARE(m_boxen, antwort < 0 ? QStringList() : QStringList{frage});
+    // What went back, as the last page names it.
+    const QString zurueck =
+        QStringLiteral("Ein abgebrochener Lauf des Setups hatte Dateien aus %1 in einen Ordner daneben verschoben; das "
+                       "Setup hat sie an ihren Platz in %1 zurückgelegt:")
+            .arg(z)
+        + (zug == QStringLiteral("übernommen: ") ? QStringLiteral("\n\tBelege/")
+                                                : QStringLiteral("\n\tBelege/\n\tbin/notizen.txt\n\tdata/codecs/iso.csv"
+                                                                 "\n\tdata/codecs/land.csv\n\tdata/kunden.csv"));
+    const QString liste = QStringLiteral("\n\tBelege/\n\tbin/\n\tdata/");
+
+    // Nothing beside the folder, whatever the answer.
+    QCOMPARE(zeigeZiel(), QStringList{QStringLiteral("PelmoraKordo")});
+    QMap<QString, QByteArray> jetzt = rohAbbild(ziel);
+    const QString text = finishText(setup->getInstallPage());
+    if (antwort == 0) {
+        // Every file as it was, in its place, and nothing else.
+        QCOMPARE(jetzt, vorher);
+        QCOMPARE(text, QStringLiteral("Nicht alle ausgewählten Komponenten wurden installiert.\n\n"
+                                      "Es wurde keine Komponente installiert.\n"
+                                      "Nicht installiert, weil Sie das Verzeichnis mit seinen Dateien behalten wollten: "
+                                      "Pelmora kordo (%1)\n\n")
+                               .arg(z)
+                           + zurueck
+                           + QStringLiteral("\n\nDas Verzeichnis %1 ist auf Ihren Wunsch unverändert geblieben, mit "
+                                            "Ihren Dateien darin:")
+                                 .arg(z)
+                           + liste
+                           + QStringLiteral("\nWählen Sie beim nächsten Setup ein anderes Verzeichnis, wenn Sie Pelmora "
+                                            "kordo installieren möchten."));
+        return;
+    }
+    // The client's files, and its record.
+    QCOMPARE(jetzt.take(QStringLiteral("/bin/pelmorakordo")), QByteArray("#!/bin/sh\necho neu\n"));
+    QCOMPARE(jetzt.take(QStringLiteral("/data/codecs/iso.csv")), QByteArray("iso.csv\n"));
+    const QByteArray liste2 = jetzt.take(QStringLiteral("/Installation.lst"));
+    QVERIFY2(liste2.startsWith("#Vellgrund-Setup PelmoraKordo\nbin/\nbin/pelmorakordo\ndata/\ndata/codecs/\n"
+                               "data/codecs/iso.csv\n"),
+             liste2.constData());
+    if (antwort == 2) {
+        // Exactly what the question listed went; the folders are the client's.
+        QCOMPARE(jetzt, (QMap<QString, QByteArray>{{QStringLiteral("/bin/"), "/"},
+                                                   {QStringLiteral("/data/"), "/"},
+                                                   {QStringLiteral("/data/codecs/"), "/"}}));
+        const QString erwartetText = QStringLiteral("Pelmora kordo wurde erfolgreich installiert und kann nun gestartet werden.\n\n")
+                           + zurueck
+                           + QStringLiteral("\n\nIn %1 wurde auf Ihren Wunsch gelöscht, was dort lag:").arg(z) + liste
+                           + QStringLiteral("\nJeder gelöschte Eintrag steht einzeln im Protokoll. ")
+                           + Setup::getProtokollHinweis();
+        QCOMPARE(text, erwartetText);
+        return;
+    }
+    // Beside the client every file of the user's, the one in its way under
+    // a name of its own.
+    QMap<QString, QByteArray> erwartet = vorher;
+    erwartet.insert(QStringLiteral("/data/codecs/iso.csv.bisher"), erwartet.take(QStringLiteral("/data/codecs/iso.csv")));
+    QCOMPARE(jetzt, erwartet);
+    if (antwort < 0) {
+        // The killed run had done what the user chose; the update keeps it.
+        QCOMPARE(text, QStringLiteral("Pelmora kordo wurde erfolgreich installiert und kann nun gestartet werden."));
+        return;
+    }
+    QCOMPARE(text, QStringLiteral("Pelmora kordo wurde erfolgreich installiert und kann nun gestartet werden.\n\n"
+                                  "Eigene Dateien, die Dateien der neuen Installation im Weg standen, wurden umbenannt; "
+                                  "ihr Inhalt ist unverändert:\n\t%1 heißt jetzt iso.csv.bisher\n\n")
+                           .arg(QDir::toNativeSeparators(ziel + QStringLiteral("/data/codecs/iso.csv")))
+                       + zurueck
+                       + QStringLiteral("\n\nPelmora kordo wurde in %1 neben Ihren Dateien installiert, die dort schon "
+                                        "lagen; sie sind erhalten:")
+                             .arg(z)
+                       + liste);
 }
 
 // The states of the database road: a database of the assistant's that is to
@@ -1254,7 +1440,7 @@ void TestSetupZustaende::ersatzKetten()
     qApp->installEventFilter(&zeuge);
     {
         if (deinstallation)
-            lege({QStringLiteral("kesvan/Kesvan/bin/kesvan")});
+            legeAlteInstallation(QStringLiteral("kesvan/Kesvan"), {QStringLiteral("bin/kesvan")}, QStringLiteral("Kesvan"));
         std::unique_ptr<Setup> setup = deinstallation
             ? starteDeinstallation(QStringLiteral("Kesvan"), pfad(QStringLiteral("kesvan/Kesvan")))
             : starteInstallation();
@@ -1537,7 +1723,8 @@ void TestSetupZustaende::deinstalliereDatenbankGesperrt()
     if (!legeAlteDatenbankAn(ziel))
         return;
     QVERIFY(SetupDienst(QStringLiteral("PostgreSQL")).start());
-    lege({QStringLiteral("ziel/PostgreSQL/zzz-gesperrt/sperre"), QStringLiteral("kesvan/Kesvan/bin/kesvan")});
+    lege({QStringLiteral("ziel/PostgreSQL/zzz-gesperrt/sperre")});
+    legeAlteInstallation(QStringLiteral("kesvan/Kesvan"), {QStringLiteral("bin/kesvan")}, QStringLiteral("Kesvan"));
     if (!sperre(ziel + QStringLiteral("/zzz-gesperrt/sperre")))
         QSKIP("no file can be made undeletable here");
     std::unique_ptr<Setup> setup = starteDeinstallation(QStringLiteral("Kesvan"), pfad(QStringLiteral("kesvan/Kesvan")));
@@ -1587,7 +1774,7 @@ void TestSetupZustaende::deinstallationAbgebrochen()
     QCOMPARE(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
     if (!legeAlteDatenbankAn(ziel))
         return;
-    lege({QStringLiteral("kesvan/Kesvan/bin/kesvan")});
+    legeAlteInstallation(QStringLiteral("kesvan/Kesvan"), {QStringLiteral("bin/kesvan")}, QStringLiteral("Kesvan"));
     const QString erwartet = zaehle(ziel);
     QCOMPARE(erwartet, QStringLiteral("public: pruefung; pruefung: alt; Kesvan: -"));
     QProcess kind;

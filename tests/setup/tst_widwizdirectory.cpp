@@ -2,6 +2,7 @@
 #include "setup/setupverzeichnisse.h"
 #include "setup/widwizdirectory.h"
 #include "tests/setup/setuptesthilfe.h"
+#include "tests/support/logmitschnitt.h"
 #include "tests/support/widgeteingabe.h"
 #include "utils/tzmeldung.h"
 #include "utils/tzprogram.h"
@@ -75,6 +76,8 @@ void TestWidWizDirectory::initTestCase()
 {
     initSetupRessourcen();
     m_home = qgetenv("HOME");
+    // The log lies in the test's own home, which outlives each case's.
+    Tz::initLog();
 }
 
 void TestWidWizDirectory::init()
@@ -476,6 +479,7 @@ void TestWidWizDirectory::pruefung()
         seite.page->slotSetInvalidDirectoryPath(pfad(verboten));
     QVERIFY(seite.zeige());
     QSignalSpy pfadGeaendert(seite.page, &WidWizDirectory::directoryPathChanged);
+    const LogMitschnitt log;
     {
         OhneDateiRechte ohneRechte;
         QVERIFY2(OhneDateiRechte::wirkt(pfad(QStringLiteral("home"))), "the permission bits cannot be tested here");
@@ -485,8 +489,22 @@ void TestWidWizDirectory::pruefung()
     QStringList texte;
     for (const TzMeldung::Box &box : qAsConst(m_boxen)) {
         texte.append(box.text);
-        QCOMPARE(box.titel, QStringLiteral("Fehler"));
-        QCOMPARE(box.icon, QMessageBox::Critical);
+        // The advice to an account without administrator rights is a
+        // question; a folder the page refuses is an error.
+        const bool rat = box.text.startsWith(QStringLiteral("Sie sind nicht als Administrator"));
+        QCOMPARE(box.titel, rat ? QStringLiteral("Hinweis") : QStringLiteral("Fehler"));
+        QCOMPARE(box.icon, rat ? QMessageBox::Question : QMessageBox::Critical);
+        // The log says what the user was told, and what the user answered.
+        const QStringList zeilen = log.text().split(QLatin1Char('\n'));
+        const auto steht = [&zeilen](const QString &ende) {
+            return std::any_of(zeilen.cbegin(), zeilen.cend(), [&ende](const QString &zeile) { return zeile.endsWith(ende); });
+        };
+        QVERIFY2(steht((rat ? QStringLiteral("{info} Frage: ") : QStringLiteral("{error} Fehlermeldung: ")) + box.text),
+                 qPrintable(log.text()));
+        if (!box.buttons.value(1).isEmpty()) {
+            QString knopf = box.buttons.value(antworten.isEmpty() ? box.escapeButton : antworten.first());
+            QVERIFY2(steht(QStringLiteral("{info} Antwort: ") + knopf.remove(QLatin1Char('&'))), qPrintable(log.text()));
+        }
     }
     for (QString &meldung : meldungen)
         meldung.replace(QLatin1Char('@'), m_ordner->path());

@@ -33,7 +33,10 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextBoundaryFinder>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QtMath>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTreeView>
@@ -132,6 +135,31 @@ int textBreite(const QFontMetrics &fm, const QString &text)
     return breite;
 }
 
+// The pieces of the text between the places where the text engine may
+// break a line (spaces, after a folder separator or a hyphen, at a
+// zero-width space; never at a word joiner), as a wrapped label breaks it.
+QStringList unbrechbareStuecke(const QString &text)
+{
+    QStringList stuecke;
+    QTextBoundaryFinder grenzen(QTextBoundaryFinder::Line, text);
+    int von = 0;
+    for (int bis = grenzen.toNextBoundary(); bis > 0; bis = grenzen.toNextBoundary()) {
+        const QString stueck = text.mid(von, bis - von).trimmed();
+        if (!stueck.isEmpty())
+            stuecke << stueck;
+        von = bis;
+    }
+    return stuecke;
+}
+
+// The widest line of the label's text laid out at its width, as the label draws it.
+int breitesteZeile(const QLabel *label, int raum)
+{
+    QTextDocument dokument;
+    setzeWieLabel(dokument, label, raum);
+    return qCeil(dokument.idealWidth());
+}
+
 void pruefeLabel(QLabel *label, const QWidget *fenster, QStringList &funde)
 {
     if (label->text().isEmpty() || !label->pixmap(Qt::ReturnByValue).isNull() || label->movie())
@@ -162,20 +190,20 @@ void pruefeLabel(QLabel *label, const QWidget *fenster, QStringList &funde)
         return;
     }
     const int raum = label->contentsRect().width() - 2 * qMax(0, label->margin()) - qMax(0, label->indent());
-    if (!reich) {
-        // A word that cannot be broken (a path, a code) runs out of the label.
-        const QStringList woerter = sichtbar.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-        for (const QString &wort : woerter) {
-            const int noetig = label->fontMetrics().horizontalAdvance(wort);
-            if (noetig > raum + 1) {
-                funde << QStringLiteral("%1: word \"%2\" of a wrapped text needs %3 px width, has %4 px")
-                             .arg(beschreibe(label, fenster), kurz(wort))
-                             .arg(noetig)
-                             .arg(raum);
-                return;
-            }
+    // A word that cannot be broken (a long name, a code) runs out of the label.
+    for (const QString &wort : unbrechbareStuecke(sichtbar)) {
+        const int noetig = label->fontMetrics().horizontalAdvance(wort);
+        if (noetig > raum + 1) {
+            funde << QStringLiteral("%1: word \"%2\" of a wrapped text needs %3 px width, has %4 px")
+                         .arg(beschreibe(label, fenster), kurz(wort))
+                         .arg(noetig)
+                         .arg(raum);
+            return;
         }
     }
+    // A label wider than what its parents show (a scroll area that does not
+    // scroll sideways) has every line cut at their edge.
+    pruefeSichtbareBreite(label, fenster, sichtbar, qMin(label->width(), breitesteZeile(label, raum)), funde);
     const int hoehe = label->heightForWidth(label->width());
     if (hoehe > label->height() + 1)
         funde << QStringLiteral("%1: wrapped text \"%2\" needs %3 px height, has %4 px")
@@ -1472,6 +1500,25 @@ QStringList enterDruecktAnderenKnopf(QWidget *fenster)
                      .arg(beschreibe(knopf, fenster), ohneKuerzel(standard->text()));
     }
     return funde;
+}
+
+void setzeWieLabel(QTextDocument &dokument, const QLabel *label, int breite)
+{
+    dokument.setDefaultFont(label->font());
+    QTextOption umbruch = dokument.defaultTextOption();
+    umbruch.setWrapMode(QTextOption::WordWrap);
+    dokument.setDefaultTextOption(umbruch);
+    const bool reich = Qt::mightBeRichText(label->text()) ? label->textFormat() != Qt::PlainText
+                                                          : label->textFormat() == Qt::RichText;
+    if (reich)
+        dokument.setHtml(label->text());
+    else
+        dokument.setPlainText(label->text());
+    QTextFrameFormat rahmen = dokument.rootFrame()->frameFormat();
+    rahmen.setMargin(0);
+    dokument.rootFrame()->setFrameFormat(rahmen);
+    dokument.setTextWidth(breite);
+    dokument.size();
 }
 
 bool istPfadOderCode(const QString &text)

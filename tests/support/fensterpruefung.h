@@ -7,6 +7,8 @@
 #include <functional>
 
 class QComboBox;
+class QLabel;
+class QTextDocument;
 class QWidget;
 
 // Looks at a shown window the way a reader does: is every text it shows
@@ -100,6 +102,10 @@ QStringList pruefe(QWidget *fenster);
 // The window's size before and after fuelle() changed its content and the
 // events that followed were handled; a finding when it grew by itself.
 QStringList waechst(QWidget *fenster, const std::function<void()> &fuelle);
+
+// Lays the label's text out in the document as a wrapped label shows it:
+// in its font, broken at words, at the width given.
+void setzeWieLabel(QTextDocument &dokument, const QLabel *label, int breite);
 
 // Whether the text looks like a path or a code: a folder separator, or one
 // word of letters and digits with at least one digit and joined by "-", "_",

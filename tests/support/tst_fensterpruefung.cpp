@@ -168,12 +168,45 @@ private slots:
         QTest::newRow("wrapped label without height")
             << Bauer([](QWidget *f) { return label(f, Satz, QRect(5, 5, 200, 18), true); })
             << QStringLiteral("wrapped text \"Die Bestellung");
+        // A path of backslashes gives the text engine no place to break it.
         QTest::newRow("wrapped path longer than the label")
+            << Bauer([](QWidget *f) {
+                   return label(f, QStringLiteral("Ziel: C:\\Vellgrund\\Kordo\\Programme\\Bestellungen"),
+                                QRect(5, 5, 120, 200), true);
+               })
+            << QStringLiteral("word \"\\Vellgrund\\Kordo\\Programme\\Bestellungen\" of a wrapped text");
+        // One of slashes breaks after each folder, as the label shows it.
+        QTest::newRow("wrapped path broken after its folders")
             << Bauer([](QWidget *f) {
                    return label(f, QStringLiteral("Ziel: /opt/Vellgrund/Kordo/Programme/Bestellungen"), QRect(5, 5, 120, 200),
                                 true);
                })
-            << QStringLiteral("word \"/opt/Vellgrund/Kordo/Programme/Bestellungen\" of a wrapped text");
+            << QString();
+        // A name too long for any line, in a page's list: joined so that it
+        // breaks nowhere, it runs out of the label.
+        QTest::newRow("wrapped rich text with a name that does not break")
+            << Bauer([](QWidget *f) {
+                   QString name = QStringLiteral("Sammelrechnung_Autohaus_Tal_");
+                   name.replace(QLatin1Char('_'), QStringLiteral("_\u2060"));
+                   return label(f, QStringLiteral("<p>Erhalten:</p><ul><li>") + name + QStringLiteral("</li></ul>"),
+                                QRect(5, 5, 120, 200), true);
+               })
+            << QStringLiteral("word \"Sammelrechnung_");
+        // A wrapped label in a scroll area that does not scroll sideways,
+        // wider than the area: every line is cut at its edge.
+        QTest::newRow("wrapped label wider than its scroll area")
+            << Bauer([](QWidget *f) {
+                   auto *flaeche = new QScrollArea(f);
+                   flaeche->setGeometry(5, 5, 150, 200);
+                   flaeche->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+                   auto *l = new QLabel(Satz);
+                   l->setWordWrap(true);
+                   l->setMinimumWidth(300);
+                   flaeche->setWidget(l);
+                   flaeche->setWidgetResizable(true);
+                   return l;
+               })
+            << QStringLiteral("(cut off by its parents)");
         QTest::newRow("cut push button")
             << Bauer([](QWidget *f) {
                    auto *k = new QPushButton(QStringLiteral("&Bestellung senden"), f);

@@ -15,6 +15,8 @@ private slots:
     void joinIntList();
     void appendEllipsis_data();
     void appendEllipsis();
+    void umbrechbar_data();
+    void umbrechbar();
     void firstLetterUpper();
     void capitalizeWords();
     void capitalizeName_data();
@@ -112,6 +114,56 @@ void TestTzTexts::appendEllipsis_data()
     QTest::newRow("one dot") << QStringLiteral("Text.") << QStringLiteral("Text...");
     QTest::newRow("three dots") << QStringLiteral("Text...") << QStringLiteral("Text...");
     QTest::newRow("empty") << QString() << QStringLiteral("...");
+}
+
+// Long words get places to break, short ones and what the text engine
+// breaks anyway stay as they are. In the table "|" stands for the
+// zero-width space that marks such a place and "+" for a word joiner.
+void TestTzTexts::umbrechbar_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("html");
+    QTest::addColumn<QString>("erwartet");
+
+    const QString satz = QStringLiteral("Die Datei notiz.txt liegt in /home/anna/Belege.");
+    QTest::newRow("short words") << satz << false << satz;
+    const QString pfad = QStringLiteral("/home/anna/Vellgrund/PelmoraKordo/Belege/Rechnungen/2025/Dezember/");
+    QTest::newRow("a long path breaks after its folders anyway") << pfad << false << pfad;
+    QTest::newRow("30 characters without a place to break") << QStringLiteral("Sammelrechnung_Autohaus_Tal_No")
+                                                             << false << QStringLiteral("Sammelrechnung_Autohaus_Tal_No");
+    QTest::newRow("31 characters without a place to break")
+        << QStringLiteral("Sammelrechnung_Autohaus_Tal_Nor") << false
+        << QStringLiteral("S|a|m|m|e|l|r|e|c|h|n|u|n|g|_|A|u|t|o|h|a|u|s|_|T|a|l|_|N|o|r");
+    QTest::newRow("in a sentence, beside the spaces")
+        << QStringLiteral("In Sammelrechnung_Autohaus_Tal_Nor liegt") << false
+        << QStringLiteral("In S|a|m|m|e|l|r|e|c|h|n|u|n|g|_|A|u|t|o|h|a|u|s|_|T|a|l|_|N|o|r liegt");
+    // A name as the assistant shows it: a tab, the byte 0xE4 and a backslash.
+    QTest::newRow("escapes stay whole")
+        << QStringLiteral("Lieferschein\\tKasse\\xe4\\\\Nord_Filiale") << false
+        << QStringLiteral("L|i|e|f|e|r|s|c|h|e|i|n|\\t|K|a|s|s|e|\\xe4|\\\\|N|o|r|d|_|F|i|l|i|a|l|e");
+    QTest::newRow("a doubled backslash is not broken")
+        << QStringLiteral("Ablage Kasse\\\\Nord") << false << QStringLiteral("Ablage Kasse\\+\\Nord");
+    QTest::newRow("a long name joined to break nowhere")
+        << QStringLiteral("Sammel+rechnung_+Autohaus_+Tal_+Nord_+Filiale") << false
+        << QStringLiteral("S|a|m|m|e|l|r|e|c|h|n|u|n|g|_|A|u|t|o|h|a|u|s|_|T|a|l|_|N|o|r|d|_|F|i|l|i|a|l|e");
+    QTest::newRow("a short name joined stays joined")
+        << QStringLiteral("Ablage+ 2023.csv") << false << QStringLiteral("Ablage+ 2023.csv");
+    QTest::newRow("accents stay with their letter")
+        << QStringLiteral("Le\u0301gende_Cafe\u0301_Sammelrechnung_2025") << false
+        << QStringLiteral("L|e\u0301|g|e|n|d|e|_|C|a|f|e\u0301|_|S|a|m|m|e|l|r|e|c|h|n|u|n|g|_|2|0|2|5");
+    QTest::newRow("rich text: tags and entities whole")
+        << QStringLiteral("<p>Ablage: <b>Sammelrechnung_Autohaus&amp;Tal_Nord</b></p>") << true
+        << QStringLiteral("<p>Ablage: <b>S|a|m|m|e|l|r|e|c|h|n|u|n|g|_|A|u|t|o|h|a|u|s|&amp;|T|a|l|_|N|o|r|d</b></p>");
+}
+
+void TestTzTexts::umbrechbar()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, html);
+    QFETCH(QString, erwartet);
+    text.replace(QLatin1Char('+'), QChar(0x2060));
+    erwartet.replace(QLatin1Char('|'), QChar(0x200B)).replace(QLatin1Char('+'), QChar(0x2060));
+    QCOMPARE(Tz::umbrechbar(text, html), erwartet);
 }
 
 void TestTzTexts::appendEllipsis()
