@@ -34,9 +34,10 @@ int WidWizDirectory::melde(bool frage, const QString &text, const QStringList &k
         Tz::logInfo(QStringLiteral("Frage"), text);
     else
         Tz::logError(QStringLiteral("Fehlermeldung"), text);
-    const int antwort =
-        (frage ? InfoBox::showHinweis : InfoBox::showFehler)(text, knoepfe.value(0), knoepfe.value(1), knoepfe.value(2),
-                                                            standard, knoepfe.isEmpty() ? -1 : escape);
+    // Every box of the page is the library's error box, the advice to a
+    // normal account too (its title "Fehler"); the log tells a question.
+    const int antwort = InfoBox::showFehler(text, knoepfe.value(0), knoepfe.value(1), knoepfe.value(2), standard,
+                                            knoepfe.isEmpty() ? -1 : escape);
     if (knoepfe.size() > 1) {
         QString knopf = knoepfe.value(antwort);
         Tz::logInfo(QStringLiteral("Antwort"), knopf.isEmpty() ? QStringLiteral("keine (Fenster geschlossen)")

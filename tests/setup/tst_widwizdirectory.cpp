@@ -489,11 +489,12 @@ void TestWidWizDirectory::pruefung()
     QStringList texte;
     for (const TzMeldung::Box &box : qAsConst(m_boxen)) {
         texte.append(box.text);
-        // The advice to an account without administrator rights is a
-        // question; a folder the page refuses is an error.
+        // Every box of the page is the library's error box; the log tells
+        // the advice to an account without administrator rights, which asks,
+        // from a folder the page refuses.
         const bool rat = box.text.startsWith(QStringLiteral("Sie sind nicht als Administrator"));
-        QCOMPARE(box.titel, rat ? QStringLiteral("Hinweis") : QStringLiteral("Fehler"));
-        QCOMPARE(box.icon, rat ? QMessageBox::Question : QMessageBox::Critical);
+        QCOMPARE(box.titel, QStringLiteral("Fehler"));
+        QCOMPARE(box.icon, QMessageBox::Critical);
         // The log says what the user was told, and what the user answered.
         const QStringList zeilen = log.text().split(QLatin1Char('\n'));
         const auto steht = [&zeilen](const QString &ende) {
