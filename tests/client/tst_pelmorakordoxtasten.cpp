@@ -234,28 +234,34 @@ void TestPelmoraKordoXTasten::keysAfterTheVehicleWindowCloses_data()
     // The code the clerk types into the vehicle search; empty: he leaves the
     // search and the vehicle window it opens with Escape.
     QTest::addColumn<QString>("code");
-    // The customer's known vehicles are offered first; he leaves them with
-    // Escape for a new search.
-    QTest::addColumn<bool>("bekannte");
+    // The customer's known vehicles are offered first ("Fahrzeug auswählen"):
+    // not at all (empty), left with Escape, which leaves the whole choice in
+    // one press, or with "Neues Fahrzeug suchen", which goes on to the search.
+    QTest::addColumn<QString>("bekannte");
     // What the catalogue's focused widget shows after his "f": the number
     // field its text, the groups' tree the group it went to.
     QTest::addColumn<QString>("erwartet");
-    QTest::newRow("a code with one vehicle") << QStringLiteral("0603427") << false << QStringLiteral("Filter");
-    QTest::newRow("Escape") << QString() << false << QStringLiteral("f");
-    QTest::newRow("known vehicles, Escape") << QString() << true << QStringLiteral("f");
+    QTest::newRow("a code with one vehicle") << QStringLiteral("0603427") << QString() << QStringLiteral("Filter");
+    QTest::newRow("Escape") << QString() << QString() << QStringLiteral("f");
+    QTest::newRow("known vehicles, Escape") << QString() << QStringLiteral("Escape") << QStringLiteral("f");
+    QTest::newRow("known vehicles, new search, Escape")
+        << QString() << QStringLiteral("But_abbrechen") << QStringLiteral("f");
+    QTest::newRow("known vehicles, new search, a code")
+        << QStringLiteral("0603427") << QStringLiteral("But_abbrechen") << QStringLiteral("Filter");
 }
 
 // In the catalogue the clerk chooses a vehicle (F2): by a code that finds
-// one, or he leaves the search and the vehicle window with Escape. What he
-// types next goes into the catalogue's widget that has the keyboard (the
-// groups' tree of the vehicle found, else the number field), not into the
-// basket behind it.
+// one, or he leaves the search and the vehicle window with Escape. Offered
+// the customer's known vehicles first, one Escape leaves the choice: no
+// search of a new vehicle comes up after it. What he types next goes into
+// the catalogue's widget that has the keyboard (the groups' tree of the
+// vehicle found, else the number field), not into the basket behind it.
 void TestPelmoraKordoXTasten::keysAfterTheVehicleWindowCloses()
 {
     QFETCH(QString, code);
-    QFETCH(bool, bekannte);
+    QFETCH(QString, bekannte);
     QFETCH(QString, erwartet);
-    if (bekannte) {
+    if (!bekannte.isEmpty()) {
         m_server.setKonfiguration(BestellTest::konfiguration(
             QStringLiteral(R"(<tecdoc_katalog show="T" einspeiserids="30,10">)"
                            R"(<fahrzeugsuche name="Golf" kennzeichen="B-AB 1" tecdocfahrzeugid="P:5001"/>)"
@@ -269,16 +275,50 @@ void TestPelmoraKordoXTasten::keysAfterTheVehicleWindowCloses()
     XTastatur tastatur;
     Fensterfolge folge;
     const auto escape = [&tastatur]() { drueckeTaste(tastatur, QStringLiteral("Escape")); };
-    if (bekannte)
+    if (bekannte == QLatin1String("Escape")) {
         folge.schritt("DlgTecDocFahrzeugSuchenAuswahl", escape);
-    if (code.isEmpty()) {
-        folge.schritt("TzInputDialog", escape);
-        folge.schritt("DlgTecDocFahrzeugAuswahl", escape);
     } else {
-        folge.schritt("TzInputDialog", [&tastatur, code]() { tastatur.tippe(code + QLatin1Char('\r'), 40); });
+        if (!bekannte.isEmpty()) {
+            folge.schritt("DlgTecDocFahrzeugSuchenAuswahl", [&tastatur, bekannte]() {
+                auto *knopf = QApplication::activeModalWidget()->findChild<QAbstractButton *>(bekannte);
+                tastatur.klicke(knopf->mapToGlobal(knopf->rect().center()));
+            });
+        }
+        if (code.isEmpty()) {
+            folge.schritt("TzInputDialog", escape);
+            folge.schritt("DlgTecDocFahrzeugAuswahl", escape);
+        } else {
+            folge.schritt("TzInputDialog", [&tastatur, code]() { tastatur.tippe(code + QLatin1Char('\r'), 40); });
+        }
     }
+    QStringList erwartetFenster;
+    if (!bekannte.isEmpty())
+        erwartetFenster << QStringLiteral("DlgTecDocFahrzeugSuchenAuswahl");
+    if (bekannte != QLatin1String("Escape"))
+        erwartetFenster << QStringLiteral("TzInputDialog");
+    if (bekannte != QLatin1String("Escape") && code.isEmpty())
+        erwartetFenster << QStringLiteral("DlgTecDocFahrzeugAuswahl");
+    // Every window that came up for the clerk, in turn (not the busy popup
+    // or the window of a wait); one more than he expects is closed, so that
+    // the test goes on.
+    QStringList fenster;
+    QTimer wache;
+    wache.setInterval(5);
+    connect(&wache, &QTimer::timeout, this, [&fenster, &erwartetFenster]() {
+        auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        const QString name = modal ? QString::fromLatin1(modal->metaObject()->className()) : QString();
+        if (!modal || QStringList{"TzBlockDialog", "TzProgressDialog", "TzWarteDialog"}.contains(name))
+            return;
+        if (fenster.isEmpty() || fenster.constLast() != name)
+            fenster << name;
+        if (fenster.size() > erwartetFenster.size())
+            modal->reject();
+    });
+    wache.start();
     drueckeTaste(tastatur, QStringLiteral("F2"));
     QVERIFY(QTest::qWaitFor([&folge]() { return folge.isFertig() && !QApplication::activeModalWidget(); }, 20000));
+    wache.stop();
+    QCOMPARE(fenster.join(QLatin1Char('|')), erwartetFenster.join(QLatin1Char('|')));
     QVERIFY(tastatur.warteBisAngekommen());
     QCOMPARE(katalog->getFahrzeug().isValid(), !code.isEmpty());
     // He types once a window of the program has the keyboard again.
