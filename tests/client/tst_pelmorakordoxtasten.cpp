@@ -8,6 +8,7 @@
 #include "tests/support/fensterfolge.h"
 #include "tests/support/scannerstoss.h"
 #include "tests/support/testtecdocserver.h"
+#include "tests/support/wartefensternutzer.h"
 #include "tests/support/xtastatur.h"
 #include "tests/tecdoc/widgets/baugruppentesthilfe.h"
 
@@ -20,6 +21,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -81,6 +83,8 @@ private slots:
     void keyboardAtTheStart();
     void scanAfterTheCatalogueCloses_data();
     void scanAfterTheCatalogueCloses();
+    void catalogueOpenedFiveTimesHasTheKeyboard_data();
+    void catalogueOpenedFiveTimesHasTheKeyboard();
     void keysAfterTheVehicleWindowCloses_data();
     void keysAfterTheVehicleWindowCloses();
     void keysTypedRightAfterF12_data();
@@ -97,6 +101,8 @@ private:
     }
     // The numbers the basket looked up, in turn.
     QStringList suchen() const;
+    // The numbers the catalogue searched, in turn.
+    QStringList katalogSuchen() const;
 
     BestellTest::BestellServer m_server;
     TestTecDocServer m_katalog;
@@ -150,6 +156,17 @@ QStringList TestPelmoraKordoXTasten::suchen() const
     for (const PelmoraArtikelAnfrage::Anfrage &anfrage :
          WarenkorbTest::artikelAnfragen(m_server.empfangen(QStringLiteral("artikelanfrage"))))
         liste << anfrage.suchmuster.toUpper();
+    return liste;
+}
+
+QStringList TestPelmoraKordoXTasten::katalogSuchen() const
+{
+    QStringList liste;
+    for (const TestTecDocServer::Aufruf &aufruf : m_katalog.aufrufe(QStringLiteral("getArticles"))) {
+        const QString muster = aufruf.parameter.value(QStringLiteral("searchQuery")).toString();
+        if (!muster.isEmpty())
+            liste << muster.toUpper();
+    }
     return liste;
 }
 
@@ -227,6 +244,96 @@ void TestPelmoraKordoXTasten::scanAfterTheCatalogueCloses()
     QTRY_COMPARE(suchen(), QStringList{ "OC90" });
     QTRY_COMPARE(reiter()->getWarenkorb().getAnzahl(), 1);
     QCOMPARE(m_boxen.size(), 0);
+}
+
+// The clerk opens the catalogue with a click on "Teilekatalog", five times
+// in a row: each time the catalogue has the keyboard (without a window
+// manager too, where a window gets it only when it asks): a code he scans
+// is searched there, a word he types next lands in its number field, and
+// Escape closes it. Back in the main window, a code he scans is looked up
+// in the basket.
+void TestPelmoraKordoXTasten::catalogueOpenedFiveTimesHasTheKeyboard_data()
+{
+    // How late the catalogue server answers: at once, or late enough for
+    // the window of the wait to show as the catalogue opens and searches.
+    QTest::addColumn<int>("antwortNach");
+    QTest::addColumn<bool>("ausgelastet");
+    QTest::newRow("answers at once, idle") << 0 << false;
+    QTest::newRow("window of the wait, busy") << 300 << true;
+}
+
+void TestPelmoraKordoXTasten::catalogueOpenedFiveTimesHasTheKeyboard()
+{
+    QFETCH(int, antwortNach);
+    QFETCH(bool, ausgelastet);
+    std::optional<WarteFensterNutzer> nutzer;
+    if (antwortNach > 0) {
+        // Nobody stops a wait.
+        nutzer.emplace([](const QString &) { return false; });
+        TestHttpServer::Reply version = TestTecDocServer::json(
+            QJsonObject{ { "status", 200 }, { "supplierDataVersion", "0724" } });
+        version.delayMs = antwortNach;
+        m_katalog.setAntwort(QStringLiteral("getVersion"), version);
+        m_katalog.setBeantworter(QStringLiteral("getArticles"), [antwortNach](const QJsonObject &p) {
+            TestHttpServer::Reply antwort = p.contains(QStringLiteral("assemblyGroupFacetOptions"))
+                ? TestTecDocServer::json(BaugruppenTestHilfe::baum())
+                : TestTecDocServer::seite(p, QStringLiteral("totalMatchingArticles"), QStringLiteral("articles"),
+                                          QJsonArray());
+            antwort.delayMs = antwortNach;
+            return antwort;
+        });
+    }
+    QVERIFY(zeigeAngemeldet());
+    RechnerLast last(ausgelastet);
+    auto *knopf = reiter()->findChild<QAbstractButton *>(QStringLiteral("But_tecdoc"));
+    QVERIFY(knopf && knopf->isVisible());
+    XTastatur tastatur;
+    QStringList erwartetKatalog;
+    QStringList erwartetKorb;
+    for (int runde = 1; runde <= 5; ++runde) {
+        // A code of its own in each row: the catalogue keeps its answers.
+        const QString code = QStringLiteral("OC%1%2").arg(antwortNach).arg(runde);
+        tastatur.klicke(knopf->mapToGlobal(knopf->rect().center()));
+        QTRY_VERIFY(PelmoraKordo::getTecDocKatalog(m_fenster.get(), 1)
+                    && PelmoraKordo::getTecDocKatalog(m_fenster.get(), 1)->isVisible());
+        QPointer<DlgTecDocKatalog> katalog = PelmoraKordo::getTecDocKatalog(m_fenster.get(), 1);
+        QVERIFY2(hatTastatur(katalog), qPrintable(QStringLiteral("round %1: the catalogue has no keyboard").arg(runde)));
+        auto *feld = katalog->findChild<QComboBox *>(QStringLiteral("Combo_artikelnummer"))->lineEdit();
+        QTRY_VERIFY(feld->hasFocus());
+        tastatur.scanne({ code }, 2, 0);
+        erwartetKatalog << code;
+        QVERIFY(tastatur.warteBisAngekommen());
+        const auto stand = [&]() {
+            const QWindow *fokus = QGuiApplication::focusWindow();
+            const QWidget *modal = QApplication::activeModalWidget();
+            return QStringLiteral("round %1: catalogue searched %2, its field \"%3\", basket searched %4, its field "
+                                  "\"%5\", keyboard in %6, modal %7, search button %8, busy %9")
+                .arg(runde)
+                .arg(katalogSuchen().join(QLatin1Char('/')), feld->text(), suchen().join(QLatin1Char('/')),
+                     nummernfeld()->text(), fokus ? fokus->title() : QStringLiteral("none"),
+                     modal ? QString::fromLatin1(modal->metaObject()->className()) : QStringLiteral("none"))
+                .arg(katalog->findChild<QWidget *>(QStringLiteral("But_suchen"))->isEnabled())
+                .arg(katalog->getBusyZaehler());
+        };
+        QTRY_VERIFY2(katalogSuchen() == erwartetKatalog, qPrintable(stand()));
+        QTRY_VERIFY(katalog->getBusyZaehler() == 0 && !QApplication::activeModalWidget());
+        QVERIFY2(hatTastatur(katalog), qPrintable(QStringLiteral("round %1: no keyboard after the search").arg(runde)));
+        tastatur.tippe(QStringLiteral("abc"), 40);
+        QVERIFY(tastatur.warteBisAngekommen());
+        QTRY_COMPARE(feld->text(), QStringLiteral("abc"));
+        QVERIFY(katalog->isVisible());
+        drueckeTaste(tastatur, QStringLiteral("Escape"));
+        QTRY_VERIFY(!katalog->isVisible());
+        QVERIFY2(hatTastatur(m_fenster.get()), qPrintable(QStringLiteral("round %1: the main window has no keyboard").arg(runde)));
+        const QString korb = QStringLiteral("C3000%1").arg(runde);
+        tastatur.scanne({ korb }, 2, 0);
+        erwartetKorb << korb;
+        QVERIFY(tastatur.warteBisAngekommen());
+        QTRY_COMPARE(suchen(), erwartetKorb);
+        nummernfeld()->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(nummernfeld()->hasFocus());
+    }
+    QCOMPARE(katalogSuchen(), erwartetKatalog);
 }
 
 void TestPelmoraKordoXTasten::keysAfterTheVehicleWindowCloses_data()
