@@ -7,10 +7,12 @@
 #include "tests/client/documents/bestellentesthilfe.h"
 #include "tests/support/fensterfolge.h"
 #include "tests/support/scannerstoss.h"
+#include "tests/support/scanvorfenster.h"
 #include "tests/support/testtecdocserver.h"
 #include "tests/support/wartefensternutzer.h"
 #include "tests/support/xtastatur.h"
 #include "tests/tecdoc/widgets/baugruppentesthilfe.h"
+#include "widgets/tzvorauseingabe.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -87,6 +89,8 @@ private slots:
     void catalogueOpenedFiveTimesHasTheKeyboard();
     void keysAfterTheVehicleWindowCloses_data();
     void keysAfterTheVehicleWindowCloses();
+    void scanWhileAWindowStands_data();
+    void scanWhileAWindowStands();
     void keysTypedRightAfterF12_data();
     void keysTypedRightAfterF12();
 
@@ -437,6 +441,84 @@ void TestPelmoraKordoXTasten::keysAfterTheVehicleWindowCloses()
     QVERIFY(hatTastatur(katalog));
     QTRY_COMPARE(fokusText(katalog), erwartet);
     QCOMPARE(m_boxen.size(), 0);
+}
+
+void TestPelmoraKordoXTasten::scanWhileAWindowStands_data()
+{
+    // The window: the order dialog (F12 on a basket with a line), or the
+    // catalogue's choice of the customer's known vehicles (F2).
+    QTest::addColumn<QString>("fenster");
+    QTest::addColumn<bool>("ausgelastet");
+    QTest::newRow("order dialog, idle") << QStringLiteral("DlgKordoBestellen") << false;
+    QTest::newRow("order dialog, busy") << QStringLiteral("DlgKordoBestellen") << true;
+    QTest::newRow("known vehicles, idle") << QStringLiteral("DlgTecDocFahrzeugSuchenAuswahl") << false;
+    QTest::newRow("known vehicles, busy") << QStringLiteral("DlgTecDocFahrzeugSuchenAuswahl") << true;
+}
+
+// A code is scanned while a window stands before the clerk: it types nothing
+// into the window and moves nothing there, and answers nothing (no order is
+// sent, no vehicle chosen). He leaves the window with Escape, in one press;
+// then the code goes where he scans: looked up in the basket behind the
+// order dialog, searched in the catalogue's own number field behind its
+// window.
+void TestPelmoraKordoXTasten::scanWhileAWindowStands()
+{
+    QFETCH(QString, fenster);
+    QFETCH(bool, ausgelastet);
+    const bool katalogFenster = fenster != QLatin1String("DlgKordoBestellen");
+    const QString code = katalogFenster ? QStringLiteral("OC%1").arg(ausgelastet ? 81 : 82) : QStringLiteral("C30005");
+    if (katalogFenster) {
+        m_server.setKonfiguration(BestellTest::konfiguration(
+            QStringLiteral(R"(<tecdoc_katalog show="T" einspeiserids="30,10">)"
+                           R"(<fahrzeugsuche name="Golf" kennzeichen="B-AB 1" tecdocfahrzeugid="P:5001"/>)"
+                           R"(<fahrzeugsuche name="Polo" kennzeichen="B-AB 2" tecdocfahrzeugid="P:5002"/>)"
+                           R"(</tecdoc_katalog>)"),
+            QString::fromUtf8(kKatalogVerhalten), QString::fromUtf8(kKatalogTecDoc)));
+    }
+    QVERIFY(zeigeAngemeldet());
+    QPointer<DlgTecDocKatalog> katalog;
+    QLineEdit *katalogFeld = nullptr;
+    if (katalogFenster) {
+        katalog = PelmoraKordo::getTecDocKatalog(m_fenster.get(), 0, reiter());
+        QVERIFY(katalog && hatTastatur(katalog));
+        katalogFeld = katalog->findChild<QComboBox *>(QStringLiteral("Combo_artikelnummer"))->lineEdit();
+        QTRY_VERIFY(katalogFeld->hasFocus());
+    } else {
+        reiter()->anfrageArtikel(QStringLiteral("OC90"), 1, QString(), Menge(1.0));
+        QCOMPARE(reiter()->getWarenkorb().getAnzahl(), 1);
+        nummernfeld()->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(nummernfeld()->hasFocus());
+    }
+    auto *vorauseingabe = (katalogFenster ? static_cast<QObject *>(katalog.data()) : reiter())
+                              ->findChild<TzVorauseingabe *>();
+    QVERIFY(vorauseingabe);
+    // What is looked up from now on.
+    const int vorher = suchen().size() + katalogSuchen().size();
+    XTastatur tastatur;
+    ScanVorFenster sachbearbeiter(tastatur, code, ausgelastet,
+                                  [vorauseingabe]() { return vorauseingabe->hatEingabe(); },
+                                  [&]() { return (suchen() + katalogSuchen()).mid(vorher); });
+    drueckeTaste(tastatur, katalogFenster ? QStringLiteral("F2") : QStringLiteral("F12"));
+    QVERIFY(QTest::qWaitFor([&sachbearbeiter]() { return sachbearbeiter.isFertig(); }, 20000));
+    QCOMPARE(sachbearbeiter.fenster, fenster);
+    QVERIFY2(sachbearbeiter.standNachScan, "the scan answered the window");
+    QCOMPARE(sachbearbeiter.nachScan, sachbearbeiter.vorher);
+    QCOMPARE(sachbearbeiter.gesuchtNachScan, QStringList());
+    QVERIFY(sachbearbeiter.verlassen);
+    QCOMPARE(sachbearbeiter.danach, QStringList());
+    QTRY_VERIFY_WITH_TIMEOUT(tastatur.isFertig() && !QApplication::activeModalWidget() && !vorauseingabe->isOffen(),
+                             10000);
+    if (katalogFenster) {
+        QTRY_COMPARE(katalogSuchen(), QStringList{code});
+        QVERIFY(!katalog->getFahrzeug().isValid());
+        QCOMPARE(suchen(), QStringList());
+        QCOMPARE(katalogFeld->text().toUpper(), code);
+    } else {
+        // Looked up in the basket (this server's articles all share one id:
+        // the duplicate question, answered by the test, keeps one line).
+        QTRY_COMPARE(suchen(), (QStringList{"OC90", code}));
+        QCOMPARE(m_server.empfangen(QStringLiteral("createauftrag")).size(), 0);
+    }
 }
 
 void TestPelmoraKordoXTasten::keysTypedRightAfterF12_data()
