@@ -365,8 +365,12 @@ void TzVorauseingabe::merkeFrage()
         return;
     nimmGetipptes();
     if (m_xZeiten) {
-        // Until its window shows, the question counts from now.
-        m_vorherZumFeld = true;
+        // Until its window shows, the question counts from now. What was
+        // pressed before it was typed into the number field's window, unless
+        // the clerk had the keyboard in another one (the catalogue that sells
+        // into the basket).
+        const QWidget *aktiv = QApplication::activeWindow();
+        m_vorherZumFeld = !aktiv || aktiv == m_feld->window() || isWarteFenster(aktiv);
         m_frageKommt = true;
         m_frageDa = true;
         m_frageZeit = xServerZeit();

@@ -1101,7 +1101,8 @@ void TestWidKordoArtikelAnfrageXTasten::scanWhileAWindowStands_data()
 // what it shows (its selection stays), and nothing of it is lost. The
 // clerk answers the window himself, with Escape after reading it; then the
 // code is looked up in the basket, as its own line. The substitutes' window
-// left with Escape books none of its articles.
+// left with Escape books none of its articles, and the catalogue that sold
+// the article stays open with it.
 void TestWidKordoArtikelAnfrageXTasten::scanWhileAWindowStands()
 {
     QFETCH(QString, fenster);
@@ -1118,6 +1119,8 @@ void TestWidKordoArtikelAnfrageXTasten::scanWhileAWindowStands()
     auto *vorauseingabe = m_reiter->tab->findChild<TzVorauseingabe *>();
     QVERIFY(vorauseingabe);
     XTastatur tastatur;
+    // The article a sale from the catalogue brings.
+    TecDocArtikelWrapper verkauft;
     ScanVorFenster sachbearbeiter(tastatur, QStringLiteral("C30005"), ausgelastet,
                                   [vorauseingabe]() { return vorauseingabe->hatEingabe(); },
                                   [this]() { return suchen(); });
@@ -1139,10 +1142,10 @@ void TestWidKordoArtikelAnfrageXTasten::scanWhileAWindowStands()
         // The catalogue hands the article it sells to the basket.
         QJsonObject json;
         json.insert(QStringLiteral("articleNumber"), QStringLiteral("W 714/75"));
-        TecDocArtikelWrapper artikel(new TecDocArtikel(5001, json, nullptr));
-        artikel->getArtikelInfo()->setPelmoraArtikelId(5001);
-        QTimer::singleShot(0, m_reiter->tab, [this, artikel]() {
-            m_reiter->tab->slotArtikelVerkaufen(artikel, TecDocFahrzeug(QJsonObject()), 0);
+        verkauft = TecDocArtikelWrapper(new TecDocArtikel(5001, json, nullptr));
+        verkauft->getArtikelInfo()->setPelmoraArtikelId(5001);
+        QTimer::singleShot(0, m_reiter->tab, [this, verkauft]() {
+            m_reiter->tab->slotArtikelVerkaufen(verkauft, TecDocFahrzeug(QJsonObject()), 0);
         });
     }
     QVERIFY(QTest::qWaitFor([&sachbearbeiter]() { return sachbearbeiter.isFertig(); }, 10000));
@@ -1158,6 +1161,10 @@ void TestWidKordoArtikelAnfrageXTasten::scanWhileAWindowStands()
     QCOMPARE(suchen(), QStringList{"C30005"});
     QCOMPARE(m_reiter->nummern(), QStringList{"C30005"});
     QCOMPARE(mengen(0), QStringList{"1"});
+    // The sale left in its window put nothing into the basket: the
+    // catalogue keeps its article and stays open.
+    if (verkauft.isNotNull())
+        QVERIFY(verkauft->isVerkaufAbgelehnt());
 }
 
 QTEST_MAIN(TestWidKordoArtikelAnfrageXTasten)
