@@ -288,7 +288,6 @@ void TestPelmoraKordoXTasten::catalogueOpenedFiveTimesHasTheKeyboard()
         });
     }
     QVERIFY(zeigeAngemeldet());
-    RechnerLast last(ausgelastet);
     auto *knopf = reiter()->findChild<QAbstractButton *>(QStringLiteral("But_tecdoc"));
     QVERIFY(knopf && knopf->isVisible());
     XTastatur tastatur;
@@ -304,9 +303,14 @@ void TestPelmoraKordoXTasten::catalogueOpenedFiveTimesHasTheKeyboard()
         QVERIFY2(hatTastatur(katalog), qPrintable(QStringLiteral("round %1: the catalogue has no keyboard").arg(runde)));
         auto *feld = katalog->findChild<QComboBox *>(QStringLiteral("Combo_artikelnummer"))->lineEdit();
         QTRY_VERIFY(feld->hasFocus());
-        tastatur.scanne({ code }, 2, 0);
         erwartetKatalog << code;
-        QVERIFY(tastatur.warteBisAngekommen());
+        {
+            // Every core busy while the code comes and is searched.
+            RechnerLast last(ausgelastet);
+            tastatur.scanne({ code }, 2, 0);
+            QVERIFY(tastatur.warteBisAngekommen());
+            QTRY_VERIFY(katalogSuchen() == erwartetKatalog || !katalog->isVisible());
+        }
         const auto stand = [&]() {
             const QWindow *fokus = QGuiApplication::focusWindow();
             const QWidget *modal = QApplication::activeModalWidget();
@@ -330,8 +334,8 @@ void TestPelmoraKordoXTasten::catalogueOpenedFiveTimesHasTheKeyboard()
         QTRY_VERIFY(!katalog->isVisible());
         QVERIFY2(hatTastatur(m_fenster.get()), qPrintable(QStringLiteral("round %1: the main window has no keyboard").arg(runde)));
         const QString korb = QStringLiteral("C3000%1").arg(runde);
-        tastatur.scanne({ korb }, 2, 0);
         erwartetKorb << korb;
+        tastatur.scanne({ korb }, 2, 0);
         QVERIFY(tastatur.warteBisAngekommen());
         QTRY_COMPARE(suchen(), erwartetKorb);
         nummernfeld()->setFocus(Qt::OtherFocusReason);
