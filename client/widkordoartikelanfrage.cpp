@@ -356,6 +356,7 @@ void WidKordoArtikelAnfrage::zeigeSuchEnde(SuchEnde ende, int row)
         if (row < 0)
             return;
         ++m_suchEnden;
+        m_letztesSuchEnde = ende;
         if (sammelEbenen > 0) {
             sammelFokus = row;
             return;
@@ -377,6 +378,7 @@ void WidKordoArtikelAnfrage::zeigeSuchEnde(SuchEnde ende, int row)
     case SuchEnde::Verlassen:
     case SuchEnde::Abgelehnt:
         ++m_suchEnden;
+        m_letztesSuchEnde = ende;
         if (m_importLaeuft || sammelEbenen > 0)
             return;
         // No quantity cell awaits any longer. The code stays in the field,
@@ -1056,11 +1058,21 @@ void WidKordoArtikelAnfrage::slotArtikelVerkaufen(TecDocArtikelWrapper artikel, 
     const QString nummer = artikel->getArtikelNummer().simplified();
     const QString hersteller = artikel->getHerstellerName().simplified();
     const QString bezeichnung = hersteller.isEmpty() ? nummer : tr("%1 von %2").arg(nummer, hersteller);
+    const int endenVorher = m_suchEnden;
+    // The sale is a look-up of this basket: a code scanned into a window it
+    // opens waits for the number field until the sale has ended.
+    m_vorauseingabe->beginneSuche();
     const AnfrageAusgang ausgang =
         artikel->hasArtikelInfo(false)
             ? anfrageArtikelId(artikel->getArtikelInfo()->getPelmoraArtikelId(), menge, 1, 0, bezeichnung)
             : anfrageKatalogArtikel(artikel, menge, bezeichnung);
-    if (ausgang == AnfrageAusgang::Beantwortet)
+    m_vorauseingabe->beendeSuche();
+    // In the basket only where a line came or grew: the clerk may have left
+    // a window of the sale (the choice of substitutes, with Escape) or the
+    // server refused the article, and the answer added nothing.
+    const bool genommen = m_suchEnden != endenVorher
+        && (m_letztesSuchEnde == SuchEnde::NeueZeile || m_letztesSuchEnde == SuchEnde::MengeErhoeht);
+    if (ausgang == AnfrageAusgang::Beantwortet && genommen)
         return;
     // Not in the basket: the catalogue keeps the article and stays open, so
     // that it can be put into the basket again. A server out of reach is

@@ -399,6 +399,8 @@ private:
     // without telling one (a choice of substitutes left, a quantity no line
     // can carry) ends as one that added nothing.
     int m_suchEnden = 0;
+    // How the last look-up ended.
+    SuchEnde m_letztesSuchEnde = SuchEnde::Verlassen;
     class SuchAbschluss
     {
     public:

@@ -193,6 +193,7 @@ protected:
                     }
                 }
                 m_herkunft.insert(fenster, herkunft);
+                connect(fenster, &QObject::destroyed, this, &TastaturRueckgabe::vergiss, Qt::UniqueConnection);
             }
             return false;
         case QEvent::WindowActivate:
@@ -206,8 +207,12 @@ protected:
                 gibZurueck(fenster);
             return false;
         default:
-            if (!event->spontaneous())
-                m_herkunft.remove(fenster);
+            // Hidden, the window keeps where it came from until it goes: a
+            // window manager may activate it only after it was hidden (the
+            // busy popup, deleted as a search ends), and it hands the
+            // keyboard back as it loses it again, or the keyboard went to a
+            // window it did not come from (the main window behind the
+            // catalogue).
             return false;
         }
     }
@@ -267,7 +272,7 @@ private:
     void gibZurueck(QWidget *fenster)
     {
         QWidget *ziel = nullptr;
-        for (const QPointer<QWidget> &herkunft : m_herkunft.value(fenster)) {
+        for (const QPointer<QWidget> &herkunft : getHerkunft(fenster)) {
             if (herkunft && zaehlt(herkunft->window(), fenster)) {
                 ziel = herkunft->window();
                 break;
@@ -353,6 +358,23 @@ private:
     // the windows that one came from in turn.
     using Herkunft = QList<QPointer<QWidget>>;
     QHash<const QObject *, Herkunft> m_herkunft;
+    const QObject *m_gegangen = nullptr;
+    Herkunft m_gegangenHerkunft;
+
+    // A window that goes is forgotten; where the last one came from is kept
+    // for its loss of the keyboard, which Qt may report while it is being
+    // destroyed.
+    void vergiss(QObject *fenster)
+    {
+        m_gegangen = fenster;
+        m_gegangenHerkunft = m_herkunft.take(fenster);
+    }
+    Herkunft getHerkunft(const QObject *fenster) const
+    {
+        if (m_herkunft.contains(fenster))
+            return m_herkunft.value(fenster);
+        return fenster == m_gegangen ? m_gegangenHerkunft : Herkunft();
+    }
     // The window the keyboard was given back to, until the window system
     // activates a window.
     QPointer<QWidget> m_unterwegs;

@@ -1,5 +1,6 @@
 #include "widgets/tzvorauseingabe.h"
 
+#include "widgets/tzblockdialog.h"
 #include "widgets/tzwartedialog.h"
 #include "widgets/tzxtaste.h"
 
@@ -102,9 +103,137 @@ bool nimmtText(const QWidget *widget)
 
 } // namespace
 
+// The one watch over every window the program shows: a modal window that
+// shows goes to the keeper where the clerk scans, for as long as it stands.
+class TzVorauseingabe::Wache : public QObject
+{
+public:
+    using QObject::QObject;
+
+    static void installiere()
+    {
+        static QPointer<Wache> wache;
+        if (wache || !qApp)
+            return;
+        wache = new Wache(qApp);
+        qApp->installEventFilter(wache);
+    }
+
+protected:
+    bool eventFilter(QObject *objekt, QEvent *event) override
+    {
+        const QEvent::Type typ = event->type();
+        if ((typ != QEvent::Show && typ != QEvent::Hide) || event->spontaneous() || !objekt->isWidgetType())
+            return false;
+        auto *fenster = static_cast<QWidget *>(objekt);
+        if (!fenster->isWindow())
+            return false;
+        if (typ == QEvent::Hide) {
+            for (TzVorauseingabe *vorauseingabe : alle())
+                vorauseingabe->schliesseFuer(fenster);
+            return false;
+        }
+        if (!fenster->isModal())
+            return false;
+        if (TzVorauseingabe *vorauseingabe = getZustaendig(fenster))
+            vorauseingabe->oeffneFuer(fenster);
+        return false;
+    }
+};
+
+QList<TzVorauseingabe *> &TzVorauseingabe::alle()
+{
+    static QList<TzVorauseingabe *> liste;
+    return liste;
+}
+
+TzVorauseingabe *TzVorauseingabe::getZustaendig(const QWidget *fenster)
+{
+    // From the widget up to its window: the keeper whose area is on screen
+    // there; of several, the one whose area has the window's keyboard.
+    const auto suche = [](const QWidget *von) -> TzVorauseingabe * {
+        for (const QWidget *w = von; w; w = w->parentWidget()) {
+            TzVorauseingabe *gefunden = nullptr;
+            for (TzVorauseingabe *vorauseingabe : alle()) {
+                const QWidget *bereich = vorauseingabe->m_bereich;
+                if (!vorauseingabe->m_feld || !bereich || !bereich->isVisible()
+                    || (bereich != w && !w->isAncestorOf(bereich)))
+                    continue;
+                const QWidget *fokus = bereich->window()->focusWidget();
+                if (fokus && (fokus == bereich || bereich->isAncestorOf(fokus)))
+                    return vorauseingabe;
+                if (!gefunden)
+                    gefunden = vorauseingabe;
+            }
+            if (gefunden)
+                return gefunden;
+        }
+        return nullptr;
+    };
+    if (TzVorauseingabe *vorauseingabe = suche(fenster->parentWidget()))
+        return vorauseingabe;
+    const QWidget *aktiv = QApplication::activeWindow();
+    if (TzVorauseingabe *vorauseingabe = aktiv && aktiv != fenster ? suche(aktiv) : nullptr)
+        return vorauseingabe;
+    // A window that came from another that stands before a keeper (a
+    // window without a parent of its own, a box over it) belongs to that
+    // keeper too.
+    for (TzVorauseingabe *vorauseingabe : alle()) {
+        if (!vorauseingabe->m_fenster.isEmpty())
+            return vorauseingabe;
+    }
+    return nullptr;
+}
+
+bool TzVorauseingabe::isWarteFenster(const QObject *fenster)
+{
+    return qobject_cast<const TzWarteDialog *>(fenster) || qobject_cast<const TzBlockDialog *>(fenster);
+}
+
+void TzVorauseingabe::oeffneFuer(QWidget *fenster)
+{
+    // A look-up of the field (or a question it was told of) owns the
+    // windows that come up meanwhile.
+    if (!m_feld || m_suchen > m_fenster.size())
+        return;
+    for (const OffenesFenster &offen : qAsConst(m_fenster)) {
+        if (offen.fenster == fenster)
+            return;
+    }
+    OffenesFenster offen;
+    offen.fenster = fenster;
+    offen.weg = connect(fenster, &QObject::destroyed, this, [this, fenster]() { schliesseFuer(fenster); });
+    m_fenster << offen;
+    ++m_suchen;
+    m_offen = true;
+    if (m_xZeiten && !isWarteFenster(fenster)) {
+        // A question from now on. What was pressed before it showed went to
+        // the window the clerk typed it for.
+        m_frageKommt = false;
+        m_frageDa = true;
+        m_frageZeit = xServerZeit();
+        m_vorherZumFeld = false;
+    }
+}
+
+void TzVorauseingabe::schliesseFuer(const QObject *fenster)
+{
+    for (int i = 0; i < m_fenster.size(); ++i) {
+        if (m_fenster.at(i).fenster != fenster)
+            continue;
+        disconnect(m_fenster.at(i).weg);
+        m_fenster.removeAt(i);
+        beendeSuche();
+        return;
+    }
+}
+
 TzVorauseingabe::TzVorauseingabe(QLineEdit *feld, QWidget *bereich, QObject *parent)
     : QObject(parent), m_feld(feld), m_bereich(bereich)
 {
+    alle().append(this);
+    Wache::installiere();
+
     m_xZeiten = QGuiApplication::platformName() == QLatin1String("xcb");
     if (m_xZeiten)
         qApp->installNativeEventFilter(this);
@@ -118,6 +247,9 @@ TzVorauseingabe::TzVorauseingabe(QLineEdit *feld, QWidget *bereich, QObject *par
 
 TzVorauseingabe::~TzVorauseingabe()
 {
+    alle().removeAll(this);
+    for (const OffenesFenster &offen : qAsConst(m_fenster))
+        disconnect(offen.weg);
     if (m_xZeiten)
         qApp->removeNativeEventFilter(this);
     qApp->removeEventFilter(this);
@@ -223,6 +355,7 @@ void TzVorauseingabe::schliesseAb()
         m_offen = false;
         m_frageKommt = false;
         m_frageDa = false;
+        m_vorherZumFeld = true;
     }
 }
 
@@ -232,7 +365,12 @@ void TzVorauseingabe::merkeFrage()
         return;
     nimmGetipptes();
     if (m_xZeiten) {
-        // Until its window shows, the question counts from now.
+        // Until its window shows, the question counts from now. What was
+        // pressed before it was typed into the number field's window, unless
+        // the clerk had the keyboard in another one (the catalogue that sells
+        // into the basket).
+        const QWidget *aktiv = QApplication::activeWindow();
+        m_vorherZumFeld = !aktiv || aktiv == m_feld->window() || isWarteFenster(aktiv);
         m_frageKommt = true;
         m_frageDa = true;
         m_frageZeit = xServerZeit();
@@ -336,9 +474,10 @@ TzVorauseingabe::Urteil TzVorauseingabe::laufTaste() const
 TzVorauseingabe::Urteil TzVorauseingabe::beurteile(const QKeyEvent &taste)
 {
     const unsigned long zeit = xZeitDer(taste);
-    // Pressed before the question showed: typed into the number field's
-    // window.
-    if (xZeitNach(zeit, m_frageZeit) <= 0) {
+    // Pressed before the question of a look-up showed: typed into the
+    // number field's window. (Before another window showed, it was typed
+    // where the clerk had the keyboard, and is judged as any other.)
+    if (m_vorherZumFeld && xZeitNach(zeit, m_frageZeit) <= 0) {
         schliesseLauf();
         return Urteil::Feld;
     }
@@ -598,7 +737,7 @@ void TzVorauseingabe::gibGehalteneFrei()
         GehalteneTaste &taste = m_lauf[i];
         taste.gehalten = false;
         QWidget *frage = QApplication::activeModalWidget();
-        if (frage && qobject_cast<TzWarteDialog *>(frage))
+        if (frage && isWarteFenster(frage))
             frage = nullptr;
         QWidget *ziel = frage ? (frage->focusWidget() ? frage->focusWidget() : frage) : nullptr;
         // Gone, the question leaves the keys to the number field's window.
@@ -883,7 +1022,7 @@ bool TzVorauseingabe::gehoertZumFeld(const QObject *objekt) const
         return true;
     // The window of the look-up's wait for the server: a scanner's space
     // or Enter must not stop the wait (Escape and a click still do).
-    if (m_suchen > 0 && qobject_cast<const TzWarteDialog *>(widget->window()))
+    if (m_suchen > 0 && isWarteFenster(widget->window()))
         return true;
     // Only where the key arrives: a key the field took (the Enter of a
     // look-up) passes on to its parents afterwards, and is no new one.
@@ -1047,5 +1186,5 @@ bool TzVorauseingabe::isInFrage(const QObject *objekt)
 {
     const auto *widget = qobject_cast<const QWidget *>(objekt);
     const QWidget *frage = QApplication::activeModalWidget();
-    return widget && frage && !qobject_cast<const TzWarteDialog *>(frage) && widget->window() == frage->window();
+    return widget && frage && !isWarteFenster(frage) && widget->window() == frage->window();
 }

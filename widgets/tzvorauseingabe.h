@@ -83,6 +83,21 @@ class QWindow;
 // typed ahead into the field's own window, and keys pressed before the
 // question showed, were typed into that window and stay the field's.
 //
+// The keeper stands between the keyboard and every window the program
+// shows, on one road for all of them: whatever road opened a modal window (a
+// box that only informs, warns or reports an error, a question, a list of
+// choices, a window the catalogue opens, the order dialog, the window of a
+// wait, the busy popup), one application-wide watch hands it, while it
+// stands, to the keeper where the clerk scans: the keeper of the window it
+// was opened from (its parent's window, else the window that had the
+// keyboard), whose number field's area is on screen (the current basket
+// tab of the main window, the catalogue's own field). A run proven a scan
+// that reaches the window is taken back as from a question of a look-up and
+// waits whole, with its Enter, for that field, which takes it once the last
+// of those windows has been answered; keys that reach the window of a wait
+// or the busy popup wait there too. A person's keys go to the window as
+// typed. A look-up's own questions stay the look-up's.
+//
 // Each key is matched to what was seen of it before by order, never by
 // time: its press follows its offer of a shortcut, and passes on from a
 // widget to its parent as the same event. A loaded X server stamps several
@@ -217,6 +232,22 @@ protected:
     bool eventFilter(QObject *objekt, QEvent *event) override;
 
 private:
+    // The application-wide watch over the windows that show (one for every
+    // keeper, set up with the first).
+    class Wache;
+    friend class Wache;
+    // Every keeper that lives.
+    static QList<TzVorauseingabe *> &alle();
+    // The keeper where the clerk scans while the window stands: that of the
+    // window it was opened from; null for none.
+    static TzVorauseingabe *getZustaendig(const QWidget *fenster);
+    // The window is the window of a wait or the busy popup: no question,
+    // its keys wait for the field.
+    static bool isWarteFenster(const QObject *fenster);
+    // A modal window shows, or goes, outside a look-up of this field: while
+    // it stands, what reaches it follows the rule of a question.
+    void oeffneFuer(QWidget *fenster);
+    void schliesseFuer(const QObject *fenster);
     struct Taste
     {
         int key = 0;
@@ -417,4 +448,16 @@ private:
     // its either.
     QSet<quint32> m_geschluckt;
     std::function<void()> m_nachSucheHalt;
+    // The windows the keeper stands before outside a look-up, while they
+    // stand; each counts among the open look-ups.
+    struct OffenesFenster
+    {
+        const QObject *fenster = nullptr;
+        QMetaObject::Connection weg;
+    };
+    QList<OffenesFenster> m_fenster;
+    // A key pressed before the question showed was typed into the number
+    // field's window (a question of a look-up), not into another window
+    // below it.
+    bool m_vorherZumFeld = true;
 };

@@ -17,7 +17,7 @@ DlgTecDocFahrzeugSuchenAuswahl::DlgTecDocFahrzeugSuchenAuswahl(
 
     TzTable *tab = ui->Tab;
     connect(ui->But_ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(ui->But_abbrechen, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->But_abbrechen, &QPushButton::clicked, this, [this]() { done(NeueSuche); });
     connect(tab, &TzTable::doubleClickedCell, this, &QDialog::accept);
 
     tab->setListStyle(0);

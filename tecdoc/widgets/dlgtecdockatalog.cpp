@@ -1134,7 +1134,10 @@ bool DlgTecDocKatalog::updateFahrzeugMenu()
 
 bool DlgTecDocKatalog::selectBekanntesFahrzeug(const QString &buttonText, int icon)
 {
-    if (m_kundenFahrzeuge.isEmpty())
+    // The dialog lists only known vehicles with something to search by; with
+    // none it would end unseen, which is no Escape of the user's.
+    if (std::none_of(m_kundenFahrzeuge.cbegin(), m_kundenFahrzeuge.cend(),
+                     [](const PelmoraConfigFahrzeugSuche &suche) { return suche.hasSuchkriterium(); }))
         return false;
     QPointer<DlgTecDocKatalog> self(this);
     PelmoraConfigFahrzeugSuche gewaehlt;
@@ -1143,8 +1146,13 @@ bool DlgTecDocKatalog::selectBekanntesFahrzeug(const QString &buttonText, int ic
                                               tr("Welches bekannte Fahrzeug soll ausgewählt werden?"), this);
         dialog.setAbbrechenText(buttonText);
         dialog.setAbbrechenIcon(icon);
-        if (dialog.exec() != QDialog::Accepted || !self)
+        const int antwort = dialog.exec();
+        if (!self || antwort == DlgTecDocFahrzeugSuchenAuswahl::NeueSuche)
             return false;
+        // Escape leaves the question, and the search it would lead to, in
+        // one press.
+        if (antwort != QDialog::Accepted)
+            return true;
         gewaehlt = dialog.getFahrzeugSuche();
     }
     loadKundenFahrzeug(gewaehlt);

@@ -95,7 +95,8 @@ public:
     // many, why, and "Erneut laden", which loads them and opens the menu again.
     bool updateFahrzeugMenu();
     // Lets the user pick one of the known vehicles and loads it; false when
-    // none was picked.
+    // he asked for a new search instead (the dialog's cancel button). Left
+    // with Escape, nothing more happens, and the answer is true.
     bool selectBekanntesFahrzeug(const QString &buttonText, int icon);
     void loadKundenFahrzeug(const PelmoraConfigFahrzeugSuche &preset);
 

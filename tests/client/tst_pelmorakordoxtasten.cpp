@@ -7,9 +7,12 @@
 #include "tests/client/documents/bestellentesthilfe.h"
 #include "tests/support/fensterfolge.h"
 #include "tests/support/scannerstoss.h"
+#include "tests/support/scanvorfenster.h"
 #include "tests/support/testtecdocserver.h"
+#include "tests/support/wartefensternutzer.h"
 #include "tests/support/xtastatur.h"
 #include "tests/tecdoc/widgets/baugruppentesthilfe.h"
+#include "widgets/tzvorauseingabe.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -20,6 +23,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -81,8 +85,12 @@ private slots:
     void keyboardAtTheStart();
     void scanAfterTheCatalogueCloses_data();
     void scanAfterTheCatalogueCloses();
+    void catalogueOpenedFiveTimesHasTheKeyboard_data();
+    void catalogueOpenedFiveTimesHasTheKeyboard();
     void keysAfterTheVehicleWindowCloses_data();
     void keysAfterTheVehicleWindowCloses();
+    void scanWhileAWindowStands_data();
+    void scanWhileAWindowStands();
     void keysTypedRightAfterF12_data();
     void keysTypedRightAfterF12();
 
@@ -97,6 +105,8 @@ private:
     }
     // The numbers the basket looked up, in turn.
     QStringList suchen() const;
+    // The numbers the catalogue searched, in turn.
+    QStringList katalogSuchen() const;
 
     BestellTest::BestellServer m_server;
     TestTecDocServer m_katalog;
@@ -150,6 +160,17 @@ QStringList TestPelmoraKordoXTasten::suchen() const
     for (const PelmoraArtikelAnfrage::Anfrage &anfrage :
          WarenkorbTest::artikelAnfragen(m_server.empfangen(QStringLiteral("artikelanfrage"))))
         liste << anfrage.suchmuster.toUpper();
+    return liste;
+}
+
+QStringList TestPelmoraKordoXTasten::katalogSuchen() const
+{
+    QStringList liste;
+    for (const TestTecDocServer::Aufruf &aufruf : m_katalog.aufrufe(QStringLiteral("getArticles"))) {
+        const QString muster = aufruf.parameter.value(QStringLiteral("searchQuery")).toString();
+        if (!muster.isEmpty())
+            liste << muster.toUpper();
+    }
     return liste;
 }
 
@@ -229,33 +250,133 @@ void TestPelmoraKordoXTasten::scanAfterTheCatalogueCloses()
     QCOMPARE(m_boxen.size(), 0);
 }
 
+// The clerk opens the catalogue with a click on "Teilekatalog", five times
+// in a row: each time the catalogue has the keyboard (without a window
+// manager too, where a window gets it only when it asks): a code he scans
+// is searched there, a word he types next lands in its number field, and
+// Escape closes it. Back in the main window, a code he scans is looked up
+// in the basket.
+void TestPelmoraKordoXTasten::catalogueOpenedFiveTimesHasTheKeyboard_data()
+{
+    // How late the catalogue server answers: at once, or late enough for
+    // the window of the wait to show as the catalogue opens and searches.
+    QTest::addColumn<int>("antwortNach");
+    QTest::addColumn<bool>("ausgelastet");
+    QTest::newRow("answers at once, idle") << 0 << false;
+    QTest::newRow("window of the wait, busy") << 300 << true;
+}
+
+void TestPelmoraKordoXTasten::catalogueOpenedFiveTimesHasTheKeyboard()
+{
+    QFETCH(int, antwortNach);
+    QFETCH(bool, ausgelastet);
+    std::optional<WarteFensterNutzer> nutzer;
+    if (antwortNach > 0) {
+        // Nobody stops a wait.
+        nutzer.emplace([](const QString &) { return false; });
+        TestHttpServer::Reply version = TestTecDocServer::json(
+            QJsonObject{ { "status", 200 }, { "supplierDataVersion", "0724" } });
+        version.delayMs = antwortNach;
+        m_katalog.setAntwort(QStringLiteral("getVersion"), version);
+        m_katalog.setBeantworter(QStringLiteral("getArticles"), [antwortNach](const QJsonObject &p) {
+            TestHttpServer::Reply antwort = p.contains(QStringLiteral("assemblyGroupFacetOptions"))
+                ? TestTecDocServer::json(BaugruppenTestHilfe::baum())
+                : TestTecDocServer::seite(p, QStringLiteral("totalMatchingArticles"), QStringLiteral("articles"),
+                                          QJsonArray());
+            antwort.delayMs = antwortNach;
+            return antwort;
+        });
+    }
+    QVERIFY(zeigeAngemeldet());
+    auto *knopf = reiter()->findChild<QAbstractButton *>(QStringLiteral("But_tecdoc"));
+    QVERIFY(knopf && knopf->isVisible());
+    XTastatur tastatur;
+    QStringList erwartetKatalog;
+    QStringList erwartetKorb;
+    for (int runde = 1; runde <= 5; ++runde) {
+        // A code of its own in each row: the catalogue keeps its answers.
+        const QString code = QStringLiteral("OC%1%2").arg(antwortNach).arg(runde);
+        tastatur.klicke(knopf->mapToGlobal(knopf->rect().center()));
+        QTRY_VERIFY(PelmoraKordo::getTecDocKatalog(m_fenster.get(), 1)
+                    && PelmoraKordo::getTecDocKatalog(m_fenster.get(), 1)->isVisible());
+        QPointer<DlgTecDocKatalog> katalog = PelmoraKordo::getTecDocKatalog(m_fenster.get(), 1);
+        QVERIFY2(hatTastatur(katalog), qPrintable(QStringLiteral("round %1: the catalogue has no keyboard").arg(runde)));
+        auto *feld = katalog->findChild<QComboBox *>(QStringLiteral("Combo_artikelnummer"))->lineEdit();
+        QTRY_VERIFY(feld->hasFocus());
+        erwartetKatalog << code;
+        {
+            // Every core busy while the code comes and is searched.
+            RechnerLast last(ausgelastet);
+            tastatur.scanne({ code }, 2, 0);
+            QVERIFY(tastatur.warteBisAngekommen());
+            QTRY_VERIFY(katalogSuchen() == erwartetKatalog || !katalog->isVisible());
+        }
+        const auto stand = [&]() {
+            const QWindow *fokus = QGuiApplication::focusWindow();
+            const QWidget *modal = QApplication::activeModalWidget();
+            return QStringLiteral("round %1: catalogue searched %2, its field \"%3\", basket searched %4, its field "
+                                  "\"%5\", keyboard in %6, modal %7, search button %8, busy %9")
+                .arg(runde)
+                .arg(katalogSuchen().join(QLatin1Char('/')), feld->text(), suchen().join(QLatin1Char('/')),
+                     nummernfeld()->text(), fokus ? fokus->title() : QStringLiteral("none"),
+                     modal ? QString::fromLatin1(modal->metaObject()->className()) : QStringLiteral("none"))
+                .arg(katalog->findChild<QWidget *>(QStringLiteral("But_suchen"))->isEnabled())
+                .arg(katalog->getBusyZaehler());
+        };
+        QTRY_VERIFY2(katalogSuchen() == erwartetKatalog, qPrintable(stand()));
+        QTRY_VERIFY(katalog->getBusyZaehler() == 0 && !QApplication::activeModalWidget());
+        QVERIFY2(hatTastatur(katalog), qPrintable(QStringLiteral("round %1: no keyboard after the search").arg(runde)));
+        tastatur.tippe(QStringLiteral("abc"), 40);
+        QVERIFY(tastatur.warteBisAngekommen());
+        QTRY_COMPARE(feld->text(), QStringLiteral("abc"));
+        QVERIFY(katalog->isVisible());
+        drueckeTaste(tastatur, QStringLiteral("Escape"));
+        QTRY_VERIFY(!katalog->isVisible());
+        QVERIFY2(hatTastatur(m_fenster.get()), qPrintable(QStringLiteral("round %1: the main window has no keyboard").arg(runde)));
+        const QString korb = QStringLiteral("C3000%1").arg(runde);
+        erwartetKorb << korb;
+        tastatur.scanne({ korb }, 2, 0);
+        QVERIFY(tastatur.warteBisAngekommen());
+        QTRY_COMPARE(suchen(), erwartetKorb);
+        nummernfeld()->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(nummernfeld()->hasFocus());
+    }
+    QCOMPARE(katalogSuchen(), erwartetKatalog);
+}
+
 void TestPelmoraKordoXTasten::keysAfterTheVehicleWindowCloses_data()
 {
     // The code the clerk types into the vehicle search; empty: he leaves the
     // search and the vehicle window it opens with Escape.
     QTest::addColumn<QString>("code");
-    // The customer's known vehicles are offered first; he leaves them with
-    // Escape for a new search.
-    QTest::addColumn<bool>("bekannte");
+    // The customer's known vehicles are offered first ("Fahrzeug auswählen"):
+    // not at all (empty), left with Escape, which leaves the whole choice in
+    // one press, or with "Neues Fahrzeug suchen", which goes on to the search.
+    QTest::addColumn<QString>("bekannte");
     // What the catalogue's focused widget shows after his "f": the number
     // field its text, the groups' tree the group it went to.
     QTest::addColumn<QString>("erwartet");
-    QTest::newRow("a code with one vehicle") << QStringLiteral("0603427") << false << QStringLiteral("Filter");
-    QTest::newRow("Escape") << QString() << false << QStringLiteral("f");
-    QTest::newRow("known vehicles, Escape") << QString() << true << QStringLiteral("f");
+    QTest::newRow("a code with one vehicle") << QStringLiteral("0603427") << QString() << QStringLiteral("Filter");
+    QTest::newRow("Escape") << QString() << QString() << QStringLiteral("f");
+    QTest::newRow("known vehicles, Escape") << QString() << QStringLiteral("Escape") << QStringLiteral("f");
+    QTest::newRow("known vehicles, new search, Escape")
+        << QString() << QStringLiteral("But_abbrechen") << QStringLiteral("f");
+    QTest::newRow("known vehicles, new search, a code")
+        << QStringLiteral("0603427") << QStringLiteral("But_abbrechen") << QStringLiteral("Filter");
 }
 
 // In the catalogue the clerk chooses a vehicle (F2): by a code that finds
-// one, or he leaves the search and the vehicle window with Escape. What he
-// types next goes into the catalogue's widget that has the keyboard (the
-// groups' tree of the vehicle found, else the number field), not into the
-// basket behind it.
+// one, or he leaves the search and the vehicle window with Escape. Offered
+// the customer's known vehicles first, one Escape leaves the choice: no
+// search of a new vehicle comes up after it. What he types next goes into
+// the catalogue's widget that has the keyboard (the groups' tree of the
+// vehicle found, else the number field), not into the basket behind it.
 void TestPelmoraKordoXTasten::keysAfterTheVehicleWindowCloses()
 {
     QFETCH(QString, code);
-    QFETCH(bool, bekannte);
+    QFETCH(QString, bekannte);
     QFETCH(QString, erwartet);
-    if (bekannte) {
+    if (!bekannte.isEmpty()) {
         m_server.setKonfiguration(BestellTest::konfiguration(
             QStringLiteral(R"(<tecdoc_katalog show="T" einspeiserids="30,10">)"
                            R"(<fahrzeugsuche name="Golf" kennzeichen="B-AB 1" tecdocfahrzeugid="P:5001"/>)"
@@ -269,16 +390,50 @@ void TestPelmoraKordoXTasten::keysAfterTheVehicleWindowCloses()
     XTastatur tastatur;
     Fensterfolge folge;
     const auto escape = [&tastatur]() { drueckeTaste(tastatur, QStringLiteral("Escape")); };
-    if (bekannte)
+    if (bekannte == QLatin1String("Escape")) {
         folge.schritt("DlgTecDocFahrzeugSuchenAuswahl", escape);
-    if (code.isEmpty()) {
-        folge.schritt("TzInputDialog", escape);
-        folge.schritt("DlgTecDocFahrzeugAuswahl", escape);
     } else {
-        folge.schritt("TzInputDialog", [&tastatur, code]() { tastatur.tippe(code + QLatin1Char('\r'), 40); });
+        if (!bekannte.isEmpty()) {
+            folge.schritt("DlgTecDocFahrzeugSuchenAuswahl", [&tastatur, bekannte]() {
+                auto *knopf = QApplication::activeModalWidget()->findChild<QAbstractButton *>(bekannte);
+                tastatur.klicke(knopf->mapToGlobal(knopf->rect().center()));
+            });
+        }
+        if (code.isEmpty()) {
+            folge.schritt("TzInputDialog", escape);
+            folge.schritt("DlgTecDocFahrzeugAuswahl", escape);
+        } else {
+            folge.schritt("TzInputDialog", [&tastatur, code]() { tastatur.tippe(code + QLatin1Char('\r'), 40); });
+        }
     }
+    QStringList erwartetFenster;
+    if (!bekannte.isEmpty())
+        erwartetFenster << QStringLiteral("DlgTecDocFahrzeugSuchenAuswahl");
+    if (bekannte != QLatin1String("Escape"))
+        erwartetFenster << QStringLiteral("TzInputDialog");
+    if (bekannte != QLatin1String("Escape") && code.isEmpty())
+        erwartetFenster << QStringLiteral("DlgTecDocFahrzeugAuswahl");
+    // Every window that came up for the clerk, in turn (not the busy popup
+    // or the window of a wait); one more than he expects is closed, so that
+    // the test goes on.
+    QStringList fenster;
+    QTimer wache;
+    wache.setInterval(5);
+    connect(&wache, &QTimer::timeout, this, [&fenster, &erwartetFenster]() {
+        auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        const QString name = modal ? QString::fromLatin1(modal->metaObject()->className()) : QString();
+        if (!modal || QStringList{"TzBlockDialog", "TzProgressDialog", "TzWarteDialog"}.contains(name))
+            return;
+        if (fenster.isEmpty() || fenster.constLast() != name)
+            fenster << name;
+        if (fenster.size() > erwartetFenster.size())
+            modal->reject();
+    });
+    wache.start();
     drueckeTaste(tastatur, QStringLiteral("F2"));
     QVERIFY(QTest::qWaitFor([&folge]() { return folge.isFertig() && !QApplication::activeModalWidget(); }, 20000));
+    wache.stop();
+    QCOMPARE(fenster.join(QLatin1Char('|')), erwartetFenster.join(QLatin1Char('|')));
     QVERIFY(tastatur.warteBisAngekommen());
     QCOMPARE(katalog->getFahrzeug().isValid(), !code.isEmpty());
     // He types once a window of the program has the keyboard again.
@@ -290,6 +445,84 @@ void TestPelmoraKordoXTasten::keysAfterTheVehicleWindowCloses()
     QVERIFY(hatTastatur(katalog));
     QTRY_COMPARE(fokusText(katalog), erwartet);
     QCOMPARE(m_boxen.size(), 0);
+}
+
+void TestPelmoraKordoXTasten::scanWhileAWindowStands_data()
+{
+    // The window: the order dialog (F12 on a basket with a line), or the
+    // catalogue's choice of the customer's known vehicles (F2).
+    QTest::addColumn<QString>("fenster");
+    QTest::addColumn<bool>("ausgelastet");
+    QTest::newRow("order dialog, idle") << QStringLiteral("DlgKordoBestellen") << false;
+    QTest::newRow("order dialog, busy") << QStringLiteral("DlgKordoBestellen") << true;
+    QTest::newRow("known vehicles, idle") << QStringLiteral("DlgTecDocFahrzeugSuchenAuswahl") << false;
+    QTest::newRow("known vehicles, busy") << QStringLiteral("DlgTecDocFahrzeugSuchenAuswahl") << true;
+}
+
+// A code is scanned while a window stands before the clerk: it types nothing
+// into the window and moves nothing there, and answers nothing (no order is
+// sent, no vehicle chosen). He leaves the window with Escape, in one press;
+// then the code goes where he scans: looked up in the basket behind the
+// order dialog, searched in the catalogue's own number field behind its
+// window.
+void TestPelmoraKordoXTasten::scanWhileAWindowStands()
+{
+    QFETCH(QString, fenster);
+    QFETCH(bool, ausgelastet);
+    const bool katalogFenster = fenster != QLatin1String("DlgKordoBestellen");
+    const QString code = katalogFenster ? QStringLiteral("OC%1").arg(ausgelastet ? 81 : 82) : QStringLiteral("C30005");
+    if (katalogFenster) {
+        m_server.setKonfiguration(BestellTest::konfiguration(
+            QStringLiteral(R"(<tecdoc_katalog show="T" einspeiserids="30,10">)"
+                           R"(<fahrzeugsuche name="Golf" kennzeichen="B-AB 1" tecdocfahrzeugid="P:5001"/>)"
+                           R"(<fahrzeugsuche name="Polo" kennzeichen="B-AB 2" tecdocfahrzeugid="P:5002"/>)"
+                           R"(</tecdoc_katalog>)"),
+            QString::fromUtf8(kKatalogVerhalten), QString::fromUtf8(kKatalogTecDoc)));
+    }
+    QVERIFY(zeigeAngemeldet());
+    QPointer<DlgTecDocKatalog> katalog;
+    QLineEdit *katalogFeld = nullptr;
+    if (katalogFenster) {
+        katalog = PelmoraKordo::getTecDocKatalog(m_fenster.get(), 0, reiter());
+        QVERIFY(katalog && hatTastatur(katalog));
+        katalogFeld = katalog->findChild<QComboBox *>(QStringLiteral("Combo_artikelnummer"))->lineEdit();
+        QTRY_VERIFY(katalogFeld->hasFocus());
+    } else {
+        reiter()->anfrageArtikel(QStringLiteral("OC90"), 1, QString(), Menge(1.0));
+        QCOMPARE(reiter()->getWarenkorb().getAnzahl(), 1);
+        nummernfeld()->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(nummernfeld()->hasFocus());
+    }
+    auto *vorauseingabe = (katalogFenster ? static_cast<QObject *>(katalog.data()) : reiter())
+                              ->findChild<TzVorauseingabe *>();
+    QVERIFY(vorauseingabe);
+    // What is looked up from now on.
+    const int vorher = suchen().size() + katalogSuchen().size();
+    XTastatur tastatur;
+    ScanVorFenster sachbearbeiter(tastatur, code, ausgelastet,
+                                  [vorauseingabe]() { return vorauseingabe->hatEingabe(); },
+                                  [&]() { return (suchen() + katalogSuchen()).mid(vorher); });
+    drueckeTaste(tastatur, katalogFenster ? QStringLiteral("F2") : QStringLiteral("F12"));
+    QVERIFY(QTest::qWaitFor([&sachbearbeiter]() { return sachbearbeiter.isFertig(); }, 20000));
+    QCOMPARE(sachbearbeiter.fenster, fenster);
+    QVERIFY2(sachbearbeiter.standNachScan, "the scan answered the window");
+    QCOMPARE(sachbearbeiter.nachScan, sachbearbeiter.vorher);
+    QCOMPARE(sachbearbeiter.gesuchtNachScan, QStringList());
+    QVERIFY(sachbearbeiter.verlassen);
+    QCOMPARE(sachbearbeiter.danach, QStringList());
+    QTRY_VERIFY_WITH_TIMEOUT(tastatur.isFertig() && !QApplication::activeModalWidget() && !vorauseingabe->isOffen(),
+                             10000);
+    if (katalogFenster) {
+        QTRY_COMPARE(katalogSuchen(), QStringList{code});
+        QVERIFY(!katalog->getFahrzeug().isValid());
+        QCOMPARE(suchen(), QStringList());
+        QCOMPARE(katalogFeld->text().toUpper(), code);
+    } else {
+        // Looked up in the basket (this server's articles all share one id:
+        // the duplicate question, answered by the test, keeps one line).
+        QTRY_COMPARE(suchen(), (QStringList{"OC90", code}));
+        QCOMPARE(m_server.empfangen(QStringLiteral("createauftrag")).size(), 0);
+    }
 }
 
 void TestPelmoraKordoXTasten::keysTypedRightAfterF12_data()

@@ -7,9 +7,13 @@
 #include "tests/client/documents/reitertesthilfe.h"
 #include "tests/support/fremdprogramm.h"
 #include "tests/support/sachbearbeiter.h"
+#include "tests/support/scanvorfenster.h"
 #include "tests/support/scannerstoss.h"
 #include "tests/support/xtastatur.h"
+#include "tecdoc/tecdocartikel.h"
+#include "tecdoc/tecdocartikelinfo.h"
 #include "utils/tzwarten.h"
+#include "widgets/infobox.h"
 #include "widgets/tzcompleter.h"
 #include "widgets/tzvorauseingabe.h"
 #include "widgets/tzwartedialog.h"
@@ -62,6 +66,8 @@ private slots:
     void keyboardBackAfterTheWindowOfTheLookUp_data();
     void keyboardBackAfterTheWindowOfTheLookUp();
     void codeScannedAtARefusedQuantityIsLookedUp();
+    void scanWhileAWindowStands_data();
+    void scanWhileAWindowStands();
 
 private:
     // The window is shown and has the X input focus in the number field.
@@ -1258,6 +1264,91 @@ void TestWidKordoArtikelAnfrageXTasten::codeScannedAtARefusedQuantityIsLookedUp(
     QCOMPARE(mengen(0), (QStringList{"1", "1"}));
     QCOMPARE(suchen(), (QStringList{"W712/75", "C30005"}));
     QVERIFY(ruhig);
+}
+
+void TestWidKordoArtikelAnfrageXTasten::scanWhileAWindowStands_data()
+{
+    // The window: a box that only informs ("Löschen" with no line), one that
+    // warns (Enter in the empty number field), one that reports an error or
+    // asks a question as the answer of another road comes in, and the
+    // choice of substitutes that a sale from the catalogue opens.
+    QTest::addColumn<QString>("fenster");
+    QTest::addColumn<bool>("ausgelastet");
+    for (const char *fenster : {"information", "warning", "error", "question", "substitutes of a sale"}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, idle").arg(QLatin1String(fenster)))) << fenster << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1, busy").arg(QLatin1String(fenster)))) << fenster << true;
+    }
+}
+
+// A window stands before the clerk, whatever opened it, and a code is
+// scanned while it stands: the code neither answers the window nor changes
+// what it shows (its selection stays), and nothing of it is lost. The
+// clerk answers the window himself, with Escape after reading it; then the
+// code is looked up in the basket, as its own line. The substitutes' window
+// left with Escape books none of its articles, and the catalogue that sold
+// the article stays open with it.
+void TestWidKordoArtikelAnfrageXTasten::scanWhileAWindowStands()
+{
+    QFETCH(QString, fenster);
+    QFETCH(bool, ausgelastet);
+    // The real boxes, as the clerk sees them.
+    TzMeldung::setBoxHook(TzMeldung::BoxHook());
+    const auto zurueck = qScopeGuard([this]() { BestellTest::setBoxHook(m_boxen); });
+    m_server.ids.insert(QStringLiteral("W714/76"), 5002);
+    m_server.kinder.insert(QStringLiteral("W714/75"), QStringLiteral(R"(<ersatzartikel id="5002"/>)"));
+    m_server.ersatz.insert(QStringLiteral("W714/75"), {QStringLiteral("W714/76")});
+    m_server.ids.insert(QStringLiteral("W714/75"), 5001);
+    m_reiter->w<QCheckBox>(QStringLiteral("Check_exakt"))->setChecked(true);
+    QVERIFY(zeigeMitFokus());
+    auto *vorauseingabe = m_reiter->tab->findChild<TzVorauseingabe *>();
+    QVERIFY(vorauseingabe);
+    XTastatur tastatur;
+    // The article a sale from the catalogue brings.
+    TecDocArtikelWrapper verkauft;
+    ScanVorFenster sachbearbeiter(tastatur, QStringLiteral("C30005"), ausgelastet,
+                                  [vorauseingabe]() { return vorauseingabe->hatEingabe(); },
+                                  [this]() { return suchen(); });
+    if (fenster == QLatin1String("information")) {
+        auto *loeschen = m_reiter->w<QPushButton>(QStringLiteral("But_loeschen"));
+        tastatur.klicke(loeschen->mapToGlobal(loeschen->rect().center()));
+    } else if (fenster == QLatin1String("warning")) {
+        tastatur.tippe(QStringLiteral("\r"), 40);
+    } else if (fenster == QLatin1String("error")) {
+        QTimer::singleShot(0, m_reiter->tab, []() {
+            InfoBox::showFehler(QStringLiteral("Der Warenkorb konnte nicht exportiert werden."));
+        });
+    } else if (fenster == QLatin1String("question")) {
+        QTimer::singleShot(0, m_reiter->tab, []() {
+            InfoBox::showWarnung(QStringLiteral("Soll der Auftrag trotzdem gesendet werden?"),
+                                 QStringLiteral("Trotzdem &senden"), QStringLiteral("&Nicht senden"), QString(), 0, 1);
+        });
+    } else {
+        // The catalogue hands the article it sells to the basket.
+        QJsonObject json;
+        json.insert(QStringLiteral("articleNumber"), QStringLiteral("W 714/75"));
+        verkauft = TecDocArtikelWrapper(new TecDocArtikel(5001, json, nullptr));
+        verkauft->getArtikelInfo()->setPelmoraArtikelId(5001);
+        QTimer::singleShot(0, m_reiter->tab, [this, verkauft]() {
+            m_reiter->tab->slotArtikelVerkaufen(verkauft, TecDocFahrzeug(QJsonObject()), 0);
+        });
+    }
+    QVERIFY(QTest::qWaitFor([&sachbearbeiter]() { return sachbearbeiter.isFertig(); }, 10000));
+    QVERIFY2(sachbearbeiter.standNachScan, qPrintable(QStringLiteral("the scan answered %1").arg(sachbearbeiter.fenster)));
+    QCOMPARE(sachbearbeiter.nachScan, sachbearbeiter.vorher);
+    QCOMPARE(sachbearbeiter.gesuchtNachScan, QStringList());
+    QVERIFY(sachbearbeiter.verlassen);
+    QCOMPARE(sachbearbeiter.danach, QStringList());
+    QTRY_VERIFY_WITH_TIMEOUT(tastatur.isFertig() && !QApplication::activeModalWidget()
+                                 && !m_reiter->tab->isBeschaeftigt() && !vorauseingabe->isOffen(),
+                             10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_reiter->nummern().isEmpty(), 10000);
+    QCOMPARE(suchen(), QStringList{"C30005"});
+    QCOMPARE(m_reiter->nummern(), QStringList{"C30005"});
+    QCOMPARE(mengen(0), QStringList{"1"});
+    // The sale left in its window put nothing into the basket: the
+    // catalogue keeps its article and stays open.
+    if (verkauft.isNotNull())
+        QVERIFY(verkauft->isVerkaufAbgelehnt());
 }
 
 QTEST_MAIN(TestWidKordoArtikelAnfrageXTasten)

@@ -6,6 +6,7 @@
 #include "tests/support/fensterfolge.h"
 #include "tests/support/sachbearbeiter.h"
 #include "tests/support/scannerstoss.h"
+#include "tests/support/scanvorfenster.h"
 #include "tests/support/xtastatur.h"
 #include "utils/tzwarten.h"
 #include "widgets/tzvorauseingabe.h"
@@ -39,6 +40,8 @@ private slots:
     void invoiceChoiceAnsweredByHand();
     void creditNoteRightAfterTheBoxOfANumberNotFound_data();
     void creditNoteRightAfterTheBoxOfANumberNotFound();
+    void scanWhileTheCreditNoteStands_data();
+    void scanWhileTheCreditNoteStands();
 
 private:
     // The tab is shown and has the X input focus in its search field.
@@ -331,6 +334,57 @@ void TestWidKordoRueckgabenXTasten::creditNoteRightAfterTheBoxOfANumberNotFound(
     QVERIFY(fertig);
     // The keyboard is back in the tab's search field.
     QTRY_VERIFY(suchfeld()->hasFocus());
+}
+
+void TestWidKordoRueckgabenXTasten::scanWhileTheCreditNoteStands_data()
+{
+    QTest::addColumn<bool>("ausgelastet");
+    QTest::newRow("idle") << false;
+    QTest::newRow("busy") << true;
+}
+
+// The clerk sends the credit note of the line listed (F12), and a code is
+// scanned while "Gutschrift senden" stands: it types nothing into the
+// dialog's fields and does not send it. He leaves the dialog with Escape;
+// then the code is searched in "Rückgaben", as its own line.
+void TestWidKordoRueckgabenXTasten::scanWhileTheCreditNoteStands()
+{
+    QFETCH(bool, ausgelastet);
+    m_tab->addPosition(zeile(2000, QStringLiteral("LAGER-1000"), QStringLiteral("3")));
+    m_server.setAntwortHandler([](const TestPelmoraServer::Empfang &e) {
+        const QString nummer = e.inhalt.documentElement().attribute(QStringLiteral("suchmuster")).toUpper();
+        return Antwort::mitInhalt(listeXml(nummer.isEmpty() ? QStringList()
+                                                            : QStringList{zeileXml(601, nummer, QStringLiteral("2"))}));
+    });
+    QVERIFY(zeigeMitFokus());
+    auto *vorauseingabe = m_tab->findChild<TzVorauseingabe *>();
+    QVERIFY(vorauseingabe);
+    const auto gesucht = [this]() {
+        QStringList liste;
+        for (const TestPelmoraServer::Empfang &e : m_server.empfangen()) {
+            if (e.inhalt.documentElement().hasAttribute(QStringLiteral("suchmuster")))
+                liste << e.inhalt.documentElement().attribute(QStringLiteral("suchmuster")).toUpper();
+        }
+        return liste;
+    };
+    XTastatur tastatur;
+    ScanVorFenster sachbearbeiter(tastatur, QStringLiteral("4711X"), ausgelastet,
+                                  [vorauseingabe]() { return vorauseingabe->hatEingabe(); }, gesucht);
+    tastatur.druecke({{QStringLiteral("F12"), true}, {QStringLiteral("F12"), false, 30}});
+    QVERIFY(QTest::qWaitFor([&sachbearbeiter]() { return sachbearbeiter.isFertig(); }, 10000));
+    QCOMPARE(sachbearbeiter.fenster, QStringLiteral("DlgKordoGutschrift"));
+    QVERIFY2(sachbearbeiter.standNachScan, "the scan answered the window");
+    QCOMPARE(sachbearbeiter.nachScan, sachbearbeiter.vorher);
+    QCOMPARE(sachbearbeiter.gesuchtNachScan, QStringList());
+    QVERIFY(sachbearbeiter.verlassen);
+    QCOMPARE(sachbearbeiter.danach, QStringList());
+    QTRY_VERIFY_WITH_TIMEOUT(tastatur.isFertig() && !QApplication::activeModalWidget() && !vorauseingabe->isOffen()
+                                 && tabelle()->rowCount() >= 2,
+                             10000);
+    // Nothing was sent; the code is its own line.
+    QCOMPARE(gesucht(), QStringList{QStringLiteral("4711X")});
+    QCOMPARE(tabelle()->rowCount(), 2);
+    QCOMPARE(tabelle()->getPosition(1)->getArtikelnummer().toUpper(), QStringLiteral("4711X"));
 }
 
 QTEST_MAIN(TestWidKordoRueckgabenXTasten)

@@ -28,6 +28,7 @@ private slots:
     void doppelklickWaehlt();
     void ohneAuswahlLeer();
     void nichtsZuSuchenLehntAb();
+    void abbrechenButton_data();
     void abbrechenButton();
 };
 
@@ -188,8 +189,19 @@ void TestDlgTecDocFahrzeugSuchenAuswahl::nichtsZuSuchenLehntAb()
     QCOMPARE(leer.exec(), int(QDialog::Rejected));
 }
 
+void TestDlgTecDocFahrzeugSuchenAuswahl::abbrechenButton_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::addColumn<int>("ergebnis");
+    // The button asks for a new search; Escape leaves the question.
+    QTest::newRow("But_abbrechen") << false << int(DlgTecDocFahrzeugSuchenAuswahl::NeueSuche);
+    QTest::newRow("Escape") << true << int(QDialog::Rejected);
+}
+
 void TestDlgTecDocFahrzeugSuchenAuswahl::abbrechenButton()
 {
+    QFETCH(bool, escape);
+    QFETCH(int, ergebnis);
     DlgTecDocFahrzeugSuchenAuswahl dialog(beispiel(), QString());
     auto *abbrechen = dialog.findChild<QPushButton *>(QStringLiteral("But_abbrechen"));
     const qint64 vorher = abbrechen->icon().cacheKey();
@@ -198,8 +210,13 @@ void TestDlgTecDocFahrzeugSuchenAuswahl::abbrechenButton()
     QCOMPARE(abbrechen->text(), QStringLiteral("Neues Fahrzeug suchen"));
     QVERIFY(!abbrechen->icon().isNull());
     QVERIFY(abbrechen->icon().cacheKey() != vorher);
-    QTimer::singleShot(0, abbrechen, [abbrechen]() { QTest::mouseClick(abbrechen, Qt::LeftButton); });
-    QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+    QTimer::singleShot(0, abbrechen, [abbrechen, &dialog, escape]() {
+        if (escape)
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        else
+            QTest::mouseClick(abbrechen, Qt::LeftButton);
+    });
+    QCOMPARE(dialog.exec(), ergebnis);
 }
 
 QTEST_MAIN(TestDlgTecDocFahrzeugSuchenAuswahl)

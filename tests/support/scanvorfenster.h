@@ -1,0 +1,109 @@
+#pragma once
+
+// A code scanned while a window of the program stands before the clerk, for
+// the tests that type through the X server: what the window showed before
+// and after the scanner's keys, whether it still stood, what had been looked
+// up by then; then the clerk leaves it himself with Escape.
+
+#include "tests/support/sachbearbeiter.h"
+#include "tests/support/scannerstoss.h"
+#include "tests/support/xtastatur.h"
+#include "widgets/tzwartedialog.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QStringList>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+class ScanVorFenster : public QObject
+{
+public:
+    // gewartet: the code waits for the number field it belongs to (the
+    // keeper has it); gesucht: what was looked up so far.
+    ScanVorFenster(XTastatur &tastatur, QString code, bool ausgelastet, std::function<bool()> gewartet,
+                   std::function<QStringList()> gesucht)
+        : m_tastatur(tastatur), m_code(std::move(code)), m_ausgelastet(ausgelastet), m_gewartet(std::move(gewartet)),
+          m_gesucht(std::move(gesucht))
+    {
+        m_wache.setInterval(5);
+        connect(&m_wache, &QTimer::timeout, this, [this]() { pruefe(); });
+        m_wache.start();
+        m_danach.setInterval(200);
+        connect(&m_danach, &QTimer::timeout, this, [this]() {
+            auto *dlg = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dlg || dlg == m_fenster || !dlg->isVisible() || qobject_cast<TzWarteDialog *>(dlg))
+                return;
+            danach << QString::fromLatin1(dlg->metaObject()->className());
+            dlg->reject();
+        });
+    }
+
+    // The clerk has been at a window and is done.
+    bool isFertig() const { return m_fertig; }
+
+    // The window's kind, what it showed as the scan began and once its keys
+    // had been told, whether it stood then, what had been looked up then,
+    // and whether his Escape left it.
+    QString fenster;
+    QString vorher;
+    QString nachScan;
+    bool standNachScan = false;
+    QStringList gesuchtNachScan;
+    bool verlassen = false;
+    // Windows that came up over or after that one (what the scan set off
+    // where it answered the window): closed, so that the test goes on.
+    QStringList danach;
+
+private:
+    void pruefe()
+    {
+        auto *dlg = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dlg || !dlg->isVisible() || qobject_cast<TzWarteDialog *>(dlg))
+            return;
+        m_wache.stop();
+        m_fenster = dlg;
+        m_danach.start();
+        const auto fertig = qScopeGuard([this]() { m_fertig = true; });
+        const QPointer<QDialog> bewacht(dlg);
+        fenster = QString::fromLatin1(dlg->metaObject()->className());
+        // He scans once he sees the window with the keyboard.
+        if (!XTastatur::warteAufTastatur(dlg, 10000) || !m_tastatur.warteBisAngekommen() || !bewacht)
+            return;
+        vorher = Sachbearbeiter::zustand(dlg);
+        {
+            RechnerLast last(m_ausgelastet);
+            m_tastatur.scanne({m_code}, m_ausgelastet ? 5 : 1, 0);
+            (void)m_tastatur.warteBisAngekommen();
+            // Told a scan, the code waits for its field; taken as an answer,
+            // the window has gone.
+            (void)QTest::qWaitFor([&]() { return m_gewartet() || !bewacht || !bewacht->isVisible(); }, 5000);
+        }
+        standNachScan = bewacht && bewacht->isVisible();
+        nachScan = bewacht ? Sachbearbeiter::zustand(bewacht) : QString();
+        gesuchtNachScan = m_gesucht();
+        if (!standNachScan)
+            return;
+        // He reads the window, then leaves it with Escape.
+        m_tastatur.druecke({{QStringLiteral("Escape"), true, 300}, {QStringLiteral("Escape"), false, 30}});
+        verlassen = QTest::qWaitFor([&]() { return !bewacht || !bewacht->isVisible(); }, 5000);
+        // Closed anyway, so that the test goes on.
+        if (bewacht && bewacht->isVisible())
+            bewacht->reject();
+    }
+
+    XTastatur &m_tastatur;
+    QString m_code;
+    bool m_ausgelastet = false;
+    std::function<bool()> m_gewartet;
+    std::function<QStringList()> m_gesucht;
+    QTimer m_wache;
+    bool m_fertig = false;
+    // The clerk's window, and the watch over the others.
+    QPointer<QDialog> m_fenster;
+    QTimer m_danach;
+};
