@@ -11,7 +11,7 @@
 # the product's code (a unity group of a library, a program's own file), of a
 # test program (with the tests' precompiled header), the precompiled header,
 # a link, and anything else (moc, uic, the icons).
-kordo_cpu_produkt=5
+kordo_cpu_produkt=6
 kordo_cpu_test=3
 kordo_cpu_pch=15
 kordo_cpu_link=0.3
@@ -24,8 +24,8 @@ kordo_faktor_gcc=2
 # most take a few seconds, those that type through an X server, look at
 # windows under a window manager, or run the assistant against database
 # servers a minute or two; under the sanitizers two to three times that.
-kordo_test_kurz=4
-kordo_test_lang=90
+kordo_test_kurz=2
+kordo_test_lang=40
 kordo_test_muster='xtasten|fenstermanager|webengine|bildschirm|setup_setuplaeufe|setup_setupzustaende|client_pelmorakordowarenkorb|client_versandrelais|client_widkordoartikelanfrage$|client_widkordoartikelanfrageleistung|tecdoc_widgets_dlgtecdockatalog$'
 kordo_faktor_test_sanitize=2.5
 

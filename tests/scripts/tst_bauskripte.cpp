@@ -810,8 +810,8 @@ void TestBauSkripte::saysWhatItCostsBeforeItStarts_data()
     QTest::addColumn<QString>("davor"); // what the texts come before
 
     // Forty unity groups of the libraries, one test program, the tests'
-    // precompiled header, three links and six other steps: (41 × 5 + 3 +
-    // 15) CPU-s of compiles, (3 + 6) × 0.3 of the rest, 220 CPU-s; a
+    // precompiled header, three links and six other steps: (40 × 6 + 3 +
+    // 15) CPU-s of compiles, (3 + 6) × 0.3 of the rest, 261 CPU-s; a
     // third of that with three jobs.
     QStringList plan;
     for (int i = 0; i < 40; ++i)
@@ -832,11 +832,11 @@ void TestBauSkripte::saysWhatItCostsBeforeItStarts_data()
                         "About 4 min of CPU if ccache holds none of it, some 1 min with 3 jobs on an otherwise idle "
                         "machine" }
         << "(ninja runs)";
-    // The sanitizers' compiles take 2.4 times as long: 526 CPU-s.
+    // The sanitizers' compiles take 2.4 times as long: 622 CPU-s.
     QTest::newRow("the same with the sanitizers, in their own folder")
         << "build" << QStringList{ "--sanitize", "tst_utils_menge" } << plan << QString()
         << QStringList{ "scripts/build: " + steps.arg("build-sanitize", "tst_utils_menge"),
-                        "About 9 min of CPU if ccache holds none of it, some 3 min with 3 jobs" }
+                        "About 10 min of CPU if ccache holds none of it, some 3 min with 3 jobs" }
         << "(ninja runs)";
     QTest::newRow("scripts/measure-build: everything, ccache off, then every test")
         << "measure-build" << QStringList() << plan << QString()
@@ -851,17 +851,17 @@ void TestBauSkripte::saysWhatItCostsBeforeItStarts_data()
                         "folder)",
                         "A test's time limit (300 s, 900 s with the sanitizers) is no estimate." }
         << "(ctest runs)";
-    // Five tests of about 4 s each, three at once; one known of them.
+    // Five tests of about 2 s each, three at once; one known of them.
     QTest::newRow("scripts/test, one test's last run known")
         << "test" << QStringList() << plan << "client_kordositzung 2 3.5\n"
         << QStringList{ "scripts/build: " + steps.arg("build", "everything"),
                         "Running 5 tests, up to 3 at once: about 5 s (by the last runs of 1 of them in this folder "
                         "and typical times for the others)" }
         << "(ctest runs)";
-    // Under the sanitizers, the typical times two and a half times: 10 s.
+    // Under the sanitizers, the typical times two and a half times.
     QTest::newRow("scripts/test --sanitize -R utils_menge, built")
         << "test" << QStringList{ "--sanitize", "-R", "utils_menge" } << QStringList() << QString()
-        << QStringList{ "Running 1 test, up to 1 at once: about 10 s (by typical times" } << "(ctest runs)";
+        << QStringList{ "Running 1 test, up to 1 at once: about 5 s (by typical times" } << "(ctest runs)";
     // Two harnesses of 30 s, two at once: 33 s with their starts.
     QTest::newRow("scripts/fuzz 30 with two harnesses")
         << "fuzz" << QStringList{ "30", "fuzz_dateicsv", "fuzz_message" } << plan << QString()
