@@ -30,6 +30,9 @@ class TzVorauseingabe;
 // the cell's editor before the table has taken its value (a code scanned
 // as the clerk lets go of the Enter) were typed after the Enter, and are
 // typed ahead for the number field, never a part of the quantity.
+// Tests through an X server: tst_widkordoartikelanfragesuchendextasten and
+// tst_widkordoartikelanfragextasten (numberTypedIntoTheQuantityCellIsLookedUp);
+// the widget test without one does not see a scan's keys.
 class KordoMengenZelle : public QObject
 {
     Q_OBJECT
