@@ -80,14 +80,16 @@ kordo_bauplan() {
             if (n == 0) exit
             cpu = (produkt * cp + test * ct + pch * ch) * f + link * cl + sonst * cs
             j = jobs < n ? jobs : n
-            printf "%s: ninja has %d step%s to run in %s for %s (%d compiles of the programs and libraries, %d of test programs, %d links, %d other%s).\n", \
-                was, n, n == 1 ? "" : "s", ordner, ziele, produkt + pch, test, link, sonst, sonst == 1 ? "" : "s" > "/dev/stderr"
+            printf "%s: ninja has %d step%s to run in %s for %s (%d compiles of the programs and libraries, %d of test programs, %d link%s, %d other%s).\n", \
+                was, n, n == 1 ? "" : "s", ordner, ziele, produkt + pch, test, link, link == 1 ? "" : "s", sonst, \
+                sonst == 1 ? "" : "s" > "/dev/stderr"
+            jobs = sprintf("%d job%s", j, j == 1 ? "" : "s")
             if (ohne != "")
-                printf "  About %s of CPU (ccache is off), some %s with %d jobs on an otherwise idle machine%s.\n", \
-                    dauer(cpu), dauer(cpu / j), j, last > "/dev/stderr"
+                printf "  About %s of CPU (ccache is off), some %s with %s on an otherwise idle machine%s.\n", \
+                    dauer(cpu), dauer(cpu / j), jobs, last > "/dev/stderr"
             else
-                printf "  About %s of CPU if ccache holds none of it, some %s with %d jobs on an otherwise idle machine; what ccache holds from an earlier build of these sources (here or in another checkout) costs next to nothing%s.\n", \
-                    dauer(cpu), dauer(cpu / j), j, last > "/dev/stderr"
+                printf "  About %s of CPU if ccache holds none of it, some %s with %s on an otherwise idle machine; what ccache holds from an earlier build of these sources (here or in another checkout) costs next to nothing%s.\n", \
+                    dauer(cpu), dauer(cpu / j), jobs, last > "/dev/stderr"
         }'
 }
 
