@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+
 #include <sys/stat.h>
 
 // scripts/build, scripts/test and scripts/fuzz as a newcomer calls them: what
@@ -42,6 +44,8 @@ private slots:
     void setupPackageLinksTheBuildsCopies();
     void saysWhatItCostsBeforeItStarts_data();
     void saysWhatItCostsBeforeItStarts();
+    void fuzzEndsItsHarnessesWithIt_data();
+    void fuzzEndsItsHarnessesWithIt();
 
 private:
     QProcessEnvironment umgebung(const QString &name) const;
@@ -916,6 +920,57 @@ void TestBauSkripte::saysWhatItCostsBeforeItStarts()
         QVERIFY2(ausgabe.indexOf(davor, stelle) >= 0, qPrintable(QStringLiteral("not before \"%1\":\n%2").arg(davor, ausgabe)));
     if (plan.isEmpty())
         QVERIFY2(!ausgabe.contains(QStringLiteral("ninja has")), qPrintable(ausgabe));
+}
+
+void TestBauSkripte::fuzzEndsItsHarnessesWithIt_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("kill") << int(SIGTERM);
+    QTest::newRow("Ctrl+C") << int(SIGINT);
+    QTest::newRow("the terminal closed") << int(SIGHUP);
+}
+
+// scripts/fuzz ended while a harness runs (its 60 s of a run ahead): the
+// harness ends with it and its private home goes; it ran on alone before.
+void TestBauSkripte::fuzzEndsItsHarnessesWithIt()
+{
+    QFETCH(int, signal);
+    // The harness notes its process and its home, and runs until ended.
+    QVERIFY(QDir().mkpath(m_kopie + QStringLiteral("/build-fuzz/fuzz")));
+    QVERIFY(schreibe(m_kopie + QStringLiteral("/build-fuzz/fuzz/fuzz_dateicsv"),
+                     "#!/bin/bash\necho \"$$ $HOME\" >\"$KORDO_HARNESS.neu\"\nmv \"$KORDO_HARNESS.neu\" \"$KORDO_HARNESS\"\n"
+                     "exec sleep 60\n",
+                     true));
+    const QString notiz = m_ordner->filePath(QStringLiteral("harness"));
+    QProcess fuzz;
+    QProcessEnvironment env = umgebung(QStringLiteral("-"));
+    env.insert(QStringLiteral("KORDO_HARNESS"), notiz);
+    fuzz.setProcessEnvironment(env);
+    fuzz.setWorkingDirectory(m_kopie);
+    fuzz.start(m_kopie + QStringLiteral("/scripts/fuzz"), { QStringLiteral("60"), QStringLiteral("fuzz_dateicsv") });
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(notiz) || fuzz.state() == QProcess::NotRunning, 30000);
+    QFile datei(notiz);
+    QVERIFY2(datei.open(QIODevice::ReadOnly), fuzz.readAllStandardError().constData());
+    const QStringList harness = QString::fromUtf8(datei.readAll()).trimmed().split(QLatin1Char(' '));
+    const qint64 pid = harness.value(0).toLongLong();
+    QVERIFY(pid > 0 && QFileInfo(harness.value(1)).isDir());
+    const auto laeuft = [pid]() {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray text = stat.readAll();
+        return text.mid(text.lastIndexOf(')') + 2, 1) != "Z";
+    };
+    struct Aufraeumen
+    {
+        qint64 pid;
+        ~Aufraeumen() { ::kill(pid_t(pid), SIGKILL); }
+    } aufraeumen{ pid };
+
+    QCOMPARE(::kill(pid_t(fuzz.processId()), signal), 0);
+    QVERIFY(fuzz.waitForFinished(30000));
+    QTRY_VERIFY2_WITH_TIMEOUT(!laeuft(), "the harness runs on", 10000);
+    QVERIFY2(!QFileInfo::exists(harness.value(1)), qPrintable(harness.value(1)));
 }
 
 QTEST_GUILESS_MAIN(TestBauSkripte)
