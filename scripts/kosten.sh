@@ -10,15 +10,19 @@
 # CPU seconds of one step of a build without ccache, by kind: a compile of
 # the product's code (a unity group of a library, a program's own file), of a
 # test program (with the tests' precompiled header), the precompiled header,
-# a link, and anything else (moc, uic, the icons).
-kordo_cpu_produkt=6
-kordo_cpu_test=3
-kordo_cpu_pch=15
-kordo_cpu_link=0.3
-kordo_cpu_sonst=0.3
+# a link, and anything else (moc, uic, the icons). From the cold build of
+# scripts/measure-build (its folder's .ninja_log: 87 compiles of the product
+# 8.1 s each, 336 of test programs 1.9 s, links 0.15 s, 4 jobs at load 10-14;
+# 22.7 CPU-min in all).
+kordo_cpu_produkt=7
+kordo_cpu_test=2
+kordo_cpu_pch=10
+kordo_cpu_link=0.15
+kordo_cpu_sonst=0.2
 # Compiles with AddressSanitizer and UBSan (build-sanitize/, build-fuzz/)
-# take about 2.4 times as long; GCC's about twice clang's.
-kordo_faktor_sanitize=2.4
+# take about 2.1 times as long (the first build of build-sanitize/ for one
+# test, 85 steps: 15.0 CPU-min); GCC's about twice clang's.
+kordo_faktor_sanitize=2.1
 kordo_faktor_gcc=2
 # Seconds of a test program when none of its runs in this folder is known:
 # most take a few seconds, those that type through an X server, look at

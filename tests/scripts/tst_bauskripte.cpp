@@ -814,8 +814,8 @@ void TestBauSkripte::saysWhatItCostsBeforeItStarts_data()
     QTest::addColumn<QString>("davor"); // what the texts come before
 
     // Forty unity groups of the libraries, one test program, the tests'
-    // precompiled header, three links and six other steps: (40 × 6 + 3 +
-    // 15) CPU-s of compiles, (3 + 6) × 0.3 of the rest, 261 CPU-s; a
+    // precompiled header, three links and six other steps: (40 × 7 + 2 +
+    // 10) CPU-s of compiles, 3 × 0.15 + 6 × 0.2 of the rest, 294 CPU-s; a
     // third of that with three jobs.
     QStringList plan;
     for (int i = 0; i < 40; ++i)
@@ -833,10 +833,10 @@ void TestBauSkripte::saysWhatItCostsBeforeItStarts_data()
     QTest::newRow("scripts/build of one test program and its libraries")
         << "build" << QStringList{ "tst_utils_menge" } << plan << QString()
         << QStringList{ "scripts/build: " + steps.arg("build", "tst_utils_menge"),
-                        "About 4 min of CPU if ccache holds none of it, some 1 min with 3 jobs on an otherwise idle "
+                        "About 5 min of CPU if ccache holds none of it, some 2 min with 3 jobs on an otherwise idle "
                         "machine" }
         << "(ninja runs)";
-    // The sanitizers' compiles take 2.4 times as long: 622 CPU-s.
+    // The sanitizers' compiles take 2.1 times as long: 615 CPU-s.
     QTest::newRow("the same with the sanitizers, in their own folder")
         << "build" << QStringList{ "--sanitize", "tst_utils_menge" } << plan << QString()
         << QStringList{ "scripts/build: " + steps.arg("build-sanitize", "tst_utils_menge"),
@@ -845,7 +845,7 @@ void TestBauSkripte::saysWhatItCostsBeforeItStarts_data()
     QTest::newRow("scripts/measure-build: everything, ccache off, then every test")
         << "measure-build" << QStringList() << plan << QString()
         << QStringList{ "scripts/measure-build: a cold build of everything in",
-                        "scripts/measure-build: ninja has 51 steps to run in", "of CPU (ccache is off), some 1 min with 3 jobs",
+                        "scripts/measure-build: ninja has 51 steps to run in", "of CPU (ccache is off), some 2 min with 3 jobs",
                         "Running 5 tests, up to 3 at once: about 5 s (by typical times" }
         << "cold build wall:";
     // Two tests whose last runs took 40 and 50 s, two at once: the longer.
