@@ -25,9 +25,10 @@ kordo_cpu_sonst=0.2
 kordo_faktor_sanitize=2.1
 kordo_faktor_gcc=2
 # Seconds of a test program when none of its runs in this folder is known:
-# most take a few seconds, those that type through an X server, look at
+# most take a second or two, those that type through an X server, look at
 # windows under a window manager, or run the assistant against database
-# servers a minute or two; under the sanitizers two to three times that.
+# servers 40 s on the mean (the whole suite, 3 at once at load 8-17: 1.5 s
+# and 36 s); under the sanitizers two to three times that.
 kordo_test_kurz=2
 kordo_test_lang=40
 kordo_test_muster='xtasten|fenstermanager|webengine|bildschirm|setup_setuplaeufe|setup_setupzustaende|client_pelmorakordowarenkorb|client_versandrelais|client_widkordoartikelanfrage$|client_widkordoartikelanfrageleistung|tecdoc_widgets_dlgtecdockatalog$'
@@ -129,7 +130,7 @@ kordo_testplan() {
             wand = summe / j > laengste ? summe / j : laengste
             if (gemessen == n) woher = n == 1 ? "by the time of its last run in this folder" : "by the times of their last runs in this folder"
             else if (gemessen > 0) woher = sprintf("by the last runs of %d of them in this folder and typical times for the others", gemessen)
-            else woher = "by typical times: a few seconds for most, a minute or two for the X-key, window-manager and assistant programs"
+            else woher = "by typical times: 2 s for most, 40 s for an X-key, window-manager or assistant program"
             printf "Running %d test%s, up to %d at once: about %s (%s)%s. A test'"'"'s time limit (300 s, 900 s with the sanitizers) is no estimate.\n", \
                 n, n == 1 ? "" : "s", j, dauer(wand), woher, last > "/dev/stderr"
         }'
