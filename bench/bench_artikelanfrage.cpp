@@ -203,13 +203,24 @@ Messreihe messeWartezustand(TestPelmoraServer &server, int anzahl)
 
 int main(int argc, char **argv)
 {
+    if (BenchUmgebung::hilfe(argc, argv,
+                             "usage: bench_artikelanfrage [number of look-ups, 200 by default]\n"
+                             "Times the look-up (Enter -> line), the order dialog's opening and \"Wartezustand\"\n"
+                             "against a loopback server in this process, offscreen, in a throw-away home. Ends\n"
+                             "with 1 when a run failed, 2 when the look-up misses its aim.\n"))
+        return 0;
+    bool zahl = argc < 2;
+    const int anzahl = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt(&zahl) : 200;
+    if (!zahl || anzahl < 1 || argc > 2) {
+        std::fprintf(stderr, "usage: bench_artikelanfrage [number of look-ups, 200 by default]\n");
+        return 1;
+    }
     // Settings, log and temporary files of this run stay in a folder of its own.
     QTemporaryDir home;
     if (!BenchUmgebung::richteEin(home))
         return 1;
 
     QApplication app(argc, argv);
-    const int anzahl = argc > 1 ? qMax(1, QString::fromLocal8Bit(argv[1]).toInt()) : 200;
     ReiterTest::initProgramm();
     // A box would stop the road; it is counted as a failure of the run.
     int boxen = 0;

@@ -307,6 +307,8 @@ void registriere(const std::string &name, F funktion)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // Its options first: "--help" ends it before anything is prepared.
+    benchmark::Initialize(&argc, argv);
     if (vorlagen().isEmpty()) {
         std::fprintf(stderr, "the fixture tests/data/tecdoc/artikelliste.json cannot be read\n");
         return 2;
@@ -328,7 +330,6 @@ int main(int argc, char **argv)
                         .toStdString(),
                     [sortierung, modus](benchmark::State &state) { BM_Sortieren(state, sortierung, modus); });
     }
-    benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 

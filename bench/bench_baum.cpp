@@ -206,6 +206,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Its options first: "--help" ends it before anything is prepared.
+    benchmark::Initialize(&argc, argv);
     QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
     Tz::getLocale(QLocale(QStringLiteral("de_DE")));
     std::printf("tree: %d records in three levels\n", recordAnzahl);
@@ -222,7 +224,6 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("QStandardItemModel+QSortFilterProxyModel", BM_Lauf<laufQt, &g_qt>)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(5);
-    benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 

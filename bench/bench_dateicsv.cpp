@@ -4,6 +4,7 @@
 // the reader holds one record at a time, so the resident size after reading
 // may not grow with the file.
 
+#include "bench/benchumgebung.h"
 #include "bench/benchzahlen.h"
 #include "utils/import/dateicsv.h"
 
@@ -109,7 +110,7 @@ void BM_PythonCsv(benchmark::State &state)
     const QString skript = QStringLiteral(KORDO_SOURCE_DIR "/bench/csv_python.py");
     double sekunden = 0;
     for (auto _ : state) {
-        QProcess python;
+        BenchUmgebung::Prozess python;
         python.start(QStringLiteral("python3"), { skript, g_datei });
         if (!python.waitForFinished(-1) || python.exitCode() != 0) {
             state.SkipWithError("python3 failed");
@@ -135,9 +136,12 @@ void BM_PythonCsv(benchmark::State &state)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // Its options first: "--help" ends it before anything is prepared.
+    benchmark::Initialize(&argc, argv);
     QTemporaryDir ordner;
     if (!ordner.isValid())
         return 1;
+    BenchUmgebung::endeMitSignal(ordner.path());
     g_datei = ordner.filePath(QStringLiteral("artikel.csv"));
     if (!erzeugeDatei(g_datei))
         return 1;
@@ -149,7 +153,6 @@ int main(int argc, char **argv)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
         ->Iterations(3);
-    benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 

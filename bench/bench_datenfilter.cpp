@@ -100,11 +100,11 @@ void BM_DatenFilter(benchmark::State &state)
         }
         benchmark::DoNotOptimize(behalten);
         const double sekunden = uhr.nsecsElapsed() / 1e9;
-        std::printf("%lld Datensätze mit %d Spalten in %.2f s: %.0f Datensätze/s\n", static_cast<long long>(anzahl),
+        std::printf("%lld records of %d columns in %.2f s: %.0f records/s\n", static_cast<long long>(anzahl),
                     kSpalten, sekunden, anzahl / sekunden);
     }
     state.SetItemsProcessed(state.iterations() * anzahl);
-    state.counters["Datensaetze/s"] = benchmark::Counter(double(state.iterations() * anzahl), benchmark::Counter::kIsRate);
+    state.counters["records/s"] = benchmark::Counter(double(state.iterations() * anzahl), benchmark::Counter::kIsRate);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // Beside it `xmllint --noout` parses the same plain file, so the ratio of the
 // DOM parse to libxml2 comes from one run.
 
+#include "bench/benchumgebung.h"
 #include "protocol/model/messagedocument.h"
 #include "protocol/model/pelmoraposition.h"
 #include "protocol/model/webadresse.h"
@@ -222,7 +223,7 @@ void BM_Xmllint(benchmark::State &state)
     for (auto _ : state) {
         QElapsedTimer uhr;
         uhr.start();
-        QProcess xmllint;
+        BenchUmgebung::Prozess xmllint;
         xmllint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--huge"), g_datei});
         if (!xmllint.waitForFinished(-1) || xmllint.exitCode() != 0) {
             state.SkipWithError("xmllint failed");
@@ -256,6 +257,8 @@ int main(int argc, char **argv)
 {
     leseBelegAnzahl(argc, argv);
     QCoreApplication app(argc, argv);
+    // Its options first: "--help" ends it before anything is prepared.
+    benchmark::Initialize(&argc, argv);
     // As the client starts (heap set-up included).
     Tz::initProdukt(Tz::ProduktPelmoraKordo);
     QLocale::setDefault(QLocale::c());
@@ -264,6 +267,7 @@ int main(int argc, char **argv)
     QTemporaryDir ordner;
     if (!ordner.isValid())
         return 1;
+    BenchUmgebung::endeMitSignal(ordner.path());
     {
         const BenchBelegListe liste = erzeugeListe();
         MessageDocument message(MessageDocument::Response, ClientKordo, 0);
@@ -292,7 +296,6 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark("Xmllint/plain", BM_Xmllint)
             ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
     }
-    benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 

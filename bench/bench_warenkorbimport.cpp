@@ -1236,7 +1236,7 @@ struct Ergebnis
 
 Ergebnis starteClient(const QString &weg, int anzahl, int port)
 {
-    QProcess prozess;
+    BenchUmgebung::Prozess prozess;
     prozess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     prozess.start(QCoreApplication::applicationFilePath(),
                   {weg, QString::number(anzahl), QString::number(port)});
@@ -1382,7 +1382,7 @@ private:
     }
     bool xdotool(const QStringList &argumente, QByteArray *ausgabe = nullptr) const
     {
-        QProcess x;
+        BenchUmgebung::Prozess x;
         x.start(QStringLiteral("xdotool"), argumente);
         if (!x.waitForFinished(30000) || x.exitStatus() != QProcess::NormalExit || x.exitCode() != 0)
             return false;
@@ -1400,7 +1400,7 @@ private:
         }
     }
 
-    QProcess m_prozess;
+    BenchUmgebung::Prozess m_prozess;
     int m_beantwortet = 0;
 };
 
@@ -1408,7 +1408,7 @@ private:
 // process of this program reads them: -1 each when they could not be read.
 QPair<int, int> zaehleZeilen(const QProcessEnvironment &umgebung)
 {
-    QProcess prozess;
+    BenchUmgebung::Prozess prozess;
     prozess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     prozess.setProcessEnvironment(umgebung);
     prozess.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--speicher-hand-zaehlen")});
@@ -1453,7 +1453,7 @@ bool speicherWieVonHand(int anzahl, int port, const QProcessEnvironment &fenster
     umgebung.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + home.filePath(QStringLiteral("kein-bus")));
     umgebung.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
 
-    QProcess vorbereitung;
+    BenchUmgebung::Prozess vorbereitung;
     vorbereitung.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     vorbereitung.setProcessEnvironment(umgebung);
     vorbereitung.start(QCoreApplication::applicationFilePath(),
@@ -1496,7 +1496,7 @@ bool speicherWieVonHand(int anzahl, int port, const QProcessEnvironment &fenster
     // left of the dialog above its buttons.
     QByteArray geometrie;
     {
-        QProcess x;
+        BenchUmgebung::Prozess x;
         x.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QString::fromLatin1(import)});
         x.waitForFinished(30000);
         geometrie = x.readAllStandardOutput();
@@ -1840,7 +1840,7 @@ bool wanderung(int anzahl, int port, const QProcessEnvironment &umgebung, bool &
     QMap<QByteArray, double> zahlen;
     bool gut = true;
     for (const char *abschnitt : {"anfang", "wieder", "senden"}) {
-        QProcess prozess;
+        BenchUmgebung::Prozess prozess;
         prozess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         prozess.setProcessEnvironment(env);
         prozess.start(QCoreApplication::applicationFilePath(),
@@ -1991,7 +1991,7 @@ QString lastMittel()
 // The busy processes and the demo server ended.
 // A demo server as a process of this program, its database in the folder
 // ordner: its port, 0 when it did not start.
-int starteServer(QProcess &server, const QString &ordner)
+int starteServer(BenchUmgebung::Prozess &server, const QString &ordner)
 {
     QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
     umgebung.insert(QStringLiteral("TMPDIR"), ordner);
@@ -2011,9 +2011,9 @@ int starteServer(QProcess &server, const QString &ordner)
     return 0;
 }
 
-void beendeProzesse(std::vector<std::unique_ptr<QProcess>> &last, QProcess &server)
+void beendeProzesse(std::vector<std::unique_ptr<BenchUmgebung::Prozess>> &last, BenchUmgebung::Prozess &server)
 {
-    for (const std::unique_ptr<QProcess> &prozess : last) {
+    for (const std::unique_ptr<BenchUmgebung::Prozess> &prozess : last) {
         prozess->kill();
         prozess->waitForFinished(10000);
     }
@@ -2024,8 +2024,25 @@ void beendeProzesse(std::vector<std::unique_ptr<QProcess>> &last, QProcess &serv
 
 } // namespace
 
+// What "--help" prints.
+constexpr char Aufruf[] =
+    "usage: bench_warenkorbimport [--loaded[=N]] [--hand-only | --window-only | --memory-only | --walk] [sizes ...]\n"
+    "Times a large basket in the client against the demo ordering server (a process of its own, in a\n"
+    "throw-away home): the CSV import, the restore, the send and the memory after each, at 1000, 5000 and\n"
+    "20000 lines unless sizes are given. Run it from build/bench; the main window's roads and the hand road\n"
+    "draw on the X server of DISPLAY (xvfb-run -a -s \"-screen 0 1366x768x24\"), else offscreen.\n"
+    "  --loaded[=N]   N busy processes beside the roads (two fewer than the cores by default)\n"
+    "  --hand-only    only the hand road: key press to drawn window in a basket of 25000 lines\n"
+    "  --window-only  only the main window's roads: import, restore, restore after a kill, send\n"
+    "  --memory-only  only the memory roads (the one as by hand needs xdotool and an X server)\n"
+    "  --walk         only the walk: one user's whole road through the main window\n"
+    "Every process it starts ends with it, also on Ctrl+C. Ends with 0 when every aim is met, 1 when a\n"
+    "run failed or an argument is wrong, 2 when a figure misses its aim.\n";
+
 int main(int argc, char **argv)
 {
+    if (BenchUmgebung::hilfe(argc, argv, Aufruf))
+        return 0;
     // Before anything is set up: it is ended with a kill, which would leave
     // a temporary folder behind.
     if (argc > 1 && qstrcmp(argv[1], "--busy") == 0)
@@ -2083,22 +2100,30 @@ int main(int argc, char **argv)
             belastet = qMax(1, QThread::idealThreadCount() - 2);
         else if (argumente.at(i).startsWith(QLatin1String("--loaded=")))
             belastet = qMax(1, argumente.at(i).section(QLatin1Char('='), 1).toInt());
-        else
-            groessen << qMax(1, argumente.at(i).toInt());
+        else {
+            bool zahl = false;
+            const int groesse = argumente.at(i).toInt(&zahl);
+            if (!zahl || groesse < 1) {
+                std::fprintf(stderr, "bench_warenkorbimport: \"%s\" is neither an option nor a number of lines\n\n%s",
+                             qPrintable(argumente.at(i)), Aufruf);
+                return 1;
+            }
+            groessen << groesse;
+        }
     }
     if (groessen.isEmpty())
         groessen = {1000, 5000, 20000};
 
-    QProcess server;
+    BenchUmgebung::Prozess server;
     const int port = starteServer(server, qEnvironmentVariable("TMPDIR"));
     if (port <= 0)
         return 1;
 
     // Other work on the machine.
-    std::vector<std::unique_ptr<QProcess>> last;
+    std::vector<std::unique_ptr<BenchUmgebung::Prozess>> last;
     if (belastet > 0) {
         for (int i = 0; i < belastet; ++i) {
-            last.push_back(std::make_unique<QProcess>());
+            last.push_back(std::make_unique<BenchUmgebung::Prozess>());
             last.back()->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--busy")});
         }
         std::printf("loaded: %d busy processes beside the roads\n", int(last.size()));
@@ -2131,7 +2156,7 @@ int main(int argc, char **argv)
         return wanderungImZiel ? 0 : 2;
     }
     if (!nurFenster && !nurSpeicher) {
-        QProcess prozess;
+        BenchUmgebung::Prozess prozess;
         prozess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         prozess.setProcessEnvironment(fensterUmgebung);
         prozess.start(QCoreApplication::applicationFilePath(),
@@ -2183,7 +2208,7 @@ int main(int argc, char **argv)
         // The one-line sends compared: beside no large order, beside two.
         double einsAllein = -1;
         for (const char *weg : {"import", "restore", "kill", "send", "send1", "send1-beside"}) {
-            QProcess prozess;
+            BenchUmgebung::Prozess prozess;
             prozess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
             prozess.setProcessEnvironment(fensterUmgebung);
             prozess.start(QCoreApplication::applicationFilePath(),
@@ -2267,7 +2292,7 @@ int main(int argc, char **argv)
     bool speicherImZiel = true;
     const int groesste = *std::max_element(groessen.cbegin(), groessen.cend());
     if (!nurHand && !nurFenster) {
-        QProcess prozess;
+        BenchUmgebung::Prozess prozess;
         prozess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         prozess.start(QCoreApplication::applicationFilePath(),
                       {QStringLiteral("--speicher"), QString::number(groesste), QString::number(port)});
@@ -2297,7 +2322,7 @@ int main(int argc, char **argv)
         // chooses is a small one, not the large order the road above sent
         // (which, shown, rightly holds its lines).
         const QString ordner = qEnvironmentVariable("TMPDIR") + QStringLiteral("/von-hand");
-        QProcess eigener;
+        BenchUmgebung::Prozess eigener;
         const int eigenerPort = QDir().mkpath(ordner) ? starteServer(eigener, ordner) : 0;
         gut = eigenerPort > 0 && speicherWieVonHand(groesste, eigenerPort, fensterUmgebung, handSpeicherImZiel) && gut;
         eigener.terminate();

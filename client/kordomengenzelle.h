@@ -36,6 +36,10 @@ class TzVorauseingabe;
 // the keys from where the scanner began (TzVorauseingabe::getScanBeginn),
 // and what the cell held before them is the quantity, taken as his Enter
 // would have taken it.
+// Tests through an X server: tst_widkordoartikelanfragesuchendextasten and
+// tst_widkordoartikelanfragextasten (numberTypedIntoTheQuantityCellIsLookedUp,
+// quantityTypedBeforeAScanStaysWithItsLine); the widget test without one
+// does not see a scan's keys.
 class KordoMengenZelle : public QObject
 {
     Q_OBJECT

@@ -163,6 +163,9 @@ public:
     // NeueZeile and MengeErhoeht (below 0 nothing happened to a line). In a
     // bulk run the cursor goes to the quantity of the last line once the
     // run is over; an import decides at its end where the keyboard goes.
+    // Its test types through an X server: tst_widkordoartikelanfragesuchendextasten
+    // (scripts/test -R suchendextasten, bare and under a window manager); the
+    // widget tests without one do not see where the keys go.
     void zeigeSuchEnde(SuchEnde ende, int row = -1);
     // Empties the number field and puts the cursor into the quantity cell of
     // the row, so that the user can type the quantity of a new article and

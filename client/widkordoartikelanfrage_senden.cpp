@@ -2,7 +2,10 @@
 // or the rows the user selected, go to the order dialog, which sends one
 // order per supplier; the tab then takes out what the server confirmed,
 // reports the orders and the suppliers that got none, and prints. Also the
-// tab's request to be closed.
+// tab's request to be closed. Tests: tst_widkordoartikelanfrage_senden; what
+// a send leaves when its answer is lost, the connection refused or the
+// server frozen (its records, the lines that stay, what the next send and
+// log-in say), tst_versandrelais; the main window's send, tst_pelmorakordoversand.
 
 #include "client/widkordoartikelanfrage.h"
 #include "ui_widkordoartikelanfrage.h"

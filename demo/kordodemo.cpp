@@ -36,23 +36,25 @@
 // Beside it a TecDoc catalogue service with a few vehicles, assembly groups
 // and articles, whose numbers the ordering side knows too, and the download
 // server of the client update, which has no installer: the ordering server
-// offers no newer client. At start it writes the connection profile of one
-// demo customer (the one "--kunde" names, else the one last used, at first
-// 4711 as "Demo"; the customer number and a server address the user set in
-// that profile stay), the catalogue's and the update's addresses into the
-// client settings of this user's settings location (scripts/run --demo
-// points that location at a folder of its own): one profile, so the client
-// logs in at once. The servers keep their ports and TLS identities in the
-// demo's folder, so a restarted demo server is reached by the running client
-// again; a port another program took meanwhile gives way to a free one. The
-// log goes to a folder of its own there. It
-// writes the catalogue's throw-away certificate to the file named after
-// "--zertifikat", so that only a client told to trust that file reaches it,
-// prints the line "bereit <port> <catalogue port> <customer>" and serves until it is
-// ended. With "--nur-profil" it starts no server: it writes the profile of
-// the customer "--kunde" names for the demo server of the same folder that
+// offers no newer client. At start it writes the demo's connection profile
+// (the one the client used last, whatever the user renamed it to, with the
+// customer number and a server address the user set in it; at first 4711 as
+// "Demo"; "--kunde" names another customer), the catalogue's and the
+// update's addresses into the client settings of this user's settings
+// location (scripts/run --demo points that location at a folder of its
+// own): one demo profile, so the client logs in at once. The servers keep
+// their ports and TLS identities in the demo's folder, so a restarted demo
+// server is reached by the running client again; a port another program took
+// meanwhile gives way to a free one. The log goes to a folder of its own
+// there. It writes the catalogue's throw-away certificate to the file named
+// after "--zertifikat", so that only a client told to trust that file
+// reaches it, says in words on stderr where it listens and with which
+// profile and customer the client logs in, prints the line "bereit <port>
+// <catalogue port> <customer> <profile>" on stdout for the program that
+// started it, and serves until it is ended. With "--nur-profil" it starts no
+// server: it writes the profile for the demo server of the same folder that
 // runs already (its port from the folder's ports file), prints "kunde
-// <customer>" and ends.
+// <customer> <profile>" and ends.
 namespace {
 
 QJsonObject liesKatalog()
@@ -124,71 +126,110 @@ bool istDemoAdresse(const QString &adresse, const QString &server, quint16 letzt
            || (letzterPort > 0 && adresse == QStringLiteral("127.0.0.1:%1").arg(letzterPort));
 }
 
-// Writes the profile of the demo customer "--kunde" names (else of the one
-// last used, at first the first) for the ordering server at that address
-// into the client settings and returns the customer number it logs in as;
-// -1 with the reason on stderr when that fails. What the user chose in that
-// profile stays: its customer number (unless "--kunde" names another), and
-// a server address other than the demo server's own, that of this run or of
-// the last one (letzterPort), with its encryption.
-int schreibeProfil(const QStringList &argumente, const QString &server, quint16 letzterPort)
+// Writes the demo's profile for the ordering server at that address into
+// the client settings, so that the client logs in at once (it asks for the
+// profile when there are several), and returns it; a profile without a name
+// with the reason on stderr when that fails. The demo's profile is the one
+// the client used last, whatever the user named it in "Verbindungen…", with
+// what the user chose in it: its customer number, unless "--kunde" names
+// another, and a server address other than the demo server's own, that of
+// this run or of the last one (letzterPort), with its encryption. Only a
+// profile of the demo's own name follows the customer "--kunde" names to
+// that customer's demo profile; a name the user gave stays. Without a
+// profile used last (the first start, or it was deleted) it is the profile
+// of the customer "--kunde" names, else of the first. The other demo
+// customers' profiles go; profiles the user made in the demo stay.
+PelmoraClientSettings::Profil schreibeProfil(const QStringList &argumente, const QString &server,
+                                             quint16 letzterPort)
 {
     KordoSettings *settings = KordoSettings::instance();
     QString fehler;
-    // One profile, so the client logs in at once (it asks for the profile
-    // when there are several): the customer "--kunde" names, else the one
-    // last used, at first the first. The other customers' profiles go, so
-    // that the next run starts with the customer this one chose.
     const QList<DemoBestellServer::Kunde> kunden = DemoBestellServer::getKunden();
+    QStringList demoNamen;
+    for (int i = 0; i < kunden.size(); ++i)
+        demoNamen << profilName(kunden.at(i), i == 0);
     const int kundeArgument = argumente.indexOf(QStringLiteral("--kunde"));
     const QString gewuenscht = argumente.value(kundeArgument + 1);
-    int gewaehlt = -1;
+    int genannt = -1;
     for (int i = 0; i < kunden.size(); ++i) {
-        if (kundeArgument > 0 ? gewuenscht == QString::number(kunden.at(i).nummer)
-                              : settings->getGespeichertesProfil() == profilName(kunden.at(i), i == 0))
-            gewaehlt = i;
+        if (gewuenscht == QString::number(kunden.at(i).nummer))
+            genannt = i;
     }
-    if (kundeArgument > 0 && gewaehlt < 0) {
+    if (kundeArgument > 0 && genannt < 0) {
         QStringList nummern;
         for (const DemoBestellServer::Kunde &kunde : kunden)
             nummern << QString::number(kunde.nummer);
-        QTextStream(stderr) << "Die Demo kennt den Kunden \"" << gewuenscht << "\" nicht, nur "
+        QTextStream(stderr) << "The demo has no customer \"" << gewuenscht << "\", only "
                             << nummern.join(QStringLiteral(", ")) << Qt::endl;
-        return -1;
+        return {};
     }
-    gewaehlt = qMax(gewaehlt, 0);
-    // Profiles the user made in the demo stay.
-    QStringList demoProfile;
-    for (int i = 0; i < kunden.size(); ++i)
-        demoProfile << profilName(kunden.at(i), i == 0);
-    QList<PelmoraClientSettings::Profil> eigene;
-    for (const PelmoraClientSettings::Profil &profil : settings->getProfile()) {
-        if (!demoProfile.contains(profil.name))
-            eigene << profil;
+    const QList<PelmoraClientSettings::Profil> vorhanden = settings->getProfile();
+    const QString zuletzt = settings->getGespeichertesProfil();
+    PelmoraClientSettings::Profil demo;
+    for (const PelmoraClientSettings::Profil &profil : vorhanden) {
+        if (!zuletzt.isEmpty() && profil.name == zuletzt)
+            demo = profil;
     }
-    const DemoBestellServer::Kunde &kunde = kunden.at(gewaehlt);
+    if (!demo.name.isEmpty() && genannt >= 0 && demo.kundennummer != kunden.at(genannt).nummer
+        && demoNamen.contains(demo.name))
+        demo = PelmoraClientSettings::Profil();
+    if (demo.name.isEmpty()) {
+        // A deleted demo profile last used is written anew for its customer.
+        const int i = genannt >= 0 ? genannt : qMax(0, int(demoNamen.indexOf(zuletzt)));
+        demo = settings->getProfil(demoNamen.at(i));
+        if (genannt >= 0 || demo.kundennummer <= 0)
+            demo.kundennummer = kunden.at(i).nummer;
+    } else if (genannt >= 0) {
+        demo.kundennummer = kunden.at(genannt).nummer;
+    }
     // The password is written only when it is new or changed: one this
     // process cannot read now (the desktop's keyring locked, or out of its
     // reach) stays where it lies, reference and all.
-    PelmoraClientSettings::Profil demo = settings->getProfil(demoProfile.at(gewaehlt));
-    if (demo.passwortImSchluesselbund.isEmpty() || demo.passwortFehlt)
-        demo.passwort = kunde.passwort;
-    if (kundeArgument > 0 || demo.kundennummer <= 0)
-        demo.kundennummer = kunde.nummer;
+    if (demo.passwortImSchluesselbund.isEmpty() || demo.passwortFehlt) {
+        demo.passwort = kunden.first().passwort;
+        for (const DemoBestellServer::Kunde &kunde : kunden) {
+            if (kunde.nummer == demo.kundennummer)
+                demo.passwort = kunde.passwort;
+        }
+    }
     if (istDemoAdresse(demo.server, server, letzterPort)) {
         demo.server = server;
         demo.ssl = false;
         demo.zertifikat.clear();
+    }
+    QList<PelmoraClientSettings::Profil> eigene;
+    for (const PelmoraClientSettings::Profil &profil : vorhanden) {
+        if (!demoNamen.contains(profil.name) && profil.name != demo.name)
+            eigene << profil;
     }
     settings->removeAlleProfile(eigene + QList<PelmoraClientSettings::Profil>{ demo });
     for (const PelmoraClientSettings::Profil &profil : eigene)
         settings->setProfil(profil);
     if (!settings->setProfil(demo, &fehler)) {
         QTextStream(stderr) << fehler << Qt::endl;
-        return -1;
+        return {};
     }
-    settings->setAktuellesProfil(demoProfile.at(gewaehlt));
-    return demo.kundennummer;
+    settings->setAktuellesProfil(demo.name);
+    return demo;
+}
+
+// What the demo server says when it is ready, in words: where it listens,
+// and the profile and customer the client logs in with (through the address
+// the user set in that profile, when it is not the server's own).
+QString sagBereit(quint16 port, quint16 katalogPort, const PelmoraClientSettings::Profil &profil)
+{
+    const QString eigene = QStringLiteral("127.0.0.1:%1").arg(port);
+    QString text = QStringLiteral("Demo server (process %1) on %2, catalogue on 127.0.0.1:%3: the client logs in "
+                                  "with the profile \"%4\" as customer %5, password \"%6\"")
+                       .arg(QCoreApplication::applicationPid())
+                       .arg(eigene)
+                       .arg(katalogPort)
+                       .arg(profil.name)
+                       .arg(profil.kundennummer)
+                       .arg(profil.passwort.isEmpty() ? QStringLiteral("demo") : profil.passwort);
+    if (profil.server != eigene)
+        text += QStringLiteral(", through %1 (the address set in that profile)").arg(profil.server);
+    return text + QLatin1Char('.');
 }
 
 int beendenPipe[2];
@@ -233,14 +274,15 @@ int main(int argc, char **argv)
     if (argumente.contains(QStringLiteral("--nur-profil"))) {
         const quint16 port = liesPorts(QFileInfo(datenbank).absoluteDir().filePath(QStringLiteral("ports"))).value(0);
         if (port == 0) {
-            QTextStream(stderr) << "Der laufende Demo-Server hat keine Ports hinterlegt" << Qt::endl;
+            QTextStream(stderr) << "The running demo server left no ports in its folder" << Qt::endl;
             return 1;
         }
-        const int kunde = schreibeProfil(argumente, QStringLiteral("127.0.0.1:%1").arg(port), port);
-        if (kunde < 0)
+        const PelmoraClientSettings::Profil profil =
+            schreibeProfil(argumente, QStringLiteral("127.0.0.1:%1").arg(port), port);
+        if (profil.name.isEmpty())
             return 1;
         PelmoraClientSettings::getTzSettings()->sync();
-        QTextStream(stdout) << "kunde " << kunde << Qt::endl;
+        QTextStream(stdout) << "kunde " << profil.kundennummer << ' ' << profil.name << Qt::endl;
         return 0;
     }
     const QDir ordner = QFileInfo(datenbank).absoluteDir();
@@ -259,18 +301,18 @@ int main(int argc, char **argv)
     // The demo data again; the document numbers go on, as the client keeps
     // those of the documents it sent.
     if (argumente.contains(QStringLiteral("--neu")) && !bestellServer.setzeZurueck(&datenFehler)) {
-        QTextStream(stderr) << datenFehler << Qt::endl;
+        QTextStream(stderr) << "The demo data cannot be set back: " << datenFehler << Qt::endl;
         return 1;
     }
     if (!bestellServer.oeffne(&datenFehler)) {
-        QTextStream(stderr) << datenFehler << Qt::endl;
+        QTextStream(stderr) << "The demo's database cannot be opened: " << datenFehler << Qt::endl;
         return 1;
     }
 
     TestPelmoraServer server;
     bedieneMitDemo(server, bestellServer);
     if (!starteAuf(server, ports.value(0))) {
-        QTextStream(stderr) << "Der Demo-Server konnte auf 127.0.0.1 nicht starten" << Qt::endl;
+        QTextStream(stderr) << "The demo server could not listen on 127.0.0.1" << Qt::endl;
         return 1;
     }
 
@@ -278,7 +320,7 @@ int main(int argc, char **argv)
     TestTecDocKatalog::installieren(katalog, liesKatalog());
     behalteIdentitaet(katalog, ordner.filePath(QStringLiteral("katalog-identitaet.pem")));
     if (!starteAuf(katalog, ports.value(1))) {
-        QTextStream(stderr) << "Der Demo-Katalog konnte auf 127.0.0.1 nicht starten" << Qt::endl;
+        QTextStream(stderr) << "The demo's catalogue could not listen on 127.0.0.1" << Qt::endl;
         return 1;
     }
     // The demo's download server of the client update: the ordering server
@@ -287,21 +329,21 @@ int main(int argc, char **argv)
     TestTlsServer updates;
     behalteIdentitaet(updates, ordner.filePath(QStringLiteral("update-identitaet.pem")));
     if (!starteAuf(updates, ports.value(2))) {
-        QTextStream(stderr) << "Der Update-Dienst der Demo konnte auf 127.0.0.1 nicht starten" << Qt::endl;
+        QTextStream(stderr) << "The demo's update service could not listen on 127.0.0.1" << Qt::endl;
         return 1;
     }
     const int zertifikatArgument = argumente.indexOf(QStringLiteral("--zertifikat"));
     if (zertifikatArgument > 0
         && !schreibeZertifikat(argumente.value(zertifikatArgument + 1), katalog.zertifikat().getZertifikat().toPem())) {
-        QTextStream(stderr) << "Das Zertifikat des Demo-Katalogs konnte nicht geschrieben werden" << Qt::endl;
+        QTextStream(stderr) << "The demo catalogue's certificate could not be written" << Qt::endl;
         return 1;
     }
 
     Tz::writeDateiSicher(portDatei,
                          QStringLiteral("%1 %2 %3\n").arg(server.port()).arg(katalog.port()).arg(updates.port()).toLatin1());
 
-    const int kunde = schreibeProfil(argumente, server.serverText(), ports.value(0));
-    if (kunde < 0)
+    const PelmoraClientSettings::Profil profil = schreibeProfil(argumente, server.serverText(), ports.value(0));
+    if (profil.name.isEmpty())
         return 1;
     // The usage ping of the session start goes to the demo server too.
     PelmoraClientSettings::getTzSettings()->setString(QStringLiteral("Nutzungsmeldung/Server"),
@@ -322,6 +364,10 @@ int main(int argc, char **argv)
         std::signal(SIGINT, beiSignal);
     }
 
-    QTextStream(stdout) << "bereit " << server.port() << ' ' << katalog.port() << ' ' << kunde << Qt::endl;
+    // In words for the person who started it, and as one line for the
+    // program that started it.
+    QTextStream(stderr) << sagBereit(server.port(), katalog.port(), profil) << Qt::endl;
+    QTextStream(stdout) << "bereit " << server.port() << ' ' << katalog.port() << ' ' << profil.kundennummer << ' '
+                        << profil.name << Qt::endl;
     return app.exec();
 }

@@ -128,8 +128,10 @@ kordo_demo_server_allein() {
         exit 1
     fi
     # The catalogue's certificate goes where the demo's clients look for it.
-    echo "Demo server (process $$); Ctrl+C ends it." >&2
-    exec "$server" --zertifikat "$demohome/katalog-zertifikat.pem" "$@"
+    # The server says in words where it listens and as whom the client logs
+    # in; its line for a starting script stays off the terminal.
+    echo "The demo server alone, in the foreground (process $$); Ctrl+C ends it." >&2
+    exec "$server" --zertifikat "$demohome/katalog-zertifikat.pem" "$@" >/dev/null
 }
 
 # Starts the demo: the demo server $2, with the arguments up to "--", and
@@ -182,11 +184,14 @@ kordo_demo_starten() {
                  "scripts/run --demo ${serverargumente[*]} again." >&2
             exit 1
         fi
+        local profil="" wie=""
         if [ -n "$kunde" ]; then
-            "$server" --nur-profil --kunde "$kunde" >/dev/null || exit 1
+            profil="$("$server" --nur-profil --kunde "$kunde")" || exit 1
+            read -r _ kunde profil <<< "$profil"
+            wie=" with the profile \"$profil\" as customer $kunde"
         fi
         echo "The demo server of this demo ($demohome) already runs (process $laufend): the client" \
-             "joins it${kunde:+ as customer $kunde}; the server runs on after the client." >&2
+             "joins it$wie; the server runs on after the client." >&2
         kordo_demo_beitritt_merken
         kordo_demo_entsperren
         exec "$client" "$@"
@@ -197,12 +202,10 @@ kordo_demo_starten() {
     kordo_demo_server="$DEMO_PID"
     trap 'kill "$kordo_demo_server" 2>/dev/null || true; wait "$kordo_demo_server" 2>/dev/null || true' EXIT
     read -r -t 30 zeile <&"${DEMO[0]}" || true
+    # The server has said in words where it listens and as whom the client
+    # logs in.
     case "$zeile" in
-        bereit*)
-            local bestellport katalogport kunde
-            read -r _ bestellport katalogport kunde <<< "$zeile"
-            echo "Demo server (process $kordo_demo_server) on 127.0.0.1:$bestellport, customer $kunde," \
-                 "password demo; catalogue on 127.0.0.1:$katalogport" >&2 ;;
+        bereit*) ;;
         *) echo "The demo server did not start." >&2; exit 1 ;;
     esac
     kordo_demo_entsperren

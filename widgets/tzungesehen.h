@@ -21,7 +21,8 @@ class QWidget;
 // they neither answer it nor act in the window below. Keys that reach the
 // window they were typed for are its own. Of several open at once the one
 // made last decides. Keys without the X server's time (another platform)
-// are left as they come.
+// are left as they come. Test through an X server: tst_pelmorakordoxtasten
+// (keysTypedRightAfterF12).
 class TzUngesehen : public QObject, public QAbstractNativeEventFilter
 {
 public:

@@ -31,6 +31,11 @@ class QWindow;
 // field's keys, and what it changed in the window is undone. Whether a run
 // is a scan is told by isScan alone, wherever the run lands (the basket's
 // quantity cells ask it too, KordoMengenZelle): a code of digits is a code.
+// Tests: isScan's table without an X server, tst_tzvorauseingabe; keys as an
+// X server delivers them, tst_tzvorauseingabextasten and the windows of a
+// look-up, tst_widkordoartikelanfragextasten, tst_belegsuchenxtasten,
+// tst_widkordorueckgabenxtasten, tst_dlgtecdockatalogxtasten (each also
+// under a window manager, <name>_fenstermanager).
 //
 // What is typed ahead into a number field while its window still works on
 // the number typed before: a scanner types a number and Enter and the next

@@ -124,7 +124,11 @@ bool KordoWarenkorb::hasNichtPaketfaehig() const
 
 namespace {
 
-// What keeps a consignment from a charge, in the order of the checks.
+// What keeps a consignment from a charge, in the order of the checks (the
+// weight limit, 30 kg for the demo's parcel service; value; the kinds of
+// goods). Tests: tst_kordowarenkorbsummen (checkVersandart,
+// versandHindernisse), what the order dialog says of it
+// tst_dlgkordobestellensenden, the demo's weights tst_demobestellserver.
 enum VersandHindernis { Mindestwarenwert, Gewichtsgrenze, NurPaketfaehig, KeinGefahrgut, KeinSperrgut };
 
 QList<QPair<VersandHindernis, QString>> versandHindernisse(const WebZustellGebuehr &zustellGebuehr,

@@ -56,7 +56,11 @@ class PelmoraClientRequest;
 // is none of the documents this client knows to be its own (getEigene: the
 // answers of sends that came back, documents a record took, documents moved
 // to the customer by "Kunde wechseln…"). Otherwise the clerk is shown the
-// candidates (getKandidaten) and says which, if any, was the send.
+// candidates (getKandidaten) and says which, if any, was the send. Tests:
+// tst_kordoversandvermerk (entscheidung, ausgeschlossene) and, every road
+// that books against the demo server behind a relay that loses answers,
+// refuses connections or freezes (the records, the lines and the questions
+// at the next log-in), tst_versandrelais (wessenAuftrag, auftrag, ...).
 //
 // At the next start uebernimmUnterbrochene turns the records still under way
 // (the client died in the middle of a send) into records of unknown outcome

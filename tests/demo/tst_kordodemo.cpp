@@ -13,6 +13,7 @@
 #include "tecdoc/widgets/widtecdocartikelinfo.h"
 #include "tecdoc/widgets/widtecdocartikelliste.h"
 #include "tecdoc/widgets/widtecdocbaugruppen.h"
+#include "tests/support/demoprofil.h"
 #include "tests/support/widgeteingabe.h"
 #include "tests/support/testenv.h"
 #include "utils/tzprogram.h"
@@ -60,6 +61,8 @@ private slots:
     void neuVergibtKeineNummerZweimal();
     void dieWahlImProfilBleibt_data();
     void dieWahlImProfilBleibt();
+    void einUmbenanntesProfilBleibt_data();
+    void einUmbenanntesProfilBleibt();
 
 private:
     std::unique_ptr<TecDocConnector> connector() const;
@@ -631,6 +634,71 @@ void TestKordoDemo::dieWahlImProfilBleibt()
     }
     // The relay's row leaves its address for the next one: set back.
     client.setValue(QStringLiteral("Demo/Server"), QStringLiteral("127.0.0.1:") + m_wahlPort);
+}
+
+void TestKordoDemo::einUmbenanntesProfilBleibt_data()
+{
+    QTest::addColumn<QString>("neuerName"); // the demo's profile renamed to that; empty: deleted
+    QTest::addColumn<int>("kunde"); // the customer number set in the profile as it was renamed
+    QTest::addColumn<QStringList>("argumente"); // of the two starts after the change
+    QTest::addColumn<QString>("erwartetesProfil");
+    QTest::addColumn<int>("erwarteterKunde");
+
+    QTest::newRow("renamed, another customer chosen") << "Werkstatt Nord" << 4713 << QStringList() << "Werkstatt Nord"
+                                                      << 4713;
+    QTest::newRow("renamed only") << "Meine Demo" << 4711 << QStringList() << "Meine Demo" << 4711;
+    QTest::newRow("renamed, --kunde names another customer")
+        << "Werkstatt Nord" << 4713 << QStringList{ "--kunde", "4712" } << "Werkstatt Nord" << 4712;
+    QTest::newRow("a name of the demo's own given to another customer")
+        << "Demo Autohaus Tal" << 4713 << QStringList() << "Demo Autohaus Tal" << 4713;
+    QTest::newRow("deleted") << QString() << 0 << QStringList() << "Demo" << 4711;
+}
+
+// "Verbindungen…": the demo's profile renamed (and given another customer),
+// as the dialog stores it: the profile under its new name, the one used
+// last. The next two starts log in with that profile and its customer,
+// unless --kunde names another; no second profile of the demo's own comes
+// beside it, which made the client ask for a profile instead of logging in.
+// The server says so in words.
+void TestKordoDemo::einUmbenanntesProfilBleibt()
+{
+    QFETCH(QString, neuerName);
+    QFETCH(int, kunde);
+    QFETCH(QStringList, argumente);
+    QFETCH(QString, erwartetesProfil);
+    QFETCH(int, erwarteterKunde);
+
+    QTemporaryDir ordner;
+    QVERIFY(ordner.isValid());
+    const QString einstellungen = ordner.filePath(QStringLiteral("XDG_CONFIG_HOME/Vellgrund/PelmoraKordo.conf"));
+    {
+        QProcess erste;
+        QCOMPARE(starteDemo(erste, ordner.path(), {}).value(3), QStringLiteral("4711"));
+        beende(erste);
+    }
+    QVERIFY(DemoProfil::benenneUm(einstellungen, neuerName, kunde));
+
+    for (int start = 0; start < 2; ++start) {
+        QProcess demo;
+        const QStringList bereit = starteDemo(demo, ordner.path(), argumente);
+        QCOMPARE(bereit.value(0), QStringLiteral("bereit"));
+        beende(demo);
+        QSettings client(einstellungen, QSettings::IniFormat);
+        QCOMPARE(client.value(QStringLiteral("Profile")).toString(), erwartetesProfil);
+        client.beginGroup(QStringLiteral("Profiles"));
+        QCOMPARE(client.childGroups(), QStringList{ erwartetesProfil });
+        QCOMPARE(client.value(erwartetesProfil + QStringLiteral("/Kundennummer")).toInt(), erwarteterKunde);
+        QCOMPARE(client.value(erwartetesProfil + QStringLiteral("/Server")).toString(),
+                 QStringLiteral("127.0.0.1:") + bereit.value(1));
+        QCOMPARE(bereit.value(3), QString::number(erwarteterKunde));
+        QCOMPARE(bereit.mid(4).join(QLatin1Char(' ')), erwartetesProfil);
+        const QString worte = QString::fromUtf8(demo.readAllStandardError());
+        QVERIFY2(worte.contains(QStringLiteral("on 127.0.0.1:%1, catalogue on 127.0.0.1:%2: the client logs in with "
+                                               "the profile \"%3\" as customer %4, password \"demo\".")
+                                    .arg(bereit.value(1), bereit.value(2), erwartetesProfil)
+                                    .arg(erwarteterKunde)),
+                 qPrintable(worte));
+    }
 }
 
 QTEST_MAIN(TestKordoDemo)

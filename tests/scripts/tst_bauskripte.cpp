@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+
 #include <sys/stat.h>
 
 // scripts/build, scripts/test and scripts/fuzz as a newcomer calls them: what
@@ -40,6 +42,10 @@ private slots:
     void unchangedStartDoesNotWait();
     void databaseTestsCarryTheLabel();
     void setupPackageLinksTheBuildsCopies();
+    void saysWhatItCostsBeforeItStarts_data();
+    void saysWhatItCostsBeforeItStarts();
+    void fuzzEndsItsHarnessesWithIt_data();
+    void fuzzEndsItsHarnessesWithIt();
 
 private:
     QProcessEnvironment umgebung(const QString &name) const;
@@ -59,8 +65,8 @@ private:
     static void wartetGesagt(QProcess &bau);
     static bool schreibe(const QString &pfad, const QByteArray &inhalt, bool ausfuehrbar);
     // scripts/setup-paket with the build folder and the package folder: its
-    // exit code, -1 when it did not end.
-    int legePaketAn(const QString &build, const QString &paket);
+    // exit code, -1 when it did not end; what it said, in meldung.
+    int legePaketAn(const QString &build, const QString &paket, QString *meldung = nullptr);
 
     std::unique_ptr<QTemporaryDir> m_ordner;
     QString m_kopie;
@@ -85,7 +91,7 @@ void TestBauSkripte::init()
     QVERIFY(QDir().mkpath(m_kopie + QStringLiteral("/scripts")));
     QVERIFY(QDir().mkpath(m_ordner->filePath(QStringLiteral("bin"))));
     QVERIFY(schreibe(m_ordner->filePath(QStringLiteral("pakete")), "", false));
-    for (const char *skript : { "build", "test", "fuzz", "measure-build", "bausperre.sh", "sanitize.sh" }) {
+    for (const char *skript : { "build", "test", "fuzz", "measure-build", "bausperre.sh", "sanitize.sh", "kosten.sh" }) {
         const QString name = QString::fromLatin1(skript);
         QVERIFY2(QFile::copy(TestEnv::sourceDir() + QStringLiteral("/scripts/") + name,
                              m_kopie + QStringLiteral("/scripts/") + name),
@@ -115,6 +121,7 @@ void TestBauSkripte::init()
                      "    echo \"pruefe $KORDO_NAME\" >>\"$KORDO_PROTOKOLL\"\n"
                      "elif [ \"$1\" = --build ]; then\n"
                      "    echo \"start $KORDO_NAME $*\" >>\"$KORDO_PROTOKOLL\"\n"
+                     "    echo \"(ninja runs)\" >&2\n"
                      "    if [ -n \"${KORDO_HALT:-}\" ]; then read -r _ <\"$KORDO_HALT\"; fi\n"
                      "    echo \"ende $KORDO_NAME\" >>\"$KORDO_PROTOKOLL\"\n"
                      "    ordner=\"$2\"\n"
@@ -137,6 +144,12 @@ void TestBauSkripte::init()
                      "    while [ $# -gt 0 ] && [ \"$1\" != -B ]; do shift; done\n"
                      "    mkdir -p \"$2\" && touch \"$2/CMakeCache.txt\" \"$2/build.ninja\"\n"
                      "fi\n",
+                     true));
+    // ninja's dry run (-n) answers with the steps KORDO_NINJA_PLAN names, one
+    // a line as ninja prints them, or with nothing to do.
+    QVERIFY(schreibe(m_ordner->filePath(QStringLiteral("bin/ninja")),
+                     "#!/bin/bash\n"
+                     "if [ -s \"${KORDO_NINJA_PLAN:-}\" ]; then cat \"$KORDO_NINJA_PLAN\"; else echo 'ninja: no work to do.'; fi\n",
                      true));
     // ctest -N lists the tests the arguments select from five, of which
     // db_dbpool carries the label "postgres"; a run is written down.
@@ -161,6 +174,7 @@ void TestBauSkripte::init()
                      "    echo \"Total Tests: $n\"\n"
                      "else\n"
                      "    echo \"ctest $*\" >>\"$KORDO_PROTOKOLL\"\n"
+                     "    echo \"(ctest runs)\" >&2\n"
                      "fi\n",
                      true));
 }
@@ -703,7 +717,7 @@ void TestBauSkripte::databaseTestsCarryTheLabel()
         QVERIFY2(mitEtikett.contains(name), qPrintable(name + QStringLiteral(" uses the database without the label")));
 }
 
-int TestBauSkripte::legePaketAn(const QString &build, const QString &paket)
+int TestBauSkripte::legePaketAn(const QString &build, const QString &paket, QString *meldung)
 {
     QProcess skript;
     QProcessEnvironment env = TestEnv::kindUmgebung();
@@ -712,6 +726,8 @@ int TestBauSkripte::legePaketAn(const QString &build, const QString &paket)
     skript.start(m_kopie + QStringLiteral("/scripts/setup-paket"), { build, paket });
     if (!skript.waitForFinished(60000))
         return -1;
+    if (meldung)
+        *meldung = QString::fromUtf8(skript.readAllStandardError());
     return skript.exitStatus() == QProcess::NormalExit ? skript.exitCode() : -1;
 }
 
@@ -745,8 +761,19 @@ void TestBauSkripte::setupPackageLinksTheBuildsCopies()
 
     const QString a = m_ordner->filePath(QStringLiteral("a"));
     const QString b = m_ordner->filePath(QStringLiteral("b"));
-    QCOMPARE(legePaketAn(build, a), 0);
-    QCOMPARE(legePaketAn(build, b), 0);
+    // Each says first what it lays out and about how long that takes.
+    QString meldung;
+    QCOMPARE(legePaketAn(build, a, &meldung), 0);
+    QVERIFY2(meldung.startsWith(QStringLiteral("scripts/setup-paket: copying the build's programs, data, images and "
+                                               "translations (56 MB in some 2,800 files) into %1/setup-paket, once for "
+                                               "this build: about 1 s")
+                                    .arg(build)),
+             qPrintable(meldung));
+    QCOMPARE(legePaketAn(build, b, &meldung), 0);
+    QVERIFY2(meldung.startsWith(QStringLiteral("scripts/setup-paket: laying out the trial package in %1 with links to "
+                                               "the build's copies in %2/setup-paket: about 0.1 s")
+                                    .arg(b, build)),
+             qPrintable(meldung));
     for (const char *datei : { "Setup/bin/setup", "PelmoraKordo/bin/uninstall", "PelmoraKordo/bin/pelmorakordo",
                                "PelmoraKordo/bin/translations/kordo_de.qm", "Setup/bin/translations/kordo_de.qm",
                                "PelmoraKordo/data/codecs/iso-3166-1.csv", "PelmoraKordo/images_qt5/16x16/ok.png" }) {
@@ -775,6 +802,175 @@ void TestBauSkripte::setupPackageLinksTheBuildsCopies()
     QCOMPARE(inhalt(d + QStringLiteral("/PelmoraKordo/data/codecs/iso-3166-1.csv")), QByteArray("DE\n"));
     QCOMPARE(inhalt(d + QStringLiteral("/PelmoraKordo/bin/pelmorakordo")), QByteArray("pelmorakordo 22\n"));
     QVERIFY(!QFileInfo::exists(d + QStringLiteral("/PostgreSQL")));
+}
+
+void TestBauSkripte::saysWhatItCostsBeforeItStarts_data()
+{
+    QTest::addColumn<QString>("skript");
+    QTest::addColumn<QStringList>("argumente");
+    QTest::addColumn<QStringList>("plan"); // the steps ninja has to run, as its dry run prints them
+    QTest::addColumn<QString>("kosten"); // ctest's times of the tests' last runs in the build folder
+    QTest::addColumn<QStringList>("erwartet"); // said on stderr, in this order, before what ends it
+    QTest::addColumn<QString>("davor"); // what the texts come before
+
+    // Forty unity groups of the libraries, one test program, the tests'
+    // precompiled header, three links and six other steps: (40 × 7 + 2 +
+    // 10) CPU-s of compiles, 3 × 0.15 + 6 × 0.2 of the rest, 294 CPU-s; a
+    // third of that with three jobs.
+    QStringList plan;
+    for (int i = 0; i < 40; ++i)
+        plan << QStringLiteral("[%1/51] Building CXX object CMakeFiles/tzutils.dir/Unity/unity_%1_cxx.cxx.o").arg(i + 1);
+    plan << "[41/51] Building CXX object tests/CMakeFiles/kordotestpch.dir/cmake_pch.hxx.pch"
+         << "[42/51] Building CXX object tests/CMakeFiles/tst_utils_menge.dir/utils/tst_menge.cpp.o"
+         << "[43/51] Linking CXX static library libtzutils.a"
+         << "[44/51] Linking CXX shared library tests/lib/libkordotestsupport.so"
+         << "[45/51] Linking CXX executable tests/bin/tst_utils_menge";
+    for (int i = 46; i <= 51; ++i)
+        plan << QStringLiteral("[%1/51] Automatic MOC and UIC for target tzutils").arg(i);
+    const QString steps = QStringLiteral(
+        "ninja has 51 steps to run in %1 for %2 (41 compiles of the programs and libraries, 1 of test programs, 3 links, "
+        "6 others).");
+    QTest::newRow("scripts/build of one test program and its libraries")
+        << "build" << QStringList{ "tst_utils_menge" } << plan << QString()
+        << QStringList{ "scripts/build: " + steps.arg("build", "tst_utils_menge"),
+                        "About 5 min of CPU if ccache holds none of it, some 2 min with 3 jobs on an otherwise idle "
+                        "machine" }
+        << "(ninja runs)";
+    // The sanitizers' compiles take 2.1 times as long: 615 CPU-s.
+    QTest::newRow("the same with the sanitizers, in their own folder")
+        << "build" << QStringList{ "--sanitize", "tst_utils_menge" } << plan << QString()
+        << QStringList{ "scripts/build: " + steps.arg("build-sanitize", "tst_utils_menge"),
+                        "About 10 min of CPU if ccache holds none of it, some 3 min with 3 jobs" }
+        << "(ninja runs)";
+    QTest::newRow("scripts/measure-build: everything, ccache off, then every test")
+        << "measure-build" << QStringList() << plan << QString()
+        << QStringList{ "scripts/measure-build: a cold build of everything in",
+                        "scripts/measure-build: ninja has 51 steps to run in", "of CPU (ccache is off), some 2 min with 3 jobs",
+                        "Running 5 tests, up to 3 at once: about 5 s (by typical times" }
+        << "cold build wall:";
+    // Two tests whose last runs took 40 and 50 s, two at once: the longer.
+    QTest::newRow("scripts/test -R utils_, by the times of their last runs")
+        << "test" << QStringList{ "-R", "utils_" } << QStringList() << "utils_menge 3 40\nutils_tzzahl 1 50\n---\n"
+        << QStringList{ "Running 2 tests, up to 2 at once: about 50 s (by the times of their last runs in this "
+                        "folder)",
+                        "A test's time limit (300 s, 900 s with the sanitizers) is no estimate." }
+        << "(ctest runs)";
+    // Five tests of about 2 s each, three at once; one known of them.
+    QTest::newRow("scripts/test, one test's last run known")
+        << "test" << QStringList() << plan << "client_kordositzung 2 3.5\n"
+        << QStringList{ "scripts/build: " + steps.arg("build", "everything"),
+                        "Running 5 tests, up to 3 at once: about 5 s (by the last runs of 1 of them in this folder "
+                        "and typical times for the others)" }
+        << "(ctest runs)";
+    // Under the sanitizers, the typical times two and a half times.
+    QTest::newRow("scripts/test --sanitize -R utils_menge, built")
+        << "test" << QStringList{ "--sanitize", "-R", "utils_menge" } << QStringList() << QString()
+        << QStringList{ "Running 1 test, up to 1 at once: about 5 s (by typical times" } << "(ctest runs)";
+    // Two harnesses of 30 s, two at once: 33 s with their starts.
+    QTest::newRow("scripts/fuzz 30 with two harnesses")
+        << "fuzz" << QStringList{ "30", "fuzz_dateicsv", "fuzz_message" } << plan << QString()
+        << QStringList{ "scripts/fuzz: " + steps.arg("build-fuzz", "fuzz_dateicsv fuzz_message"),
+                        "(ninja runs)", "scripts/fuzz: running 2 harnesses for 30 s each, 2 at once: about 35 s" }
+        << "harness";
+    QTest::newRow("nothing to build: no word of ninja's steps")
+        << "build" << QStringList{ "tst_utils_menge" } << QStringList() << QString() << QStringList{ "(ninja runs)" }
+        << QString();
+}
+
+// A developer learns before a command builds or runs anything what it is
+// about to do and about how long that takes (scripts/test --sanitize said
+// "half a minute or so" and took 12 minutes; scripts/fuzz said nothing for
+// 9): ninja's steps counted by kind, the tests by their last runs.
+void TestBauSkripte::saysWhatItCostsBeforeItStarts()
+{
+    QFETCH(QString, skript);
+    QFETCH(QStringList, argumente);
+    QFETCH(QStringList, plan);
+    QFETCH(QString, kosten);
+    QFETCH(QStringList, erwartet);
+    QFETCH(QString, davor);
+
+    const QString planDatei = m_ordner->filePath(QStringLiteral("plan"));
+    QVERIFY(schreibe(planDatei, plan.isEmpty() ? QByteArray() : (plan.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(),
+                     false));
+    if (!kosten.isEmpty()) {
+        const QString ordner = m_kopie + (argumente.contains(QStringLiteral("--sanitize")) ? QStringLiteral("/build-sanitize")
+                                                                                          : QStringLiteral("/build"));
+        QVERIFY(QDir().mkpath(ordner + QStringLiteral("/Testing/Temporary")));
+        QVERIFY(schreibe(ordner + QStringLiteral("/Testing/Temporary/CTestCostData.txt"), kosten.toUtf8(), false));
+    }
+    QProcess lauf;
+    QProcessEnvironment env = umgebung(QStringLiteral("-"));
+    env.insert(QStringLiteral("KORDO_NINJA_PLAN"), planDatei);
+    lauf.setProcessEnvironment(env);
+    lauf.setWorkingDirectory(m_kopie);
+    // What it wrote on either channel, in the order written.
+    lauf.setProcessChannelMode(QProcess::MergedChannels);
+    lauf.start(m_kopie + QStringLiteral("/scripts/") + skript, argumente);
+    QVERIFY(lauf.waitForFinished(60000));
+    const QString ausgabe = QString::fromUtf8(lauf.readAll());
+    QVERIFY2(lauf.exitCode() == 0 || skript == QLatin1String("fuzz"), qPrintable(ausgabe));
+    int stelle = 0;
+    for (const QString &text : qAsConst(erwartet)) {
+        const int gefunden = ausgabe.indexOf(text, stelle);
+        QVERIFY2(gefunden >= 0, qPrintable(QStringLiteral("\"%1\" not (in its order) in:\n%2").arg(text, ausgabe)));
+        stelle = gefunden + int(text.size());
+    }
+    if (!davor.isEmpty())
+        QVERIFY2(ausgabe.indexOf(davor, stelle) >= 0, qPrintable(QStringLiteral("not before \"%1\":\n%2").arg(davor, ausgabe)));
+    if (plan.isEmpty())
+        QVERIFY2(!ausgabe.contains(QStringLiteral("ninja has")), qPrintable(ausgabe));
+}
+
+void TestBauSkripte::fuzzEndsItsHarnessesWithIt_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("kill") << int(SIGTERM);
+    QTest::newRow("Ctrl+C") << int(SIGINT);
+    QTest::newRow("the terminal closed") << int(SIGHUP);
+}
+
+// scripts/fuzz ended while a harness runs (its 60 s of a run ahead): the
+// harness ends with it and its private home goes; it ran on alone before.
+void TestBauSkripte::fuzzEndsItsHarnessesWithIt()
+{
+    QFETCH(int, signal);
+    // The harness notes its process and its home, and runs until ended.
+    QVERIFY(QDir().mkpath(m_kopie + QStringLiteral("/build-fuzz/fuzz")));
+    QVERIFY(schreibe(m_kopie + QStringLiteral("/build-fuzz/fuzz/fuzz_dateicsv"),
+                     "#!/bin/bash\necho \"$$ $HOME\" >\"$KORDO_HARNESS.neu\"\nmv \"$KORDO_HARNESS.neu\" \"$KORDO_HARNESS\"\n"
+                     "exec sleep 60\n",
+                     true));
+    const QString notiz = m_ordner->filePath(QStringLiteral("harness"));
+    QProcess fuzz;
+    QProcessEnvironment env = umgebung(QStringLiteral("-"));
+    env.insert(QStringLiteral("KORDO_HARNESS"), notiz);
+    fuzz.setProcessEnvironment(env);
+    fuzz.setWorkingDirectory(m_kopie);
+    fuzz.start(m_kopie + QStringLiteral("/scripts/fuzz"), { QStringLiteral("60"), QStringLiteral("fuzz_dateicsv") });
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(notiz) || fuzz.state() == QProcess::NotRunning, 30000);
+    QFile datei(notiz);
+    QVERIFY2(datei.open(QIODevice::ReadOnly), fuzz.readAllStandardError().constData());
+    const QStringList harness = QString::fromUtf8(datei.readAll()).trimmed().split(QLatin1Char(' '));
+    const qint64 pid = harness.value(0).toLongLong();
+    QVERIFY(pid > 0 && QFileInfo(harness.value(1)).isDir());
+    const auto laeuft = [pid]() {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray text = stat.readAll();
+        return text.mid(text.lastIndexOf(')') + 2, 1) != "Z";
+    };
+    struct Aufraeumen
+    {
+        qint64 pid;
+        ~Aufraeumen() { ::kill(pid_t(pid), SIGKILL); }
+    } aufraeumen{ pid };
+
+    QCOMPARE(::kill(pid_t(fuzz.processId()), signal), 0);
+    QVERIFY(fuzz.waitForFinished(30000));
+    QTRY_VERIFY2_WITH_TIMEOUT(!laeuft(), "the harness runs on", 10000);
+    QVERIFY2(!QFileInfo::exists(harness.value(1)), qPrintable(harness.value(1)));
 }
 
 QTEST_GUILESS_MAIN(TestBauSkripte)

@@ -1,6 +1,8 @@
+#include "tests/support/demoprofil.h"
 #include "tests/support/testenv.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -31,6 +33,8 @@ private slots:
     void aRunningServerIsJoined_data();
     void aRunningServerIsJoined();
     void aStartWhileTheServerEndsWaitsForIt();
+    void aRenamedProfileStaysAcrossStarts_data();
+    void aRenamedProfileStaysAcrossStarts();
 
 private:
     // The environment after sourcing the script in a shell with the given one.
@@ -243,6 +247,45 @@ QList<qint64> prozesse(const QString &programm, const QString &home)
     return liste;
 }
 
+// The demo folder of a test as scripts/run --demo uses it (KORDO_DEMO_HOME):
+// the folder, its home, a program standing in for the client there (a copy
+// of the one given: /bin/sleep waits as long as told, /bin/true ends at
+// once), the built demo server, and the environment the scripts see.
+struct DemoOrdner
+{
+    explicit DemoOrdner(const QString &stellvertreter)
+        : env(TestEnv::kindUmgebung())
+    {
+        const QString demo = QDir(ordner.path()).canonicalPath();
+        pfade = { demo, demo + QStringLiteral("/home"), demo + QStringLiteral("/pelmorakordo"),
+                  TestEnv::binaryDir() + QStringLiteral("/bin/kordodemo") };
+        bereit = ordner.isValid() && QFile::copy(stellvertreter, pfade.client) && QFile::exists(pfade.server);
+        env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
+        env.insert(QStringLiteral("HOME"), demo);
+        env.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
+        env.insert(QStringLiteral("KORDO_DEMO_HOME"), demo);
+    }
+    // Whatever the test finds, no client or server of its demo outlives it.
+    ~DemoOrdner()
+    {
+        for (const QString &programm : { pfade.client, pfade.server }) {
+            for (const qint64 pid : prozesse(programm, pfade.home))
+                ::kill(pid_t(pid), SIGKILL);
+        }
+    }
+
+    QTemporaryDir ordner;
+    struct
+    {
+        QString demo;
+        QString home;
+        QString client;
+        QString server;
+    } pfade;
+    QProcessEnvironment env;
+    bool bereit = false;
+};
+
 struct Datei
 {
     QByteArray inhalt;
@@ -266,35 +309,13 @@ Datei lies(const QString &pfad)
 // one. The first server runs on and still answers.
 void TestDemoUmgebung::secondStartOnlyHandsOver()
 {
-    QTemporaryDir ordner;
-    QVERIFY(ordner.isValid());
-    const QString demo = QDir(ordner.path()).canonicalPath();
-    const QString home = demo + QStringLiteral("/home");
     // A program standing in for the client: it only waits as long as told.
-    const QString client = demo + QStringLiteral("/pelmorakordo");
-    QVERIFY(QFile::copy(QStringLiteral("/bin/sleep"), client));
-    const QString server = TestEnv::binaryDir() + QStringLiteral("/bin/kordodemo");
-    QVERIFY2(QFile::exists(server), qPrintable(server + QStringLiteral(" is not built")));
+    const DemoOrdner ordner(QStringLiteral("/bin/sleep"));
+    QVERIFY2(ordner.bereit, qPrintable(ordner.pfade.server + QStringLiteral(" is not built, or no folder made")));
+    const QString demo = ordner.pfade.demo, home = ordner.pfade.home;
+    const QString client = ordner.pfade.client, server = ordner.pfade.server;
 
-    // Whatever the test finds, no client or server of its demo outlives it.
-    struct Aufraeumen
-    {
-        QStringList programme;
-        QString home;
-        ~Aufraeumen()
-        {
-            for (const QString &programm : programme) {
-                for (const qint64 pid : prozesse(programm, home))
-                    ::kill(pid_t(pid), SIGKILL);
-            }
-        }
-    } aufraeumen{ { client, server }, home };
-
-    QProcessEnvironment env = TestEnv::kindUmgebung();
-    env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
-    env.insert(QStringLiteral("HOME"), demo);
-    env.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
-    env.insert(QStringLiteral("KORDO_DEMO_HOME"), demo);
+    const QProcessEnvironment env = ordner.env;
     const auto starte = [&](QProcess &shell, const QString &warten, const QStringList &serverArgumente = {}) {
         shell.setProcessEnvironment(env);
         shell.setWorkingDirectory(TestEnv::sourceDir());
@@ -361,10 +382,11 @@ void TestDemoUmgebung::aRunningServerIsJoined_data()
     QTest::addColumn<int>("kunde");
 
     QTest::newRow("the customer it has") << QStringList() << 0 << "the client joins it; the server runs on" << 4711;
-    QTest::newRow("another customer") << QStringList{ "--kunde", "4713" } << 0
-                                      << "the client joins it as customer 4713; the server runs on" << 4713;
+    QTest::newRow("another customer")
+        << QStringList{ "--kunde", "4713" } << 0
+        << "the client joins it with the profile \"Demo Werkstatt Nord\" as customer 4713; the server runs on" << 4713;
     QTest::newRow("an unknown customer") << QStringList{ "--kunde", "9999" } << 1
-                                         << "Die Demo kennt den Kunden \"9999\" nicht" << 4711;
+                                         << "The demo has no customer \"9999\", only 4711, 4712, 4713" << 4711;
     QTest::newRow("the demo data again") << QStringList{ "--neu" } << 1
                                          << "To start from the demo data, end it (kill " << 4711;
 }
@@ -382,20 +404,12 @@ void TestDemoUmgebung::aRunningServerIsJoined()
     QFETCH(QString, meldung);
     QFETCH(int, kunde);
 
-    QTemporaryDir ordner;
-    QVERIFY(ordner.isValid());
-    const QString demo = QDir(ordner.path()).canonicalPath();
-    const QString home = demo + QStringLiteral("/home");
-    const QString client = demo + QStringLiteral("/pelmorakordo");
-    QVERIFY(QFile::copy(QStringLiteral("/bin/true"), client));
-    const QString server = TestEnv::binaryDir() + QStringLiteral("/bin/kordodemo");
-    QVERIFY2(QFile::exists(server), qPrintable(server + QStringLiteral(" is not built")));
+    const DemoOrdner ordner(QStringLiteral("/bin/true"));
+    QVERIFY2(ordner.bereit, qPrintable(ordner.pfade.server + QStringLiteral(" is not built, or no folder made")));
+    const QString demo = ordner.pfade.demo, home = ordner.pfade.home;
+    const QString client = ordner.pfade.client, server = ordner.pfade.server;
 
-    QProcessEnvironment env = TestEnv::kindUmgebung();
-    env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
-    env.insert(QStringLiteral("HOME"), demo);
-    env.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
-    env.insert(QStringLiteral("KORDO_DEMO_HOME"), demo);
+    const QProcessEnvironment env = ordner.env;
 
     // The server alone, as scripts/run --demo-server starts it.
     QProcess allein;
@@ -415,8 +429,17 @@ void TestDemoUmgebung::aRunningServerIsJoined()
             prozess.waitForFinished();
         }
     } beenden{ allein };
-    QTRY_VERIFY_WITH_TIMEOUT(allein.canReadLine(), 60000);
-    QVERIFY(allein.readLine().startsWith("bereit "));
+    // It says in words where it listens and as whom the client logs in;
+    // its line for a starting script stays off the terminal.
+    QString worte;
+    QTRY_VERIFY_WITH_TIMEOUT((worte += QString::fromUtf8(allein.readAllStandardError()))
+                                     .contains(QStringLiteral("password \"demo\""))
+                                 || allein.bytesAvailable() > 0,
+                             60000);
+    QVERIFY2(worte.contains(QStringLiteral("as customer 4711, password \"demo\".")), qPrintable(worte));
+    QVERIFY2(worte.contains(QStringLiteral("Demo server (process %1) on 127.0.0.1:").arg(allein.processId())),
+             qPrintable(worte));
+    QCOMPARE(allein.readAllStandardOutput(), QByteArray());
     const QList<qint64> vorher = prozesse(server, home);
     QCOMPARE(vorher, QList<qint64>{ allein.processId() });
     const QString ports = demo + QStringLiteral("/data/kordo-demo/ports");
@@ -497,38 +520,25 @@ bool wartetAufSignal(qint64 pid, int signal)
 // as long to end as the test wants: it is stopped while its end is due.
 void TestDemoUmgebung::aStartWhileTheServerEndsWaitsForIt()
 {
-    QTemporaryDir ordner;
-    QVERIFY(ordner.isValid());
-    const QString demo = QDir(ordner.path()).canonicalPath();
-    const QString home = demo + QStringLiteral("/home");
     // A program standing in for the client: it only waits.
-    const QString client = demo + QStringLiteral("/pelmorakordo");
-    QVERIFY(QFile::copy(QStringLiteral("/bin/sleep"), client));
-    const QString server = TestEnv::binaryDir() + QStringLiteral("/bin/kordodemo");
-    QVERIFY2(QFile::exists(server), qPrintable(server + QStringLiteral(" is not built")));
+    const DemoOrdner ordner(QStringLiteral("/bin/sleep"));
+    QVERIFY2(ordner.bereit, qPrintable(ordner.pfade.server + QStringLiteral(" is not built, or no folder made")));
+    const QString demo = ordner.pfade.demo, home = ordner.pfade.home;
+    const QString client = ordner.pfade.client, server = ordner.pfade.server;
 
+    // A server the test stopped goes on before the folder's end kills it.
     QList<qint64> angehalten;
-    struct Aufraeumen
+    struct Fortsetzen
     {
-        QStringList programme;
-        QString home;
         QList<qint64> &angehalten;
-        ~Aufraeumen()
+        ~Fortsetzen()
         {
             for (const qint64 pid : angehalten)
                 ::kill(pid_t(pid), SIGCONT);
-            for (const QString &programm : programme) {
-                for (const qint64 pid : prozesse(programm, home))
-                    ::kill(pid_t(pid), SIGKILL);
-            }
         }
-    } aufraeumen{ { client, server }, home, angehalten };
+    } fortsetzen{ angehalten };
 
-    QProcessEnvironment env = TestEnv::kindUmgebung();
-    env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
-    env.insert(QStringLiteral("HOME"), demo);
-    env.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
-    env.insert(QStringLiteral("KORDO_DEMO_HOME"), demo);
+    const QProcessEnvironment env = ordner.env;
     const auto starte = [&](QProcess &shell) {
         shell.setProcessEnvironment(env);
         shell.setWorkingDirectory(TestEnv::sourceDir());
@@ -584,6 +594,87 @@ void TestDemoUmgebung::aStartWhileTheServerEndsWaitsForIt()
     for (const qint64 pid : prozesse(client, home))
         QVERIFY(::kill(pid_t(pid), SIGTERM) == 0);
     QVERIFY(zweiter.waitForFinished(30000));
+    QTRY_VERIFY_WITH_TIMEOUT(prozesse(server, home).isEmpty(), 30000);
+}
+
+void TestDemoUmgebung::aRenamedProfileStaysAcrossStarts_data()
+{
+    QTest::addColumn<bool>("nurServer");
+    QTest::newRow("scripts/run --demo") << false;
+    QTest::newRow("scripts/run --demo-server") << true;
+}
+
+// The demo's profile renamed and given another customer in "Verbindungen…":
+// the next two starts of the demo, or of its server alone, log in with that
+// profile and its customer, one profile only, and say so in words (they said
+// "customer 4711" and wrote the first demo profile beside it, and the client
+// asked which of two to log in with).
+void TestDemoUmgebung::aRenamedProfileStaysAcrossStarts()
+{
+    QFETCH(bool, nurServer);
+    const DemoOrdner ordner(QStringLiteral("/bin/true"));
+    QVERIFY2(ordner.bereit, qPrintable(ordner.pfade.server + QStringLiteral(" is not built, or no folder made")));
+    const QString demo = ordner.pfade.demo, home = ordner.pfade.home;
+    const QString client = ordner.pfade.client, server = ordner.pfade.server;
+
+    const QProcessEnvironment env = ordner.env;
+    // One start: what it said in words, and what it wrote on stdout.
+    const auto starte = [&](QString &worte, QByteArray &ausgabe) {
+        QProcess shell;
+        shell.setProcessEnvironment(env);
+        shell.setWorkingDirectory(TestEnv::sourceDir());
+        if (nurServer)
+            shell.start(QStringLiteral("bash"),
+                        { QStringLiteral("-c"),
+                          QStringLiteral(". scripts/demo-umgebung.sh && kordo_demo_server_allein \"$1\""),
+                          QStringLiteral("bash"), server });
+        else
+            shell.start(QStringLiteral("bash"),
+                        { QStringLiteral("-c"), QStringLiteral(". scripts/demo-umgebung.sh && kordo_demo_starten \"$@\""),
+                          QStringLiteral("bash"), client, server, QStringLiteral("--") });
+        QElapsedTimer uhr;
+        uhr.start();
+        // Until it has said where it listens, or written its line for a
+        // starting script.
+        while (!worte.contains(QStringLiteral("password \"demo\"")) && shell.bytesAvailable() == 0
+               && shell.state() != QProcess::NotRunning && uhr.elapsed() < 60000) {
+            shell.waitForReadyRead(200);
+            worte += QString::fromUtf8(shell.readAllStandardError());
+        }
+        // The server alone runs until it is ended; the demo ends with its
+        // client, which ends at once here.
+        if (nurServer)
+            shell.terminate();
+        if (!shell.waitForFinished(30000))
+            shell.kill();
+        shell.waitForFinished();
+        worte += QString::fromUtf8(shell.readAllStandardError());
+        ausgabe = shell.readAllStandardOutput();
+    };
+
+    QString worte;
+    QByteArray ausgabe;
+    starte(worte, ausgabe);
+    QVERIFY2(worte.contains(QStringLiteral("the client logs in with the profile \"Demo\" as customer 4711")),
+             qPrintable(worte));
+    const QString einstellungen = demo + QStringLiteral("/config/Vellgrund/PelmoraKordo.conf");
+    QVERIFY(DemoProfil::benenneUm(einstellungen, QStringLiteral("Werkstatt Nord"), 4713));
+
+    for (int start = 0; start < 2; ++start) {
+        worte.clear();
+        starte(worte, ausgabe);
+        QVERIFY2(worte.contains(QStringLiteral("Demo server (process ")), qPrintable(worte));
+        QVERIFY2(worte.contains(QStringLiteral("the client logs in with the profile \"Werkstatt Nord\" as customer "
+                                               "4713, password \"demo\".")),
+                 qPrintable(worte));
+        QVERIFY2(!worte.contains(QStringLiteral("4711")), qPrintable(worte));
+        QCOMPARE(ausgabe, QByteArray());
+        QSettings gelesen(einstellungen, QSettings::IniFormat);
+        QCOMPARE(gelesen.value(QStringLiteral("Profile")).toString(), QStringLiteral("Werkstatt Nord"));
+        gelesen.beginGroup(QStringLiteral("Profiles"));
+        QCOMPARE(gelesen.childGroups(), QStringList{ QStringLiteral("Werkstatt Nord") });
+        QCOMPARE(gelesen.value(QStringLiteral("Werkstatt Nord/Kundennummer")).toInt(), 4713);
+    }
     QTRY_VERIFY_WITH_TIMEOUT(prozesse(server, home).isEmpty(), 30000);
 }
 

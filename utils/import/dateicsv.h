@@ -17,6 +17,8 @@ class QTextStream;
 // lines, and the escape character makes the next quote (or, without quotes,
 // the next separator) literal. The number of columns is taken from the widest
 // of the first 30 records, and every record is padded or cut to it.
+// Tests: tst_dateicsv (its table of separators, quotes and start lines); the
+// fuzz harness fuzz_dateicsv (scripts/fuzz).
 class DateiCSV : public DateiBase
 {
 public:
