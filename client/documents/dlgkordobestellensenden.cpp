@@ -434,7 +434,8 @@ void DlgKordoBestellen::sende(int lieferantId, const PelmoraAuftragsAnfrage &anf
             m_unbekannteVermerke.append(vermerk.getId());
             m_unbekannteLieferanten.insert(lieferantId);
         } else {
-            // Refused, or never reached the server: nothing was created.
+            // Refused, or never reached the server: nothing was created
+            // (tst_versandrelais, ohneBelegOhneVermerk).
             vermerk.entferne();
         }
     }

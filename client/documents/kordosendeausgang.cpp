@@ -222,6 +222,10 @@ KordoVersandVermerk KordoSendeAusgang::beginne(KordoVersandVermerk::Art art, con
 
 void KordoSendeAusgang::schliesse(KordoVersandVermerk &vermerk) const
 {
+    // Refused or never sent, nothing was made: no record, so that neither
+    // the next send nor the log-in asks about it (tst_versandrelais,
+    // ohneBelegOhneVermerk).
+
     if (getAusgang() == Unbekannt)
         vermerk.setUnbekannt(m_request.getFehler());
     else
