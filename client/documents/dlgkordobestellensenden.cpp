@@ -412,17 +412,23 @@ void DlgKordoBestellen::sende(int lieferantId, const PelmoraAuftragsAnfrage &anf
     if (request.hasFehler()) {
         Tz::logWarning(art + QStringLiteral(" nicht gesendet"), lieferant, request.getFehler());
         // The network layer's text names no server; the user reads which.
-        m_fehlerGruende.insert(lieferantId, KordoSendeAusgang::getGrund(request.getFehler(),
-                                                                        request.hasNetzwerkFehler(),
-                                                                        request.isErgebnisUnbekannt()));
+        m_fehlerGruende.insert(lieferantId, KordoSendeAusgang(request).getGrund());
     }
     if (!request.hasFehler() && request.hasServerMeldung()) {
-        Tz::logWarning(art + QStringLiteral(" vom Server abgewiesen"), lieferant, request.getServerMeldung());
+        // The server's refusal; or no message of the server's came back
+        // (isErgebnisUnbekannt), and it may have created the order all the
+        // same.
+        const bool unbekannt = request.isErgebnisUnbekannt();
+        Tz::logWarning(art
+                           + (unbekannt ? QStringLiteral(" ohne lesbare Antwort")
+                                        : QStringLiteral(" vom Server abgewiesen")),
+                       lieferant, request.getServerMeldung());
         if (ausWarenkorb)
             m_fehlerGruende.insert(lieferantId, request.getServerMeldung());
         else
             InfoBox::showFehler(request.getServerMeldung());
-        m_fehlerLieferanten.insert(lieferantId);
+        if (!unbekannt)
+            m_fehlerLieferanten.insert(lieferantId);
     }
     if (vermerk.isGueltig()) {
         if (auftrag.getId() > 0) {

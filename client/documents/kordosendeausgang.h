@@ -45,8 +45,9 @@ public:
     QString getGrund() const;
     // The same for the error text of any exchange with the server: the
     // network layer's texts (netzwerkFehler) name no server. A connection
-    // that broke after the request had gone out (unbekannt) reached it.
-    static QString getGrund(const QString &fehler, bool netzwerkFehler, bool unbekannt = false);
+    // that broke after the request had gone out (unbekannt) reached it, as
+    // did one answered with a server error (httpStatus, 0 without answer).
+    static QString getGrund(const QString &fehler, bool netzwerkFehler, bool unbekannt = false, int httpStatus = 0);
 
     // The clerk's message after a send that failed: the reason first, then
     // what became of the credit note, complaint or remark (art) and what

@@ -58,6 +58,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <utility>
 
 using namespace ReiterTest;
 using BestellTest::Form;
@@ -73,6 +74,15 @@ enum Ausfall {
     Abgewiesen = 1,   // the same, and the server is gone right after: the next connection is refused
     Eingefroren = 2,  // the server is frozen: the clerk stops waiting, then it runs again and files it
     Beendet = 3       // the client is killed while it waits; the server files it meanwhile
+};
+
+// What befalls an answer after the server filed the request: it comes back,
+// but says nothing the client can read as what was filed.
+enum Antwortschaden {
+    Fehlerstatus = 1, // an HTTP error status of the server's (a gateway that gave up waiting for it)
+    UhrFalsch = 2,    // stamped an hour off the client's clock (the workstation's clock jumped)
+    Abgerissen = 3,   // the line breaks in the middle of its message
+    Fremd = 4         // a page of a filter on the way instead of the message
 };
 
 // The header fields the clerk types into "Gutschrift senden", as the demo's
@@ -372,6 +382,10 @@ private:
     QString m_abweisung;
     QString m_abweisungKey;
     int m_abweisungLieferant = -1;
+    // Not 0: the next answer to a request of m_verdorbenKey, once the server
+    // has filed it, comes back so spoilt (an Antwortschaden).
+    int m_verdorben = 0;
+    QString m_verdorbenKey;
     bool m_getoetetGelesen = false;
 };
 
@@ -397,9 +411,32 @@ void TestVersandRelais::initTestCase()
             ohne.remove(QRegularExpression(QStringLiteral("<werbetext[^>]*>[^<]*</werbetext>")));
             return ohne;
         });
-        if (antwort.fehlermeldung.isEmpty())
-            ++m_ausgefuehrt[empfang.requestKey];
-        return antwort;
+        if (!antwort.fehlermeldung.isEmpty())
+            return antwort;
+        ++m_ausgefuehrt[empfang.requestKey];
+        if (m_verdorben == 0 || empfang.requestKey != m_verdorbenKey)
+            return antwort;
+        TestPelmoraServer::Antwort verdorben = antwort;
+        switch (std::exchange(m_verdorben, 0)) {
+        case Fehlerstatus:
+            verdorben.status = 504;
+            break;
+        case UhrFalsch:
+            verdorben.zeitVersatz = 3600;
+            break;
+        case Abgerissen: {
+            const QByteArray ganz = TestPelmoraServer::antwortNachricht(empfang, antwort);
+            verdorben.gzip = false;
+            verdorben.rohBody = ganz.left(ganz.size() / 2);
+            verdorben.headers = { { "Content-Length", QByteArray::number(ganz.size()) }, { "Connection", "close" } };
+            break;
+        }
+        default:
+            verdorben.gzip = false;
+            verdorben.rohBody = "<html><body>Der Inhalt wurde von der Sicherheitsrichtlinie blockiert.</body></html>";
+            break;
+        }
+        return verdorben;
     });
     QVERIFY(m_server.start());
 }
@@ -424,6 +461,7 @@ void TestVersandRelais::init()
     m_abweisung.clear();
     m_abweisungKey = QStringLiteral("createauftrag");
     m_abweisungLieferant = -1;
+    m_verdorben = 0;
     WarenkorbTest::setzeStand({}, kGruppen, { QStringLiteral("WarenkorbVersand") });
     TzWarten::setAnzeigeVerzoegerung(60000);
 }
@@ -3939,9 +3977,32 @@ enum Versandende {
     VorherAbgebrochen = 4, // "Abbrechen" with everything typed, before any "Senden"
     ErsterBestellt = 5,    // two suppliers: the first's order made, the second's refused by the server
     ErsterAbgelehnt = 6,   // two suppliers: the first's refused by the server, the second's answer lost
-    OhneAntwort = 7        // the answer lost after the server filed the request (for two suppliers the
+    OhneAntwort = 7,       // the answer lost after the server filed the request (for two suppliers the
                            // first's; the second's then never goes)
+    // The answer comes, spoilt after the server filed the request
+    // (Antwortschaden): of unknown outcome as well.
+    MitFehlerstatus = 8,
+    MitFalscherUhr = 9,
+    AbgerisseneAntwort = 10,
+    FremdeAntwort = 11
 };
+
+// The spoilt answer of a row that has one.
+int schadenVon(int ende)
+{
+    switch (ende) {
+    case MitFehlerstatus:
+        return Fehlerstatus;
+    case MitFalscherUhr:
+        return UhrFalsch;
+    case AbgerisseneAntwort:
+        return Abgerissen;
+    case FremdeAntwort:
+        return Fremd;
+    default:
+        return 0;
+    }
+}
 
 // What the clerk types into the order dialog: order number, orderer, remark.
 const QStringList kEintraege{ QStringLiteral("BN-7"), QStringLiteral("Demo"), QStringLiteral("Bitte klingeln") };
@@ -4043,12 +4104,17 @@ void TestVersandRelais::ohneBelegOhneVermerk_data()
                              QStringLiteral("cancelled before sending"),
                              QStringLiteral("the first ordered, the second refused by the server"),
                              QStringLiteral("the first refused by the server, the second's answer lost"),
-                             QStringLiteral("answer lost") };
+                             QStringLiteral("answer lost"),
+                             QStringLiteral("answered with a server error after it was filed"),
+                             QStringLiteral("answered an hour off the clock after it was filed"),
+                             QStringLiteral("the line broken in the middle of the answer after it was filed"),
+                             QStringLiteral("answered with a filter's page after it was filed") };
     for (const int kunde : { 4711, 4713 }) {
         const QString korb = kunde == 4711 ? QStringLiteral("order, one supplier, ")
                                            : QStringLiteral("order, two suppliers, ");
-        for (int ende = NieGesendet; ende <= OhneAntwort; ++ende) {
-            if (kunde == 4711 && (ende == ErsterBestellt || ende == ErsterAbgelehnt))
+        for (int ende = NieGesendet; ende <= FremdeAntwort; ++ende) {
+            if ((kunde == 4711 && (ende == ErsterBestellt || ende == ErsterAbgelehnt))
+                || (kunde == 4713 && schadenVon(ende) != 0))
                 continue;
             QTest::newRow(qPrintable(korb + enden.at(ende))) << int(KordoVersandVermerk::Auftrag) << kunde << ende;
         }
@@ -4057,7 +4123,8 @@ void TestVersandRelais::ohneBelegOhneVermerk_data()
                                             { int(KordoVersandVermerk::Reklamation), QStringLiteral("complaint, ") },
                                             { int(KordoVersandVermerk::Bemerkung), QStringLiteral("remark, ") } };
     for (const auto &art : arten) {
-        for (const int ende : { int(NieGesendet), int(ServerAbgelehnt), int(OhneAntwort) })
+        for (const int ende : { int(NieGesendet), int(ServerAbgelehnt), int(OhneAntwort), int(MitFehlerstatus),
+                                int(FremdeAntwort) })
             QTest::newRow(qPrintable(art.second + enden.at(ende))) << art.first << 4711 << ende;
     }
 }
@@ -4068,9 +4135,13 @@ void TestVersandRelais::ohneBelegOhneVermerk_data()
 // none in the settings file and none with the basket, so that neither the
 // next F12 nor the log-in after a kill right then asks about it; its lines
 // stay in the basket and the clerk's entries for the next send, which goes
-// once. A request that did go out and whose answer was lost keeps its
-// record, and both ask. For a basket of one and of two suppliers (one order
-// each), a credit note, a complaint and a remark.
+// once. A request that did go out keeps its record, and both ask: its answer
+// lost, or come back saying nothing of what the server filed (the line
+// broken in the middle of it, a gateway's server error, stamped an hour off
+// the workstation's clock, a filter's page instead); the clerk is never told
+// that it was not sent or that the server was not reached. For a basket of
+// one and of two suppliers (one order each), a credit note, a complaint and
+// a remark.
 void TestVersandRelais::ohneBelegOhneVermerk()
 {
     QFETCH(int, art);
@@ -4096,8 +4167,9 @@ void TestVersandRelais::auftragOhneBeleg(int kunde, int ende)
     // What the road leaves: the lines of an order made leave the basket; a
     // request that went out without its answer keeps its record.
     const QStringList rest = ende == ErsterBestellt ? QStringList(artikel.mid(1)) : artikel;
-    const int angelegt = ende == ErsterBestellt || ende == ErsterAbgelehnt || ende == OhneAntwort ? 1 : 0;
-    const int bleiben = ende == ErsterAbgelehnt || ende == OhneAntwort ? 1 : 0;
+    const bool ausgegangen = ende >= OhneAntwort;
+    const int angelegt = ende == ErsterBestellt || ende == ErsterAbgelehnt || ausgegangen ? 1 : 0;
+    const int bleiben = ende == ErsterAbgelehnt || ausgegangen ? 1 : 0;
     const QString abweisung = QStringLiteral("Der Auftrag kann derzeit nicht angenommen werden.");
     QString erwartet;
     switch (ende) {
@@ -4110,6 +4182,10 @@ void TestVersandRelais::auftragOhneBeleg(int kunde, int ende)
     case VorherAbgebrochen:
         break;
     case OhneAntwort:
+    case MitFehlerstatus:
+    case MitFalscherUhr:
+    case AbgerisseneAntwort:
+    case FremdeAntwort:
         erwartet = QStringLiteral("Ob für folgende Lieferanten ein Auftrag angelegt wurde, ist unbekannt.");
         break;
     default:
@@ -4169,6 +4245,10 @@ void TestVersandRelais::auftragOhneBeleg(int kunde, int ende)
                 case OhneAntwort:
                     m_relais->setVerhalten(pfad, { TestRelais::AntwortVerwerfen });
                     break;
+                default:
+                    m_verdorben = schadenVon(ende);
+                    m_verdorbenKey = key;
+                    break;
                 }
                 ab = sb.gezeigt.size();
                 if (ende != VorherAbgebrochen)
@@ -4187,12 +4267,17 @@ void TestVersandRelais::auftragOhneBeleg(int kunde, int ende)
         m_abweisung.clear();
         m_abweisungLieferant = -1;
         const QString weg = texte(sb, ab);
+        if (sb.gezeigt.size() > ab)
+            WidgetEingabe::bildVonBox(sb.gezeigt.last(),
+                                      QStringLiteral("relais_ohne_beleg_%1_%2").arg(kunde).arg(ende));
         if (erwartet.isEmpty()) {
             QVERIFY2(weg.isEmpty(), qPrintable(weg));
         } else {
             QVERIFY2(weg.contains(erwartet), qPrintable(weg));
-            // What certainly made nothing is never called of unknown outcome.
+            // What certainly made nothing is never called of unknown outcome,
+            // and what went out never unsent or unreached.
             QVERIFY2(bleiben > 0 || !weg.contains(QStringLiteral("unbekannt")), qPrintable(weg));
+            QVERIFY2(!ausgegangen || !sagtNichtGesendet(weg), qPrintable(weg));
         }
         QTRY_COMPARE(gebucht(key), angelegt);
         QCOMPARE(nummern(reiter), rest);
@@ -4299,7 +4384,7 @@ void TestVersandRelais::belegOhneErfassung(int art, int ende)
     const QString name = art == KordoVersandVermerk::Gutschrift    ? QStringLiteral("Gutschrift")
                          : art == KordoVersandVermerk::Reklamation ? QStringLiteral("Reklamation")
                                                                    : QStringLiteral("Bemerkung");
-    const bool ausgegangen = ende == OhneAntwort;
+    const bool ausgegangen = ende >= OhneAntwort;
     const QString erwartet =
         ende == NieGesendet       ? QStringLiteral("Die %1 wurde nicht gesendet. Ihre Angaben bleiben erhalten;").arg(name)
         : ende == ServerAbgelehnt ? QStringLiteral("Die %1 wurde nicht erfasst. Ihre Angaben bleiben erhalten.").arg(name)
@@ -4325,8 +4410,12 @@ void TestVersandRelais::belegOhneErfassung(int art, int ende)
             m_abweisung = QStringLiteral("Der Lieferant nimmt derzeit nichts an.");
             m_abweisungKey = key;
             break;
-        default:
+        case OhneAntwort:
             m_relais->setVerhalten(pfad, { TestRelais::AntwortVerwerfen });
+            break;
+        default:
+            m_verdorben = schadenVon(ende);
+            m_verdorbenKey = key;
             break;
         }
         QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
@@ -4367,6 +4456,9 @@ void TestVersandRelais::belegOhneErfassung(int art, int ende)
     // The first "Senden": told what became of it; the dialog kept what was
     // entered; a record only of the request that went out.
     QVERIFY2(ersteBoxen == 1 && sb.gezeigt.first().text.contains(erwartet), qPrintable(sb.alle()));
+    QVERIFY2(!ausgegangen || !sagtNichtGesendet(sb.gezeigt.first().text.section(erwartet, 0, 0)),
+             qPrintable(sb.alle()));
+    WidgetEingabe::bildVonBox(sb.gezeigt.first(), QStringLiteral("relais_ohne_beleg_art%1_%2").arg(art).arg(ende));
     QCOMPARE(danach, vorDemZweiten);
     QCOMPARE(vermerke.size(), ausgegangen ? 1 : 0);
     QVERIFY(unbekannt);
