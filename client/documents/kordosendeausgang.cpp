@@ -34,8 +34,12 @@ KordoSendeAusgang::Ausgang KordoSendeAusgang::getAusgang() const
     // none) may have reached it.
     if (m_request.isErgebnisUnbekannt())
         return Unbekannt;
-    if (!m_request.hasFehler())
-        return m_request.hasServerMeldung() ? Abgewiesen : Erfasst;
+    if (!m_request.hasFehler()) {
+        if (m_request.hasServerMeldung())
+            return Abgewiesen;
+        // An answer that names nothing filed does not say that nothing was.
+        return m_belegGenannt ? Erfasst : Unbekannt;
+    }
     // A connection refused, an unknown host or a refused certificate reach
     // no server.
     return NichtGesendet;
@@ -43,10 +47,18 @@ KordoSendeAusgang::Ausgang KordoSendeAusgang::getAusgang() const
 
 QString KordoSendeAusgang::getGrund() const
 {
+    if (!m_request.hasFehler() && !m_request.hasServerMeldung() && !m_belegGenannt)
+        return tr("Der Pelmora-Server %1 hat geantwortet, ohne zu nennen, was er erfasst hat.")
+            .arg(KordoSettings::instance()->getAktuellesProfil().server);
     if (!m_request.hasFehler())
         return m_request.getServerMeldung();
     return getGrund(m_request.getFehler(), m_request.hasNetzwerkFehler(), m_request.isErgebnisUnbekannt(),
                     m_request.getHttpStatus());
+}
+
+QString KordoSendeAusgang::getVermerkGrund() const
+{
+    return m_request.hasFehler() ? m_request.getFehler() : getGrund();
 }
 
 QString KordoSendeAusgang::getGrund(const QString &fehler, bool netzwerkFehler, bool unbekannt, int httpStatus)
@@ -237,7 +249,7 @@ void KordoSendeAusgang::schliesse(KordoVersandVermerk &vermerk) const
     // ohneBelegOhneVermerk).
 
     if (getAusgang() == Unbekannt)
-        vermerk.setUnbekannt(m_request.getFehler());
+        vermerk.setUnbekannt(getVermerkGrund());
     else
         vermerk.entferne();
 }

@@ -82,7 +82,8 @@ enum Antwortschaden {
     Fehlerstatus = 1, // an HTTP error status of the server's (a gateway that gave up waiting for it)
     UhrFalsch = 2,    // stamped an hour off the client's clock (the workstation's clock jumped)
     Abgerissen = 3,   // the line breaks in the middle of its message
-    Fremd = 4         // a page of a filter on the way instead of the message
+    Fremd = 4,        // a page of a filter on the way instead of the message
+    OhneBeleg = 5     // a message of the server's that names no document
 };
 
 // The header fields the clerk types into "Gutschrift senden", as the demo's
@@ -431,9 +432,12 @@ void TestVersandRelais::initTestCase()
             verdorben.headers = { { "Content-Length", QByteArray::number(ganz.size()) }, { "Connection", "close" } };
             break;
         }
-        default:
+        case Fremd:
             verdorben.gzip = false;
             verdorben.rohBody = "<html><body>Der Inhalt wurde von der Sicherheitsrichtlinie blockiert.</body></html>";
+            break;
+        default:
+            verdorben.inhaltXml.clear();
             break;
         }
         return verdorben;
@@ -3984,7 +3988,8 @@ enum Versandende {
     MitFehlerstatus = 8,
     MitFalscherUhr = 9,
     AbgerisseneAntwort = 10,
-    FremdeAntwort = 11
+    FremdeAntwort = 11,
+    AntwortOhneBeleg = 12
 };
 
 // The spoilt answer of a row that has one.
@@ -3999,6 +4004,8 @@ int schadenVon(int ende)
         return Abgerissen;
     case FremdeAntwort:
         return Fremd;
+    case AntwortOhneBeleg:
+        return OhneBeleg;
     default:
         return 0;
     }
@@ -4108,11 +4115,12 @@ void TestVersandRelais::ohneBelegOhneVermerk_data()
                              QStringLiteral("answered with a server error after it was filed"),
                              QStringLiteral("answered an hour off the clock after it was filed"),
                              QStringLiteral("the line broken in the middle of the answer after it was filed"),
-                             QStringLiteral("answered with a filter's page after it was filed") };
+                             QStringLiteral("answered with a filter's page after it was filed"),
+                             QStringLiteral("answered without naming what was filed") };
     for (const int kunde : { 4711, 4713 }) {
         const QString korb = kunde == 4711 ? QStringLiteral("order, one supplier, ")
                                            : QStringLiteral("order, two suppliers, ");
-        for (int ende = NieGesendet; ende <= FremdeAntwort; ++ende) {
+        for (int ende = NieGesendet; ende <= AntwortOhneBeleg; ++ende) {
             if ((kunde == 4711 && (ende == ErsterBestellt || ende == ErsterAbgelehnt))
                 || (kunde == 4713 && schadenVon(ende) != 0))
                 continue;
@@ -4124,8 +4132,11 @@ void TestVersandRelais::ohneBelegOhneVermerk_data()
                                             { int(KordoVersandVermerk::Bemerkung), QStringLiteral("remark, ") } };
     for (const auto &art : arten) {
         for (const int ende : { int(NieGesendet), int(ServerAbgelehnt), int(OhneAntwort), int(MitFehlerstatus),
-                                int(FremdeAntwort) })
-            QTest::newRow(qPrintable(art.second + enden.at(ende))) << art.first << 4711 << ende;
+                                int(FremdeAntwort), int(AntwortOhneBeleg) }) {
+            // A remark's answer names nothing anyway.
+            if (art.first != KordoVersandVermerk::Bemerkung || ende != AntwortOhneBeleg)
+                QTest::newRow(qPrintable(art.second + enden.at(ende))) << art.first << 4711 << ende;
+        }
     }
 }
 
@@ -4186,6 +4197,7 @@ void TestVersandRelais::auftragOhneBeleg(int kunde, int ende)
     case MitFalscherUhr:
     case AbgerisseneAntwort:
     case FremdeAntwort:
+    case AntwortOhneBeleg:
         erwartet = QStringLiteral("Ob für folgende Lieferanten ein Auftrag angelegt wurde, ist unbekannt.");
         break;
     default:
