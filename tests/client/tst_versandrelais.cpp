@@ -3396,6 +3396,8 @@ void TestVersandRelais::trotzdemSenden()
                 if (erster == KommtSpaet)
                     WidgetEingabe::bildVonBox(sb.gezeigt.at(vorher), QStringLiteral("relais_trotzdem_zweiter_auftrag"));
             }
+            // Killed once the crash copy holds the basket as it stands.
+            QTRY_VERIFY(fenster.getWarenkoerbe()->isSicherungGeschrieben());
             stand = WarenkorbTest::leseDatei(kGruppen);
         }
     }
@@ -3445,8 +3447,9 @@ void TestVersandRelais::trotzdemSenden()
             WidgetEingabe::bildVonBox(sb.gezeigt.value(0), QStringLiteral("relais_trotzdem_anmeldung"));
     }
     QVERIFY(saetzeGetrennt(sb.gezeigt.value(0).text));
-    // The lines: ordered where an order holds them, else still in the basket.
-    const bool offen = !gesendet && erster == KommtNie;
+    // The lines: ordered where an order holds them, else still in the
+    // basket; after a send, the line the clerk put in again for the look.
+    const bool offen = gesendet || erster == KommtNie;
     QCOMPARE(imKorb(fenster, kErst), offen ? artikel : QStringList());
     // Booked: what the clerk sent, each once.
     QCOMPARE(auftraegeAufDemServer().size(), (erster == KommtNie ? 0 : 1) + (gesendet ? 1 : 0));
