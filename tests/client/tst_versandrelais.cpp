@@ -4375,7 +4375,6 @@ void TestVersandRelais::auftragOhneBeleg(int kunde, int ende)
         },
         &bestellt);
     zeigeReiter(reiter);
-    zeigeReiter(reiter);
     QTest::keyClick(reiter->findChild<QWidget *>(QStringLiteral("Tab_artikel")), Qt::Key_F12);
     QTRY_VERIFY2(bestellt, qPrintable(sb.alle()));
     QTRY_VERIFY2(sb.anzahl(QStringLiteral("erfolgreich versendet")) == 1, qPrintable(sb.alle()));
