@@ -655,7 +655,12 @@ void WidKordoArtikelAnfrage::sendWarenkorb(KordoWarenkorb &zuSenden)
     // the clerk entered; a dialog closed without a try changes nothing.
     if (dlg.isSendenVersucht())
         m_eingaben = dlg.getEingaben();
-    // Requests refused or never sent made nothing: their records are gone.
+    // Requests refused or never sent made nothing: their records are gone,
+    // here as in the settings (the dialog removed them there), so that
+    // neither the next send nor the log-in asks about them; the lines and
+    // the clerk's entries stay for the next send. One that went out without
+    // its answer keeps its record. Test: tst_versandrelais
+    // (ohneBelegOhneVermerk).
     const QStringList bleiben = dlg.getUnbekannteVermerke() + dlg.getErledigteVermerke();
     for (const QString &id : qAsConst(begonnen)) {
         if (!bleiben.contains(id))

@@ -236,6 +236,16 @@ int getHttpStatusCode(const QNetworkReply *reply)
     return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 }
 
+bool isErgebnisUnbekanntBeiStatus(int status)
+{
+    if (status < 300)
+        return true;
+    if (status < 500)
+        return false;
+    // "Not implemented", "unavailable", "version not supported".
+    return status != 501 && status != 503 && status != 505;
+}
+
 QUrl getRedirectUrl(const QNetworkReply *reply)
 {
     if (!reply)
@@ -513,7 +523,9 @@ QString getReplyErrorText(QIODevice *device, int code)
                          + (device ? device->errorString() : QString()) + QLatin1Char(')');
     const auto *reply = qobject_cast<const QNetworkReply *>(device);
     const int status = getHttpStatusCode(reply);
-    if (status <= 0)
+    // Only an error status is the failure: an answer that began well ("OK")
+    // and then broke off failed on the way.
+    if (status < 400)
         return text;
     const QString grund = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
     return (grund.isEmpty() ? text : grund) + QStringLiteral(" (HTTP-Status-Code ")

@@ -120,6 +120,13 @@ bool waitForReply(QNetworkReply *reply, int timeout, QEventLoop::ProcessEventsFl
                   bool errorsCountAsDone, int *error);
 
 int getHttpStatusCode(const QNetworkReply *reply);
+// Whether an answer with this HTTP status (0: none came) that cannot be
+// read as the server's leaves open what it did with a request that changes
+// something: a success (2xx) that broke off or does not read, a server
+// error that may come after the work was done (500, a gateway's 502 or 504,
+// those HTTP does not name); not a redirect or client error (3xx, 4xx), nor
+// 501, 503 or 505, by which the server says that it did not handle it.
+bool isErgebnisUnbekanntBeiStatus(int status);
 // Where the reply's Location header points, resolved against the request's
 // address; empty when there is none or it points back at the request.
 QUrl getRedirectUrl(const QNetworkReply *reply);

@@ -32,7 +32,12 @@ KDSoapValue NextisBasket::getBasket() const
     aufruf.setEinmalig(true);
     aufruf.senden();
     if (aufruf.isErgebnisUnbekannt()) {
-        fehlerText = aufruf.getFaultString() + QLatin1Char(' ') + getAntwortVerlorenText();
+        // The network layer's text ends as a sentence ("Unbekannter Fehler
+        // am Server" does not) before the next one begins.
+        QString grund = aufruf.getFaultString();
+        if (!grund.endsWith(QLatin1Char('.')))
+            grund += QLatin1Char('.');
+        fehlerText = grund + QLatin1Char(' ') + getAntwortVerlorenText();
         fehlerArt = FehlerAntwortVerloren;
         Tz::logError(QStringLiteral("Antwort auf den Abruf des Warenkorbs verloren"), aufruf.getFaultString());
         return KDSoapValue();

@@ -248,7 +248,8 @@ bool SoapAufruf::senden()
     }
 
     const int fehler = int(reply->error());
-    const bool beantwortet = Tz::getHttpStatusCode(reply) > 0;
+    const int status = Tz::getHttpStatusCode(reply);
+    const bool beantwortet = status > 0;
     const QByteArray daten = reply->readAll();
     if (fehler != QNetworkReply::NoError && !beantwortet) {
         // No answer of the service: the network layer's own failure. A
@@ -267,6 +268,9 @@ bool SoapAufruf::senden()
     if (!leseAntwort(daten)) {
         m_antwort = KDSoapValue();
         m_fault = true;
+        // No answer of the service's came back (it broke off, or is none):
+        // a call that goes once may have been carried out.
+        m_ergebnisUnbekannt = m_einmalig && gesendet && Tz::isErgebnisUnbekanntBeiStatus(status);
         if (fehler != QNetworkReply::NoError) {
             // An HTTP error without a SOAP answer.
             m_verbindungsFehler = true;

@@ -60,7 +60,9 @@ public:
     // when one did.
     QString getFehlerText() const;
     // The request had gone out when its answer was lost (the connection
-    // closed, the user stopped waiting, the time-limit passed): the service
+    // closed, the user stopped waiting, the time-limit passed), or, of a call
+    // that goes once, what came back was no answer of the service's (one
+    // that broke off, a server error with no SOAP document): the service
     // may have carried it out. False when no connection took the request.
     bool isErgebnisUnbekannt() const { return m_ergebnisUnbekannt; }
     // The answer's method element has a return value (at least one child).

@@ -407,34 +407,47 @@ void DlgKordoBestellen::sende(int lieferantId, const PelmoraAuftragsAnfrage &anf
     const QString art = anfrage.getTyp() == PelmoraAuftragsAnfrage::Anfrage ? QStringLiteral("Anfrage")
                                                                              : QStringLiteral("Auftrag");
     const QString lieferant = QStringLiteral("Lieferant %1").arg(lieferantId);
+    // What the answer says, decided in one place for every send: an answer
+    // that names no order says nothing of whether one was made.
+    KordoSendeAusgang ausgang(request);
+    ausgang.setBelegGenannt(auftrag.getId() > 0);
+    const KordoSendeAusgang::Ausgang ergebnis = ausgang.getAusgang();
     // A connection failure keeps the supplier's lines in the basket without
     // counting as refused.
     if (request.hasFehler()) {
         Tz::logWarning(art + QStringLiteral(" nicht gesendet"), lieferant, request.getFehler());
         // The network layer's text names no server; the user reads which.
-        m_fehlerGruende.insert(lieferantId, KordoSendeAusgang::getGrund(request.getFehler(),
-                                                                        request.hasNetzwerkFehler(),
-                                                                        request.isErgebnisUnbekannt()));
-    }
-    if (!request.hasFehler() && request.hasServerMeldung()) {
-        Tz::logWarning(art + QStringLiteral(" vom Server abgewiesen"), lieferant, request.getServerMeldung());
+        m_fehlerGruende.insert(lieferantId, ausgang.getGrund());
+    } else if (request.hasServerMeldung()) {
+        // The server's refusal; or no message of the server's came back, and
+        // it may have created the order all the same.
+        const bool abgewiesen = ergebnis == KordoSendeAusgang::Abgewiesen;
+        Tz::logWarning(art
+                           + (abgewiesen ? QStringLiteral(" vom Server abgewiesen")
+                                         : QStringLiteral(" ohne lesbare Antwort")),
+                       lieferant, request.getServerMeldung());
         if (ausWarenkorb)
             m_fehlerGruende.insert(lieferantId, request.getServerMeldung());
         else
             InfoBox::showFehler(request.getServerMeldung());
-        m_fehlerLieferanten.insert(lieferantId);
+        if (abgewiesen)
+            m_fehlerLieferanten.insert(lieferantId);
+    } else if (ergebnis == KordoSendeAusgang::Unbekannt) {
+        Tz::logWarning(art + QStringLiteral(" ohne Beleg beantwortet"), lieferant);
+        m_fehlerGruende.insert(lieferantId, ausgang.getGrund());
     }
     if (vermerk.isGueltig()) {
-        if (auftrag.getId() > 0) {
+        if (ergebnis == KordoSendeAusgang::Erfasst) {
             // Removed by the basket's holder once the lines have left its
             // crash copy: until then they must not read as never sent.
             m_erledigteVermerke.append(vermerk.getId());
-        } else if (request.isErgebnisUnbekannt()) {
-            vermerk.setUnbekannt(request.getFehler());
+        } else if (ergebnis == KordoSendeAusgang::Unbekannt) {
+            vermerk.setUnbekannt(ausgang.getVermerkGrund());
             m_unbekannteVermerke.append(vermerk.getId());
             m_unbekannteLieferanten.insert(lieferantId);
         } else {
-            // Refused, or never reached the server: nothing was created.
+            // Refused, or never reached the server: nothing was created
+            // (tst_versandrelais, ohneBelegOhneVermerk).
             vermerk.entferne();
         }
     }
@@ -458,9 +471,6 @@ void DlgKordoBestellen::sende(int lieferantId, const PelmoraAuftragsAnfrage &anf
                                                       QStringLiteral("%d Positionen nicht verkauft: %1"))
                                         .arg(m_abgelehnteZeilen.mid(vorher).join(QStringLiteral("; ")))
                                   : QStringLiteral("alle Positionen angenommen"));
-    } else if (!request.hasFehler() && !request.hasServerMeldung()) {
-        Tz::logWarning(art + QStringLiteral(" ohne Beleg beantwortet"), lieferant);
-        m_fehlerGruende.insert(lieferantId, tr("Der Server hat geantwortet, ohne einen Auftrag anzulegen."));
     }
 }
 

@@ -403,21 +403,17 @@ void DlgKordoGutschrift::sende(const PelmoraAuftragsAnfrage &anfrage)
     Tz::setBusyStatus(true);
     PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo, this);
     KordoSendeAusgang::bereiteVor(request, KordoVersandVermerk::Gutschrift, this);
-    const KordoSendeAusgang ausgang(request);
+    KordoSendeAusgang ausgang(request);
     const PelmoraAuftrag auftrag = request.createAuftrag(anfrage);
     Tz::setBusyStatus(false);
+    // A reply without the order that records the credit note is no success
+    // (the caller would drop lines that may not be credited), nor a refusal.
+    ausgang.setBelegGenannt(auftrag.getId() > 0);
     ausgang.schliesse(vermerk);
 
     switch (ausgang.getAusgang()) {
     case KordoSendeAusgang::Erfasst:
-        if (auftrag.getId() > 0)
-            break;
-        // A reply without the order that records the credit note is no
-        // success: the caller would drop lines that were never credited.
-        Tz::logWarning(QStringLiteral("Gutschrift ohne Beleg beantwortet"));
-        InfoBox::showFehler(tr("Die Gutschrift konnte nicht erfasst werden.") + QLatin1Char(' ')
-                            + tr("Ihre Angaben bleiben erhalten."));
-        return;
+        break;
     case KordoSendeAusgang::Unbekannt:
         Tz::logWarning(QStringLiteral("Gutschrift nicht gesendet oder Ergebnis unbekannt"), ausgang.getGrund());
         InfoBox::showFehler(ausgang.getMeldung(KordoVersandVermerk::Gutschrift));

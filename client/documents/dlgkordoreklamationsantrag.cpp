@@ -542,27 +542,23 @@ void DlgKordoReklamationsAntrag::accept()
                                                              { gesendet }, m_vorhandeneIds);
     PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo, this);
     KordoSendeAusgang::bereiteVor(request, KordoVersandVermerk::Reklamation, this);
-    const KordoSendeAusgang ausgang(request);
+    KordoSendeAusgang ausgang(request);
     Tz::setBusyStatus(true);
     reklamation = request.createReklamation(antrag);
     Tz::setBusyStatus(false);
+    // An answer without the complaint has nothing to show as recorded, nor
+    // does it say that nothing was.
+    ausgang.setBelegGenannt(reklamation.getReklamationsId() > 0);
     ausgang.schliesse(vermerk);
 
     switch (ausgang.getAusgang()) {
     case KordoSendeAusgang::Erfasst:
-        if (reklamation.getReklamationsId() > 0) {
-            Tz::logInfo(QStringLiteral("Reklamation gesendet: ") + reklamation.getBelegnummer());
-            // The sends it went over know it from now on.
-            KordoSendeAusgang::merkeSpaeterErfasst(ueberholt, vermerk, reklamation.getBelegnummer(),
-                                                   reklamation.getReklamationsId());
-            hide();
-            QDialog::accept();
-            return;
-        }
-        // An answer without the complaint: nothing to show as recorded.
-        Tz::logWarning(QStringLiteral("Reklamation ohne Reklamation beantwortet"));
-        InfoBox::showFehler(tr("Die Reklamation konnte nicht erfasst werden.") + QLatin1Char(' ')
-                            + tr("Ihre Angaben bleiben erhalten."));
+        Tz::logInfo(QStringLiteral("Reklamation gesendet: ") + reklamation.getBelegnummer());
+        // The sends it went over know it from now on.
+        KordoSendeAusgang::merkeSpaeterErfasst(ueberholt, vermerk, reklamation.getBelegnummer(),
+                                               reklamation.getReklamationsId());
+        hide();
+        QDialog::accept();
         return;
     case KordoSendeAusgang::Unbekannt:
         Tz::logWarning(QStringLiteral("Reklamation ohne Antwort"), ausgang.getGrund());

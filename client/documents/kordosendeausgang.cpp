@@ -29,27 +29,49 @@ QList<KordoVersandVermerk> unbekannteZumBeleg(KordoVersandVermerk::Art art, int 
 
 KordoSendeAusgang::Ausgang KordoSendeAusgang::getAusgang() const
 {
-    if (!m_request.hasFehler())
-        return m_request.hasServerMeldung() ? Abgewiesen : Erfasst;
+    // A time-out, a broken connection, a wait the clerk left, an answer that
+    // says nothing of what the server did (a server error, a message that is
+    // none) may have reached it.
+    if (m_request.isErgebnisUnbekannt())
+        return Unbekannt;
+    if (!m_request.hasFehler()) {
+        if (m_request.hasServerMeldung())
+            return Abgewiesen;
+        // An answer that names nothing filed does not say that nothing was.
+        return m_belegGenannt ? Erfasst : Unbekannt;
+    }
     // A connection refused, an unknown host or a refused certificate reach
-    // no server; a time-out, a broken connection or a wait the clerk left
-    // may have reached it.
-    return m_request.isErgebnisUnbekannt() ? Unbekannt : NichtGesendet;
+    // no server.
+    return NichtGesendet;
 }
 
 QString KordoSendeAusgang::getGrund() const
 {
+    if (!m_request.hasFehler() && !m_request.hasServerMeldung() && !m_belegGenannt)
+        return tr("Der Pelmora-Server %1 hat geantwortet, ohne zu nennen, was er erfasst hat.")
+            .arg(KordoSettings::instance()->getAktuellesProfil().server);
     if (!m_request.hasFehler())
         return m_request.getServerMeldung();
-    return getGrund(m_request.getFehler(), m_request.hasNetzwerkFehler(), m_request.isErgebnisUnbekannt());
+    return getGrund(m_request.getFehler(), m_request.hasNetzwerkFehler(), m_request.isErgebnisUnbekannt(),
+                    m_request.getHttpStatus());
 }
 
-QString KordoSendeAusgang::getGrund(const QString &fehler, bool netzwerkFehler, bool unbekannt)
+QString KordoSendeAusgang::getVermerkGrund() const
+{
+    return m_request.hasFehler() ? m_request.getFehler() : getGrund();
+}
+
+QString KordoSendeAusgang::getGrund(const QString &fehler, bool netzwerkFehler, bool unbekannt, int httpStatus)
 {
     // The connector's own texts (a time-out, a wait left) name the server.
     if (!netzwerkFehler)
         return fehler;
     const QString server = KordoSettings::instance()->getAktuellesProfil().server;
+    // A server error came back for the request, which may have been
+    // carried out before it.
+    if (unbekannt && httpStatus >= 500)
+        return tr("Der Pelmora-Server %1 hat auf die gesendete Anfrage mit einem Fehler geantwortet: %2")
+            .arg(server, fehler);
     if (unbekannt)
         return tr("Die Verbindung zum Pelmora-Server %1 ist abgebrochen, nachdem die Anfrage gesendet war: %2")
             .arg(server, fehler);
@@ -222,8 +244,12 @@ KordoVersandVermerk KordoSendeAusgang::beginne(KordoVersandVermerk::Art art, con
 
 void KordoSendeAusgang::schliesse(KordoVersandVermerk &vermerk) const
 {
+    // Refused or never sent, nothing was made: no record, so that neither
+    // the next send nor the log-in asks about it (tst_versandrelais,
+    // ohneBelegOhneVermerk).
+
     if (getAusgang() == Unbekannt)
-        vermerk.setUnbekannt(m_request.getFehler());
+        vermerk.setUnbekannt(getVermerkGrund());
     else
         vermerk.entferne();
 }

@@ -26,10 +26,10 @@ class KordoSendeAusgang
 
 public:
     enum Ausgang {
-        Erfasst = 0,       // the server answered without complaint
+        Erfasst = 0,       // the server answered without complaint, naming what it filed
         Abgewiesen = 1,    // the server answered with its message: nothing was filed
         NichtGesendet = 2, // the request did not reach the server
-        Unbekannt = 3      // no answer came: whether the server filed it is unknown
+        Unbekannt = 3      // no answer came that says whether the server filed it
     };
 
     // Reads the outcome of the request's last exchange; made before the
@@ -39,14 +39,24 @@ public:
     KordoSendeAusgang &operator=(const KordoSendeAusgang &) = delete;
 
     Ausgang getAusgang() const;
+    // Of a request that files a document: whether the answer named what the
+    // server filed (the order a credit note was recorded in, the complaint,
+    // the order). One that names nothing says nothing of what was filed:
+    // the outcome is unknown. Without the call an answer counts as naming it
+    // (a remark, which the answer does not repeat).
+    void setBelegGenannt(bool genannt) { m_belegGenannt = genannt; }
 
     // Why the request failed, naming the server, as the first line of a
     // message; empty after an answer. A refusal gives the server's message.
     QString getGrund() const;
+    // What a record of unknown outcome keeps as its reason: the connector's
+    // text, else getGrund.
+    QString getVermerkGrund() const;
     // The same for the error text of any exchange with the server: the
     // network layer's texts (netzwerkFehler) name no server. A connection
-    // that broke after the request had gone out (unbekannt) reached it.
-    static QString getGrund(const QString &fehler, bool netzwerkFehler, bool unbekannt = false);
+    // that broke after the request had gone out (unbekannt) reached it, as
+    // did one answered with a server error (httpStatus, 0 without answer).
+    static QString getGrund(const QString &fehler, bool netzwerkFehler, bool unbekannt = false, int httpStatus = 0);
 
     // The clerk's message after a send that failed: the reason first, then
     // what became of the credit note, complaint or remark (art) and what
@@ -112,7 +122,8 @@ public:
     // document, on disk before the request goes out.
     static KordoVersandVermerk beginneBemerkung(const QString &quelle, int belegTyp, int belegId,
                                                 const QString &belegnummer, const QString &text, int bilder);
-    // After the request: the record stays only when the outcome is unknown.
+    // After the request (and setBelegGenannt): the record stays only when
+    // the outcome is unknown.
     void schliesse(KordoVersandVermerk &vermerk) const;
 
     // Before the same goes again over these sends of unknown outcome of
@@ -136,4 +147,5 @@ public:
 
 private:
     const PelmoraClientRequest &m_request;
+    bool m_belegGenannt = true;
 };

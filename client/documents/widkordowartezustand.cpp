@@ -328,7 +328,8 @@ void WidKordoWartezustand::slotKundeWechseln()
         vermerk.setUnbekannt(connector.getFehler());
         // A wait left or timed out is said in the connector's own words.
         const bool netzwerk = connector.hasNetzwerkFehler() && !connector.isAbgebrochen() && !connector.isTimeOut();
-        const QString grund = KordoSendeAusgang::getGrund(connector.getFehler(), netzwerk, true);
+        const QString grund =
+            KordoSendeAusgang::getGrund(connector.getFehler(), netzwerk, true, connector.getHttpStatus());
         const QString nummer = beleg->getBelegnummer();
         const QString kunde = QString::number(ziel.kundennummer);
         PelmoraBelegListe liste;
@@ -376,7 +377,8 @@ void WidKordoWartezustand::slotLoeschen()
         InfoBox::showInformation(tr("Der Auftrag %1 wurde gelöscht.").arg(nummer));
     } else if (request.isErgebnisUnbekannt()) {
         // It went out: the list, read anew, shows whether the order is there.
-        InfoBox::showFehler(KordoSendeAusgang::getGrund(request.getFehler(), request.hasNetzwerkFehler(), true)
+        InfoBox::showFehler(KordoSendeAusgang::getGrund(request.getFehler(), request.hasNetzwerkFehler(), true,
+                                                        request.getHttpStatus())
                             + QStringLiteral("\n")
                             + tr("Ob der Auftrag %1 gelöscht wurde, ist unbekannt; die Liste wird neu geladen.")
                                   .arg(nummer));

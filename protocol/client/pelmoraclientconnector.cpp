@@ -212,6 +212,7 @@ bool PelmoraClientConnector::send(RequestType typ)
     m_netzwerkFehler = 0;
     m_abgebrochen = false;
     m_ergebnisUnbekannt = false;
+    m_httpStatus = 0;
 
     const QUrl url = getServerUrl(m_profil, typ);
     if (m_anfrage) {
@@ -301,7 +302,8 @@ bool PelmoraClientConnector::send(RequestType typ)
                    + tr("Die Anfrage war bereits gesendet; sie wird nicht von selbst wiederholt.")
                    + QLatin1Char(')');
     }
-    const bool beantwortet = m_reply && Tz::getHttpStatusCode(m_reply) > 0;
+    const int status = m_reply ? Tz::getHttpStatusCode(m_reply) : 0;
+    m_httpStatus = qMax(0, status);
     m_koerper.clear();
     if (m_reply) {
         m_reply->deleteLater();
@@ -326,17 +328,32 @@ bool PelmoraClientConnector::send(RequestType typ)
                    + QLatin1Char(' ') + tr("Die Übertragung wurde abgebrochen.");
         return melde(TimeOut, m_fehler);
     }
+    // Of a request that changes something, an answer that does not say what
+    // the server did leaves that unknown.
+    const bool aendert = !isWiederholbar(typ);
     if (!m_fehler.isEmpty()) {
-        // An HTTP error status is the server's answer.
-        m_ergebnisUnbekannt = m_zertifikatFehler.isEmpty() && !beantwortet
-                              && (getragen || isErgebnisUnbekannt(m_netzwerkFehler));
+        // An answer that began (a status came) and then broke off, or a
+        // server error status, may follow a request the server carried out;
+        // a redirect or a client error status (3xx, 4xx) is its answer
+        // instead of carrying it out.
+        if (status > 0)
+            m_ergebnisUnbekannt = aendert && Tz::isErgebnisUnbekanntBeiStatus(status);
+        else
+            m_ergebnisUnbekannt = m_zertifikatFehler.isEmpty() && (getragen || isErgebnisUnbekannt(m_netzwerkFehler));
         return melde(Fehler, m_fehler);
     }
-    if (!pruefeServerZeit())
+    if (!pruefeServerZeit()) {
+        // The server answered, under a clock too far off to read the answer
+        // by: unless it refused the request, it did it or not.
+        m_ergebnisUnbekannt = aendert && !m_antwort->hasErrorMessage();
         return melde(Fehler, m_fehler);
+    }
     if (!m_antwort->hasErrorMessage() && !m_antwort->checkPeerId()) {
         m_serverMeldung = tr("%1 kann nur mit Pelmora-Servern kommunizieren.")
                               .arg(getClientTypeName(m_anfrageClient));
+        // No message of the server's came back (a page of a filter on the
+        // way, an answer garbled): it may have carried the request out.
+        m_ergebnisUnbekannt = aendert && Tz::isErgebnisUnbekanntBeiStatus(status);
         return melde(ServerFehler, m_serverMeldung);
     }
     if (m_antwort->hasErrorMessage()) {

@@ -79,9 +79,14 @@ public:
     bool isAbgebrochen() const { return m_abgebrochen; }
     // The last exchange may have been carried out by the server without the
     // client learning of it: the user stopped waiting, the time-out struck,
-    // or the connection broke after the request had gone out on it. False
-    // after an answer (an HTTP error status too) and when no connection ever
-    // carried the request: refused, an unknown host, a refused certificate.
+    // or the connection broke after the request had gone out on it; of a
+    // request that changes something (not isWiederholbar) also an answer
+    // that says nothing of what the server did: one that broke off, a
+    // server error status (5xx), one stamped by a clock too far off, one
+    // that is no Pelmora message. False after the server's answer or its
+    // refusal, a redirect or a client error status (3xx, 4xx), and when no
+    // connection ever carried the request: refused, an unknown host, a
+    // refused certificate.
     bool isErgebnisUnbekannt() const { return m_ergebnisUnbekannt; }
     // Why an exchange brought no answer, as the user reads it first.
     enum class Ausfall {
@@ -117,6 +122,8 @@ public:
     // Tz::getNetworkErrorText, while getFehler adds Qt's own wording.
     int getNetzwerkFehler() const { return m_netzwerkFehler; }
     bool hasNetzwerkFehler() const { return m_netzwerkFehler != 0; }
+    // The HTTP status of the last exchange's answer; 0 when none came.
+    int getHttpStatus() const { return m_httpStatus; }
     // The fingerprint (SHA-256, lower-case hex) of the certificate the server
     // presented when the last exchange failed because it is not trusted; empty
     // otherwise.
@@ -202,6 +209,7 @@ protected:
     MessageDocument::InhaltLeserMitKopf m_inhaltLeser;
     bool m_abgebrochen = false;
     bool m_ergebnisUnbekannt = false;
+    int m_httpStatus = 0;
     QString m_warteHinweis;
 
 private:

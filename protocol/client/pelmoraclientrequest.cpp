@@ -31,6 +31,7 @@ bool PelmoraClientRequest::tausche(RequestType typ, const PelmoraContent *inhalt
     m_timeOut = false;
     m_netzwerkFehler = false;
     m_ergebnisUnbekannt = false;
+    m_httpStatus = 0;
 
     // The connector alone holds the request: it lets go of its document once
     // the text is out, before the reply is read.
@@ -55,6 +56,7 @@ bool PelmoraClientRequest::tausche(RequestType typ, const PelmoraContent *inhalt
         m_timeOut = connector.isTimeOut();
         m_netzwerkFehler = connector.hasNetzwerkFehler() && !m_abgebrochen && !m_timeOut;
         m_ergebnisUnbekannt = connector.isErgebnisUnbekannt();
+        m_httpStatus = connector.getHttpStatus();
         return false;
     }
     // The reply is read once: its content is taken over, not copied.

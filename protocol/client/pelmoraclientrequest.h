@@ -80,6 +80,8 @@ public:
     // The server may have carried the last request out without the client
     // learning of it (PelmoraClientConnector::isErgebnisUnbekannt).
     bool isErgebnisUnbekannt() const { return m_ergebnisUnbekannt; }
+    // The HTTP status of the failed exchange's answer; 0 when none came.
+    int getHttpStatus() const { return m_httpStatus; }
     // Shown in the wait window of the following requests: what stopping the
     // wait means for them.
     void setWarteHinweis(const QString &hinweis) { m_warteHinweis = hinweis; }
@@ -177,6 +179,7 @@ private:
     bool m_timeOut = false;
     bool m_netzwerkFehler = false;
     bool m_ergebnisUnbekannt = false;
+    int m_httpStatus = 0;
     QString m_warteHinweis;
     PelmoraArtikelAnfrage m_artikelAnfrage;
 };

@@ -50,12 +50,15 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QToolButton>
 #include <QtTest>
 
 #include <memory>
+#include <utility>
 
 using namespace ReiterTest;
 using BestellTest::Form;
@@ -73,6 +76,16 @@ enum Ausfall {
     Beendet = 3       // the client is killed while it waits; the server files it meanwhile
 };
 
+// What befalls an answer after the server filed the request: it comes back,
+// but says nothing the client can read as what was filed.
+enum Antwortschaden {
+    Fehlerstatus = 1, // an HTTP error status of the server's (a gateway that gave up waiting for it)
+    UhrFalsch = 2,    // stamped an hour off the client's clock (the workstation's clock jumped)
+    Abgerissen = 3,   // the line breaks in the middle of its message
+    Fremd = 4,        // a page of a filter on the way instead of the message
+    OhneBeleg = 5     // a message of the server's that names no document
+};
+
 // The header fields the clerk types into "Gutschrift senden", as the demo's
 // database then holds them with a credit note: order number, orderer,
 // commission and the remark of the return's order.
@@ -84,6 +97,17 @@ void fuelleGutschrift(DlgKordoGutschrift *dlg)
     ersetze(kind<QComboBox>(dlg, "Combo_besteller")->lineEdit(), QStringLiteral("Max Muster"));
     ersetze(kind<QComboBox>(dlg, "Combo_kommission")->lineEdit(), QStringLiteral("Lager Nord"));
     ersetze(kind<QComboBox>(dlg, "Combo_bemerkung")->lineEdit(), QStringLiteral("Falsch bestellt"));
+}
+
+// The remark the clerk adds to an order.
+const QString kBemerkung = QStringLiteral("Kotflügel verkratzt angekommen");
+
+// The path of the request that files a credit note, complaint or remark.
+QString belegPfad(int art)
+{
+    return art == KordoVersandVermerk::Gutschrift    ? QStringLiteral("/createauftrag")
+           : art == KordoVersandVermerk::Reklamation ? QStringLiteral("/reklamation")
+                                                     : QStringLiteral("/belegbemerkung");
 }
 
 // The complaint the clerk files about one piece of a line, page by page.
@@ -120,18 +144,31 @@ bool sagtNichtGesendet(const QString &text)
            || text.contains(QStringLiteral("nicht erreichbar")) || text.contains(QStringLiteral("verweigert"));
 }
 
-// Plays the order dialog: a delivery for each supplier whose lines it
-// holds, and who orders; then "Senden".
-void bestelle(DlgKordoBestellen *dlg)
+// In the order dialog, a delivery for each supplier whose lines it holds:
+// picked from the combo's list, or (mitPfeiltasten) walked to with the
+// arrow keys, which opens no popup.
+void waehleZustellungen(DlgKordoBestellen *dlg, bool mitPfeiltasten = false)
 {
     Form form(dlg);
     for (const auto &wahl : { qMakePair(QStringLiteral("Combo_zustellung"), 4),
                               qMakePair(QStringLiteral("Combo_zustellung_501"), 3),
                               qMakePair(QStringLiteral("Combo_zustellung_502"), 3) }) {
         auto *combo = dlg->findChild<QComboBox *>(wahl.first);
-        if (combo && combo->isEnabled() && combo->findData(wahl.second) >= 0)
+        if (!combo || !combo->isEnabled() || combo->findData(wahl.second) < 0)
+            continue;
+        if (mitPfeiltasten)
+            form.blaettere(wahl.first, wahl.second);
+        else
             form.waehle(wahl.first, wahl.second);
     }
+}
+
+// Plays the order dialog: a delivery for each supplier whose lines it
+// holds, and who orders; then "Senden".
+void bestelle(DlgKordoBestellen *dlg)
+{
+    Form form(dlg);
+    waehleZustellungen(dlg);
     form.tippeInCombo(QStringLiteral("Combo_besteller"), QStringLiteral("Demo"));
     form.klicke(QStringLiteral("But_senden"));
 }
@@ -234,6 +271,8 @@ private slots:
     void uebernommenTrotzdem();
     void belegSpaet_data();
     void belegSpaet();
+    void ohneBelegOhneVermerk_data();
+    void ohneBelegOhneVermerk();
 
 private:
     // The profile of the customer at the relay, current.
@@ -258,17 +297,17 @@ private:
     // remark of its return's order and its lines, "RG-17|Max Muster|Lager
     // Nord|Falsch bestellt|OC 98: 1 Stück". Each has its return's order.
     QStringList gutschriftenInDerDemo();
-    // The orders the demo filed today, oldest first, as its database holds
-    // them: order number, orderer, remarks, the delivery charges with their
-    // net amount, the tour and the delivery address's street, "BN-S2|Max
-    // Muster|Bitte klingeln|Tour: 0,00|Tour Nord|Nebenweg 7".
-    QStringList auftraegeInDerDemo();
+    // The orders the demo filed today for the customer, oldest first, as its
+    // database holds them: order number, orderer, remarks, the delivery
+    // charges with their net amount, the tour and the delivery address's
+    // street, "BN-S2|Max Muster|Bitte klingeln|Tour: 0,00|Tour Nord|Nebenweg 7".
+    QStringList auftraegeInDerDemo(int kunde = 4711);
     // "Gutschrift G-5134 zum Auftrag RK-5133": the credit note the demo
     // filed today for 4711, with the order it was recorded in.
     QString gutschriftInDerDemo();
-    // Every document the demo filed today for 4711, by id; fehler when its
-    // database could not be read.
-    QMap<int, PelmoraBelegWrapper> belegeInDerDemo(QString *fehler);
+    // Every document the demo filed today for the customer, by id; fehler
+    // when its database could not be read.
+    QMap<int, PelmoraBelegWrapper> belegeInDerDemo(QString *fehler, int kunde = 4711);
     // Searches the line in a returns or complaints tab.
     static void suche(QWidget *tab, const PelmoraPosition &zeile);
     // Plays the clerk in a filled dialog that sends: "Senden" meets the
@@ -310,6 +349,21 @@ private:
     // wait left.
     // zeilen: the lines of every basket at the end.
     void wessenAuftragEinesSendens(int weg, int zeilen);
+    // The rows of ohneBelegOhneVermerk: a basket of the customer sent from
+    // its tab, and a credit note, complaint or remark (art) sent from its
+    // dialog, each ending as ende says.
+    void auftragOhneBeleg(int kunde, int ende);
+    void belegOhneErfassung(int art, int ende);
+    // The clerk's road to the dialog that sends a credit note, complaint or
+    // remark (art): a delivered line with two pieces or more open, searched
+    // in "Rückgaben" and one piece of it returned with kGutschriftsFelder,
+    // or searched in "Reklamationen" and one piece complained about
+    // (fuelleReklamation); or 4711's first order in "Wartezustand" with
+    // kBemerkung typed into "Fotos und Bemerkung". Then spiel plays on in
+    // the dialog, which is not to stay open. zeile or auftrag: what it was
+    // about, as the server listed it before.
+    void imBelegDialog(int art, const std::function<void(QDialog *)> &spiel, PelmoraPosition *zeile,
+                       PelmoraAuftrag *auftrag);
 
     QTemporaryDir m_ordner;
     std::unique_ptr<DemoBestellServer> m_demo;
@@ -323,8 +377,16 @@ private:
     std::unique_ptr<WartenStopp> m_stopp;
     // The settings file as a kill left it.
     WarenkorbTest::Dateistand m_getoetet;
-    // Not empty: the server refuses every order with this message.
+    // Not empty: the server refuses every request of m_abweisungKey (an
+    // order, unless another is named) with this message; of orders only
+    // those for the supplier m_abweisungLieferant when that is 0 or more.
     QString m_abweisung;
+    QString m_abweisungKey;
+    int m_abweisungLieferant = -1;
+    // Not 0: the next answer to a request of m_verdorbenKey, once the server
+    // has filed it, comes back so spoilt (an Antwortschaden).
+    int m_verdorben = 0;
+    QString m_verdorbenKey;
     bool m_getoetetGelesen = false;
 };
 
@@ -338,7 +400,10 @@ void TestVersandRelais::initTestCase()
     // is left with the current one.
     m_vorgaben.profilDialog = [](QWidget *) { return true; };
     m_server.setAntwortHandler([this](const TestPelmoraServer::Empfang &empfang) {
-        if (!m_abweisung.isEmpty() && empfang.requestKey == QLatin1String("createauftrag"))
+        if (!m_abweisung.isEmpty() && empfang.requestKey == m_abweisungKey
+            && (m_abweisungLieferant < 0
+                || empfang.inhalt.documentElement().attribute(QStringLiteral("multiplexerlieferantid")).toInt()
+                       == m_abweisungLieferant))
             return TestPelmoraServer::Antwort::mitFehlermeldung(m_abweisung);
         // The main window shows no advertising page: web pages need a screen
         // these tests do not have.
@@ -347,9 +412,35 @@ void TestVersandRelais::initTestCase()
             ohne.remove(QRegularExpression(QStringLiteral("<werbetext[^>]*>[^<]*</werbetext>")));
             return ohne;
         });
-        if (antwort.fehlermeldung.isEmpty())
-            ++m_ausgefuehrt[empfang.requestKey];
-        return antwort;
+        if (!antwort.fehlermeldung.isEmpty())
+            return antwort;
+        ++m_ausgefuehrt[empfang.requestKey];
+        if (m_verdorben == 0 || empfang.requestKey != m_verdorbenKey)
+            return antwort;
+        TestPelmoraServer::Antwort verdorben = antwort;
+        switch (std::exchange(m_verdorben, 0)) {
+        case Fehlerstatus:
+            verdorben.status = 504;
+            break;
+        case UhrFalsch:
+            verdorben.zeitVersatz = 3600;
+            break;
+        case Abgerissen: {
+            const QByteArray ganz = TestPelmoraServer::antwortNachricht(empfang, antwort);
+            verdorben.gzip = false;
+            verdorben.rohBody = ganz.left(ganz.size() / 2);
+            verdorben.headers = { { "Content-Length", QByteArray::number(ganz.size()) }, { "Connection", "close" } };
+            break;
+        }
+        case Fremd:
+            verdorben.gzip = false;
+            verdorben.rohBody = "<html><body>Der Inhalt wurde von der Sicherheitsrichtlinie blockiert.</body></html>";
+            break;
+        default:
+            verdorben.inhaltXml.clear();
+            break;
+        }
+        return verdorben;
     });
     QVERIFY(m_server.start());
 }
@@ -371,6 +462,10 @@ void TestVersandRelais::init()
     m_ausgefuehrt.clear();
     m_getoetet.clear();
     m_getoetetGelesen = false;
+    m_abweisung.clear();
+    m_abweisungKey = QStringLiteral("createauftrag");
+    m_abweisungLieferant = -1;
+    m_verdorben = 0;
     WarenkorbTest::setzeStand({}, kGruppen, { QStringLiteral("WarenkorbVersand") });
     TzWarten::setAnzeigeVerzoegerung(60000);
 }
@@ -473,7 +568,7 @@ PelmoraPosition TestVersandRelais::findeZeile(int mindestens, int hoechstens)
     return PelmoraPosition();
 }
 
-QMap<int, PelmoraBelegWrapper> TestVersandRelais::belegeInDerDemo(QString *fehler)
+QMap<int, PelmoraBelegWrapper> TestVersandRelais::belegeInDerDemo(QString *fehler, int kunde)
 {
     QMap<int, PelmoraBelegWrapper> belege;
     const QString name = QStringLiteral("belegeInDerDemo");
@@ -482,7 +577,8 @@ QMap<int, PelmoraBelegWrapper> TestVersandRelais::belegeInDerDemo(QString *fehle
         db.setDatabaseName(m_ordner.filePath(QStringLiteral("demo%1.db").arg(m_lauf)));
         QSqlQuery q(db);
         if (db.open()) {
-            q.prepare(QStringLiteral("SELECT id, xml FROM beleg WHERE kunde = 4711 AND datum = ? ORDER BY id"));
+            q.prepare(QStringLiteral("SELECT id, xml FROM beleg WHERE kunde = ? AND datum = ? ORDER BY id"));
+            q.addBindValue(kunde);
             q.addBindValue(kJetzt.date().toString(Qt::ISODate));
         }
         if (!db.isOpen() || !q.exec()) {
@@ -553,10 +649,10 @@ QStringList TestVersandRelais::gutschriftenInDerDemo()
     return gutschriften;
 }
 
-QStringList TestVersandRelais::auftraegeInDerDemo()
+QStringList TestVersandRelais::auftraegeInDerDemo(int kunde)
 {
     QString fehler;
-    const QMap<int, PelmoraBelegWrapper> belege = belegeInDerDemo(&fehler);
+    const QMap<int, PelmoraBelegWrapper> belege = belegeInDerDemo(&fehler, kunde);
     if (!fehler.isEmpty())
         return { fehler };
     QStringList auftraege;
@@ -1252,7 +1348,7 @@ void TestVersandRelais::bemerkung()
     QFETCH(int, ausfall);
     const QString pfad = QStringLiteral("/belegbemerkung");
     const QString key = QStringLiteral("belegbemerkung");
-    const QString text = QStringLiteral("Kotflügel verkratzt angekommen");
+    const QString text = kBemerkung;
     const QString bereits = QStringLiteral("Die Bemerkung ist beim Lieferanten zum Beleg %1 bereits eingegangen. Sie "
                                            "wurde nicht noch einmal gesendet.");
     PelmoraClientRequest blick(KordoSettings::instance()->getAktuellesProfil(), ClientKordo);
@@ -3300,6 +3396,8 @@ void TestVersandRelais::trotzdemSenden()
                 if (erster == KommtSpaet)
                     WidgetEingabe::bildVonBox(sb.gezeigt.at(vorher), QStringLiteral("relais_trotzdem_zweiter_auftrag"));
             }
+            // Killed once the crash copy holds the basket as it stands.
+            QTRY_VERIFY(fenster.getWarenkoerbe()->isSicherungGeschrieben());
             stand = WarenkorbTest::leseDatei(kGruppen);
         }
     }
@@ -3349,8 +3447,9 @@ void TestVersandRelais::trotzdemSenden()
             WidgetEingabe::bildVonBox(sb.gezeigt.value(0), QStringLiteral("relais_trotzdem_anmeldung"));
     }
     QVERIFY(saetzeGetrennt(sb.gezeigt.value(0).text));
-    // The lines: ordered where an order holds them, else still in the basket.
-    const bool offen = !gesendet && erster == KommtNie;
+    // The lines: ordered where an order holds them, else still in the
+    // basket; after a send, the line the clerk put in again for the look.
+    const bool offen = gesendet || erster == KommtNie;
     QCOMPARE(imKorb(fenster, kErst), offen ? artikel : QStringList());
     // Booked: what the clerk sent, each once.
     QCOMPARE(auftraegeAufDemServer().size(), (erster == KommtNie ? 0 : 1) + (gesendet ? 1 : 0));
@@ -3709,6 +3808,56 @@ void TestVersandRelais::uebernommenTrotzdem()
     QCOMPARE(gebucht(key), 2);
 }
 
+void TestVersandRelais::imBelegDialog(int art, const std::function<void(QDialog *)> &spiel, PelmoraPosition *zeile,
+                                      PelmoraAuftrag *auftrag)
+{
+    if (art == KordoVersandVermerk::Bemerkung) {
+        PelmoraClientRequest blick(KordoSettings::instance()->getAktuellesProfil(), ClientKordo);
+        const QList<PelmoraAuftrag> auftraege = blick.getWartezustandBelege(1, Datum()).getAuftraege();
+        QVERIFY(!auftraege.isEmpty());
+        *auftrag = auftraege.constFirst();
+        WidKordoWartezustand tab;
+        BelegTest::lade(tab);
+        QTRY_VERIFY(BelegTest::klicke(BelegTest::baum(&tab), auftrag->getBelegnummer()));
+        const auto versuch = imDialog<DlgKordoBemerkung>([&spiel](DlgKordoBemerkung *dlg) {
+            WidgetEingabe::tippe(kind<QPlainTextEdit>(dlg, "TextEdit_bemerkung"), kBemerkung);
+            spiel(dlg);
+        });
+        QTest::mouseClick(kind<QAbstractButton>(&tab, "But_bemerkung"), Qt::LeftButton);
+        QTRY_VERIFY(versuch->gespielt());
+        QVERIFY(!versuch->offenGelassen());
+        return;
+    }
+    *zeile = findeZeile();
+    QVERIFY(zeile->hasId());
+    if (art == KordoVersandVermerk::Gutschrift) {
+        WidKordoRueckgaben tab;
+        QVERIFY(zeigeAktiv(&tab, QSize(900, 300)));
+        suche(&tab, *zeile);
+        auto *tabelle = kind<KordoPositionsTable>(&tab, "Tab_positionen");
+        QTRY_COMPARE(tabelle->rowCount(), 1);
+        const auto versuch = imDialog<DlgKordoGutschrift>([&spiel](DlgKordoGutschrift *dlg) {
+            ersetze(kind<QLineEdit>(dlg, "Lineed_menge"), QStringLiteral("1"));
+            fuelleGutschrift(dlg);
+            spiel(dlg);
+        });
+        QTest::keyClick(tabelle, Qt::Key_F12);
+        QTRY_VERIFY(versuch->gespielt());
+        QVERIFY(!versuch->offenGelassen());
+        return;
+    }
+    WidKordoReklamationen tab;
+    QVERIFY(zeigeAktiv(&tab, QSize(900, 300)));
+    tab.checkReload();
+    const auto versuch = imDialog<DlgKordoReklamationsAntrag>([&spiel](DlgKordoReklamationsAntrag *dlg) {
+        fuelleReklamation(dlg);
+        spiel(dlg);
+    });
+    suche(&tab, *zeile);
+    QTRY_VERIFY(versuch->gespielt());
+    QVERIFY(!versuch->offenGelassen());
+}
+
 void TestVersandRelais::belegSpaet_data()
 {
     QTest::addColumn<int>("art");
@@ -3743,63 +3892,25 @@ void TestVersandRelais::belegSpaet()
         m_stopp.reset();
         QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
     };
+    pfad = belegPfad(art);
+    PelmoraPosition zeile;
+    PelmoraAuftrag auftrag;
+    imBelegDialog(art, zweimal, &zeile, &auftrag);
+    if (QTest::currentTestFailed())
+        return;
     if (art == KordoVersandVermerk::Gutschrift) {
-        pfad = QStringLiteral("/createauftrag");
-        const PelmoraPosition zeile = findeZeile();
-        QVERIFY(zeile.hasId());
-        WidKordoRueckgaben tab;
-        QVERIFY(zeigeAktiv(&tab, QSize(900, 300)));
-        suche(&tab, zeile);
-        auto *tabelle = kind<KordoPositionsTable>(&tab, "Tab_positionen");
-        QTRY_COMPARE(tabelle->rowCount(), 1);
-        const auto versuch = imDialog<DlgKordoGutschrift>([&](DlgKordoGutschrift *dlg) {
-            ersetze(kind<QLineEdit>(dlg, "Lineed_menge"), QStringLiteral("1"));
-            fuelleGutschrift(dlg);
-            zweimal(dlg);
-        });
-        QTest::keyClick(tabelle, Qt::Key_F12);
-        QTRY_VERIFY(versuch->gespielt());
-        QVERIFY2(!versuch->offenGelassen(), qPrintable(sb.alle()));
         const QRegularExpressionMatch treffer =
             QRegularExpression(QStringLiteral("im Auftrag (RK-[0-9]+) erfasst")).match(sb.gezeigt.last().text);
         QVERIFY2(treffer.hasMatch(), qPrintable(sb.alle()));
         zweiter = treffer.captured(1);
     } else if (art == KordoVersandVermerk::Reklamation) {
-        pfad = QStringLiteral("/reklamation");
-        const PelmoraPosition zeile = findeZeile();
-        QVERIFY(zeile.hasId());
-        WidKordoReklamationen tab;
-        QVERIFY(zeigeAktiv(&tab, QSize(900, 300)));
-        tab.checkReload();
-        const auto versuch = imDialog<DlgKordoReklamationsAntrag>([&](DlgKordoReklamationsAntrag *dlg) {
-            fuelleReklamation(dlg);
-            zweimal(dlg);
-        });
-        suche(&tab, zeile);
-        QTRY_VERIFY(versuch->gespielt());
-        QVERIFY2(!versuch->offenGelassen(), qPrintable(sb.alle()));
         PelmoraClientRequest blick(KordoSettings::instance()->getAktuellesProfil(), ClientKordo);
         for (const PelmoraReklamation &reklamation : blick.getReklamationsListe().getReklamationen()) {
             if (reklamation.getPositionsId() == zeile.getId())
                 zweiter = reklamation.getBelegnummer();
         }
     } else {
-        pfad = QStringLiteral("/belegbemerkung");
-        PelmoraClientRequest blick(KordoSettings::instance()->getAktuellesProfil(), ClientKordo);
-        const QList<PelmoraAuftrag> auftraege = blick.getWartezustandBelege(1, Datum()).getAuftraege();
-        QVERIFY(!auftraege.isEmpty());
-        zweiter = auftraege.constFirst().getBelegnummer();
-        WidKordoWartezustand tab;
-        BelegTest::lade(tab);
-        QTRY_VERIFY(BelegTest::klicke(BelegTest::baum(&tab), zweiter));
-        const auto versuch = imDialog<DlgKordoBemerkung>([&](DlgKordoBemerkung *dlg) {
-            WidgetEingabe::tippe(kind<QPlainTextEdit>(dlg, "TextEdit_bemerkung"),
-                                 QStringLiteral("Kotflügel verkratzt angekommen"));
-            zweimal(dlg);
-        });
-        QTest::mouseClick(kind<QAbstractButton>(&tab, "But_bemerkung"), Qt::LeftButton);
-        QTRY_VERIFY(versuch->gespielt());
-        QVERIFY2(!versuch->offenGelassen(), qPrintable(sb.alle()));
+        zweiter = auftrag.getBelegnummer();
     }
     const QString key = pfad.mid(1);
     QVERIFY(!zweiter.isEmpty());
@@ -3858,6 +3969,530 @@ void TestVersandRelais::belegSpaet()
     }
     QCOMPARE(gebucht(key), spaet ? 2 : 1);
     QCOMPARE(m_relais->anzahl(pfad), 2);
+}
+
+namespace {
+
+// How a send ends: certainly without a document (the request never went
+// out, or the server refused it, or nothing was sent at all), or, the last,
+// gone out with its answer lost.
+enum Versandende {
+    NieGesendet = 0,       // the server's port refuses the connection: the request never goes out
+    ServerAbgelehnt = 1,   // the server answers with its refusal
+    PruefungStoppt = 2,    // a check of "Senden" stops it, and the clerk cancels the order dialog
+    LesenVerlassen = 3,    // the clerk leaves the read of "Wartezustand" before the first order, then cancels
+    VorherAbgebrochen = 4, // "Abbrechen" with everything typed, before any "Senden"
+    ErsterBestellt = 5,    // two suppliers: the first's order made, the second's refused by the server
+    ErsterAbgelehnt = 6,   // two suppliers: the first's refused by the server, the second's answer lost
+    OhneAntwort = 7,       // the answer lost after the server filed the request (for two suppliers the
+                           // first's; the second's then never goes)
+    // The answer comes, spoilt after the server filed the request
+    // (Antwortschaden): of unknown outcome as well.
+    MitFehlerstatus = 8,
+    MitFalscherUhr = 9,
+    AbgerisseneAntwort = 10,
+    FremdeAntwort = 11,
+    AntwortOhneBeleg = 12
+};
+
+// The spoilt answer of a row that has one.
+int schadenVon(int ende)
+{
+    switch (ende) {
+    case MitFehlerstatus:
+        return Fehlerstatus;
+    case MitFalscherUhr:
+        return UhrFalsch;
+    case AbgerisseneAntwort:
+        return Abgerissen;
+    case FremdeAntwort:
+        return Fremd;
+    case AntwortOhneBeleg:
+        return OhneBeleg;
+    default:
+        return 0;
+    }
+}
+
+// What the clerk types into the order dialog: order number, orderer, remark.
+const QStringList kEintraege{ QStringLiteral("BN-7"), QStringLiteral("Demo"), QStringLiteral("Bitte klingeln") };
+
+// The order dialog's fields of kEintraege as they stand.
+QStringList eintraege(DlgKordoBestellen *dlg)
+{
+    Form form(dlg);
+    return { form.w<QLineEdit>(QStringLiteral("Lineed_bestellnummer"))->text(),
+             form.combo(QStringLiteral("Combo_besteller"))->currentText(),
+             form.combo(QStringLiteral("Combo_bemerkung"))->currentText() };
+}
+
+// A delivery for each supplier, and kEintraege typed. (The arrow keys: a
+// popup list closed just before "Senden" would leave the window without the
+// keyboard on the offscreen platform once a wait ran.)
+void tippeEintraege(DlgKordoBestellen *dlg)
+{
+    Form form(dlg);
+    waehleZustellungen(dlg, true);
+    ersetze(form.w<QLineEdit>(QStringLiteral("Lineed_bestellnummer")), kEintraege.at(0));
+    form.tippeInCombo(QStringLiteral("Combo_besteller"), kEintraege.at(1));
+    form.tippeInCombo(QStringLiteral("Combo_bemerkung"), kEintraege.at(2));
+}
+
+// What the dialog of a credit note, complaint or remark holds of the
+// clerk's entries.
+QString angaben(QDialog *dlg)
+{
+    if (qobject_cast<DlgKordoGutschrift *>(dlg)) {
+        return QStringList{ kind<QLineEdit>(dlg, "Lineed_menge")->text(),
+                            kind<QLineEdit>(dlg, "Lineed_bestellnummer")->text(),
+                            kind<QComboBox>(dlg, "Combo_besteller")->currentText(),
+                            kind<QComboBox>(dlg, "Combo_kommission")->currentText(),
+                            kind<QComboBox>(dlg, "Combo_bemerkung")->currentText() }
+            .join(QLatin1Char('|'));
+    }
+    if (qobject_cast<DlgKordoReklamationsAntrag *>(dlg))
+        return kind<QLineEdit>(dlg, "Lineed_menge")->text() + QLatin1Char('|')
+               + kind<QLineEdit>(dlg, "Lineed_reklamationsgrund")->text();
+    return kind<QPlainTextEdit>(dlg, "TextEdit_bemerkung")->toPlainText();
+}
+
+// The ids of the send records the settings file holds, as the next process
+// would find them.
+QStringList vermerkeInDerDatei()
+{
+    QStringList ids;
+    const WarenkorbTest::Dateistand stand = WarenkorbTest::leseDatei({ QStringLiteral("Versandvermerk") });
+    for (auto it = stand.cbegin(); it != stand.cend(); ++it)
+        ids << it.key().section(QLatin1Char('/'), -1);
+    ids.sort();
+    return ids;
+}
+
+// The questions among the boxes from ab to bis (a box that only informs,
+// of the delivery kept, is none).
+int fragen(const Sachbearbeiter &sb, int ab, int bis)
+{
+    int anzahl = 0;
+    for (int i = ab; i < bis && i < sb.gezeigt.size(); ++i) {
+        const TzMeldung::Box &box = sb.gezeigt.at(i);
+        anzahl += box.buttons.size() > 1 && !box.buttons.at(1).isEmpty() ? 1 : 0;
+    }
+    return anzahl;
+}
+
+// The basket tab in front, as the clerk clicks it.
+void zeigeReiter(WidKordoArtikelAnfrage *reiter)
+{
+    for (QWidget *w = reiter->parentWidget(); w; w = w->parentWidget()) {
+        if (auto *tabs = qobject_cast<QTabWidget *>(w)) {
+            QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier,
+                              tabs->tabBar()->tabRect(tabs->indexOf(reiter)).center());
+            break;
+        }
+    }
+}
+
+// The ids of the send records the basket tab holds with its lines.
+QStringList vermerkeImReiter(const WidKordoArtikelAnfrage *reiter)
+{
+    QStringList ids = reiter->getVersandVermerke();
+    ids.sort();
+    return ids;
+}
+
+} // namespace
+
+void TestVersandRelais::ohneBelegOhneVermerk_data()
+{
+    QTest::addColumn<int>("art");
+    QTest::addColumn<int>("kunde");
+    QTest::addColumn<int>("ende");
+    const QStringList enden{ QStringLiteral("connection refused"),
+                             QStringLiteral("refused by the server"),
+                             QStringLiteral("stopped by a check, then cancelled"),
+                             QStringLiteral("the read of Wartezustand left, then cancelled"),
+                             QStringLiteral("cancelled before sending"),
+                             QStringLiteral("the first ordered, the second refused by the server"),
+                             QStringLiteral("the first refused by the server, the second's answer lost"),
+                             QStringLiteral("answer lost"),
+                             QStringLiteral("answered with a server error after it was filed"),
+                             QStringLiteral("answered an hour off the clock after it was filed"),
+                             QStringLiteral("the line broken in the middle of the answer after it was filed"),
+                             QStringLiteral("answered with a filter's page after it was filed"),
+                             QStringLiteral("answered without naming what was filed") };
+    for (const int kunde : { 4711, 4713 }) {
+        const QString korb = kunde == 4711 ? QStringLiteral("order, one supplier, ")
+                                           : QStringLiteral("order, two suppliers, ");
+        for (int ende = NieGesendet; ende <= AntwortOhneBeleg; ++ende) {
+            if ((kunde == 4711 && (ende == ErsterBestellt || ende == ErsterAbgelehnt))
+                || (kunde == 4713 && schadenVon(ende) != 0))
+                continue;
+            QTest::newRow(qPrintable(korb + enden.at(ende))) << int(KordoVersandVermerk::Auftrag) << kunde << ende;
+        }
+    }
+    const QList<QPair<int, QString>> arten{ { int(KordoVersandVermerk::Gutschrift), QStringLiteral("credit note, ") },
+                                            { int(KordoVersandVermerk::Reklamation), QStringLiteral("complaint, ") },
+                                            { int(KordoVersandVermerk::Bemerkung), QStringLiteral("remark, ") } };
+    for (const auto &art : arten) {
+        for (const int ende : { int(NieGesendet), int(ServerAbgelehnt), int(OhneAntwort), int(MitFehlerstatus),
+                                int(FremdeAntwort), int(AntwortOhneBeleg) }) {
+            // A remark's answer names nothing anyway.
+            if (art.first != KordoVersandVermerk::Bemerkung || ende != AntwortOhneBeleg)
+                QTest::newRow(qPrintable(art.second + enden.at(ende))) << art.first << 4711 << ende;
+        }
+    }
+}
+
+// A send that certainly made nothing (the connection refused before the
+// request went out, the server's refusal, a check of the order dialog that
+// stopped it, its first wait left, the dialog cancelled) leaves no record:
+// none in the settings file and none with the basket, so that neither the
+// next F12 nor the log-in after a kill right then asks about it; its lines
+// stay in the basket and the clerk's entries for the next send, which goes
+// once. A request that did go out keeps its record, and both ask: its answer
+// lost, or come back saying nothing of what the server filed (the line
+// broken in the middle of it, a gateway's server error, stamped an hour off
+// the workstation's clock, a filter's page instead); the clerk is never told
+// that it was not sent or that the server was not reached. For a basket of
+// one and of two suppliers (one order each), a credit note, a complaint and
+// a remark.
+void TestVersandRelais::ohneBelegOhneVermerk()
+{
+    QFETCH(int, art);
+    QFETCH(int, kunde);
+    QFETCH(int, ende);
+    if (art == KordoVersandVermerk::Auftrag)
+        auftragOhneBeleg(kunde, ende);
+    else
+        belegOhneErfassung(art, ende);
+}
+
+void TestVersandRelais::auftragOhneBeleg(int kunde, int ende)
+{
+    setzeKunde(kunde);
+    const QString pfad = QStringLiteral("/createauftrag");
+    const QString key = QStringLiteral("createauftrag");
+    const bool zwei = kunde == 4713;
+    // Two lines of the own branch, or one of each supplier, "Autoteile Nord"
+    // and "Teileprofi Süd", which stock them.
+    const QStringList artikel = zwei ? QStringList{ QStringLiteral("C30005"), QStringLiteral("W712/75") }
+                                     : QStringList{ QStringLiteral("OC90"), QStringLiteral("C30005") };
+    const QList<int> lieferanten = zwei ? QList<int>{ 501, 502 } : QList<int>{ 0, 0 };
+    // What the road leaves: the lines of an order made leave the basket; a
+    // request that went out without its answer keeps its record.
+    const QStringList rest = ende == ErsterBestellt ? QStringList(artikel.mid(1)) : artikel;
+    const bool ausgegangen = ende >= OhneAntwort;
+    const int angelegt = ende == ErsterBestellt || ende == ErsterAbgelehnt || ausgegangen ? 1 : 0;
+    const int bleiben = ende == ErsterAbgelehnt || ausgegangen ? 1 : 0;
+    const QString abweisung = QStringLiteral("Der Auftrag kann derzeit nicht angenommen werden.");
+    QString erwartet;
+    switch (ende) {
+    case PruefungStoppt:
+        erwartet = QStringLiteral("Es muss eine Zustellungsart für ");
+        break;
+    case LesenVerlassen:
+        erwartet = QStringLiteral("Es wurde nichts gesendet");
+        break;
+    case VorherAbgebrochen:
+        break;
+    case OhneAntwort:
+    case MitFehlerstatus:
+    case MitFalscherUhr:
+    case AbgerisseneAntwort:
+    case FremdeAntwort:
+    case AntwortOhneBeleg:
+        erwartet = QStringLiteral("Ob für folgende Lieferanten ein Auftrag angelegt wurde, ist unbekannt.");
+        break;
+    default:
+        erwartet = QStringLiteral("Für folgende Lieferanten wurde kein Auftrag erzeugt, ihre Positionen bleiben im "
+                                  "Warenkorb:");
+        break;
+    }
+    WarenkorbTest::Dateistand stand;
+    {
+        PelmoraKordo fenster(m_vorgaben);
+        QVERIFY(meldeAn(fenster));
+        W *reiter = fenster.addWarenkorbReiter(kErst);
+        for (int i = 0; i < artikel.size(); ++i) {
+            const DemoArtikel *gefunden = m_demo->getSortiment().findeNummer(artikel.at(i));
+            QVERIFY(gefunden);
+            reiter->anfrageArtikelId(gefunden->id, Menge(2.0), 0, lieferanten.at(i));
+        }
+        QTRY_COMPARE(nummern(reiter), artikel);
+
+        Sachbearbeiter sb({});
+        std::unique_ptr<WartenStopp> stopp;
+        // The boxes before "Senden" (of the delivery chosen) are not the road's.
+        int ab = 0;
+        bool gespielt = false;
+        BestellTest::imNaechstenDialog<DlgKordoBestellen>(
+            reiter,
+            [&](DlgKordoBestellen *dlg) {
+                Form form(dlg);
+                tippeEintraege(dlg);
+                switch (ende) {
+                case NieGesendet:
+                    m_relais->weiseAb();
+                    break;
+                case ServerAbgelehnt:
+                    m_abweisung = abweisung;
+                    break;
+                case PruefungStoppt:
+                    for (QComboBox *combo : dlg->findChildren<QComboBox *>(
+                             QRegularExpression(QStringLiteral("^Combo_zustellung(_[0-9]+)?$")))) {
+                        if (combo->isEnabled())
+                            combo->setCurrentIndex(-1);
+                    }
+                    break;
+                case LesenVerlassen:
+                    m_relais->setVerhalten(QStringLiteral("/beleganfrage"), { TestRelais::Anhalten });
+                    stopp = std::make_unique<WartenStopp>(m_relais.get(), QStringLiteral("/beleganfrage"));
+                    break;
+                case ErsterBestellt:
+                    m_abweisung = abweisung;
+                    m_abweisungLieferant = 502;
+                    break;
+                case ErsterAbgelehnt:
+                    m_abweisung = abweisung;
+                    m_abweisungLieferant = 501;
+                    m_relais->setVerhalten(pfad, { TestRelais::Durchreichen, TestRelais::AntwortVerwerfen });
+                    break;
+                case OhneAntwort:
+                    m_relais->setVerhalten(pfad, { TestRelais::AntwortVerwerfen });
+                    break;
+                default:
+                    m_verdorben = schadenVon(ende);
+                    m_verdorbenKey = key;
+                    break;
+                }
+                ab = sb.gezeigt.size();
+                if (ende != VorherAbgebrochen)
+                    form.klicke(QStringLiteral("But_senden"));
+                if (dlg->isVisible())
+                    form.klicke(QStringLiteral("But_abbrechen"));
+            },
+            &gespielt);
+        QTest::mouseClick(reiter->findChild<QToolButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
+        QTRY_VERIFY2(gespielt, qPrintable(sb.alle()));
+        // The server comes back.
+        stopp.reset();
+        m_relais->verwirfAngehaltene();
+        if (m_relais->isAbweisend())
+            QVERIFY(m_relais->nimmAn());
+        m_abweisung.clear();
+        m_abweisungLieferant = -1;
+        const QString weg = texte(sb, ab);
+        if (sb.gezeigt.size() > ab)
+            WidgetEingabe::bildVonBox(sb.gezeigt.last(),
+                                      QStringLiteral("relais_ohne_beleg_%1_%2").arg(kunde).arg(ende));
+        if (erwartet.isEmpty()) {
+            QVERIFY2(weg.isEmpty(), qPrintable(weg));
+        } else {
+            QVERIFY2(weg.contains(erwartet), qPrintable(weg));
+            // What certainly made nothing is never called of unknown outcome,
+            // and what went out never unsent or unreached.
+            QVERIFY2(bleiben > 0 || !weg.contains(QStringLiteral("unbekannt")), qPrintable(weg));
+            QVERIFY2(!ausgegangen || !sagtNichtGesendet(weg), qPrintable(weg));
+        }
+        QTRY_COMPARE(gebucht(key), angelegt);
+        QCOMPARE(nummern(reiter), rest);
+        // The records: in the file those of the requests that went out
+        // unanswered, each of unknown outcome, and with the basket the same.
+        const QStringList vermerke = vermerkeInDerDatei();
+        QCOMPARE(vermerke.size(), bleiben);
+        for (const QString &id : vermerke)
+            QVERIFY(KordoVersandVermerk::get(id).isUnbekannt());
+        QCOMPARE(vermerkeImReiter(reiter), vermerke);
+        // Killed now: what the next start finds.
+        QTRY_VERIFY(fenster.getWarenkoerbe()->isSicherungGeschrieben());
+        stand = WarenkorbTest::leseDatei(kGruppen);
+
+        // F12: without a question the order dialog, as the clerk left it
+        // when he last tried; a send that went out is asked about first
+        // ("Nicht senden").
+        // (An order made shows in "Wartezustand": the clerk goes back to the
+        // basket first.)
+        const int vorher = sb.gezeigt.size();
+        int imDialog = -1;
+        QStringList felder;
+        bool dialog = false;
+        BestellTest::imNaechstenDialog<DlgKordoBestellen>(
+            reiter,
+            [&](DlgKordoBestellen *dlg) {
+                imDialog = sb.gezeigt.size();
+                felder = eintraege(dlg);
+                Form(dlg).klicke(QStringLiteral("But_abbrechen"));
+            },
+            &dialog);
+        zeigeReiter(reiter);
+        QTest::keyClick(reiter->findChild<QWidget *>(QStringLiteral("Tab_artikel")), Qt::Key_F12);
+        if (bleiben == 0) {
+            QTRY_VERIFY2(dialog, qPrintable(texte(sb, vorher)));
+            QVERIFY2(fragen(sb, vorher, imDialog) == 0, qPrintable(texte(sb, vorher)));
+            // A dialog closed without a try leaves nothing to open with.
+            const QStringList leer{ QString(), QString(), QString() };
+            QCOMPARE(felder, ende == VorherAbgebrochen ? leer : kEintraege);
+        } else {
+            QTRY_VERIFY2(sb.gezeigt.size() > vorher, qPrintable(sb.alle()));
+            QVERIFY2(sb.gezeigt.at(vorher).text.startsWith(kNochmal), qPrintable(texte(sb, vorher)));
+            QVERIFY(!dialog);
+        }
+        QCOMPARE(nummern(reiter), rest);
+    }
+
+    // The log-in after the kill: the stored basket, and no word of a send
+    // that made nothing; one that went out is named.
+    WarenkorbTest::setzeStand(stand, kGruppen, { QStringLiteral("WarenkorbVersand") });
+    Sachbearbeiter sb({ kLaden });
+    PelmoraKordo fenster(m_vorgaben);
+    QVERIFY(meldeAn(fenster));
+    if (bleiben > 0) {
+        QVERIFY2(sb.anzahl(QStringLiteral("Das Senden wurde unterbrochen, der Server hat den Auftrag aber erhalten."))
+                     == 1,
+                 qPrintable(sb.alle()));
+        QCOMPARE(gebucht(key), angelegt);
+        return;
+    }
+    QVERIFY2(sb.gezeigt.size() == 1 && sb.anzahl(kLaden.first) == 1, qPrintable(sb.alle()));
+    const int geladen = sb.gezeigt.size();
+    W *reiter = nullptr;
+    for (W *korb : fenster.getWarenkorbReiter()) {
+        if (korb->getWarenkorbName() == kErst)
+            reiter = korb;
+    }
+    QVERIFY(reiter);
+    QCOMPARE(nummern(reiter), rest);
+    QCOMPARE(vermerkeImReiter(reiter), QStringList());
+
+    // Sent now, without a question: each supplier's order once, with what
+    // the clerk typed.
+    bool bestellt = false;
+    BestellTest::imNaechstenDialog<DlgKordoBestellen>(
+        reiter,
+        [](DlgKordoBestellen *dlg) {
+            tippeEintraege(dlg);
+            Form(dlg).klicke(QStringLiteral("But_senden"));
+        },
+        &bestellt);
+    zeigeReiter(reiter);
+    QTest::keyClick(reiter->findChild<QWidget *>(QStringLiteral("Tab_artikel")), Qt::Key_F12);
+    QTRY_VERIFY2(bestellt, qPrintable(sb.alle()));
+    QTRY_VERIFY2(sb.anzahl(QStringLiteral("erfolgreich versendet")) == 1, qPrintable(sb.alle()));
+    QVERIFY2(fragen(sb, geladen, sb.gezeigt.size()) == 0, qPrintable(sb.alle()));
+    QTRY_VERIFY(nummern(reiter).isEmpty());
+    QCOMPARE(gebucht(key), zwei ? 2 : 1);
+    QStringList auftraege;
+    for (const QString &auftrag : auftraegeInDerDemo(kunde))
+        auftraege << auftrag.section(QLatin1Char('|'), 0, 2);
+    QStringList eingetippt{ kEintraege.join(QLatin1Char('|')) };
+    if (zwei)
+        eingetippt << eingetippt.first();
+    QCOMPARE(auftraege, eingetippt);
+    QCOMPARE(vermerkeInDerDatei(), QStringList());
+}
+
+void TestVersandRelais::belegOhneErfassung(int art, int ende)
+{
+    const QString pfad = belegPfad(art);
+    const QString key = pfad.mid(1);
+    const QString name = art == KordoVersandVermerk::Gutschrift    ? QStringLiteral("Gutschrift")
+                         : art == KordoVersandVermerk::Reklamation ? QStringLiteral("Reklamation")
+                                                                   : QStringLiteral("Bemerkung");
+    const bool ausgegangen = ende >= OhneAntwort;
+    const QString erwartet =
+        ende == NieGesendet       ? QStringLiteral("Die %1 wurde nicht gesendet. Ihre Angaben bleiben erhalten;").arg(name)
+        : ende == ServerAbgelehnt ? QStringLiteral("Die %1 wurde nicht erfasst. Ihre Angaben bleiben erhalten.").arg(name)
+                                  : QStringLiteral("%1 nicht gesendet oder Ergebnis unbekannt").arg(name);
+    const QString trotzdem = QStringLiteral("kann aber noch beim Lieferanten ankommen");
+    Sachbearbeiter sb({ { trotzdem, 1 } });
+    WarenkorbTest::Dateistand stand;
+    QStringList vermerke;
+    QString vorDemZweiten;
+    QString danach;
+    int ersteBoxen = 0;
+    bool unbekannt = true;
+    // The clerk's first "Senden" ends as the row says; the records and what
+    // the dialog kept are read, and the file as a kill then would leave it;
+    // the server comes back, and "Senden" once more.
+    const auto zweimal = [&](QDialog *dlg) {
+        vorDemZweiten = angaben(dlg);
+        switch (ende) {
+        case NieGesendet:
+            m_relais->weiseAb();
+            break;
+        case ServerAbgelehnt:
+            m_abweisung = QStringLiteral("Der Lieferant nimmt derzeit nichts an.");
+            m_abweisungKey = key;
+            break;
+        case OhneAntwort:
+            m_relais->setVerhalten(pfad, { TestRelais::AntwortVerwerfen });
+            break;
+        default:
+            m_verdorben = schadenVon(ende);
+            m_verdorbenKey = key;
+            break;
+        }
+        QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
+        ersteBoxen = sb.gezeigt.size();
+        vermerke = vermerkeInDerDatei();
+        for (const QString &id : qAsConst(vermerke))
+            unbekannt = unbekannt && KordoVersandVermerk::get(id).isUnbekannt();
+        stand = WarenkorbTest::leseDatei(kGruppen);
+        danach = angaben(dlg);
+        if (m_relais->isAbweisend())
+            QVERIFY(m_relais->nimmAn());
+        m_abweisung.clear();
+        QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
+    };
+    PelmoraPosition zeile;
+    PelmoraAuftrag auftrag;
+    imBelegDialog(art, zweimal, &zeile, &auftrag);
+    if (QTest::currentTestFailed())
+        return;
+    // Filed once, as the clerk entered it.
+    if (art == KordoVersandVermerk::Gutschrift) {
+        QCOMPARE(gutschriftenInDerDemo(), QStringList{ kGutschriftsFelder + zeile.getArtikelnummer() + ": 1 Stück" });
+    } else if (art == KordoVersandVermerk::Reklamation) {
+        PelmoraClientRequest blick(KordoSettings::instance()->getAktuellesProfil(), ClientKordo);
+        QStringList fuerZeile;
+        for (const PelmoraReklamation &r : blick.getReklamationsListe().getReklamationen()) {
+            if (r.getPositionsId() == zeile.getId())
+                fuerZeile << r.getMenge().toString(Menge::Name) + QLatin1Char('|') + r.getGrund();
+        }
+        QCOMPARE(fuerZeile, QStringList{ QStringLiteral("1 Stück|quietscht beim Bremsen") });
+    } else {
+        PelmoraClientRequest blick(KordoSettings::instance()->getAktuellesProfil(), ClientKordo);
+        const PelmoraBelegWrapper beleg = blick.getBeleg(PelmoraBeleg::Auftrag, auftrag.getId(), true);
+        QVERIFY(!beleg.isNull());
+        QCOMPARE(beleg->getBemerkungAnzahl(), auftrag.getBemerkungAnzahl() + 1);
+        QCOMPARE(beleg->getBemerkungText(auftrag.getBemerkungAnzahl()), kBemerkung);
+    }
+    // The first "Senden": told what became of it; the dialog kept what was
+    // entered; a record only of the request that went out.
+    QVERIFY2(ersteBoxen == 1 && sb.gezeigt.first().text.contains(erwartet), qPrintable(sb.alle()));
+    QVERIFY2(!ausgegangen || !sagtNichtGesendet(sb.gezeigt.first().text.section(erwartet, 0, 0)),
+             qPrintable(sb.alle()));
+    WidgetEingabe::bildVonBox(sb.gezeigt.first(), QStringLiteral("relais_ohne_beleg_art%1_%2").arg(art).arg(ende));
+    QCOMPARE(danach, vorDemZweiten);
+    QCOMPARE(vermerke.size(), ausgegangen ? 1 : 0);
+    QVERIFY(unbekannt);
+    // The second asks nothing after a send that made nothing; after one that
+    // went out it finds it on the server. Either way it is filed once.
+    const QString zweite = texte(sb, ersteBoxen);
+    QVERIFY2(!zweite.contains(trotzdem), qPrintable(zweite));
+    QVERIFY2(zweite.contains(QStringLiteral("bereits")) == ausgegangen, qPrintable(zweite));
+    QCOMPARE(gebucht(key), 1);
+    QCOMPARE(m_relais->anzahl(pfad), ende == NieGesendet || ausgegangen ? 1 : 2);
+    QCOMPARE(vermerkeInDerDatei(), QStringList());
+
+    // The log-in after a kill right after the first "Senden" names only a
+    // send that went out.
+    WarenkorbTest::setzeStand(stand, kGruppen, { QStringLiteral("WarenkorbVersand") });
+    Sachbearbeiter anmelden({});
+    PelmoraKordo fenster(m_vorgaben);
+    QVERIFY(meldeAn(fenster));
+    QVERIFY2(anmelden.alle().contains(QStringLiteral("wurde das Senden unterbrochen")) == ausgegangen,
+             qPrintable(anmelden.alle()));
 }
 
 QTEST_MAIN(TestVersandRelais)

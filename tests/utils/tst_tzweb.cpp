@@ -49,6 +49,8 @@ private slots:
     void httpErrorsKeepStatusAndBody_data();
     void httpErrorsKeepStatusAndBody();
     void replyErrorTexts();
+    void ergebnisUnbekanntBeiStatus_data();
+    void ergebnisUnbekanntBeiStatus();
     void connectionFailures();
     void timeoutAgainstSilentServer();
     void timeoutOnTheMonotonicClock_data();
@@ -377,8 +379,10 @@ void TestTzWeb::replyErrorTexts()
 
     reply = fetch(QStringLiteral("/gut"));
     QCOMPARE(Tz::getReplyErrorText(reply), QString());
-    // A code given from outside is described with the device's own error text.
-    QCOMPARE(Tz::getReplyErrorText(reply, 4), QStringLiteral("OK (HTTP-Status-Code 200)"));
+    // A code given from outside is described with the device's own error
+    // text; the status of an answer that began well is not the failure.
+    QCOMPARE(Tz::getReplyErrorText(reply, 4),
+             QStringLiteral("%1 (%2)").arg(Tz::getNetworkErrorText(4), reply->errorString()));
     reply->deleteLater();
 
     QFile datei(QStringLiteral("/nicht/vorhanden"));
@@ -387,6 +391,27 @@ void TestTzWeb::replyErrorTexts()
              QStringLiteral("Die Verbindung wurde abgelehnt. (%1)").arg(datei.errorString()));
     QCOMPARE(Tz::getReplyErrorText(&datei, 0), QString());
     QCOMPARE(Tz::getReplyErrorText(nullptr), QString());
+}
+
+void TestTzWeb::ergebnisUnbekanntBeiStatus_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("unbekannt");
+    // An answer that began well and then broke off or did not read, a
+    // server error that may follow the work, a gateway that gave up on it.
+    for (const int status : { 0, 200, 204, 500, 502, 504, 599 })
+        QTest::newRow(qPrintable(QString::number(status))) << status << true;
+    // A redirect or client error comes instead of the work; so do "not
+    // implemented", "unavailable" and "version not supported".
+    for (const int status : { 301, 307, 400, 404, 413, 429, 501, 503, 505 })
+        QTest::newRow(qPrintable(QString::number(status))) << status << false;
+}
+
+void TestTzWeb::ergebnisUnbekanntBeiStatus()
+{
+    QFETCH(int, status);
+    QFETCH(bool, unbekannt);
+    QCOMPARE(Tz::isErgebnisUnbekanntBeiStatus(status), unbekannt);
 }
 
 void TestTzWeb::connectionFailures()

@@ -158,6 +158,19 @@ void TestNextisBasket::fehler_data()
                                                 + WebBasket::getAntwortVerlorenText();
     // Nothing went out: the basket is untouched.
     QTest::newRow("abgelehnt") << "zu" << TestHttpServer::Reply() << "Die Verbindung wurde abgelehnt.";
+    // The answer broke off after it had begun, or a gateway answered for the
+    // service with an error and no SOAP document: the basket may be empty
+    // at the service now as well.
+    TestHttpServer::Reply abgerissen = antwort(korb(eintrag("Scheinwerfer", "2")));
+    abgerissen.body.truncate(abgerissen.body.size() / 2);
+    abgerissen.withHeader("Content-Length", "4000").withHeader("Connection", "close");
+    QTest::newRow("Antwort abgerissen") << "" << abgerissen
+                                        << "Die Verbindung wurde unerwartet beendet. "
+                                               + WebBasket::getAntwortVerlorenText();
+    QTest::newRow("Gateway-Zeitüberschreitung")
+        << "" << TestHttpServer::Reply::withStatus(504, "<html>Gateway Timeout</html>")
+        << Tz::getNetworkErrorText(QNetworkReply::UnknownServerError) + QStringLiteral(". ")
+               + WebBasket::getAntwortVerlorenText();
 }
 
 void TestNextisBasket::fehler()

@@ -747,11 +747,13 @@ void TestDlgKordoGutschrift::serverOutcome_data()
     QTest::addColumn<QString>("logZeile");      // what the log keeps of it
     // A line of its own per case: a send without answer is remembered for it.
     QTest::addColumn<int>("id");
+    // Whether the credit note was filed stays unknown: the next send looks.
+    QTest::addColumn<bool>("unbekannt");
 
     QTest::newRow("server refuses")
         << Antwort::mitFehlermeldung(QStringLiteral("Rückgabefrist abgelaufen"))
         << QStringList{"Rückgabefrist abgelaufen", "Die Gutschrift wurde nicht erfasst. Ihre Angaben bleiben erhalten."}
-        << int(PelmoraClientConnector::ServerFehler) << "Gutschrift vom Server abgewiesen: " << 611;
+        << int(PelmoraClientConnector::ServerFehler) << "Gutschrift vom Server abgewiesen: " << 611 << false;
     // The time-out the dialog tells itself; the caller hears no connection
     // error that would ask about a new log-in as well.
     QTest::newRow("no answer") << Antwort::stille()
@@ -759,11 +761,16 @@ void TestDlgKordoGutschrift::serverOutcome_data()
                                                                 "bitte die Liste aktualisieren.",
                                               "Ihre Angaben bleiben erhalten."}
                                << int(PelmoraClientConnector::Info)
-                               << "Gutschrift nicht gesendet oder Ergebnis unbekannt: " << 612;
+                               << "Gutschrift nicht gesendet oder Ergebnis unbekannt: " << 612 << true;
+    // An answer that names no order says nothing of what was credited: the
+    // next send looks first.
     QTest::newRow("answer without order")
         << Antwort::mitInhalt(auftragsAntwort(0))
-        << QStringList{"Die Gutschrift konnte nicht erfasst werden. Ihre Angaben bleiben erhalten."}
-        << int(PelmoraClientConnector::Info) << "Gutschrift ohne Beleg beantwortet" << 613;
+        << QStringList{"hat geantwortet, ohne zu nennen, was er erfasst hat.",
+                       "Gutschrift nicht gesendet oder Ergebnis unbekannt – bitte die Liste aktualisieren.",
+                       "Ihre Angaben bleiben erhalten."}
+        << int(PelmoraClientConnector::Info) << "Gutschrift nicht gesendet oder Ergebnis unbekannt: " << 613
+        << true;
 }
 
 // Whatever failed, the dialog stays open with what was entered and says what
@@ -775,6 +782,7 @@ void TestDlgKordoGutschrift::serverOutcome()
     QFETCH(int, letzterZustand);
     QFETCH(QString, logZeile);
     QFETCH(int, id);
+    QFETCH(bool, unbekannt);
     const LogMitschnitt log;
 
     // Waiting in vain need not take the full two minutes.
@@ -810,7 +818,7 @@ void TestDlgKordoGutschrift::serverOutcome()
         QVERIFY2(gefunden >= stelle, qPrintable(text));
         stelle = gefunden + teil.size();
     }
-    QCOMPARE(DlgKordoGutschrift::isErgebnisUnbekannt(id), bool(antwort.stumm));
+    QCOMPARE(DlgKordoGutschrift::isErgebnisUnbekannt(id), unbekannt);
     // Nothing was put out, and the printer choice stays as it was.
     QVERIFY(m_oeffner.urls.isEmpty());
     QCOMPARE(KordoSettings::instance()->getLetzterDruckertyp(), 1);

@@ -1063,26 +1063,33 @@ void TestDlgKordoReklamationsAntrag::serverOutcome_data()
     QTest::addColumn<int>("letzterZustand");    // the last state passed on
     // A line of its own per case: a send without answer is remembered for it.
     QTest::addColumn<int>("positionsId");
+    // Whether the complaint was filed stays unknown: the next send looks.
+    QTest::addColumn<bool>("unbekannt");
 
     QTest::newRow("recorded") << TestPelmoraServer::Antwort::mitInhalt(QStringLiteral(
                                      "<reklamation reklamationsid=\"88\" positionsid=\"3101\" menge=\"2\"/>"))
-                              << 1 << 88 << QStringList() << int(PelmoraClientConnector::Info) << 3101;
+                              << 1 << 88 << QStringList() << int(PelmoraClientConnector::Info) << 3101
+                              << false;
     QTest::newRow("server refuses")
         << TestPelmoraServer::Antwort::mitFehlermeldung(QStringLiteral("Position bereits reklamiert")) << 0 << 0
         << QStringList{"Position bereits reklamiert", "Die Reklamation wurde nicht erfasst. Ihre Angaben bleiben "
                                                       "erhalten."}
-        << int(PelmoraClientConnector::ServerFehler) << 3102;
+        << int(PelmoraClientConnector::ServerFehler) << 3102 << false;
     // The dialog tells the time-out itself; the caller hears no connection
     // error that would ask about a new log-in as well.
     QTest::newRow("no answer") << TestPelmoraServer::Antwort::stille() << 0 << 0
                                << QStringList{"Pelmora-Server", "Reklamation nicht gesendet oder Ergebnis unbekannt – "
                                                                 "bitte die Liste aktualisieren.",
                                               "Ihre Angaben bleiben erhalten."}
-                               << int(PelmoraClientConnector::Info) << 3103;
+                               << int(PelmoraClientConnector::Info) << 3103 << true;
+    // An answer that names no complaint says nothing of what was filed: the
+    // next send looks first.
     QTest::newRow("answer without complaint")
         << TestPelmoraServer::Antwort::mitInhalt(QStringLiteral("<reklamation/>")) << 0 << 0
-        << QStringList{"Die Reklamation konnte nicht erfasst werden. Ihre Angaben bleiben erhalten."}
-        << int(PelmoraClientConnector::Info) << 3104;
+        << QStringList{"hat geantwortet, ohne zu nennen, was er erfasst hat.",
+                       "Reklamation nicht gesendet oder Ergebnis unbekannt – bitte die Liste aktualisieren.",
+                       "Ihre Angaben bleiben erhalten."}
+        << int(PelmoraClientConnector::Info) << 3104 << true;
 }
 
 // Only a recorded complaint ends the dialog; after any failure it stays open
@@ -1095,6 +1102,7 @@ void TestDlgKordoReklamationsAntrag::serverOutcome()
     QFETCH(QStringList, fehlerBox);
     QFETCH(int, letzterZustand);
     QFETCH(int, positionsId);
+    QFETCH(bool, unbekannt);
 
     // Waiting in vain need not take the full two minutes.
     if (antwort.stumm)
@@ -1134,7 +1142,7 @@ void TestDlgKordoReklamationsAntrag::serverOutcome()
             stelle = gefunden + teil.size();
         }
     }
-    QCOMPARE(DlgKordoReklamationsAntrag::isErgebnisUnbekannt(positionsId), bool(antwort.stumm));
+    QCOMPARE(DlgKordoReklamationsAntrag::isErgebnisUnbekannt(positionsId), unbekannt);
     const Zustaende berichte = zustaende(zustaendeSpy);
     QVERIFY(!berichte.isEmpty());
     QCOMPARE(berichte.last().first, letzterZustand);

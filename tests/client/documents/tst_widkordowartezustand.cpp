@@ -42,10 +42,12 @@ const QString kAlle = QStringLiteral("Bestellungen[A-5001,A-5003,A-5004] Anfrage
                                      "Lieferscheine[L-7001] Angebote[AN-8001]");
 const QString kLeer = QStringLiteral("Bestellungen Anfragen Lieferscheine Angebote");
 
-TestPelmoraServer::Antwort verbindungsFehler()
+// The server (or a gateway before it) says that it is unavailable: it did
+// not handle the request.
+TestPelmoraServer::Antwort verbindungsFehler(int status = 503)
 {
     TestPelmoraServer::Antwort antwort;
-    antwort.status = 500;
+    antwort.status = status;
     return antwort;
 }
 
@@ -445,6 +447,14 @@ void TestWidKordoWartezustand::deleteOrder_data()
         << "A-5005" << 0 << "verbindung"
         << QStringList{frage5005, "Fehler:Der Auftrag A-5005 konnte nicht gelöscht werden."}
         << QStringList{"belegupdate"};
+    // A server error may come after the order was deleted: never "not
+    // deleted"; the list tells.
+    QTest::newRow("server error")
+        << "A-5005" << 0 << "serverfehler"
+        << QStringList{frage5005, "Fehler:Der Pelmora-Server %1 hat auf die gesendete Anfrage mit einem Fehler "
+                                  "geantwortet: Internal Server Error (HTTP-Status-Code 500)\nOb der Auftrag A-5005 "
+                                  "gelöscht wurde, ist unbekannt; die Liste wird neu geladen."}
+        << QStringList{"belegupdate", "beleganfrage"};
     // Gone out, its answer lost: never "not deleted"; the list tells.
     QTest::newRow("answer lost")
         << "A-5005" << 0 << "abgebrochen"
@@ -472,15 +482,17 @@ void TestWidKordoWartezustand::deleteOrder()
                             TestPelmoraServer::Antwort::mitFehlermeldung(QStringLiteral("Auftrag gesperrt")));
     else if (server == QLatin1String("verbindung"))
         m_server.setAntwort(RequestBelegUpdate, verbindungsFehler());
+    else if (server == QLatin1String("serverfehler"))
+        m_server.setAntwort(RequestBelegUpdate, verbindungsFehler(500));
     else if (server == QLatin1String("abgebrochen")) {
         TestPelmoraServer::Antwort abgebrochen;
         abgebrochen.schliessen = true;
         m_server.setAntwort(RequestBelegUpdate, abgebrochen);
-        for (QString &text : boxen)
-            text.replace(QLatin1String("%1"), m_server.serverText());
     }
     else
         m_server.setAntwort(RequestBelegUpdate, TestPelmoraServer::Antwort::mitInhalt(QStringLiteral("<belegliste/>")));
+    for (QString &text : boxen)
+        text.replace(QLatin1String("%1"), m_server.serverText());
     if (antwort >= 0)
         m_antworten << antwort;
 

@@ -471,8 +471,13 @@ void TestPelmoraClientConnector::timeOutThroughSetting()
 // Whether a failed exchange may still have been carried out by the server:
 // after a stopped wait or a connection closed once the request was read, it
 // may; after an answer, a refused connection or an HTTP error it was not.
-// A stopped wait is its own outcome, with a text that says so; only of a
-// request that changes something it says that its outcome is unknown.
+// Of a request that changes something, an answer that says nothing of what
+// the server did leaves it unknown as well: one that broke off, a server
+// error that may follow the work (not 503, "unavailable"), one under a
+// clock too far off that is no refusal, one that is no Pelmora message; a
+// client error status is no such answer. A stopped wait is its own outcome,
+// with a text that says so; only of a request that changes something it
+// says that its outcome is unknown.
 void TestPelmoraClientConnector::ergebnisUnbekannt_data()
 {
     using Antwort = TestPelmoraServer::Antwort;
@@ -494,6 +499,34 @@ void TestPelmoraClientConnector::ergebnisUnbekannt_data()
     QTest::newRow("closed after the request") << geschlossen << true << false << 1 << true;
     QTest::newRow("wait stopped") << Antwort::stille() << true << true << 4 << true;
     QTest::newRow("wait stopped, an order") << Antwort::stille() << true << true << 4 << true;
+    QTest::newRow("HTTP error, an order") << http503 << true << false << 1 << false;
+    for (const int status : { 500, 502, 504 }) {
+        Antwort fehler = Antwort::mitInhalt(QStringLiteral("<belegliste/>"));
+        fehler.status = status;
+        QTest::newRow(qPrintable(QStringLiteral("server error %1, an order").arg(status)))
+            << fehler << true << false << 1 << true;
+    }
+    Antwort fehlt = Antwort::mitInhalt(QStringLiteral("<belegliste/>"));
+    fehlt.status = 404;
+    QTest::newRow("client error, an order") << fehlt << true << false << 1 << false;
+    // The line breaks in the middle of an answer that had begun well.
+    Antwort abgerissen;
+    abgerissen.gzip = false;
+    abgerissen.rohBody = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><pelmora";
+    abgerissen.headers = { { "Content-Length", "4000" }, { "Connection", "close" } };
+    QTest::newRow("answer broken off") << abgerissen << true << false << 1 << false;
+    QTest::newRow("answer broken off, an order") << abgerissen << true << false << 1 << true;
+    Antwort fremd;
+    fremd.gzip = false;
+    fremd.rohBody = "<html><body>Der Inhalt wurde blockiert.</body></html>";
+    QTest::newRow("no Pelmora message") << fremd << true << false << 3 << false;
+    QTest::newRow("no Pelmora message, an order") << fremd << true << false << 3 << true;
+    Antwort uhr = Antwort::mitInhalt(QStringLiteral("<belegliste/>"));
+    uhr.zeitVersatz = 3600;
+    QTest::newRow("clock an hour off, an order") << uhr << true << false << 1 << true;
+    Antwort uhrAbgewiesen = Antwort::mitFehlermeldung(QStringLiteral("gesperrt"));
+    uhrAbgewiesen.zeitVersatz = 3600;
+    QTest::newRow("clock an hour off, refused, an order") << uhrAbgewiesen << true << false << 1 << false;
 }
 
 void TestPelmoraClientConnector::ergebnisUnbekannt()
