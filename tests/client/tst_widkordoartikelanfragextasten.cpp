@@ -68,6 +68,8 @@ private slots:
     void codeScannedAtARefusedQuantityIsLookedUp();
     void scanWhileAWindowStands_data();
     void scanWhileAWindowStands();
+    void personsKeysBeforeAScanStayInTheWindow_data();
+    void personsKeysBeforeAScanStayInTheWindow();
 
 private:
     // The window is shown and has the X input focus in the number field.
@@ -517,6 +519,9 @@ void TestWidKordoArtikelAnfrageXTasten::keysTypedIntoTheChoice_data()
     // busy moment): the list may have taken that key, and gets its row back
     // once the code is told a scan.
     QTest::newRow("a scan whose first key came apart") << QStringLiteral("c92\r") << false << QStringList{"OC92"};
+    // His letter, and a code scanned a moment after it: the letter stays
+    // his (the list went on), the code alone is taken back.
+    QTest::newRow("a letter, a scan 150 ms later") << QStringLiteral("C30007\r") << true << QStringList{"C30007"};
 }
 
 // The keys reaching the choice of two articles that a scanned code opened:
@@ -525,7 +530,8 @@ void TestWidKordoArtikelAnfrageXTasten::keysTypedIntoTheChoice_data()
 // list does, and nothing of it waits for the number field. A scan is taken
 // back from the list, its row as it was. Enter pressed apart answers with
 // the article current then, and the numbers scanned meanwhile are looked up
-// afterwards, in order.
+// afterwards, in order. A code scanned a moment after his letter takes
+// nothing of his back: the list stays where his letter moved it.
 void TestWidKordoArtikelAnfrageXTasten::keysTypedIntoTheChoice()
 {
     QFETCH(QString, danach);
@@ -1349,6 +1355,81 @@ void TestWidKordoArtikelAnfrageXTasten::scanWhileAWindowStands()
     // catalogue keeps its article and stays open.
     if (verkauft.isNotNull())
         QVERIFY(verkauft->isVerkaufAbgelehnt());
+}
+
+void TestWidKordoArtikelAnfrageXTasten::personsKeysBeforeAScanStayInTheWindow_data()
+{
+    // The window: the order dialog of F12 (the orderer's name, its first
+    // field) or the window of an unknown code scanned (its number, offered
+    // marked to be typed over).
+    QTest::addColumn<QString>("fenster");
+    QTest::addColumn<QString>("getippt");
+    QTest::addColumn<int>("takt");
+    // How long after his last key the scanner's first comes.
+    QTest::addColumn<int>("pause");
+    QTest::addColumn<bool>("ausgelastet");
+    // A long name: the middle of all the run's gaps is a person's.
+    QTest::newRow("order dialog, 40 ms, scan 100 ms later, idle") << "order dialog" << "Meier-Schulz" << 40 << 100
+                                                                  << false;
+    QTest::newRow("order dialog, 250 ms, scan 250 ms later, busy") << "order dialog" << "Meier" << 250 << 250 << true;
+    QTest::newRow("unknown article, 100 ms, scan 200 ms later, busy") << "unknown article" << "ZZ124" << 100 << 200
+                                                                     << true;
+}
+
+// The clerk types into the field of a window at his pace, and the next box
+// is scanned a moment after his last key, before he has left the window.
+// His keys stay in the field as he typed them; the scan alone is taken back
+// (its Enter answers nothing) and is looked up as its own line once he has
+// left the window with Escape. The scan took his keys back with it: the
+// field was empty again, and his name and the code were looked up as one
+// number.
+void TestWidKordoArtikelAnfrageXTasten::personsKeysBeforeAScanStayInTheWindow()
+{
+    QFETCH(QString, fenster);
+    QFETCH(QString, getippt);
+    QFETCH(int, takt);
+    QFETCH(int, pause);
+    QFETCH(bool, ausgelastet);
+    const bool bestellen = fenster == QLatin1String("order dialog");
+    if (bestellen) {
+        // No orderer's name of an earlier row that the field would offer.
+        BestellTest::vergissEingaben();
+        QVERIFY(m_reiter->fuelle({QStringLiteral("OC90")}));
+    }
+    m_server.vergiss();
+    if (!bestellen)
+        m_server.unbekannt = {QStringLiteral("ZZ123")};
+    auto *vorauseingabe = zeigeExaktMitFokus();
+    QVERIFY(vorauseingabe);
+    const QStringList vorher = m_reiter->nummern();
+    XTastatur tastatur;
+    // Capitals with Shift, his and the scanner's.
+    tastatur.setMitUmschalt(true);
+    ScanVorFenster sachbearbeiter(tastatur, QStringLiteral("C30005"), ausgelastet,
+                                  [vorauseingabe]() { return vorauseingabe->hatEingabe(); },
+                                  [this]() { return suchen(); });
+    sachbearbeiter.setVonHand(getippt, takt, pause);
+    if (bestellen)
+        tastatur.druecke({{QStringLiteral("F12"), true}, {QStringLiteral("F12"), false, 30}});
+    else
+        tastatur.scanne({QStringLiteral("ZZ123")}, 1, 0);
+    QVERIFY(QTest::qWaitFor([&sachbearbeiter]() { return sachbearbeiter.isFertig(); }, 20000));
+    QCOMPARE(sachbearbeiter.fenster,
+             bestellen ? QStringLiteral("DlgKordoBestellen") : QStringLiteral("DlgKordoManuellerArtikel"));
+    QVERIFY2(sachbearbeiter.standNachScan, "the scan answered the window");
+    QCOMPARE(sachbearbeiter.feldNachScan, getippt);
+    QCOMPARE(sachbearbeiter.gesuchtNachScan, bestellen ? QStringList() : QStringList{"ZZ123"});
+    QVERIFY(sachbearbeiter.verlassen);
+    QCOMPARE(sachbearbeiter.danach, QStringList());
+    QTRY_VERIFY_WITH_TIMEOUT(tastatur.isFertig() && !QApplication::activeModalWidget()
+                                 && !m_reiter->tab->isBeschaeftigt() && !vorauseingabe->isOffen()
+                                 && m_reiter->nummern().size() > vorher.size(),
+                             10000);
+    const QStringList gesucht = (bestellen ? QStringList() : QStringList{"ZZ123"}) + QStringList{"C30005"};
+    QCOMPARE(suchen(), gesucht);
+    QCOMPARE(m_reiter->nummern(), vorher + QStringList{"C30005"});
+    QCOMPARE(mengen(vorher.size()), QStringList{"1"});
+    QCOMPARE(m_boxen.size(), 0);
 }
 
 QTEST_MAIN(TestWidKordoArtikelAnfrageXTasten)

@@ -3,7 +3,9 @@
 // A code scanned while a window of the program stands before the clerk, for
 // the tests that type through the X server: what the window showed before
 // and after the scanner's keys, whether it still stood, what had been looked
-// up by then; then the clerk leaves it himself with Escape.
+// up by then; then the clerk leaves it himself with Escape. Where asked, the
+// clerk types into the window's field first, at his pace, and the scanner
+// follows a moment after his last key.
 
 #include "tests/support/sachbearbeiter.h"
 #include "tests/support/scannerstoss.h"
@@ -11,7 +13,9 @@
 #include "widgets/tzwartedialog.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QStringList>
@@ -43,6 +47,16 @@ public:
         });
     }
 
+    // The clerk types the text into the field that has the window's keyboard
+    // once he has read it, a key every taktMs, and the code is scanned
+    // pauseMs after his last key.
+    void setVonHand(const QString &text, int taktMs, int pauseMs)
+    {
+        m_vonHand = text;
+        m_handTakt = taktMs;
+        m_scanPause = pauseMs;
+    }
+
     // The clerk has been at a window and is done.
     bool isFertig() const { return m_fertig; }
 
@@ -54,6 +68,9 @@ public:
     QString nachScan;
     bool standNachScan = false;
     QStringList gesuchtNachScan;
+    // The text of the field with the window's keyboard once the scan's keys
+    // had been told (empty where the keyboard is in no text field).
+    QString feldNachScan;
     bool verlassen = false;
     // Windows that came up over or after that one (what the scan set off
     // where it answered the window): closed, so that the test goes on.
@@ -77,7 +94,12 @@ private:
         vorher = Sachbearbeiter::zustand(dlg);
         {
             RechnerLast last(m_ausgelastet);
-            m_tastatur.scanne({m_code}, m_ausgelastet ? 5 : 1, 0);
+            if (m_vonHand.isEmpty()) {
+                m_tastatur.scanne({m_code}, m_ausgelastet ? 5 : 1, 0);
+            } else {
+                m_tastatur.tippe(m_vonHand, m_handTakt, {}, 300);
+                m_tastatur.tippe(m_code + QLatin1Char('\r'), m_ausgelastet ? 5 : 1, {}, m_scanPause);
+            }
             (void)m_tastatur.warteBisAngekommen();
             // Told a scan, the code waits for its field; taken as an answer,
             // the window has gone.
@@ -85,6 +107,13 @@ private:
         }
         standNachScan = bewacht && bewacht->isVisible();
         nachScan = bewacht ? Sachbearbeiter::zustand(bewacht) : QString();
+        if (bewacht) {
+            QWidget *fokus = bewacht->focusWidget();
+            if (auto *box = qobject_cast<QComboBox *>(fokus))
+                fokus = box->lineEdit();
+            if (auto *feld = qobject_cast<QLineEdit *>(fokus))
+                feldNachScan = feld->text();
+        }
         gesuchtNachScan = m_gesucht();
         if (!standNachScan)
             return;
@@ -101,6 +130,9 @@ private:
     bool m_ausgelastet = false;
     std::function<bool()> m_gewartet;
     std::function<QStringList()> m_gesucht;
+    QString m_vonHand;
+    int m_handTakt = 0;
+    int m_scanPause = 0;
     QTimer m_wache;
     bool m_fertig = false;
     // The clerk's window, and the watch over the others.
