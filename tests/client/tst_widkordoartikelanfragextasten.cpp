@@ -10,9 +10,11 @@
 #include "tests/support/scanvorfenster.h"
 #include "tests/support/scannerstoss.h"
 #include "tests/support/xtastatur.h"
+#include "tests/widgets/import/csvimporttesthilfe.h"
 #include "tecdoc/tecdocartikel.h"
 #include "tecdoc/tecdocartikelinfo.h"
 #include "utils/tzwarten.h"
+#include "widgets/import/dlgcsvimport.h"
 #include "widgets/infobox.h"
 #include "widgets/tzcompleter.h"
 #include "widgets/tzvorauseingabe.h"
@@ -70,6 +72,8 @@ private slots:
     void scanWhileAWindowStands();
     void personsKeysBeforeAScanStayInTheWindow_data();
     void personsKeysBeforeAScanStayInTheWindow();
+    void scanWhileAChoiceOfAnotherRoadStands_data();
+    void scanWhileAChoiceOfAnotherRoadStands();
 
 private:
     // The window is shown and has the X input focus in the number field.
@@ -1429,6 +1433,113 @@ void TestWidKordoArtikelAnfrageXTasten::personsKeysBeforeAScanStayInTheWindow()
     QCOMPARE(suchen(), gesucht);
     QCOMPARE(m_reiter->nummern(), vorher + QStringList{"C30005"});
     QCOMPARE(mengen(vorher.size()), QStringList{"1"});
+    QCOMPARE(m_boxen.size(), 0);
+}
+
+void TestWidKordoArtikelAnfrageXTasten::scanWhileAChoiceOfAnotherRoadStands_data()
+{
+    // The road that opens a list of choices: a sale from the catalogue, or
+    // an import of a CSV file that asks about its lines (W712/75, the
+    // article the window asks about, OC98).
+    QTest::addColumn<QString>("weg");
+    QTest::addColumn<QString>("fenster");
+    QTest::addColumn<bool>("ausgelastet");
+    // The basket's lines at the end.
+    QTest::addColumn<QStringList>("zeilen");
+    const QStringList importiert{"W712/75", "OC98", "C30005"};
+    for (const bool ausgelastet : {false, true}) {
+        const QString last = ausgelastet ? QStringLiteral("busy") : QStringLiteral("idle");
+        // The sale's tiers left: nothing sold; its add-ons left: the article
+        // alone.
+        QTest::newRow(qPrintable(QStringLiteral("sale, price tiers, %1").arg(last)))
+            << "sale" << "DlgKordoStaffelInfo" << ausgelastet << QStringList{"C30005"};
+        QTest::newRow(qPrintable(QStringLiteral("sale, add-ons, %1").arg(last)))
+            << "sale" << "DlgKordoArtikelAuswahl" << ausgelastet << QStringList{"ZR-1", "C30005"};
+        QTest::newRow(qPrintable(QStringLiteral("CSV import, price tiers, %1").arg(last)))
+            << "CSV import" << "DlgKordoStaffelInfo" << ausgelastet << importiert;
+        QTest::newRow(qPrintable(QStringLiteral("CSV import, choice of articles, %1").arg(last)))
+            << "CSV import" << "DlgKordoArtikelAuswahl" << ausgelastet << importiert;
+    }
+}
+
+// A list of choices that another road than a look-up of the number field
+// opens (the price tiers, the add-ons of an article sold from the catalogue,
+// the price tiers and the choice of articles of a CSV import's line) stands
+// before the clerk, and a code is scanned: it moves nothing in the list and
+// answers nothing. He leaves the window with Escape; the code is looked up
+// in the basket once the road is over, as its own line after the road's.
+void TestWidKordoArtikelAnfrageXTasten::scanWhileAChoiceOfAnotherRoadStands()
+{
+    QFETCH(QString, weg);
+    QFETCH(QString, fenster);
+    QFETCH(bool, ausgelastet);
+    QFETCH(QStringList, zeilen);
+    const bool staffel = fenster == QLatin1String("DlgKordoStaffelInfo");
+    const auto preiseZurueck = zeigePreise();
+    // The article the road brings: with price tiers, with an add-on article,
+    // or (imported) a number that finds two articles.
+    const QString nummer = staffel ? QStringLiteral("OC91") : QStringLiteral("ZR-1");
+    if (staffel)
+        m_server.kinder.insert(nummer, QStringLiteral(R"(<staffel menge="10" nettopreis="8,00" bruttopreis="9,52"/>)"
+                                                      R"(<staffel menge="50" nettopreis="6,00" bruttopreis="7,14"/>)"));
+    else if (weg == QLatin1String("sale"))
+        m_server.kinder.insert(nummer, QStringLiteral(R"(<zusatzartikel id="900"/>)"));
+    else
+        m_server.mehrere.insert(nummer, {QStringLiteral("ZR-1B")});
+    m_server.ids.insert(QStringLiteral("SPANNROLLE"), 900);
+    // An id of its own for each article: the program keeps what it learnt
+    // of an id.
+    const int id = staffel ? 5003 : 5004;
+    m_server.ids.insert(nummer, id);
+    auto *vorauseingabe = zeigeExaktMitFokus();
+    QVERIFY(vorauseingabe);
+    XTastatur tastatur;
+    ScanVorFenster sachbearbeiter(tastatur, QStringLiteral("C30005"), ausgelastet,
+                                  [vorauseingabe]() { return vorauseingabe->hatEingabe(); },
+                                  [this]() { return suchen(); });
+    sachbearbeiter.setFensterArt(fenster);
+    QTemporaryDir ordner;
+    const QString datei = QDir(ordner.path()).filePath(QStringLiteral("korb.csv"));
+    if (weg == QLatin1String("sale")) {
+        QJsonObject json;
+        json.insert(QStringLiteral("articleNumber"), nummer);
+        TecDocArtikelWrapper artikel(new TecDocArtikel(id, json, nullptr));
+        artikel->getArtikelInfo()->setPelmoraArtikelId(id);
+        QTimer::singleShot(0, m_reiter->tab, [this, artikel]() {
+            m_reiter->tab->slotArtikelVerkaufen(artikel, TecDocFahrzeug(QJsonObject()), 0);
+        });
+    } else {
+        CSVImportTestHilfe::schreibe(datei, "Nummer;Menge\nW712/75;1\n" + nummer.toLatin1() + ";1\nOC98;1\n");
+        QTimer::singleShot(0, m_reiter->tab, [this, datei]() {
+            bool gesehen = false;
+            CSVImportTestHilfe::imDialog<DlgCSVImport>(m_reiter->tab, &gesehen, [datei](DlgCSVImport *dlg) {
+                CSVImportTestHilfe::waehleDatei(dlg, datei);
+                CSVImportTestHilfe::setzeStartzeile(dlg, 2);
+                CSVImportTestHilfe::zuordnen(dlg->getSeite(), CSVImportTestHilfe::links(dlg), 0,
+                                             CSVImportTestHilfe::Artikelnummer);
+                CSVImportTestHilfe::zuordnen(dlg->getSeite(), CSVImportTestHilfe::links(dlg), 1,
+                                             CSVImportTestHilfe::AttrMenge);
+                QTest::mouseClick(CSVImportTestHilfe::kind<QPushButton>(dlg, "But_importieren"), Qt::LeftButton);
+            });
+            m_reiter->tab->slotStartCSVImport();
+        });
+    }
+    QVERIFY(QTest::qWaitFor([&sachbearbeiter]() { return sachbearbeiter.isFertig(); }, 20000));
+    const bool import = weg == QLatin1String("CSV import");
+    QCOMPARE(sachbearbeiter.fenster, fenster);
+    QVERIFY2(sachbearbeiter.standNachScan, "the scan answered the window");
+    QCOMPARE(sachbearbeiter.nachScan, sachbearbeiter.vorher);
+    QCOMPARE(sachbearbeiter.gesuchtNachScan, import ? (QStringList{"W712/75", nummer, "OC98"}) : QStringList());
+    QVERIFY(sachbearbeiter.verlassen);
+    // The import's report follows it (closed by the test).
+    QCOMPARE(sachbearbeiter.danach, import ? QStringList{"DlgKordoImportBericht"} : QStringList());
+    QTRY_VERIFY_WITH_TIMEOUT(tastatur.isFertig() && !QApplication::activeModalWidget()
+                                 && !m_reiter->tab->isBeschaeftigt() && !vorauseingabe->isOffen()
+                                 && m_reiter->nummern().contains(QStringLiteral("C30005")),
+                             10000);
+    QCOMPARE(m_reiter->nummern(), zeilen);
+    QCOMPARE(mengen(0), QVector<QString>(zeilen.size(), QStringLiteral("1")).toList());
+    QCOMPARE(suchen().mid(import ? 3 : 0), QStringList{"C30005"});
     QCOMPARE(m_boxen.size(), 0);
 }
 

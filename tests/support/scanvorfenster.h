@@ -40,7 +40,8 @@ public:
         m_danach.setInterval(200);
         connect(&m_danach, &QTimer::timeout, this, [this]() {
             auto *dlg = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            if (!dlg || dlg == m_fenster || !dlg->isVisible() || qobject_cast<TzWarteDialog *>(dlg))
+            if (!dlg || dlg == m_fenster || !dlg->isVisible() || qobject_cast<TzWarteDialog *>(dlg)
+                || m_davor.contains(dlg))
                 return;
             danach << QString::fromLatin1(dlg->metaObject()->className());
             dlg->reject();
@@ -56,6 +57,10 @@ public:
         m_handTakt = taktMs;
         m_scanPause = pauseMs;
     }
+
+    // Only a window of that class is the clerk's (the windows before it are
+    // the test's own steps).
+    void setFensterArt(const QString &klasse) { m_art = klasse; }
 
     // The clerk has been at a window and is done.
     bool isFertig() const { return m_fertig; }
@@ -80,10 +85,18 @@ private:
     void pruefe()
     {
         auto *dlg = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dlg || !dlg->isVisible() || qobject_cast<TzWarteDialog *>(dlg))
+        if (!dlg || !dlg->isVisible() || qobject_cast<TzWarteDialog *>(dlg)
+            || (!m_art.isEmpty() && !dlg->inherits(qPrintable(m_art))))
             return;
         m_wache.stop();
         m_fenster = dlg;
+        // The windows the road that opened it had made by then (the progress
+        // of an import, which shows when it takes a while): the road's own,
+        // not what the scan set off.
+        for (QWidget *fenster : QApplication::topLevelWidgets()) {
+            if (fenster != dlg)
+                m_davor << fenster;
+        }
         m_danach.start();
         const auto fertig = qScopeGuard([this]() { m_fertig = true; });
         const QPointer<QDialog> bewacht(dlg);
@@ -130,6 +143,7 @@ private:
     bool m_ausgelastet = false;
     std::function<bool()> m_gewartet;
     std::function<QStringList()> m_gesucht;
+    QString m_art;
     QString m_vonHand;
     int m_handTakt = 0;
     int m_scanPause = 0;
@@ -137,5 +151,6 @@ private:
     bool m_fertig = false;
     // The clerk's window, and the watch over the others.
     QPointer<QDialog> m_fenster;
+    QList<QPointer<QWidget>> m_davor;
     QTimer m_danach;
 };
