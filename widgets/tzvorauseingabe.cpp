@@ -13,6 +13,7 @@
 #include <QCompleter>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTextCursor>
@@ -133,7 +134,7 @@ protected:
                 vorauseingabe->schliesseFuer(fenster);
             return false;
         }
-        if (!fenster->isModal())
+        if (!fenster->isModal() && !isAuswahlFenster(fenster))
             return false;
         if (TzVorauseingabe *vorauseingabe = getZustaendig(fenster))
             vorauseingabe->oeffneFuer(fenster);
@@ -496,7 +497,7 @@ int TzVorauseingabe::getLaufTasten(int bis) const
 
 TzVorauseingabe::Urteil TzVorauseingabe::laufTaste() const
 {
-    const QWidget *frage = QApplication::activeModalWidget();
+    const QWidget *frage = getFrage();
     const QWidget *fokus = frage ? frage->focusWidget() : nullptr;
     return fokus && nimmtText(fokus) ? Urteil::Frage : Urteil::Halten;
 }
@@ -610,7 +611,7 @@ bool TzVorauseingabe::nimmFragenTaste(QObject *objekt, QKeyEvent *taste)
                                   && taste->key() != Qt::Key_Backspace)) {
             // A key of the run goes to the question now; what it changes
             // there is noted first, to be undone should the run be a scan.
-            QWidget *frage = QApplication::activeModalWidget();
+            QWidget *frage = getFrage();
             GehalteneTaste durch = gehalten;
             durch.gehalten = false;
             if (QWidget *fokus = frage ? frage->focusWidget() : nullptr)
@@ -821,9 +822,7 @@ void TzVorauseingabe::gibGehalteneFrei()
             continue;
         GehalteneTaste &taste = m_lauf[i];
         taste.gehalten = false;
-        QWidget *frage = QApplication::activeModalWidget();
-        if (frage && isWarteFenster(frage))
-            frage = nullptr;
+        QWidget *frage = getFrage();
         QWidget *ziel = frage ? (frage->focusWidget() ? frage->focusWidget() : frage) : nullptr;
         // Gone, the question leaves the keys to the number field's window.
         if (!ziel) {
@@ -1271,6 +1270,22 @@ bool TzVorauseingabe::isGeschlossen(const QObject *objekt)
 bool TzVorauseingabe::isInFrage(const QObject *objekt)
 {
     const auto *widget = qobject_cast<const QWidget *>(objekt);
-    const QWidget *frage = QApplication::activeModalWidget();
-    return widget && frage && !isWarteFenster(frage) && widget->window() == frage->window();
+    const QWidget *frage = getFrage();
+    return widget && frage && widget->window() == frage->window();
+}
+
+QWidget *TzVorauseingabe::getFrage()
+{
+    // An open list or menu takes every key before the window it opened over.
+    QWidget *liste = QApplication::activePopupWidget();
+    if (liste && isAuswahlFenster(liste))
+        return liste;
+    QWidget *frage = QApplication::activeModalWidget();
+    return frage && !isWarteFenster(frage) ? frage : nullptr;
+}
+
+bool TzVorauseingabe::isAuswahlFenster(const QWidget *fenster)
+{
+    return qobject_cast<const QMenu *>(fenster)
+        || (fenster->isWindow() && qobject_cast<const QComboBox *>(fenster->parentWidget()));
 }

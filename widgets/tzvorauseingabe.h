@@ -345,8 +345,15 @@ private:
     // The key reaches a window that has closed (a question answered).
     static bool isGeschlossen(const QObject *objekt);
     // The widget stands in the window of a question (a modal dialog other
-    // than the window of a wait for the server).
+    // than the window of a wait for the server, or an open list or menu).
     static bool isInFrage(const QObject *objekt);
+    // The window that takes the keys the clerk types now, as a question: an
+    // open list or menu, else a modal window other than the window of a
+    // wait; null for none.
+    static QWidget *getFrage();
+    // The window is a list of choices that stands on its own while open (a
+    // combo box's list, a menu): its keys choose, as a question's do.
+    static bool isAuswahlFenster(const QWidget *fenster);
     // Keeps the key as typed ahead; zeit: the X server's time of its press
     // (0 for a key without one).
     void behalte(int key, const QString &text, unsigned long zeit);

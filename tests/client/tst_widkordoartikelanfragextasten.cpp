@@ -20,13 +20,20 @@
 #include "widgets/tzvorauseingabe.h"
 #include "widgets/tzwartedialog.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QMenu>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QMessageBox>
+#include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QtTest>
+
+#include <optional>
 
 using namespace AnfrageReiterTest;
 using W = WidKordoArtikelAnfrage;
@@ -74,6 +81,8 @@ private slots:
     void personsKeysBeforeAScanStayInTheWindow();
     void scanWhileAChoiceOfAnotherRoadStands_data();
     void scanWhileAChoiceOfAnotherRoadStands();
+    void scanWhileAListOrAMenuIsOpen_data();
+    void scanWhileAListOrAMenuIsOpen();
 
 private:
     // The window is shown and has the X input focus in the number field.
@@ -1540,6 +1549,187 @@ void TestWidKordoArtikelAnfrageXTasten::scanWhileAChoiceOfAnotherRoadStands()
     QCOMPARE(m_reiter->nummern(), zeilen);
     QCOMPARE(mengen(0), QVector<QString>(zeilen.size(), QStringLiteral("1")).toList());
     QCOMPARE(suchen().mid(import ? 3 : 0), QStringList{"C30005"});
+    QCOMPARE(m_boxen.size(), 0);
+}
+
+void TestWidKordoArtikelAnfrageXTasten::scanWhileAListOrAMenuIsOpen_data()
+{
+    // What the clerk opened with a click: the list of the order dialog's
+    // delivery kinds, or the menu "Externe Warenkörbe" of the basket, whose
+    // entries answer to letters ("&CSV-Import" to the C of a code).
+    QTest::addColumn<QString>("offen");
+    QTest::addColumn<bool>("ausgelastet");
+    // Instead of the scan, the clerk's own Down and Enter at his pace.
+    QTest::addColumn<bool>("vonHand");
+    for (const char *offen : {"delivery kinds", "menu"}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, idle").arg(QLatin1String(offen)))) << offen << false << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1, busy").arg(QLatin1String(offen)))) << offen << true << false;
+    }
+    QTest::newRow("delivery kinds, by hand") << "delivery kinds" << false << true;
+}
+
+// A combo box's open list and a menu are windows of their own (popups): a
+// code scanned while one is open neither moves its entry nor chooses one,
+// and is never lost. The clerk closes it with Escape (and leaves the order
+// dialog with Escape); then the code is looked up in the basket as its own
+// line. His own keys are the list's: Down and Enter choose the next kind.
+// The code's letters went into the list and its Enter chose the entry
+// current there; in the order dialog every key went past the open list to
+// the dialog's field, Enter and Escape were dropped, and the list stayed.
+void TestWidKordoArtikelAnfrageXTasten::scanWhileAListOrAMenuIsOpen()
+{
+    QFETCH(QString, offen);
+    QFETCH(bool, ausgelastet);
+    QFETCH(bool, vonHand);
+    const bool liste = offen == QLatin1String("delivery kinds");
+    QVERIFY(m_reiter->fuelle({QStringLiteral("OC90")}));
+    m_server.vergiss();
+    auto *vorauseingabe = zeigeExaktMitFokus();
+    QVERIFY(vorauseingabe);
+    const QStringList vorher = m_reiter->nummern();
+    XTastatur tastatur;
+    // The clerk's steps, one at each look while the program runs (the order
+    // dialog and the menu run loops of their own): open, scan, look, close.
+    enum Schritt { Dialog, Oeffnen, Scannen, Ansehen, Schliessen, Verlassen, Fertig };
+    Schritt schritt = liste ? Dialog : Oeffnen;
+    QElapsedTimer seit;
+    seit.start();
+    QPointer<QDialog> bestellen;
+    QPointer<QComboBox> arten;
+    QPointer<QWidget> popup;
+    int artVorher = -1;
+    // The kind chosen once the list has closed.
+    int artDanach = -1;
+    int zeileVorher = -1;
+    std::optional<RechnerLast> last;
+    // What stood once the scan's keys were in.
+    bool offenNachScan = false;
+    int zeileNachScan = -2;
+    QString modalNachScan;
+    QStringList gesuchtNachScan;
+    QString fehler;
+    const auto weiter = [&](Schritt naechster) {
+        schritt = naechster;
+        seit.restart();
+    };
+    QTimer clerk;
+    clerk.setInterval(5);
+    connect(&clerk, &QTimer::timeout, this, [&]() {
+        if (schritt != Fertig && seit.elapsed() > 10000) {
+            fehler = QStringLiteral("step %1 did not come about").arg(int(schritt));
+            if (QWidget *p = QApplication::activePopupWidget())
+                p->close();
+            if (bestellen)
+                bestellen->reject();
+            last.reset();
+            weiter(Fertig);
+            return;
+        }
+        switch (schritt) {
+        case Dialog:
+            bestellen = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!bestellen || !bestellen->inherits("DlgKordoBestellen")
+                || QGuiApplication::focusWindow() != bestellen->windowHandle())
+                return;
+            arten = bestellen->findChild<QComboBox *>(QStringLiteral("Combo_zustellung"));
+            if (!arten || !arten->isVisible() || arten->count() < 2) {
+                fehler = QStringLiteral("no list of delivery kinds to open");
+                bestellen->reject();
+                weiter(Fertig);
+                return;
+            }
+            artVorher = arten->currentIndex();
+            weiter(Oeffnen);
+            return;
+        case Oeffnen: {
+            QWidget *knopf = arten ? static_cast<QWidget *>(arten.data())
+                                   : m_reiter->w<QToolButton>(QStringLiteral("But_warenkorb"));
+            tastatur.klicke(knopf->mapToGlobal(knopf->rect().center()));
+            weiter(Scannen);
+            return;
+        }
+        case Scannen:
+            popup = QApplication::activePopupWidget();
+            if (!popup || !popup->isVisible())
+                return;
+            zeileVorher = arten ? arten->view()->currentIndex().row() : -1;
+            last.emplace(ausgelastet);
+            if (vonHand)
+                tastatur.drueckeNebenher({{QStringLiteral("Down"), true, 300},
+                                          {QStringLiteral("Down"), false, 80},
+                                          {QStringLiteral("Return"), true, 250},
+                                          {QStringLiteral("Return"), false, 80}});
+            else
+                tastatur.scanne({QStringLiteral("C30005")}, ausgelastet ? 5 : 1, 0);
+            weiter(Ansehen);
+            return;
+        case Ansehen:
+            if (!tastatur.isFertig() || (!vorauseingabe->hatEingabe() && popup && popup->isVisible()
+                                         && seit.elapsed() < 5000))
+                return;
+            if (vonHand) {
+                offenNachScan = popup && popup->isVisible();
+                last.reset();
+                weiter(Schliessen);
+                return;
+            }
+            last.reset();
+            offenNachScan = popup && popup->isVisible();
+            zeileNachScan = arten ? arten->view()->currentIndex().row() : -1;
+            modalNachScan = QApplication::activeModalWidget()
+                ? QString::fromLatin1(QApplication::activeModalWidget()->metaObject()->className())
+                : QString();
+            gesuchtNachScan = suchen();
+            tastatur.drueckeNebenher({{QStringLiteral("Escape"), true, 300}, {QStringLiteral("Escape"), false, 30}});
+            weiter(Schliessen);
+            return;
+        case Schliessen:
+            if (popup && popup->isVisible())
+                return;
+            artDanach = arten ? arten->currentIndex() : -1;
+            if (!bestellen) {
+                weiter(Fertig);
+                return;
+            }
+            tastatur.drueckeNebenher({{QStringLiteral("Escape"), true, 300}, {QStringLiteral("Escape"), false, 30}});
+            weiter(Verlassen);
+            return;
+        case Verlassen:
+            if (!bestellen || !bestellen->isVisible())
+                weiter(Fertig);
+            return;
+        case Fertig:
+            return;
+        }
+    });
+    clerk.start();
+    if (liste)
+        tastatur.drueckeNebenher({{QStringLiteral("F12"), true}, {QStringLiteral("F12"), false, 30}});
+    QTRY_VERIFY_WITH_TIMEOUT(schritt == Fertig, 40000);
+    QCOMPARE(fehler, QString());
+    if (vonHand) {
+        // His Enter chose the kind below, and closed the list.
+        QVERIFY(!offenNachScan);
+        QCOMPARE(artDanach, artVorher + 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget() && !vorauseingabe->isOffen(), 10000);
+        QCOMPARE(suchen(), QStringList());
+        QCOMPARE(m_reiter->nummern(), vorher);
+        QCOMPARE(m_boxen.size(), 0);
+        return;
+    }
+    // Open as it was, nothing chosen, no window the menu's letters open.
+    QVERIFY2(offenNachScan, "the scan closed the list or the menu");
+    QCOMPARE(zeileNachScan, zeileVorher);
+    QCOMPARE(modalNachScan, liste ? QStringLiteral("DlgKordoBestellen") : QString());
+    QCOMPARE(gesuchtNachScan, QStringList());
+    QCOMPARE(artDanach, artVorher);
+    QTRY_VERIFY_WITH_TIMEOUT(tastatur.isFertig() && !QApplication::activeModalWidget()
+                                 && !m_reiter->tab->isBeschaeftigt() && !vorauseingabe->isOffen()
+                                 && m_reiter->nummern().size() > vorher.size(),
+                             10000);
+    QCOMPARE(suchen(), QStringList{"C30005"});
+    QCOMPARE(m_reiter->nummern(), vorher + QStringList{"C30005"});
+    QCOMPARE(mengen(vorher.size()), QStringList{"1"});
     QCOMPARE(m_boxen.size(), 0);
 }
 
