@@ -207,14 +207,10 @@ void TzVorauseingabe::oeffneFuer(QWidget *fenster)
     m_fenster << offen;
     ++m_suchen;
     m_offen = true;
-    if (m_xZeiten && !isWarteFenster(fenster)) {
-        // A question from now on. What was pressed before it showed went to
-        // the window the clerk typed it for.
-        m_frageKommt = false;
-        m_frageDa = true;
-        m_frageZeit = xServerZeit();
-        m_vorherZumFeld = false;
-    }
+    // A question from now on. What was pressed before it showed went to the
+    // window the clerk typed it for.
+    if (!isWarteFenster(fenster))
+        stelleFrage(false, false);
 }
 
 void TzVorauseingabe::schliesseFuer(const QObject *fenster)
@@ -353,11 +349,26 @@ void TzVorauseingabe::schliesseAb()
         // this one.
         QMetaObject::invokeMethod(this, &TzVorauseingabe::gibWeiter, Qt::QueuedConnection);
     } else {
-        m_offen = false;
-        m_frageKommt = false;
-        m_frageDa = false;
-        m_vorherZumFeld = true;
+        schliesseFragen();
     }
+}
+
+void TzVorauseingabe::schliesseFragen()
+{
+    m_offen = false;
+    m_frageKommt = false;
+    m_frageDa = false;
+    m_vorherZumFeld = true;
+}
+
+void TzVorauseingabe::stelleFrage(bool kommt, bool vorherZumFeld)
+{
+    if (!m_xZeiten)
+        return;
+    m_vorherZumFeld = vorherZumFeld;
+    m_frageKommt = kommt;
+    m_frageDa = true;
+    m_frageZeit = xServerZeit();
 }
 
 void TzVorauseingabe::merkeFrage()
@@ -365,17 +376,12 @@ void TzVorauseingabe::merkeFrage()
     if (!m_offen)
         return;
     nimmGetipptes();
-    if (m_xZeiten) {
-        // Until its window shows, the question counts from now. What was
-        // pressed before it was typed into the number field's window, unless
-        // the clerk had the keyboard in another one (the catalogue that sells
-        // into the basket).
-        const QWidget *aktiv = QApplication::activeWindow();
-        m_vorherZumFeld = !aktiv || aktiv == m_feld->window() || isWarteFenster(aktiv);
-        m_frageKommt = true;
-        m_frageDa = true;
-        m_frageZeit = xServerZeit();
-    }
+    // Until its window shows, the question counts from now. What was pressed
+    // before it was typed into the number field's window, unless the clerk
+    // had the keyboard in another one (the catalogue that sells into the
+    // basket).
+    const QWidget *aktiv = QApplication::activeWindow();
+    stelleFrage(true, !aktiv || aktiv == m_feld->window() || isWarteFenster(aktiv));
 }
 
 bool TzVorauseingabe::isModifierTaste(int key)
@@ -1009,11 +1015,8 @@ void TzVorauseingabe::gibWeiter()
                 // The last key typed ahead closes the keeper before it acts:
                 // a window it opens (F12: "Gutschrift senden") takes its keys
                 // and clicks as any other.
-                if (m_tasten.isEmpty()) {
-                    m_offen = false;
-                    m_frageKommt = false;
-                    m_frageDa = false;
-                }
+                if (m_tasten.isEmpty())
+                    schliesseFragen();
                 if (QWindow *fenster = m_feld->window()->windowHandle()) {
                     QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
                         fenster, QEvent::KeyPress, taste.key, taste.modifiers, taste.text);
@@ -1055,11 +1058,8 @@ void TzVorauseingabe::gibWeiter()
         zeigeUndNimm();
     }
     m_gibtWeiter = false;
-    if (m_suchen == 0 && m_tasten.isEmpty()) {
-        m_offen = false;
-        m_frageKommt = false;
-        m_frageDa = false;
-    }
+    if (m_suchen == 0 && m_tasten.isEmpty())
+        schliesseFragen();
 }
 
 bool TzVorauseingabe::isMausEingabe(int typ)

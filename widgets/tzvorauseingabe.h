@@ -249,6 +249,15 @@ private:
     // The window is the window of a wait or the busy popup: no question,
     // its keys wait for the field.
     static bool isWarteFenster(const QObject *fenster);
+    // A question stands from now on, whichever road brought it (a question
+    // a look-up told of, a window the watch saw): on X11 the server's time
+    // now divides the keys pressed before it from those typed into it
+    // (kommt: its window has yet to show, which takes the time again), and
+    // vorherZumFeld tells whether those pressed before were typed into the
+    // number field's window.
+    void stelleFrage(bool kommt, bool vorherZumFeld);
+    // No key is typed ahead any more, and no question stands.
+    void schliesseFragen();
     // A modal window shows, or goes, outside a look-up of this field: while
     // it stands, what reaches it follows the rule of a question.
     void oeffneFuer(QWidget *fenster);
