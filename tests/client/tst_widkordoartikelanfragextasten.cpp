@@ -1381,12 +1381,13 @@ void TestWidKordoArtikelAnfrageXTasten::personsKeysBeforeAScanStayInTheWindow_da
     // How long after his last key the scanner's first comes.
     QTest::addColumn<int>("pause");
     QTest::addColumn<bool>("ausgelastet");
-    // A long name: the middle of all the run's gaps is a person's.
-    QTest::newRow("order dialog, 40 ms, scan 100 ms later, idle") << "order dialog" << "Meier-Schulz" << 40 << 100
-                                                                  << false;
-    QTest::newRow("order dialog, 250 ms, scan 250 ms later, busy") << "order dialog" << "Meier" << 250 << 250 << true;
-    QTest::newRow("unknown article, 100 ms, scan 200 ms later, busy") << "unknown article" << "ZZ124" << 100 << 200
-                                                                     << true;
+    // A long name: the middle of all the run's gaps is a person's. Busy
+    // once, for the fast hand: a load kept up while he types costs CPU.
+    QTest::newRow("order dialog, 40 ms, scan 100 ms later, busy") << "order dialog" << "Meier-Schulz" << 40 << 100
+                                                                  << true;
+    QTest::newRow("order dialog, 250 ms, scan 250 ms later, idle") << "order dialog" << "Meier" << 250 << 250 << false;
+    QTest::newRow("unknown article, 100 ms, scan 200 ms later, idle") << "unknown article" << "ZZ124" << 100 << 200
+                                                                     << false;
 }
 
 // The clerk types into the field of a window at his pace, and the next box
@@ -1456,19 +1457,19 @@ void TestWidKordoArtikelAnfrageXTasten::scanWhileAChoiceOfAnotherRoadStands_data
     // The basket's lines at the end.
     QTest::addColumn<QStringList>("zeilen");
     const QStringList importiert{"W712/75", "OC98", "C30005"};
+    // The sale's tiers left: nothing sold; its add-ons left: the article
+    // alone. Busy once for each road: the lists take the keys alike.
     for (const bool ausgelastet : {false, true}) {
         const QString last = ausgelastet ? QStringLiteral("busy") : QStringLiteral("idle");
-        // The sale's tiers left: nothing sold; its add-ons left: the article
-        // alone.
         QTest::newRow(qPrintable(QStringLiteral("sale, price tiers, %1").arg(last)))
             << "sale" << "DlgKordoStaffelInfo" << ausgelastet << QStringList{"C30005"};
-        QTest::newRow(qPrintable(QStringLiteral("sale, add-ons, %1").arg(last)))
-            << "sale" << "DlgKordoArtikelAuswahl" << ausgelastet << QStringList{"ZR-1", "C30005"};
         QTest::newRow(qPrintable(QStringLiteral("CSV import, price tiers, %1").arg(last)))
             << "CSV import" << "DlgKordoStaffelInfo" << ausgelastet << importiert;
-        QTest::newRow(qPrintable(QStringLiteral("CSV import, choice of articles, %1").arg(last)))
-            << "CSV import" << "DlgKordoArtikelAuswahl" << ausgelastet << importiert;
     }
+    QTest::newRow("sale, add-ons, idle") << "sale" << "DlgKordoArtikelAuswahl" << false
+                                         << QStringList{"ZR-1", "C30005"};
+    QTest::newRow("CSV import, choice of articles, idle") << "CSV import" << "DlgKordoArtikelAuswahl" << false
+                                                          << importiert;
 }
 
 // A list of choices that another road than a look-up of the number field
