@@ -28,6 +28,7 @@
 #include "widgets/infobox.h"
 #include "widgets/tzbusystatus.h"
 #include "widgets/tzprogressdialog.h"
+#include "widgets/tzvorauseingabe.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -420,6 +421,10 @@ WidKordoArtikelAnfrage::ImportLauf::ImportLauf(WidKordoArtikelAnfrage *tab, Kord
     m_tab->m_importBeendet = false;
     m_tab->m_duplikatFuerAlle = -1;
     m_tab->m_importFortschritt = fortschritt;
+    // The import is a look-up of this basket: a code scanned into a window it
+    // opens waits for the number field until the import's lines are in, and
+    // is never looked up between them.
+    m_tab->m_vorauseingabe->beginneSuche();
 }
 
 WidKordoArtikelAnfrage::ImportLauf::~ImportLauf()
@@ -430,6 +435,7 @@ WidKordoArtikelAnfrage::ImportLauf::~ImportLauf()
     m_tab->m_duplikatFuerAlle = -1;
     m_tab->m_importFortschritt = nullptr;
     m_tab->m_importTexte = nullptr;
+    m_tab->m_vorauseingabe->beendeSuche();
 }
 
 void WidKordoArtikelAnfrage::fuegeImportTexteAn(int index, int anzahlVorher, bool mitSummen)

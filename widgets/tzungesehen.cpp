@@ -216,6 +216,10 @@ bool TzUngesehen::nativeEventFilter(const QByteArray &typ, void *nachricht, long
     if (!fenster || QGuiApplication::modalWindow() != fenster || QGuiApplication::focusWindow() == fenster
         || taste.fenster == fenster->winId())
         return false;
+    // An open list or menu of the window (a popup) has the keyboard: Qt gives
+    // it every key, whichever window the server sent it to.
+    if (QApplication::activePopupWidget())
+        return false;
     if (taste.gedrueckt && isUngesehen(taste.zeit))
         gibWeiter(taste.key, Qt::NoModifier, taste.text);
     return true;

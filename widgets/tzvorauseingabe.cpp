@@ -13,6 +13,7 @@
 #include <QCompleter>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTextCursor>
@@ -133,7 +134,7 @@ protected:
                 vorauseingabe->schliesseFuer(fenster);
             return false;
         }
-        if (!fenster->isModal())
+        if (!fenster->isModal() && !isAuswahlFenster(fenster))
             return false;
         if (TzVorauseingabe *vorauseingabe = getZustaendig(fenster))
             vorauseingabe->oeffneFuer(fenster);
@@ -206,14 +207,10 @@ void TzVorauseingabe::oeffneFuer(QWidget *fenster)
     m_fenster << offen;
     ++m_suchen;
     m_offen = true;
-    if (m_xZeiten && !isWarteFenster(fenster)) {
-        // A question from now on. What was pressed before it showed went to
-        // the window the clerk typed it for.
-        m_frageKommt = false;
-        m_frageDa = true;
-        m_frageZeit = xServerZeit();
-        m_vorherZumFeld = false;
-    }
+    // A question from now on. What was pressed before it showed went to the
+    // window the clerk typed it for.
+    if (!isWarteFenster(fenster))
+        stelleFrage(false, false);
 }
 
 void TzVorauseingabe::schliesseFuer(const QObject *fenster)
@@ -352,11 +349,26 @@ void TzVorauseingabe::schliesseAb()
         // this one.
         QMetaObject::invokeMethod(this, &TzVorauseingabe::gibWeiter, Qt::QueuedConnection);
     } else {
-        m_offen = false;
-        m_frageKommt = false;
-        m_frageDa = false;
-        m_vorherZumFeld = true;
+        schliesseFragen();
     }
+}
+
+void TzVorauseingabe::schliesseFragen()
+{
+    m_offen = false;
+    m_frageKommt = false;
+    m_frageDa = false;
+    m_vorherZumFeld = true;
+}
+
+void TzVorauseingabe::stelleFrage(bool kommt, bool vorherZumFeld)
+{
+    if (!m_xZeiten)
+        return;
+    m_vorherZumFeld = vorherZumFeld;
+    m_frageKommt = kommt;
+    m_frageDa = true;
+    m_frageZeit = xServerZeit();
 }
 
 void TzVorauseingabe::merkeFrage()
@@ -364,17 +376,12 @@ void TzVorauseingabe::merkeFrage()
     if (!m_offen)
         return;
     nimmGetipptes();
-    if (m_xZeiten) {
-        // Until its window shows, the question counts from now. What was
-        // pressed before it was typed into the number field's window, unless
-        // the clerk had the keyboard in another one (the catalogue that sells
-        // into the basket).
-        const QWidget *aktiv = QApplication::activeWindow();
-        m_vorherZumFeld = !aktiv || aktiv == m_feld->window() || isWarteFenster(aktiv);
-        m_frageKommt = true;
-        m_frageDa = true;
-        m_frageZeit = xServerZeit();
-    }
+    // Until its window shows, the question counts from now. What was pressed
+    // before it was typed into the number field's window, unless the clerk
+    // had the keyboard in another one (the catalogue that sells into the
+    // basket).
+    const QWidget *aktiv = QApplication::activeWindow();
+    stelleFrage(true, !aktiv || aktiv == m_feld->window() || isWarteFenster(aktiv));
 }
 
 bool TzVorauseingabe::isModifierTaste(int key)
@@ -408,7 +415,7 @@ bool TzVorauseingabe::isScanDerZeiten(const QList<unsigned long> &zeiten, unsign
     return isScan(getLuecken(zeiten), xZeitNach(enterZeit, zeiten.last()));
 }
 
-int TzVorauseingabe::getScanBeginn(const QList<unsigned long> &zeiten, unsigned long enterZeit)
+int TzVorauseingabe::getTaktBeginn(const QList<unsigned long> &zeiten)
 {
     int beginn = zeiten.size() - 1;
     while (beginn > 0 && zeiten.at(beginn - 1) != 0) {
@@ -430,6 +437,12 @@ int TzVorauseingabe::getScanBeginn(const QList<unsigned long> &zeiten, unsigned 
             break;
         beginn = anfang;
     }
+    return beginn;
+}
+
+int TzVorauseingabe::getScanBeginn(const QList<unsigned long> &zeiten, unsigned long enterZeit)
+{
+    const int beginn = getTaktBeginn(zeiten);
     if (beginn < 0 || !isScanDerZeiten(zeiten.mid(beginn), enterZeit))
         return -1;
     return beginn;
@@ -454,19 +467,43 @@ bool TzVorauseingabe::hatScannerTakt(QList<qint32> luecken)
     return !luecken.isEmpty() && luecken.at(luecken.size() / 2) <= kScannerTakt;
 }
 
-QList<qint32> TzVorauseingabe::getLaufLuecken() const
+QList<unsigned long> TzVorauseingabe::getLaufZeiten() const
 {
     QList<unsigned long> zeiten = m_laufVorher;
     for (const GehalteneTaste &taste : m_lauf) {
-        if (taste.typ == QEvent::KeyPress && !isModifierTaste(taste.key))
+        if (taste.typ == QEvent::KeyPress)
             zeiten << taste.zeit;
     }
-    return getLuecken(zeiten);
+    return zeiten;
+}
+
+int TzVorauseingabe::getLaufScanBeginn(const QList<unsigned long> &zeiten, unsigned long enterZeit)
+{
+    const int beginn = getScanBeginn(zeiten, enterZeit);
+    // A run that is a scan only with its first keys (a scanner's first key
+    // that a busy moment kept apart from the rest) is one whole.
+    if (beginn < 0 && isScanDerZeiten(zeiten, enterZeit))
+        return 0;
+    return beginn;
+}
+
+int TzVorauseingabe::getScanBeginnDesLaufs(unsigned long enterZeit) const
+{
+    const int beginn = getLaufScanBeginn(getLaufZeiten(), enterZeit);
+    // A scan that began with the code typed ahead takes the whole run.
+    return beginn < 0 ? -1 : qMax(0, beginn - m_laufVorher.size());
+}
+
+int TzVorauseingabe::getLaufTasten(int bis) const
+{
+    const auto ende = bis < 0 ? m_lauf.cend() : m_lauf.cbegin() + bis;
+    return int(std::count_if(m_lauf.cbegin(), ende,
+                             [](const GehalteneTaste &taste) { return taste.typ == QEvent::KeyPress; }));
 }
 
 TzVorauseingabe::Urteil TzVorauseingabe::laufTaste() const
 {
-    const QWidget *frage = QApplication::activeModalWidget();
+    const QWidget *frage = getFrage();
     const QWidget *fokus = frage ? frage->focusWidget() : nullptr;
     return fokus && nimmtText(fokus) ? Urteil::Frage : Urteil::Halten;
 }
@@ -488,15 +525,18 @@ TzVorauseingabe::Urteil TzVorauseingabe::beurteile(const QKeyEvent &taste)
         // The Enter tells the run: a scan is taken back, anything else was
         // the clerk's and stays where it went, his Enter with it.
         if (enter) {
-            if (isScan(getLaufLuecken(), luecke))
+            m_scanBeginn = getScanBeginnDesLaufs(zeit);
+            if (m_scanBeginn >= 0)
                 return Urteil::Scan;
             schliesseLauf();
             return Urteil::Frage;
         }
         // No scanner deletes. Keys held for a focus that takes no text wait
-        // only while the run goes on at a scanner's pace.
+        // only while the keys the run ends in come at a scanner's pace (a
+        // person's keys before them are his, and went to the question).
         if (luecke <= kLaufLuecke && !zurueck) {
-            if (!hatScannerTakt(getLaufLuecken() + QList<qint32>{luecke}))
+            const QList<unsigned long> zeiten = getLaufZeiten() + QList<unsigned long>{zeit};
+            if (!hatScannerTakt(getLuecken(zeiten.mid(getTaktBeginn(zeiten)))))
                 gibGehalteneFrei();
             return laufTaste();
         }
@@ -527,7 +567,7 @@ bool TzVorauseingabe::nimmFragenTaste(QObject *objekt, QKeyEvent *taste)
     const unsigned long zeit = xZeitDer(*taste);
     const quint32 scanCode = taste->nativeScanCode();
     const GehalteneTaste gehalten{typ, taste->key(), taste->modifiers(), scanCode, taste->nativeVirtualKey(),
-                                  taste->nativeModifiers(), getipptDer(*taste), zeit, true};
+                                  taste->nativeModifiers(), getipptDer(*taste), zeit, true, {}};
     if (typ == QEvent::KeyRelease) {
         if (m_geschluckt.remove(scanCode))
             return true;
@@ -577,11 +617,11 @@ bool TzVorauseingabe::nimmFragenTaste(QObject *objekt, QKeyEvent *taste)
                                   && taste->key() != Qt::Key_Backspace)) {
             // A key of the run goes to the question now; what it changes
             // there is noted first, to be undone should the run be a scan.
-            QWidget *frage = QApplication::activeModalWidget();
-            if (QWidget *fokus = frage ? frage->focusWidget() : nullptr)
-                merkeStand(fokus);
+            QWidget *frage = getFrage();
             GehalteneTaste durch = gehalten;
             durch.gehalten = false;
+            if (QWidget *fokus = frage ? frage->focusWidget() : nullptr)
+                durch.vorher = merkeStand(fokus, getLaufTasten());
             m_lauf.append(durch);
             m_laufUhr->start(kLaufLuecke + 1);
         }
@@ -593,7 +633,7 @@ bool TzVorauseingabe::nimmFragenTaste(QObject *objekt, QKeyEvent *taste)
         return true;
     case Urteil::Scan:
         m_geschluckt.insert(scanCode);
-        nimmLaufZurueck(taste->key(), zeit);
+        nimmLaufZurueck(taste->key(), zeit, m_scanBeginn);
         return true;
     case Urteil::Halten:
         m_lauf.append(gehalten);
@@ -630,28 +670,88 @@ QList<TzVorauseingabe::Stand> TzVorauseingabe::vergissStaende()
     return std::exchange(m_staende, {});
 }
 
-void TzVorauseingabe::merkeStand(QWidget *widget)
+QLineEdit *TzVorauseingabe::getZeile(QWidget *widget)
 {
-    // The text field a key reaches there.
-    QLineEdit *zeile = qobject_cast<QLineEdit *>(widget);
     if (auto *box = qobject_cast<QComboBox *>(widget))
-        zeile = box->lineEdit();
-    else if (qobject_cast<QAbstractSpinBox *>(widget))
-        zeile = widget->findChild<QLineEdit *>();
+        return box->lineEdit();
+    if (qobject_cast<QAbstractSpinBox *>(widget))
+        return widget->findChild<QLineEdit *>();
+    return qobject_cast<QLineEdit *>(widget);
+}
+
+bool TzVorauseingabe::liesWidgetStand(QWidget *widget, Stand *stand)
+{
+    stand->widget = widget;
+    if (QLineEdit *zeile = getZeile(widget)) {
+        stand->widget = zeile;
+        liesStand(zeile, stand);
+    } else if (auto *text = qobject_cast<QPlainTextEdit *>(widget)) {
+        stand->text = text->toPlainText();
+        stand->cursor = text->textCursor().position();
+    } else if (auto *text = qobject_cast<QTextEdit *>(widget)) {
+        stand->text = text->toPlainText();
+        stand->cursor = text->textCursor().position();
+    } else if (auto *liste = qobject_cast<QAbstractItemView *>(widget)) {
+        stand->aktuell = liste->currentIndex();
+        if (liste->selectionModel())
+            stand->markiert = liste->selectionModel()->selection();
+    } else {
+        stand->widget = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void TzVorauseingabe::stelleHer(const Stand &stand)
+{
+    if (auto *zeile = qobject_cast<QLineEdit *>(stand.widget)) {
+        zeile->setText(stand.text);
+        // Marked as it was, the cursor at the end it stood at.
+        if (stand.auswahlLaenge == 0)
+            zeile->setCursorPosition(stand.cursor);
+        else if (stand.cursor == stand.auswahl)
+            zeile->setSelection(stand.auswahl + stand.auswahlLaenge, -stand.auswahlLaenge);
+        else
+            zeile->setSelection(stand.auswahl, stand.auswahlLaenge);
+    } else if (auto *text = qobject_cast<QPlainTextEdit *>(stand.widget)) {
+        text->setPlainText(stand.text);
+        QTextCursor cursor = text->textCursor();
+        cursor.setPosition(stand.cursor);
+        text->setTextCursor(cursor);
+    } else if (auto *text = qobject_cast<QTextEdit *>(stand.widget)) {
+        text->setPlainText(stand.text);
+        QTextCursor cursor = text->textCursor();
+        cursor.setPosition(stand.cursor);
+        text->setTextCursor(cursor);
+    } else if (auto *liste = qobject_cast<QAbstractItemView *>(stand.widget)) {
+        if (QItemSelectionModel *auswahl = liste->selectionModel()) {
+            auswahl->setCurrentIndex(stand.aktuell, QItemSelectionModel::NoUpdate);
+            auswahl->select(stand.markiert, QItemSelectionModel::ClearAndSelect);
+        }
+    }
+}
+
+TzVorauseingabe::Stand TzVorauseingabe::merkeStand(QWidget *widget, int taste)
+{
+    // What the widget shows right before this key: a scan that begins with
+    // it is undone to that.
+    Stand vorher;
+    if (!liesWidgetStand(widget, &vorher))
+        return vorher;
     for (Stand &stand : m_staende) {
-        if (stand.widget != widget && (!zeile || stand.widget != zeile))
+        if (stand.widget != vorher.widget)
             continue;
         // The window filled the field after the run's keys before: that is
         // what it holds, before this key.
-        if (stand.vomFenster && zeile)
-            liesStand(zeile, &stand);
-        return;
+        if (stand.vomFenster) {
+            liesWidgetStand(stand.widget, &stand);
+            stand.ab = taste;
+        }
+        return vorher;
     }
-    Stand stand;
-    stand.widget = widget;
-    if (zeile) {
-        stand.widget = zeile;
-        liesStand(zeile, &stand);
+    Stand stand = vorher;
+    stand.ab = taste;
+    if (auto *zeile = qobject_cast<QLineEdit *>(stand.widget)) {
         // The window's own change of the field (a text it sets, which the
         // keys of a run never do) is what it holds from then on.
         stand.verbindung = connect(zeile, &QLineEdit::textChanged, this, [this, zeile]() {
@@ -662,61 +762,43 @@ void TzVorauseingabe::merkeStand(QWidget *widget)
                     gemerkt.vomFenster = true;
             }
         });
-    } else if (auto *text = qobject_cast<QPlainTextEdit *>(widget)) {
-        stand.text = text->toPlainText();
-        stand.cursor = text->textCursor().position();
-    } else if (auto *text = qobject_cast<QTextEdit *>(widget)) {
-        stand.text = text->toPlainText();
-        stand.cursor = text->textCursor().position();
-    } else if (auto *liste = qobject_cast<QAbstractItemView *>(widget)) {
-        stand.aktuell = liste->currentIndex();
-        if (liste->selectionModel())
-            stand.markiert = liste->selectionModel()->selection();
-    } else {
-        return;
     }
     m_staende << stand;
+    return vorher;
 }
 
-void TzVorauseingabe::nimmLaufZurueck(int enterKey, unsigned long enterZeit)
+void TzVorauseingabe::nimmLaufZurueck(int enterKey, unsigned long enterZeit, int beginn)
 {
     m_laufUhr->stop();
-    const QList<GehalteneTaste> lauf = std::exchange(m_lauf, {});
+    QList<GehalteneTaste> lauf = std::exchange(m_lauf, {});
     const QList<Stand> staende = vergissStaende();
     m_laufVorher.clear();
-    // Undone in the question as it was before the run's first key, or as
+    // The person's keys before the scan's first stay where they went.
+    int teil = 0;
+    for (int tasten = 0; teil < lauf.size(); ++teil) {
+        if (lauf.at(teil).typ == QEvent::KeyPress && tasten++ == qMax(0, beginn))
+            break;
+    }
+    const QList<GehalteneTaste> vonHand = lauf.mid(0, teil);
+    lauf = lauf.mid(teil);
+    // Undone in the question as it was before the scan's first key, or as
     // the window filled it since; a field the window filled after the run's
-    // last key holds what it gave.
+    // last key holds what it gave, and one only the person's keys reached
+    // holds what he typed.
     for (const Stand &stand : staende) {
         if (!stand.widget || stand.vomFenster)
             continue;
-        if (auto *zeile = qobject_cast<QLineEdit *>(stand.widget)) {
-            zeile->setText(stand.text);
-            // Marked as it was, the cursor at the end it stood at.
-            if (stand.auswahlLaenge == 0)
-                zeile->setCursorPosition(stand.cursor);
-            else if (stand.cursor == stand.auswahl)
-                zeile->setSelection(stand.auswahl + stand.auswahlLaenge, -stand.auswahlLaenge);
-            else
-                zeile->setSelection(stand.auswahl, stand.auswahlLaenge);
-        } else if (auto *text = qobject_cast<QPlainTextEdit *>(stand.widget)) {
-            text->setPlainText(stand.text);
-            QTextCursor cursor = text->textCursor();
-            cursor.setPosition(stand.cursor);
-            text->setTextCursor(cursor);
-        } else if (auto *text = qobject_cast<QTextEdit *>(stand.widget)) {
-            text->setPlainText(stand.text);
-            QTextCursor cursor = text->textCursor();
-            cursor.setPosition(stand.cursor);
-            text->setTextCursor(cursor);
-        } else if (auto *liste = qobject_cast<QAbstractItemView *>(stand.widget)) {
-            if (QItemSelectionModel *auswahl = liste->selectionModel()) {
-                auswahl->setCurrentIndex(stand.aktuell, QItemSelectionModel::NoUpdate);
-                auswahl->select(stand.markiert, QItemSelectionModel::ClearAndSelect);
-            }
+        if (stand.ab >= beginn) {
+            stelleHer(stand);
+            continue;
         }
+        const auto erste = std::find_if(lauf.cbegin(), lauf.cend(), [&stand](const GehalteneTaste &taste) {
+            return taste.typ == QEvent::KeyPress && taste.vorher.widget == stand.widget;
+        });
+        if (erste != lauf.cend())
+            stelleHer(erste->vorher);
     }
-    for (const GehalteneTaste &taste : lauf) {
+    for (const GehalteneTaste &taste : qAsConst(lauf)) {
         if (taste.typ == QEvent::KeyPress) {
             if (taste.gehalten)
                 m_geschluckt.insert(taste.scanCode);
@@ -727,6 +809,16 @@ void TzVorauseingabe::nimmLaufZurueck(int enterKey, unsigned long enterZeit)
     }
     if (enterKey != 0)
         behalte(enterKey, QStringLiteral("\r"), enterZeit);
+    // The person's keys still held go to the question as he typed them.
+    if (std::any_of(vonHand.cbegin(), vonHand.cend(), [](const GehalteneTaste &taste) { return taste.gehalten; })) {
+        m_lauf = vonHand;
+        const QPointer<TzVorauseingabe> selbst(this);
+        gibGehalteneFrei();
+        if (!selbst)
+            return;
+        m_lauf.clear();
+        vergissStaende();
+    }
 }
 
 void TzVorauseingabe::gibGehalteneFrei()
@@ -736,9 +828,7 @@ void TzVorauseingabe::gibGehalteneFrei()
             continue;
         GehalteneTaste &taste = m_lauf[i];
         taste.gehalten = false;
-        QWidget *frage = QApplication::activeModalWidget();
-        if (frage && isWarteFenster(frage))
-            frage = nullptr;
+        QWidget *frage = getFrage();
         QWidget *ziel = frage ? (frage->focusWidget() ? frage->focusWidget() : frage) : nullptr;
         // Gone, the question leaves the keys to the number field's window.
         if (!ziel) {
@@ -752,7 +842,7 @@ void TzVorauseingabe::gibGehalteneFrei()
             continue;
         }
         if (taste.typ == QEvent::KeyPress)
-            merkeStand(ziel);
+            taste.vorher = merkeStand(ziel, getLaufTasten(i));
         QKeyEvent event(taste.typ, taste.key, taste.modifiers, taste.scanCode, taste.virtualKey, taste.nativeModifiers,
                         taste.text);
         event.setTimestamp(taste.zeit);
@@ -783,7 +873,8 @@ void TzVorauseingabe::entscheideLauf()
     // A code long enough at a scanner's pace waits for its late Enter;
     // else held keys go after a scanner's gap, and the run ends after the
     // longest gap within one.
-    const bool spaet = isScan(getLaufLuecken(), kScanEnterLuecke);
+    const int spaeterBeginn = getScanBeginnDesLaufs(m_stossZeit + kScanEnterLuecke);
+    const bool spaet = spaeterBeginn >= 0;
     const qint32 frist = spaet ? kScanEnterLuecke : gehalten ? kScannerLuecke : kLaufLuecke;
     const unsigned long jetzt = xServerZeit();
     const qint32 seit = xZeitNach(jetzt, m_stossZeit);
@@ -807,7 +898,7 @@ void TzVorauseingabe::entscheideLauf()
     // the question's (its letters could answer it): it waits whole for the
     // number field, without an Enter, as it was scanned.
     if (spaet) {
-        nimmLaufZurueck(0, 0);
+        nimmLaufZurueck(0, 0, spaeterBeginn);
         return;
     }
     if (!gehalten || seit > kLaufLuecke || jetzt == 0) {
@@ -924,11 +1015,8 @@ void TzVorauseingabe::gibWeiter()
                 // The last key typed ahead closes the keeper before it acts:
                 // a window it opens (F12: "Gutschrift senden") takes its keys
                 // and clicks as any other.
-                if (m_tasten.isEmpty()) {
-                    m_offen = false;
-                    m_frageKommt = false;
-                    m_frageDa = false;
-                }
+                if (m_tasten.isEmpty())
+                    schliesseFragen();
                 if (QWindow *fenster = m_feld->window()->windowHandle()) {
                     QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
                         fenster, QEvent::KeyPress, taste.key, taste.modifiers, taste.text);
@@ -970,11 +1058,8 @@ void TzVorauseingabe::gibWeiter()
         zeigeUndNimm();
     }
     m_gibtWeiter = false;
-    if (m_suchen == 0 && m_tasten.isEmpty()) {
-        m_offen = false;
-        m_frageKommt = false;
-        m_frageDa = false;
-    }
+    if (m_suchen == 0 && m_tasten.isEmpty())
+        schliesseFragen();
 }
 
 bool TzVorauseingabe::isMausEingabe(int typ)
@@ -1185,6 +1270,22 @@ bool TzVorauseingabe::isGeschlossen(const QObject *objekt)
 bool TzVorauseingabe::isInFrage(const QObject *objekt)
 {
     const auto *widget = qobject_cast<const QWidget *>(objekt);
-    const QWidget *frage = QApplication::activeModalWidget();
-    return widget && frage && !isWarteFenster(frage) && widget->window() == frage->window();
+    const QWidget *frage = getFrage();
+    return widget && frage && widget->window() == frage->window();
+}
+
+QWidget *TzVorauseingabe::getFrage()
+{
+    // An open list or menu takes every key before the window it opened over.
+    QWidget *liste = QApplication::activePopupWidget();
+    if (liste && isAuswahlFenster(liste))
+        return liste;
+    QWidget *frage = QApplication::activeModalWidget();
+    return frage && !isWarteFenster(frage) ? frage : nullptr;
+}
+
+bool TzVorauseingabe::isAuswahlFenster(const QWidget *fenster)
+{
+    return qobject_cast<const QMenu *>(fenster)
+        || (fenster->isWindow() && qobject_cast<const QComboBox *>(fenster->parentWidget()));
 }

@@ -200,6 +200,11 @@ public:
     // at a scanner's pace just before it cannot be told from the start of a
     // code whose gap a busy moment stretched: they count as the code's.)
     static int getScanBeginn(const QList<unsigned long> &zeiten, unsigned long enterZeit);
+    // The same for a run of keys that reached a window: a person's keys
+    // before the scan stay the window's, and only the scan is taken back.
+    // A run that is a scan only with its first keys (a scanner's first key
+    // that a busy moment kept apart from the rest) is one whole: 0.
+    static int getLaufScanBeginn(const QList<unsigned long> &zeiten, unsigned long enterZeit);
     // The X server's time of the key's press; 0 for a key that did not come
     // from the X server, which carries no such time.
     static unsigned long getXZeit(const QKeyEvent &taste);
@@ -249,6 +254,15 @@ private:
     // The window is the window of a wait or the busy popup: no question,
     // its keys wait for the field.
     static bool isWarteFenster(const QObject *fenster);
+    // A question stands from now on, whichever road brought it (a question
+    // a look-up told of, a window the watch saw): on X11 the server's time
+    // now divides the keys pressed before it from those typed into it
+    // (kommt: its window has yet to show, which takes the time again), and
+    // vorherZumFeld tells whether those pressed before were typed into the
+    // number field's window.
+    void stelleFrage(bool kommt, bool vorherZumFeld);
+    // No key is typed ahead any more, and no question stands.
+    void schliesseFragen();
     // A modal window shows, or goes, outside a look-up of this field: while
     // it stands, what reaches it follows the rule of a question.
     void oeffneFuer(QWidget *fenster);
@@ -299,9 +313,20 @@ private:
     // widget); true when the question does not get it (typed ahead, held,
     // or a scan's Enter).
     bool nimmFragenTaste(QObject *objekt, QKeyEvent *taste);
-    // The gaps between the presses of the run at the question, after those
-    // of the code typed ahead that it goes on from.
-    QList<qint32> getLaufLuecken() const;
+    // The X server times of the presses of the run at the question, after
+    // those of the code typed ahead that it goes on from.
+    QList<unsigned long> getLaufZeiten() const;
+    // Where the scan that the run at the question ends in begins, by the
+    // time of its Enter: the number of the run's key press it begins with
+    // (the first, where it goes on from the code typed ahead), or -1 when
+    // the run is no scan.
+    int getScanBeginnDesLaufs(unsigned long enterZeit) const;
+    // How many key presses the run holds (before the entry given).
+    int getLaufTasten(int bis = -1) const;
+    // Where the keys at a scanner's pace that a run ends in begin: over a
+    // scanner's gaps, and over a longer gap of a busy moment only to keys
+    // that came at its pace themselves.
+    static int getTaktBeginn(const QList<unsigned long> &zeiten);
     // The gaps between X server times in turn.
     static QList<qint32> getLuecken(const QList<unsigned long> &zeiten);
     // The middle of the gaps is a scanner's (false for none).
@@ -309,13 +334,16 @@ private:
     // A key went to the number field (typed ahead, or taken by it): its
     // X server time counts for the code it belongs to.
     void merkeFeldTaste(int key, unsigned long zeit);
-    // What the widget shows before a key of the run reaches it, to be undone
-    // if the run turns out a scan; once per widget and run.
-    void merkeStand(QWidget *widget);
-    // The run is a scan: what it changed in the question is undone, and its
-    // keys and its Enter (none for enterKey 0) are typed ahead for the
-    // number field.
-    void nimmLaufZurueck(int enterKey, unsigned long enterZeit);
+    // What the widget shows before the key of the run with that number of
+    // its presses reaches it, to be undone if the run turns out a scan that
+    // begins there (returned) or before (noted once per widget and run).
+    struct Stand;
+    Stand merkeStand(QWidget *widget, int taste);
+    // The run is a scan from its key press of that number on: what the scan
+    // changed in the question is undone, and its keys and its Enter (none
+    // for enterKey 0) are typed ahead for the number field; the person's
+    // keys before it stay the question's.
+    void nimmLaufZurueck(int enterKey, unsigned long enterZeit, int beginn);
     // The keys of the run still held go to the question's focus as typed.
     void gibGehalteneFrei();
     // The run is over without being a scan: what is held goes to the
@@ -331,8 +359,15 @@ private:
     // The key reaches a window that has closed (a question answered).
     static bool isGeschlossen(const QObject *objekt);
     // The widget stands in the window of a question (a modal dialog other
-    // than the window of a wait for the server).
+    // than the window of a wait for the server, or an open list or menu).
     static bool isInFrage(const QObject *objekt);
+    // The window that takes the keys the clerk types now, as a question: an
+    // open list or menu, else a modal window other than the window of a
+    // wait; null for none.
+    static QWidget *getFrage();
+    // The window is a list of choices that stands on its own while open (a
+    // combo box's list, a menu): its keys choose, as a question's do.
+    static bool isAuswahlFenster(const QWidget *fenster);
     // Keeps the key as typed ahead; zeit: the X server's time of its press
     // (0 for a key without one).
     void behalte(int key, const QString &text, unsigned long zeit);
@@ -388,23 +423,6 @@ private:
     // follow it at a scanner's pace are typed ahead too.
     bool m_imStoss = false;
     unsigned long m_stossZeit = 0;
-    // The keys (presses and releases) of the run that reached a question,
-    // until it is told: held, or gone to the question already.
-    struct GehalteneTaste
-    {
-        QEvent::Type typ = QEvent::None;
-        int key = 0;
-        Qt::KeyboardModifiers modifiers;
-        quint32 scanCode = 0;
-        quint32 virtualKey = 0;
-        quint32 nativeModifiers = 0;
-        QString text;
-        unsigned long zeit = 0;
-        bool gehalten = false;
-    };
-    QList<GehalteneTaste> m_lauf;
-    // The times of the code typed ahead that the run goes on from.
-    QList<unsigned long> m_laufVorher;
     // What the widgets the run reached showed before it.
     struct Stand
     {
@@ -418,11 +436,43 @@ private:
         QItemSelection markiert;
         // The window set the field's text since the run's last key to it.
         bool vomFenster = false;
+        // The number of the run's key press it was read before.
+        int ab = 0;
         QMetaObject::Connection verbindung;
     };
+    // The keys (presses and releases) of the run that reached a question,
+    // until it is told: held, or gone to the question already.
+    struct GehalteneTaste
+    {
+        QEvent::Type typ = QEvent::None;
+        int key = 0;
+        Qt::KeyboardModifiers modifiers;
+        quint32 scanCode = 0;
+        quint32 virtualKey = 0;
+        quint32 nativeModifiers = 0;
+        QString text;
+        unsigned long zeit = 0;
+        bool gehalten = false;
+        // Of a press that reached the question: what its widget showed
+        // before it.
+        Stand vorher;
+    };
+    QList<GehalteneTaste> m_lauf;
+    // Where the scan told by the Enter judged last begins in the run.
+    int m_scanBeginn = -1;
+    // The times of the code typed ahead that the run goes on from.
+    QList<unsigned long> m_laufVorher;
     QList<Stand> m_staende;
     // What the field shows now, to be given back.
     static void liesStand(const QLineEdit *zeile, Stand *stand);
+    // The text field a key reaches at the widget (a combo box's, a spin
+    // box's); null for none.
+    static QLineEdit *getZeile(QWidget *widget);
+    // What the widget shows now, to be given back; false for a widget whose
+    // state a key does not change as text or as a list's row.
+    static bool liesWidgetStand(QWidget *widget, Stand *stand);
+    // The widget shows again what was read of it.
+    static void stelleHer(const Stand &stand);
     // The widgets' states noted for the run are forgotten (and handed back).
     QList<Stand> vergissStaende();
     // The X server times of the keys given to the number field since its

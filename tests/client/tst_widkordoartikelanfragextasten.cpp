@@ -10,21 +10,30 @@
 #include "tests/support/scanvorfenster.h"
 #include "tests/support/scannerstoss.h"
 #include "tests/support/xtastatur.h"
+#include "tests/widgets/import/csvimporttesthilfe.h"
 #include "tecdoc/tecdocartikel.h"
 #include "tecdoc/tecdocartikelinfo.h"
 #include "utils/tzwarten.h"
+#include "widgets/import/dlgcsvimport.h"
 #include "widgets/infobox.h"
 #include "widgets/tzcompleter.h"
 #include "widgets/tzvorauseingabe.h"
 #include "widgets/tzwartedialog.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QMenu>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QMessageBox>
+#include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QtTest>
+
+#include <optional>
 
 using namespace AnfrageReiterTest;
 using W = WidKordoArtikelAnfrage;
@@ -68,6 +77,12 @@ private slots:
     void codeScannedAtARefusedQuantityIsLookedUp();
     void scanWhileAWindowStands_data();
     void scanWhileAWindowStands();
+    void personsKeysBeforeAScanStayInTheWindow_data();
+    void personsKeysBeforeAScanStayInTheWindow();
+    void scanWhileAChoiceOfAnotherRoadStands_data();
+    void scanWhileAChoiceOfAnotherRoadStands();
+    void scanWhileAListOrAMenuIsOpen_data();
+    void scanWhileAListOrAMenuIsOpen();
 
 private:
     // The window is shown and has the X input focus in the number field.
@@ -517,6 +532,9 @@ void TestWidKordoArtikelAnfrageXTasten::keysTypedIntoTheChoice_data()
     // busy moment): the list may have taken that key, and gets its row back
     // once the code is told a scan.
     QTest::newRow("a scan whose first key came apart") << QStringLiteral("c92\r") << false << QStringList{"OC92"};
+    // His letter, and a code scanned a moment after it: the letter stays
+    // his (the list went on), the code alone is taken back.
+    QTest::newRow("a letter, a scan 150 ms later") << QStringLiteral("C30007\r") << true << QStringList{"C30007"};
 }
 
 // The keys reaching the choice of two articles that a scanned code opened:
@@ -525,7 +543,8 @@ void TestWidKordoArtikelAnfrageXTasten::keysTypedIntoTheChoice_data()
 // list does, and nothing of it waits for the number field. A scan is taken
 // back from the list, its row as it was. Enter pressed apart answers with
 // the article current then, and the numbers scanned meanwhile are looked up
-// afterwards, in order.
+// afterwards, in order. A code scanned a moment after his letter takes
+// nothing of his back: the list stays where his letter moved it.
 void TestWidKordoArtikelAnfrageXTasten::keysTypedIntoTheChoice()
 {
     QFETCH(QString, danach);
@@ -1349,6 +1368,370 @@ void TestWidKordoArtikelAnfrageXTasten::scanWhileAWindowStands()
     // catalogue keeps its article and stays open.
     if (verkauft.isNotNull())
         QVERIFY(verkauft->isVerkaufAbgelehnt());
+}
+
+void TestWidKordoArtikelAnfrageXTasten::personsKeysBeforeAScanStayInTheWindow_data()
+{
+    // The window: the order dialog of F12 (the orderer's name, its first
+    // field) or the window of an unknown code scanned (its number, offered
+    // marked to be typed over).
+    QTest::addColumn<QString>("fenster");
+    QTest::addColumn<QString>("getippt");
+    QTest::addColumn<int>("takt");
+    // How long after his last key the scanner's first comes.
+    QTest::addColumn<int>("pause");
+    QTest::addColumn<bool>("ausgelastet");
+    // A long name: the middle of all the run's gaps is a person's. Busy
+    // once, for the fast hand: a load kept up while he types costs CPU.
+    QTest::newRow("order dialog, 40 ms, scan 100 ms later, busy") << "order dialog" << "Meier-Schulz" << 40 << 100
+                                                                  << true;
+    QTest::newRow("order dialog, 250 ms, scan 250 ms later, idle") << "order dialog" << "Meier" << 250 << 250 << false;
+    QTest::newRow("unknown article, 100 ms, scan 200 ms later, idle") << "unknown article" << "ZZ124" << 100 << 200
+                                                                     << false;
+}
+
+// The clerk types into the field of a window at his pace, and the next box
+// is scanned a moment after his last key, before he has left the window.
+// His keys stay in the field as he typed them; the scan alone is taken back
+// (its Enter answers nothing) and is looked up as its own line once he has
+// left the window with Escape. The scan took his keys back with it: the
+// field was empty again, and his name and the code were looked up as one
+// number.
+void TestWidKordoArtikelAnfrageXTasten::personsKeysBeforeAScanStayInTheWindow()
+{
+    QFETCH(QString, fenster);
+    QFETCH(QString, getippt);
+    QFETCH(int, takt);
+    QFETCH(int, pause);
+    QFETCH(bool, ausgelastet);
+    const bool bestellen = fenster == QLatin1String("order dialog");
+    if (bestellen) {
+        // No orderer's name of an earlier row that the field would offer.
+        BestellTest::vergissEingaben();
+        QVERIFY(m_reiter->fuelle({QStringLiteral("OC90")}));
+    }
+    m_server.vergiss();
+    if (!bestellen)
+        m_server.unbekannt = {QStringLiteral("ZZ123")};
+    auto *vorauseingabe = zeigeExaktMitFokus();
+    QVERIFY(vorauseingabe);
+    const QStringList vorher = m_reiter->nummern();
+    XTastatur tastatur;
+    // Capitals with Shift, his and the scanner's.
+    tastatur.setMitUmschalt(true);
+    ScanVorFenster sachbearbeiter(tastatur, QStringLiteral("C30005"), ausgelastet,
+                                  [vorauseingabe]() { return vorauseingabe->hatEingabe(); },
+                                  [this]() { return suchen(); });
+    sachbearbeiter.setVonHand(getippt, takt, pause);
+    if (bestellen)
+        tastatur.druecke({{QStringLiteral("F12"), true}, {QStringLiteral("F12"), false, 30}});
+    else
+        tastatur.scanne({QStringLiteral("ZZ123")}, 1, 0);
+    QVERIFY(QTest::qWaitFor([&sachbearbeiter]() { return sachbearbeiter.isFertig(); }, 20000));
+    QCOMPARE(sachbearbeiter.fenster,
+             bestellen ? QStringLiteral("DlgKordoBestellen") : QStringLiteral("DlgKordoManuellerArtikel"));
+    QVERIFY2(sachbearbeiter.standNachScan, "the scan answered the window");
+    QCOMPARE(sachbearbeiter.feldNachScan, getippt);
+    QCOMPARE(sachbearbeiter.gesuchtNachScan, bestellen ? QStringList() : QStringList{"ZZ123"});
+    QVERIFY(sachbearbeiter.verlassen);
+    QCOMPARE(sachbearbeiter.danach, QStringList());
+    QTRY_VERIFY_WITH_TIMEOUT(tastatur.isFertig() && !QApplication::activeModalWidget()
+                                 && !m_reiter->tab->isBeschaeftigt() && !vorauseingabe->isOffen()
+                                 && m_reiter->nummern().size() > vorher.size(),
+                             10000);
+    const QStringList gesucht = (bestellen ? QStringList() : QStringList{"ZZ123"}) + QStringList{"C30005"};
+    QCOMPARE(suchen(), gesucht);
+    QCOMPARE(m_reiter->nummern(), vorher + QStringList{"C30005"});
+    QCOMPARE(mengen(vorher.size()), QStringList{"1"});
+    QCOMPARE(m_boxen.size(), 0);
+}
+
+void TestWidKordoArtikelAnfrageXTasten::scanWhileAChoiceOfAnotherRoadStands_data()
+{
+    // The road that opens a list of choices: a sale from the catalogue, or
+    // an import of a CSV file that asks about its lines (W712/75, the
+    // article the window asks about, OC98).
+    QTest::addColumn<QString>("weg");
+    QTest::addColumn<QString>("fenster");
+    QTest::addColumn<bool>("ausgelastet");
+    // The basket's lines at the end.
+    QTest::addColumn<QStringList>("zeilen");
+    const QStringList importiert{"W712/75", "OC98", "C30005"};
+    // The sale's tiers left: nothing sold; its add-ons left: the article
+    // alone. Busy once for each road: the lists take the keys alike.
+    for (const bool ausgelastet : {false, true}) {
+        const QString last = ausgelastet ? QStringLiteral("busy") : QStringLiteral("idle");
+        QTest::newRow(qPrintable(QStringLiteral("sale, price tiers, %1").arg(last)))
+            << "sale" << "DlgKordoStaffelInfo" << ausgelastet << QStringList{"C30005"};
+        QTest::newRow(qPrintable(QStringLiteral("CSV import, price tiers, %1").arg(last)))
+            << "CSV import" << "DlgKordoStaffelInfo" << ausgelastet << importiert;
+    }
+    QTest::newRow("sale, add-ons, idle") << "sale" << "DlgKordoArtikelAuswahl" << false
+                                         << QStringList{"ZR-1", "C30005"};
+    QTest::newRow("CSV import, choice of articles, idle") << "CSV import" << "DlgKordoArtikelAuswahl" << false
+                                                          << importiert;
+}
+
+// A list of choices that another road than a look-up of the number field
+// opens (the price tiers, the add-ons of an article sold from the catalogue,
+// the price tiers and the choice of articles of a CSV import's line) stands
+// before the clerk, and a code is scanned: it moves nothing in the list and
+// answers nothing. He leaves the window with Escape; the code is looked up
+// in the basket once the road is over, as its own line after the road's.
+void TestWidKordoArtikelAnfrageXTasten::scanWhileAChoiceOfAnotherRoadStands()
+{
+    QFETCH(QString, weg);
+    QFETCH(QString, fenster);
+    QFETCH(bool, ausgelastet);
+    QFETCH(QStringList, zeilen);
+    const bool staffel = fenster == QLatin1String("DlgKordoStaffelInfo");
+    const auto preiseZurueck = zeigePreise();
+    // The article the road brings: with price tiers, with an add-on article,
+    // or (imported) a number that finds two articles.
+    const QString nummer = staffel ? QStringLiteral("OC91") : QStringLiteral("ZR-1");
+    if (staffel)
+        m_server.kinder.insert(nummer, QStringLiteral(R"(<staffel menge="10" nettopreis="8,00" bruttopreis="9,52"/>)"
+                                                      R"(<staffel menge="50" nettopreis="6,00" bruttopreis="7,14"/>)"));
+    else if (weg == QLatin1String("sale"))
+        m_server.kinder.insert(nummer, QStringLiteral(R"(<zusatzartikel id="900"/>)"));
+    else
+        m_server.mehrere.insert(nummer, {QStringLiteral("ZR-1B")});
+    m_server.ids.insert(QStringLiteral("SPANNROLLE"), 900);
+    // An id of its own for each article: the program keeps what it learnt
+    // of an id.
+    const int id = staffel ? 5003 : 5004;
+    m_server.ids.insert(nummer, id);
+    auto *vorauseingabe = zeigeExaktMitFokus();
+    QVERIFY(vorauseingabe);
+    XTastatur tastatur;
+    ScanVorFenster sachbearbeiter(tastatur, QStringLiteral("C30005"), ausgelastet,
+                                  [vorauseingabe]() { return vorauseingabe->hatEingabe(); },
+                                  [this]() { return suchen(); });
+    sachbearbeiter.setFensterArt(fenster);
+    QTemporaryDir ordner;
+    const QString datei = QDir(ordner.path()).filePath(QStringLiteral("korb.csv"));
+    if (weg == QLatin1String("sale")) {
+        QJsonObject json;
+        json.insert(QStringLiteral("articleNumber"), nummer);
+        TecDocArtikelWrapper artikel(new TecDocArtikel(id, json, nullptr));
+        artikel->getArtikelInfo()->setPelmoraArtikelId(id);
+        QTimer::singleShot(0, m_reiter->tab, [this, artikel]() {
+            m_reiter->tab->slotArtikelVerkaufen(artikel, TecDocFahrzeug(QJsonObject()), 0);
+        });
+    } else {
+        CSVImportTestHilfe::schreibe(datei, "Nummer;Menge\nW712/75;1\n" + nummer.toLatin1() + ";1\nOC98;1\n");
+        QTimer::singleShot(0, m_reiter->tab, [this, datei]() {
+            bool gesehen = false;
+            CSVImportTestHilfe::imDialog<DlgCSVImport>(m_reiter->tab, &gesehen, [datei](DlgCSVImport *dlg) {
+                CSVImportTestHilfe::waehleDatei(dlg, datei);
+                CSVImportTestHilfe::setzeStartzeile(dlg, 2);
+                CSVImportTestHilfe::zuordnen(dlg->getSeite(), CSVImportTestHilfe::links(dlg), 0,
+                                             CSVImportTestHilfe::Artikelnummer);
+                CSVImportTestHilfe::zuordnen(dlg->getSeite(), CSVImportTestHilfe::links(dlg), 1,
+                                             CSVImportTestHilfe::AttrMenge);
+                QTest::mouseClick(CSVImportTestHilfe::kind<QPushButton>(dlg, "But_importieren"), Qt::LeftButton);
+            });
+            m_reiter->tab->slotStartCSVImport();
+        });
+    }
+    QVERIFY(QTest::qWaitFor([&sachbearbeiter]() { return sachbearbeiter.isFertig(); }, 20000));
+    const bool import = weg == QLatin1String("CSV import");
+    QCOMPARE(sachbearbeiter.fenster, fenster);
+    QVERIFY2(sachbearbeiter.standNachScan, "the scan answered the window");
+    QCOMPARE(sachbearbeiter.nachScan, sachbearbeiter.vorher);
+    QCOMPARE(sachbearbeiter.gesuchtNachScan, import ? (QStringList{"W712/75", nummer, "OC98"}) : QStringList());
+    QVERIFY(sachbearbeiter.verlassen);
+    // The import's report follows it (closed by the test).
+    QCOMPARE(sachbearbeiter.danach, import ? QStringList{"DlgKordoImportBericht"} : QStringList());
+    QTRY_VERIFY_WITH_TIMEOUT(tastatur.isFertig() && !QApplication::activeModalWidget()
+                                 && !m_reiter->tab->isBeschaeftigt() && !vorauseingabe->isOffen()
+                                 && m_reiter->nummern().contains(QStringLiteral("C30005")),
+                             10000);
+    QCOMPARE(m_reiter->nummern(), zeilen);
+    QCOMPARE(mengen(0), QVector<QString>(zeilen.size(), QStringLiteral("1")).toList());
+    QCOMPARE(suchen().mid(import ? 3 : 0), QStringList{"C30005"});
+    QCOMPARE(m_boxen.size(), 0);
+}
+
+void TestWidKordoArtikelAnfrageXTasten::scanWhileAListOrAMenuIsOpen_data()
+{
+    // What the clerk opened with a click: the list of the order dialog's
+    // delivery kinds, or the menu "Externe Warenkörbe" of the basket, whose
+    // entries answer to letters ("&CSV-Import" to the C of a code).
+    QTest::addColumn<QString>("offen");
+    QTest::addColumn<bool>("ausgelastet");
+    // Instead of the scan, the clerk's own Down and Enter at his pace.
+    QTest::addColumn<bool>("vonHand");
+    for (const char *offen : {"delivery kinds", "menu"}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, idle").arg(QLatin1String(offen)))) << offen << false << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1, busy").arg(QLatin1String(offen)))) << offen << true << false;
+    }
+    QTest::newRow("delivery kinds, by hand") << "delivery kinds" << false << true;
+}
+
+// A combo box's open list and a menu are windows of their own (popups): a
+// code scanned while one is open neither moves its entry nor chooses one,
+// and is never lost. The clerk closes it with Escape (and leaves the order
+// dialog with Escape); then the code is looked up in the basket as its own
+// line. His own keys are the list's: Down and Enter choose the next kind.
+// The code's letters went into the list and its Enter chose the entry
+// current there; in the order dialog every key went past the open list to
+// the dialog's field, Enter and Escape were dropped, and the list stayed.
+void TestWidKordoArtikelAnfrageXTasten::scanWhileAListOrAMenuIsOpen()
+{
+    QFETCH(QString, offen);
+    QFETCH(bool, ausgelastet);
+    QFETCH(bool, vonHand);
+    const bool liste = offen == QLatin1String("delivery kinds");
+    QVERIFY(m_reiter->fuelle({QStringLiteral("OC90")}));
+    m_server.vergiss();
+    auto *vorauseingabe = zeigeExaktMitFokus();
+    QVERIFY(vorauseingabe);
+    const QStringList vorher = m_reiter->nummern();
+    XTastatur tastatur;
+    // The clerk's steps, one at each look while the program runs (the order
+    // dialog and the menu run loops of their own): open, scan, look, close.
+    enum Schritt { Dialog, Oeffnen, Scannen, Ansehen, Schliessen, Verlassen, Fertig };
+    Schritt schritt = liste ? Dialog : Oeffnen;
+    QElapsedTimer seit;
+    seit.start();
+    QPointer<QDialog> bestellen;
+    QPointer<QComboBox> arten;
+    QPointer<QWidget> popup;
+    int artVorher = -1;
+    // The kind chosen once the list has closed.
+    int artDanach = -1;
+    int zeileVorher = -1;
+    std::optional<RechnerLast> last;
+    // What stood once the scan's keys were in.
+    bool offenNachScan = false;
+    int zeileNachScan = -2;
+    QString modalNachScan;
+    QStringList gesuchtNachScan;
+    QString fehler;
+    const auto weiter = [&](Schritt naechster) {
+        schritt = naechster;
+        seit.restart();
+    };
+    QTimer clerk;
+    clerk.setInterval(5);
+    connect(&clerk, &QTimer::timeout, this, [&]() {
+        if (schritt != Fertig && seit.elapsed() > 10000) {
+            fehler = QStringLiteral("step %1 did not come about").arg(int(schritt));
+            if (QWidget *p = QApplication::activePopupWidget())
+                p->close();
+            if (bestellen)
+                bestellen->reject();
+            last.reset();
+            weiter(Fertig);
+            return;
+        }
+        switch (schritt) {
+        case Dialog:
+            bestellen = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!bestellen || !bestellen->inherits("DlgKordoBestellen")
+                || QGuiApplication::focusWindow() != bestellen->windowHandle())
+                return;
+            arten = bestellen->findChild<QComboBox *>(QStringLiteral("Combo_zustellung"));
+            if (!arten || !arten->isVisible() || arten->count() < 2) {
+                fehler = QStringLiteral("no list of delivery kinds to open");
+                bestellen->reject();
+                weiter(Fertig);
+                return;
+            }
+            artVorher = arten->currentIndex();
+            weiter(Oeffnen);
+            return;
+        case Oeffnen: {
+            QWidget *knopf = arten ? static_cast<QWidget *>(arten.data())
+                                   : m_reiter->w<QToolButton>(QStringLiteral("But_warenkorb"));
+            tastatur.klicke(knopf->mapToGlobal(knopf->rect().center()));
+            weiter(Scannen);
+            return;
+        }
+        case Scannen:
+            popup = QApplication::activePopupWidget();
+            if (!popup || !popup->isVisible())
+                return;
+            zeileVorher = arten ? arten->view()->currentIndex().row() : -1;
+            last.emplace(ausgelastet);
+            if (vonHand)
+                tastatur.drueckeNebenher({{QStringLiteral("Down"), true, 300},
+                                          {QStringLiteral("Down"), false, 80},
+                                          {QStringLiteral("Return"), true, 250},
+                                          {QStringLiteral("Return"), false, 80}});
+            else
+                tastatur.scanne({QStringLiteral("C30005")}, ausgelastet ? 5 : 1, 0);
+            weiter(Ansehen);
+            return;
+        case Ansehen:
+            if (!tastatur.isFertig() || (!vorauseingabe->hatEingabe() && popup && popup->isVisible()
+                                         && seit.elapsed() < 5000))
+                return;
+            if (vonHand) {
+                offenNachScan = popup && popup->isVisible();
+                last.reset();
+                weiter(Schliessen);
+                return;
+            }
+            last.reset();
+            offenNachScan = popup && popup->isVisible();
+            zeileNachScan = arten ? arten->view()->currentIndex().row() : -1;
+            modalNachScan = QApplication::activeModalWidget()
+                ? QString::fromLatin1(QApplication::activeModalWidget()->metaObject()->className())
+                : QString();
+            gesuchtNachScan = suchen();
+            tastatur.drueckeNebenher({{QStringLiteral("Escape"), true, 300}, {QStringLiteral("Escape"), false, 30}});
+            weiter(Schliessen);
+            return;
+        case Schliessen:
+            if (popup && popup->isVisible())
+                return;
+            artDanach = arten ? arten->currentIndex() : -1;
+            if (!bestellen) {
+                weiter(Fertig);
+                return;
+            }
+            tastatur.drueckeNebenher({{QStringLiteral("Escape"), true, 300}, {QStringLiteral("Escape"), false, 30}});
+            weiter(Verlassen);
+            return;
+        case Verlassen:
+            if (!bestellen || !bestellen->isVisible())
+                weiter(Fertig);
+            return;
+        case Fertig:
+            return;
+        }
+    });
+    clerk.start();
+    if (liste)
+        tastatur.drueckeNebenher({{QStringLiteral("F12"), true}, {QStringLiteral("F12"), false, 30}});
+    QTRY_VERIFY_WITH_TIMEOUT(schritt == Fertig, 40000);
+    QCOMPARE(fehler, QString());
+    if (vonHand) {
+        // His Enter chose the kind below, and closed the list.
+        QVERIFY(!offenNachScan);
+        QCOMPARE(artDanach, artVorher + 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget() && !vorauseingabe->isOffen(), 10000);
+        QCOMPARE(suchen(), QStringList());
+        QCOMPARE(m_reiter->nummern(), vorher);
+        QCOMPARE(m_boxen.size(), 0);
+        return;
+    }
+    // Open as it was, nothing chosen, no window the menu's letters open.
+    QVERIFY2(offenNachScan, "the scan closed the list or the menu");
+    QCOMPARE(zeileNachScan, zeileVorher);
+    QCOMPARE(modalNachScan, liste ? QStringLiteral("DlgKordoBestellen") : QString());
+    QCOMPARE(gesuchtNachScan, QStringList());
+    QCOMPARE(artDanach, artVorher);
+    QTRY_VERIFY_WITH_TIMEOUT(tastatur.isFertig() && !QApplication::activeModalWidget()
+                                 && !m_reiter->tab->isBeschaeftigt() && !vorauseingabe->isOffen()
+                                 && m_reiter->nummern().size() > vorher.size(),
+                             10000);
+    QCOMPARE(suchen(), QStringList{"C30005"});
+    QCOMPARE(m_reiter->nummern(), vorher + QStringList{"C30005"});
+    QCOMPARE(mengen(vorher.size()), QStringList{"1"});
+    QCOMPARE(m_boxen.size(), 0);
 }
 
 QTEST_MAIN(TestWidKordoArtikelAnfrageXTasten)

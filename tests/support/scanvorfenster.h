@@ -3,7 +3,9 @@
 // A code scanned while a window of the program stands before the clerk, for
 // the tests that type through the X server: what the window showed before
 // and after the scanner's keys, whether it still stood, what had been looked
-// up by then; then the clerk leaves it himself with Escape.
+// up by then; then the clerk leaves it himself with Escape. Where asked, the
+// clerk types into the window's field first, at his pace, and the scanner
+// follows a moment after his last key.
 
 #include "tests/support/sachbearbeiter.h"
 #include "tests/support/scannerstoss.h"
@@ -11,7 +13,9 @@
 #include "widgets/tzwartedialog.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QStringList>
@@ -36,12 +40,27 @@ public:
         m_danach.setInterval(200);
         connect(&m_danach, &QTimer::timeout, this, [this]() {
             auto *dlg = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            if (!dlg || dlg == m_fenster || !dlg->isVisible() || qobject_cast<TzWarteDialog *>(dlg))
+            if (!dlg || dlg == m_fenster || !dlg->isVisible() || qobject_cast<TzWarteDialog *>(dlg)
+                || m_davor.contains(dlg))
                 return;
             danach << QString::fromLatin1(dlg->metaObject()->className());
             dlg->reject();
         });
     }
+
+    // The clerk types the text into the field that has the window's keyboard
+    // once he has read it, a key every taktMs, and the code is scanned
+    // pauseMs after his last key.
+    void setVonHand(const QString &text, int taktMs, int pauseMs)
+    {
+        m_vonHand = text;
+        m_handTakt = taktMs;
+        m_scanPause = pauseMs;
+    }
+
+    // Only a window of that class is the clerk's (the windows before it are
+    // the test's own steps).
+    void setFensterArt(const QString &klasse) { m_art = klasse; }
 
     // The clerk has been at a window and is done.
     bool isFertig() const { return m_fertig; }
@@ -54,6 +73,9 @@ public:
     QString nachScan;
     bool standNachScan = false;
     QStringList gesuchtNachScan;
+    // The text of the field with the window's keyboard once the scan's keys
+    // had been told (empty where the keyboard is in no text field).
+    QString feldNachScan;
     bool verlassen = false;
     // Windows that came up over or after that one (what the scan set off
     // where it answered the window): closed, so that the test goes on.
@@ -63,10 +85,18 @@ private:
     void pruefe()
     {
         auto *dlg = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dlg || !dlg->isVisible() || qobject_cast<TzWarteDialog *>(dlg))
+        if (!dlg || !dlg->isVisible() || qobject_cast<TzWarteDialog *>(dlg)
+            || (!m_art.isEmpty() && !dlg->inherits(qPrintable(m_art))))
             return;
         m_wache.stop();
         m_fenster = dlg;
+        // The windows the road that opened it had made by then (the progress
+        // of an import, which shows when it takes a while): the road's own,
+        // not what the scan set off.
+        for (QWidget *fenster : QApplication::topLevelWidgets()) {
+            if (fenster != dlg)
+                m_davor << fenster;
+        }
         m_danach.start();
         const auto fertig = qScopeGuard([this]() { m_fertig = true; });
         const QPointer<QDialog> bewacht(dlg);
@@ -77,7 +107,12 @@ private:
         vorher = Sachbearbeiter::zustand(dlg);
         {
             RechnerLast last(m_ausgelastet);
-            m_tastatur.scanne({m_code}, m_ausgelastet ? 5 : 1, 0);
+            if (m_vonHand.isEmpty()) {
+                m_tastatur.scanne({m_code}, m_ausgelastet ? 5 : 1, 0);
+            } else {
+                m_tastatur.tippe(m_vonHand, m_handTakt, {}, 300);
+                m_tastatur.tippe(m_code + QLatin1Char('\r'), m_ausgelastet ? 5 : 1, {}, m_scanPause);
+            }
             (void)m_tastatur.warteBisAngekommen();
             // Told a scan, the code waits for its field; taken as an answer,
             // the window has gone.
@@ -85,6 +120,13 @@ private:
         }
         standNachScan = bewacht && bewacht->isVisible();
         nachScan = bewacht ? Sachbearbeiter::zustand(bewacht) : QString();
+        if (bewacht) {
+            QWidget *fokus = bewacht->focusWidget();
+            if (auto *box = qobject_cast<QComboBox *>(fokus))
+                fokus = box->lineEdit();
+            if (auto *feld = qobject_cast<QLineEdit *>(fokus))
+                feldNachScan = feld->text();
+        }
         gesuchtNachScan = m_gesucht();
         if (!standNachScan)
             return;
@@ -101,9 +143,14 @@ private:
     bool m_ausgelastet = false;
     std::function<bool()> m_gewartet;
     std::function<QStringList()> m_gesucht;
+    QString m_art;
+    QString m_vonHand;
+    int m_handTakt = 0;
+    int m_scanPause = 0;
     QTimer m_wache;
     bool m_fertig = false;
     // The clerk's window, and the watch over the others.
     QPointer<QDialog> m_fenster;
+    QList<QPointer<QWidget>> m_davor;
     QTimer m_danach;
 };

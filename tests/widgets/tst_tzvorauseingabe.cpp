@@ -16,6 +16,8 @@ private slots:
     void scanIsToldByTheTimesOfItsKeys();
     void scanBeginsAfterAPersonsKeys_data();
     void scanBeginsAfterAPersonsKeys();
+    void scanAtAWindowBeginsAfterAPersonsKeys_data();
+    void scanAtAWindowBeginsAfterAPersonsKeys();
 };
 
 void TestTzVorauseingabe::scanIsToldByItsGapsAndItsEnd_data()
@@ -143,6 +145,38 @@ void TestTzVorauseingabe::scanBeginsAfterAPersonsKeys()
     QFETCH(unsigned long, enterZeit);
     QFETCH(int, beginn);
     QCOMPARE(TzVorauseingabe::getScanBeginn(zeiten, enterZeit), beginn);
+}
+
+void TestTzVorauseingabe::scanAtAWindowBeginsAfterAPersonsKeys_data()
+{
+    QTest::addColumn<QList<unsigned long>>("zeiten");
+    QTest::addColumn<unsigned long>("enterZeit");
+    QTest::addColumn<int>("beginn");
+    QTest::newRow("a code alone") << tasten(1000, 7) << 1007ul << 0;
+    // A name typed into a window's field, and the next box scanned a moment
+    // later: the name stays his, however long it is (the middle of all the
+    // run's gaps is a person's then).
+    QTest::newRow("a name at 40 ms, a code 100 ms later") << tasten(1000, 5, 40) + tasten(1260, 6) << 1266ul << 5;
+    QTest::newRow("a long name at 40 ms, a code 100 ms later")
+        << tasten(1000, 12, 40) + tasten(1540, 6) << 1546ul << 12;
+    QTest::newRow("a name at 250 ms, a code 250 ms later") << tasten(1000, 5, 250) + tasten(2250, 6) << 2256ul << 5;
+    // A scanner's first key that a busy moment kept apart from the rest:
+    // the run is a scan whole.
+    QTest::newRow("a key, three keys 150 ms later") << QList<unsigned long>{1000} + tasten(1150, 3) << 1153ul << 0;
+    // No scan at all.
+    QTest::newRow("a person's typing and Enter") << tasten(1000, 5, 100) << 1500ul << -1;
+    QTest::newRow("a name, three keys 150 ms later") << tasten(1000, 5, 100) + tasten(1550, 3) << 1553ul << -1;
+    QTest::newRow("a code without its Enter") << tasten(1000, 7) << 0ul << -1;
+}
+
+// Where the scan begins in a run of keys that reached a window: only the
+// scan is taken back from it.
+void TestTzVorauseingabe::scanAtAWindowBeginsAfterAPersonsKeys()
+{
+    QFETCH(QList<unsigned long>, zeiten);
+    QFETCH(unsigned long, enterZeit);
+    QFETCH(int, beginn);
+    QCOMPARE(TzVorauseingabe::getLaufScanBeginn(zeiten, enterZeit), beginn);
 }
 
 QTEST_MAIN(TestTzVorauseingabe)

@@ -3,6 +3,7 @@
 #include "tecdoc/widgets/widtecdocartikelinfo.h"
 #include "tecdoc/widgets/widtecdocartikelliste.h"
 #include "tests/support/scannerstoss.h"
+#include "tests/support/scanvorfenster.h"
 #include "tests/support/wartefensternutzer.h"
 #include "tests/support/xtastatur.h"
 #include "tests/tecdoc/widgets/artikellistetesthilfe.h"
@@ -57,6 +58,8 @@ private slots:
     void scannedBurstEachItsOwnSearch();
     void capitalsTypedWithShiftKeepTheirCase_data();
     void capitalsTypedWithShiftKeepTheirCase();
+    void scanWhileTheArticleWindowStands_data();
+    void scanWhileTheArticleWindowStands();
 
 private:
     // The catalogue's window on the test server, shown.
@@ -310,6 +313,76 @@ void TestDlgTecDocKatalogXTasten::capitalsTypedWithShiftKeepTheirCase()
     QStringList zuletzt = m_settings->getSuchnummern().mid(0, nummern.size());
     std::reverse(zuletzt.begin(), zuletzt.end());
     QCOMPARE(zuletzt, nummern);
+    QCOMPARE(m_lauf.benutzer->meldungen, QStringList());
+}
+
+void TestDlgTecDocKatalogXTasten::scanWhileTheArticleWindowStands_data()
+{
+    QTest::addColumn<bool>("ausgelastet");
+    QTest::newRow("idle") << false;
+    QTest::newRow("busy") << true;
+}
+
+// The clerk opens an article of the catalogue's list with a click on its
+// card, and a code is scanned while its window stands: the code neither
+// answers the window (its Enter, its letters) nor sells the article. He
+// leaves the window with Escape; then the code is searched in the
+// catalogue's number field, where he scans.
+void TestDlgTecDocKatalogXTasten::scanWhileTheArticleWindowStands()
+{
+    QFETCH(bool, ausgelastet);
+    // The vehicles the article fits, which its window asks for.
+    m_server->setAntwort(QStringLiteral("getArticleLinkedAllLinkingTarget4"),
+                         TestTecDocServer::json(TestTecDocServer::fixture(QStringLiteral("verknuepfungen.json"))));
+    auto dlg = oeffneKatalog();
+    QLineEdit *feld = nummernfeld(dlg.get());
+    QVERIFY(feld);
+    auto *vorauseingabe = dlg->findChild<TzVorauseingabe *>();
+    QVERIFY(vorauseingabe);
+    int verkauft = 0;
+    connect(dlg.get(), &DlgTecDocKatalog::wantVerkauf, this, [&verkauft]() { ++verkauft; });
+    QVERIFY(FahrzeugTestHilfe::aktivieren(dlg.get()));
+    feld->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(feld->hasFocus());
+    XTastatur tastatur;
+    tastatur.scanne({ QStringLiteral("W712/75") }, 1, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(gezeigteNummern(dlg->getArtikelListe()) == QStringList{ "W712/75" }
+                                 && dlg->getBusyZaehler() == 0 && !vorauseingabe->isOffen(),
+                             10000);
+    // A click on the card, at its left edge, beside its buttons and current
+    // data, opens the article's window.
+    const WidTecDocArtikelInfo *karte = dlg->getArtikelListe()->getEintraege().first();
+    const QWidget *flaeche = nullptr;
+    for (const char *name : { "Wid_kurz", "Wid_mini" }) {
+        const auto *wurzel = karte->findChild<QWidget *>(QLatin1String(name));
+        if (wurzel && wurzel->isVisible())
+            flaeche = wurzel;
+    }
+    QVERIFY(flaeche);
+    const QPoint punkt = flaeche->mapToGlobal(QPoint(4, flaeche->height() / 2));
+    for (const char *name : { "Wid_aktuelle_daten", "Wid_buttons", "Wid_buttons_mini" }) {
+        const auto *daneben = karte->findChild<QWidget *>(QLatin1String(name));
+        QVERIFY(!daneben || !daneben->isVisible()
+                || !QRect(daneben->mapToGlobal(QPoint()), daneben->size()).contains(punkt));
+    }
+    ScanVorFenster sachbearbeiter(tastatur, QStringLiteral("OC90"), ausgelastet,
+                                  [vorauseingabe]() { return vorauseingabe->hatEingabe(); },
+                                  [this]() { return suchen(); });
+    tastatur.klicke(punkt);
+    QVERIFY(QTest::qWaitFor([&sachbearbeiter]() { return sachbearbeiter.isFertig(); }, 20000));
+    QCOMPARE(sachbearbeiter.fenster, QStringLiteral("DlgTecDocArtikelInfo"));
+    QVERIFY2(sachbearbeiter.standNachScan, "the scan answered the window");
+    QCOMPARE(sachbearbeiter.nachScan, sachbearbeiter.vorher);
+    QCOMPARE(sachbearbeiter.gesuchtNachScan, QStringList{ "W712/75" });
+    QVERIFY(sachbearbeiter.verlassen);
+    QCOMPARE(sachbearbeiter.danach, QStringList());
+    QTRY_VERIFY_WITH_TIMEOUT(tastatur.isFertig() && !QApplication::activeModalWidget() && dlg->getBusyZaehler() == 0
+                                 && !vorauseingabe->isOffen() && suchen().size() >= 2,
+                             10000);
+    QCOMPARE(suchen(), (QStringList{ "W712/75", "OC90" }));
+    QTRY_COMPARE(gezeigteNummern(dlg->getArtikelListe()), QStringList{ "OC90" });
+    QCOMPARE(feld->text().toUpper(), QStringLiteral("OC90"));
+    QCOMPARE(verkauft, 0);
     QCOMPARE(m_lauf.benutzer->meldungen, QStringList());
 }
 
