@@ -80,10 +80,11 @@ bool TestWidKordoRueckgabenXTasten::zeigeMitFokus()
     m_tab->resize(1000, 500);
     m_tab->show();
     m_tab->activateWindow();
-    if (!QTest::qWaitForWindowActive(m_tab))
+    if (!XTastatur::warteAufTastatur(m_tab, 10000))
         return false;
     suchfeld()->setFocus(Qt::OtherFocusReason);
-    return QTest::qWaitFor([this]() { return suchfeld()->hasFocus(); });
+    return XTastatur::warte(QStringLiteral("the keyboard in the search field"),
+                            [this]() { return suchfeld()->hasFocus(); }, 5000);
 }
 
 void TestWidKordoRueckgabenXTasten::scannedBurstEachItsOwnReturnLine_data()
@@ -142,7 +143,7 @@ void TestWidKordoRueckgabenXTasten::scannedBurstEachItsOwnReturnLine()
     // next number comes at every moment of the search before: while it waits
     // for the server, as it ends, once the new line is shown.
     tastatur.tippe(nummern.join(QLatin1Char('\r')) + QLatin1Char('\r'), verzoegerung, {0, 30, 250});
-    QTRY_VERIFY_WITH_TIMEOUT(tastatur.isFertig(), 10000);
+    XTASTEN_TRY_VERIFY(tastatur.isFertig(), 10000);
     // What the server sent is read: every key has reached the program.
     QGuiApplication::sync();
     const auto ruhig = [&]() {
@@ -150,7 +151,7 @@ void TestWidKordoRueckgabenXTasten::scannedBurstEachItsOwnReturnLine()
             && tabelle()->rowCount() >= zeilen + nummern.size();
     };
     // The lists say more than a timeout: compared first.
-    const bool zurRuhe = QTest::qWaitFor(ruhig, 15000);
+    const bool zurRuhe = XTastatur::warte(QStringLiteral("every number searched and listed"), ruhig, 15000);
     QStringList gesucht;
     for (const TestPelmoraServer::Empfang &e : m_server.empfangen())
         gesucht << e.inhalt.documentElement().attribute(QStringLiteral("suchmuster")).toUpper();
@@ -291,16 +292,7 @@ void TestWidKordoRueckgabenXTasten::creditNoteRightAfterTheBoxOfANumberNotFound(
     });
     // A window the keys left open is closed, so that the test fails instead
     // of waiting; its name tells which.
-    QStringList liegengeblieben;
-    QTimer notfalls;
-    notfalls.setInterval(8000);
-    connect(&notfalls, &QTimer::timeout, this, [&liegengeblieben]() {
-        if (auto *offen = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-            liegengeblieben << QString::fromLatin1(offen->metaObject()->className());
-            offen->reject();
-        }
-    });
-    notfalls.start();
+    folge.setSpaetestens(8000);
     bool fertig = false;
     {
         RechnerLast last(ausgelastet);
@@ -308,13 +300,14 @@ void TestWidKordoRueckgabenXTasten::creditNoteRightAfterTheBoxOfANumberNotFound(
             tastatur.scanne({QStringLiteral("4711X")}, 2, 0);
         else
             tastatur.tippe(QStringLiteral("4711X\r"), 60);
-        fertig = QTest::qWaitFor(
-            [&]() { return (folge.isFertig() && !QApplication::activeModalWidget()) || !liegengeblieben.isEmpty(); },
+        fertig = XTastatur::warte(
+            QStringLiteral("the box and \"Gutschrift senden\" answered and closed"),
+            [&]() { return (folge.isFertig() && !QApplication::activeModalWidget()) || !folge.liegengeblieben.isEmpty(); },
             12000);
     }
     QVERIFY(tastatur.warteBisAngekommen());
     QTest::qWait(0);
-    QCOMPARE(liegengeblieben, QStringList());
+    QCOMPARE(folge.liegengeblieben, QStringList());
     QCOMPARE(boxen, QStringList{QStringLiteral("Für \"4711X\" konnte keine Position für eine Rückgabe gefunden werden.")});
     QCOMPARE(gutschriften, 1);
     QCOMPARE(fokus, QStringLiteral("Combo_besteller"));
@@ -330,7 +323,7 @@ void TestWidKordoRueckgabenXTasten::creditNoteRightAfterTheBoxOfANumberNotFound(
     QCOMPARE(suchfeld()->text().toUpper(), QStringLiteral("4711X"));
     QVERIFY(fertig);
     // The keyboard is back in the tab's search field.
-    QTRY_VERIFY(suchfeld()->hasFocus());
+    XTASTEN_TRY_VERIFY(suchfeld()->hasFocus(), 10000);
 }
 
 QTEST_MAIN(TestWidKordoRueckgabenXTasten)
