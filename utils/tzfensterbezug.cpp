@@ -1,20 +1,24 @@
 #include "utils/tzfensterbezug.h"
 
+#include "utils/tzlog.h"
+
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHash>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
-#include <QTimer>
+#include <QStringList>
 #include <QWidget>
 #include <QWindow>
 #include <qpa/qplatformnativeinterface.h>
-#include <qpa/qwindowsysteminterface.h>
+#include <qpa/qwindowsysteminterface_p.h>
 
 #include <xcb/xcb.h>
 
@@ -218,50 +222,80 @@ private:
     // typed for the window the keyboard is on its way back to. Qt would hand
     // it to the closed window, which does nothing with it, and a shortcut
     // of the window it was meant for does not count before that window is
-    // active: it waits for that, in order with the others, and goes there.
+    // active: it waits for that, however long the window system takes. So
+    // does a shortcut's key that reaches that window itself before the
+    // window system has said that it has the keyboard (a keeper of keys
+    // typed ahead hands F12 on there); a field there takes any other key as
+    // it comes. The keys that reach the program while some wait wait behind
+    // them, in order. Should another program take the keyboard meanwhile,
+    // they wait until the clerk comes back: a window that is not active acts
+    // on no key as he meant it (F12 would do nothing, a letter behind it
+    // would come before it).
     bool behalteTaste(QObject *objekt, QKeyEvent *taste)
     {
         if (!taste->spontaneous() || !objekt->isWidgetType())
             return false;
-        const QWidget *fenster = static_cast<QWidget *>(objekt)->window();
-        if (fenster->isVisible() || !m_unterwegs || m_unterwegs == fenster || !m_unterwegs->isVisible())
-            return false;
-        m_tasten.append(Taste{taste->type(), taste->key(), taste->modifiers(), taste->nativeScanCode(),
-                              taste->nativeVirtualKey(), taste->nativeModifiers(), taste->text(),
-                              taste->isAutoRepeat(), ushort(taste->count())});
-        // The window system may never say that the window has the
-        // keyboard (another program took it meanwhile): the keys go on
-        // anyway, to the window they were typed for.
-        if (!m_spaetestens) {
-            m_spaetestens = new QTimer(this);
-            m_spaetestens->setSingleShot(true);
-            connect(m_spaetestens, &QTimer::timeout, this, &TastaturRueckgabe::gibTastenWeiter);
+        if (m_tasten.isEmpty()) {
+            const QWidget *fenster = static_cast<QWidget *>(objekt)->window();
+            if (!m_unterwegs || !m_unterwegs->isVisible())
+                return false;
+            const bool geschlossen = !fenster->isVisible() && fenster != m_unterwegs;
+            const bool zuFrueh = fenster == m_unterwegs && !QApplication::activeWindow() && isKuerzel(*taste);
+            if (!geschlossen && !zuFrueh)
+                return false;
+            m_tastenZiel = m_unterwegs;
         }
-        if (!m_spaetestens->isActive())
-            m_spaetestens->start(kSpaetestensMs);
-        m_tastenZiel = m_unterwegs;
+        m_tasten.append(Taste{taste->type(), taste->timestamp(), taste->key(), taste->modifiers(),
+                              taste->nativeScanCode(), taste->nativeVirtualKey(), taste->nativeModifiers(),
+                              taste->text(), taste->isAutoRepeat(), ushort(taste->count())});
+        // A window that took the keyboard without a word to this filter (a
+        // tool window): the keys go there now, this one last.
+        if (QApplication::activeWindow())
+            gibTastenWeiter();
         return true;
     }
 
+    // A key that acts only as a shortcut: a function key, or one pressed
+    // with Control, Alt or Meta.
+    static bool isKuerzel(const QKeyEvent &taste)
+    {
+        return (taste.key() >= Qt::Key_F1 && taste.key() <= Qt::Key_F35)
+            || (taste.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    }
+
+    // The keys waiting go to the window that has the keyboard now, ahead of
+    // whatever the window system has sent since: the program handles them
+    // next, as if they had reached that window as they were typed, shortcuts
+    // and the keepers of keys typed ahead included.
     void gibTastenWeiter()
     {
-        if (m_spaetestens)
-            m_spaetestens->stop();
+        QWidget *ziel = QApplication::activeWindow();
+        QWindow *fenster = ziel ? ziel->windowHandle() : nullptr;
+        if (m_tasten.isEmpty() || !fenster)
+            return;
         const QList<Taste> tasten = m_tasten;
         m_tasten.clear();
-        QWidget *ziel = QApplication::activeWindow();
-        if (!ziel)
-            ziel = m_tastenZiel;
+        const bool verwaist = !m_tastenZiel;
         m_tastenZiel = nullptr;
-        QWindow *fenster = ziel ? ziel->windowHandle() : nullptr;
-        if (!fenster)
+        if (verwaist) {
+            // The window they were typed for was destroyed before it had the
+            // keyboard (the program closed that part of it): nothing they
+            // were meant for is left. The log names them.
+            QStringList namen;
+            for (const Taste &t : tasten) {
+                if (t.typ == QEvent::KeyPress)
+                    namen << QKeySequence(t.key).toString();
+            }
+            Tz::logWarning(QStringLiteral("Tasten für ein geschlossenes Fenster verworfen"), namen.join(u' '));
             return;
-        // Through the window system's queue: shortcuts and the keeper of
-        // keys typed ahead see them as any key typed there.
-        for (const Taste &t : tasten)
-            QWindowSystemInterface::handleExtendedKeyEvent(fenster, t.typ, t.key, t.modifiers, t.scanCode,
-                                                           t.virtualKey, t.nativeModifiers, t.text,
-                                                           t.autoRepeat, t.count);
+        }
+        using Schlange = QWindowSystemInterfacePrivate;
+        for (auto t = tasten.crbegin(); t != tasten.crend(); ++t)
+            Schlange::windowSystemEventQueue.prepend(new Schlange::KeyEvent(
+                fenster, t->zeit, t->typ, t->key, t->modifiers, t->scanCode, t->virtualKey, t->nativeModifiers,
+                t->text, t->autoRepeat, t->count));
+        if (QAbstractEventDispatcher *verteiler = QAbstractEventDispatcher::instance())
+            verteiler->wakeUp();
     }
 
     void gibZurueck(QWidget *fenster)
@@ -361,6 +395,9 @@ private:
     struct Taste
     {
         QEvent::Type typ;
+        // The window system's time of it: the keepers of keys typed ahead
+        // judge a scan by it.
+        ulong zeit;
         int key;
         Qt::KeyboardModifiers modifiers;
         quint32 scanCode;
@@ -371,9 +408,8 @@ private:
         ushort count;
     };
     QList<Taste> m_tasten;
+    // The window they were typed for.
     QPointer<QWidget> m_tastenZiel;
-    QTimer *m_spaetestens = nullptr;
-    static constexpr int kSpaetestensMs = 500;
 };
 
 } // namespace

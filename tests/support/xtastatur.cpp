@@ -11,6 +11,7 @@
 #include <QWindow>
 #include <qpa/qplatformnativeinterface.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include <xcb/xcb.h>
@@ -473,6 +474,64 @@ void XTastatur::Sperre::gibTastatur(unsigned long fenster)
 {
     if (m_anzeige)
         XSetInputFocus(static_cast<Display *>(m_anzeige), fenster, RevertToParent, CurrentTime);
+}
+
+XTastatur::SpaeteTastatur::SpaeteTastatur(int millisekunden)
+{
+    m_uhr.setSingleShot(true);
+    m_uhr.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&m_uhr, &QTimer::timeout, [this]() { gibBescheid(); });
+    QCoreApplication::instance()->installNativeEventFilter(this);
+    m_uhr.start(millisekunden);
+}
+
+XTastatur::SpaeteTastatur::~SpaeteTastatur()
+{
+    gibBescheid();
+}
+
+bool XTastatur::SpaeteTastatur::nativeEventFilter(const QByteArray &typ, void *nachricht, long *)
+{
+    if (m_vorbei || typ != "xcb_generic_event_t" || !nachricht)
+        return false;
+    const auto *ereignis = static_cast<const xcb_generic_event_t *>(nachricht);
+    if ((ereignis->response_type & ~0x80) != XCB_FOCUS_IN)
+        return false;
+    m_zurueckgehalten = true;
+    return true;
+}
+
+void XTastatur::SpaeteTastatur::gibBescheid()
+{
+    if (m_vorbei)
+        return;
+    m_vorbei = true;
+    m_uhr.stop();
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+    QPlatformNativeInterface *schnittstelle = QGuiApplication::platformNativeInterface();
+    auto *anzeige = schnittstelle
+                        ? static_cast<Display *>(schnittstelle->nativeResourceForIntegration("display"))
+                        : nullptr;
+    if (!m_zurueckgehalten || !anzeige)
+        return;
+    Window fokus = 0;
+    int zurueck = 0;
+    XGetInputFocus(anzeige, &fokus, &zurueck);
+    const QWidgetList fenster = QApplication::topLevelWidgets();
+    const bool eigenes = std::any_of(fenster.cbegin(), fenster.cend(),
+                                     [fokus](const QWidget *w) { return w->internalWinId() == fokus; });
+    if (!eigenes)
+        return;
+    // The word the server held back, as the server says it.
+    XEvent bescheid{};
+    bescheid.xfocus.type = FocusIn;
+    bescheid.xfocus.display = anzeige;
+    bescheid.xfocus.window = fokus;
+    bescheid.xfocus.mode = NotifyNormal;
+    bescheid.xfocus.detail = NotifyNonlinear;
+    XSendEvent(anzeige, fokus, False, FocusChangeMask, &bescheid);
+    XFlush(anzeige);
 }
 
 bool XTastatur::isZuSehen(unsigned long fenster)

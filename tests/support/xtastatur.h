@@ -7,10 +7,12 @@
 // handed to whichever window has the X input focus when they arrive). For
 // the tests whose name contains "xtasten", which run on a private Xvfb.
 
+#include <QAbstractNativeEventFilter>
 #include <QList>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <condition_variable>
 #include <deque>
@@ -154,6 +156,31 @@ public:
 
     private:
         void *m_anzeige = nullptr;
+    };
+
+    // The window system tells the program only that much later that one of
+    // its windows got the keyboard, as the window manager of a busy machine
+    // comes late (the X server gives the keyboard at once, and keys typed
+    // meanwhile reach the window): each word of it waits while this lives,
+    // at most that long; then the program hears that the window that has
+    // the keyboard then has it.
+    class SpaeteTastatur : public QAbstractNativeEventFilter
+    {
+    public:
+        explicit SpaeteTastatur(int millisekunden);
+        ~SpaeteTastatur() override;
+        SpaeteTastatur(const SpaeteTastatur &) = delete;
+        SpaeteTastatur &operator=(const SpaeteTastatur &) = delete;
+        // The program has heard it.
+        bool isVorbei() const { return m_vorbei; }
+        bool nativeEventFilter(const QByteArray &typ, void *nachricht, long *ergebnis) override;
+
+    private:
+        void gibBescheid();
+
+        QTimer m_uhr;
+        bool m_vorbei = false;
+        bool m_zurueckgehalten = false;
     };
 
 private:

@@ -17,6 +17,8 @@
 #include <QMessageBox>
 #include <QtTest>
 
+#include <optional>
+
 using namespace ReiterTest;
 using Antwort = TestPelmoraServer::Antwort;
 using T = KordoPositionsTable;
@@ -235,20 +237,27 @@ void TestWidKordoRueckgabenXTasten::creditNoteRightAfterTheBoxOfANumberNotFound_
 {
     // The number before the box: scanned, or typed by the clerk at 60 ms a
     // key; how long after the box showed he presses Return, and when F12
-    // follows the Return's press (before its release: rolled over the keys).
+    // follows the Return's press (before its release: rolled over the keys);
+    // how long after the Return the window system tells the program that the
+    // tab has the keyboard again (0: as soon as it has it).
     QTest::addColumn<bool>("gescannt");
     QTest::addColumn<bool>("ausgelastet");
     QTest::addColumn<int>("returnNach");
     QTest::addColumn<int>("f12Nach");
-    QTest::newRow("scanned, Return after 300 ms, F12 after 130 ms") << true << false << 300 << 130;
-    QTest::newRow("scanned, Return after 200 ms, F12 rolled") << true << false << 200 << 40;
+    QTest::addColumn<int>("tastaturNach");
+    QTest::newRow("scanned, Return after 300 ms, F12 after 130 ms") << true << false << 300 << 130 << 0;
+    QTest::newRow("scanned, Return after 200 ms, F12 rolled") << true << false << 200 << 40 << 0;
     // F12 pressed with the Return: the server sends it to the box, which
     // is gone by the time the program reads it.
-    QTest::newRow("scanned, Return after 300 ms, F12 with it") << true << false << 300 << 2;
-    QTest::newRow("scanned, Return after 2 s, F12 with it") << true << false << 2000 << 2;
-    QTest::newRow("scanned, busy, Return after 300 ms, F12 with it") << true << true << 300 << 2;
-    QTest::newRow("scanned, busy, Return after 400 ms, F12 after 250 ms") << true << true << 400 << 250;
-    QTest::newRow("typed, Return after 300 ms, F12 after 100 ms") << false << false << 300 << 100;
+    QTest::newRow("scanned, Return after 300 ms, F12 with it") << true << false << 300 << 2 << 0;
+    QTest::newRow("scanned, Return after 2 s, F12 with it") << true << false << 2000 << 2 << 0;
+    QTest::newRow("scanned, busy, Return after 300 ms, F12 with it") << true << true << 300 << 2 << 0;
+    QTest::newRow("scanned, busy, Return after 400 ms, F12 after 250 ms") << true << true << 400 << 250 << 0;
+    QTest::newRow("typed, Return after 300 ms, F12 after 100 ms") << false << false << 300 << 100 << 0;
+    // A busy machine's window manager: F12 waits for the tab to have the
+    // keyboard, however long that takes.
+    QTest::newRow("scanned, busy, F12 with the Return, the keyboard back 2 s later")
+        << true << true << 300 << 2 << 2000;
 }
 
 // The server finds nothing for the number: the clerk answers the box that
@@ -262,6 +271,7 @@ void TestWidKordoRueckgabenXTasten::creditNoteRightAfterTheBoxOfANumberNotFound(
     QFETCH(bool, ausgelastet);
     QFETCH(int, returnNach);
     QFETCH(int, f12Nach);
+    QFETCH(int, tastaturNach);
     m_tab->addPosition(zeile(2000, QStringLiteral("LAGER-1000"), QStringLiteral("3")));
     m_server.setAntwortHandler(
         [](const TestPelmoraServer::Empfang &) { return Antwort::mitInhalt(listeXml(QStringList())); });
@@ -270,8 +280,11 @@ void TestWidKordoRueckgabenXTasten::creditNoteRightAfterTheBoxOfANumberNotFound(
     tastatur.setMitUmschalt(true);
     Fensterfolge folge;
     QStringList boxen;
+    std::optional<XTastatur::SpaeteTastatur> spaet;
     folge.schritt("QMessageBox", [&]() {
         boxen << static_cast<QMessageBox *>(QApplication::activeModalWidget())->text();
+        if (tastaturNach > 0)
+            spaet.emplace(returnNach + tastaturNach);
         tastatur.drueckeNebenher({{QStringLiteral("Return"), true, returnNach},
                                   {QStringLiteral("F12"), true, f12Nach},
                                   {QStringLiteral("Return"), false, qMax(0, 90 - f12Nach)},
