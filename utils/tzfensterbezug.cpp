@@ -3,6 +3,7 @@
 #include "utils/tzlog.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -155,10 +156,36 @@ private:
 // window system hides it: that is the moment to hand the keyboard on, while
 // the window system still gives keys to the closing window; once that is
 // hidden, keys typed before the next window has the keyboard reach none.
-class TastaturRueckgabe : public QObject
+class TastaturRueckgabe : public QObject, public QAbstractNativeEventFilter
 {
 public:
-    using QObject::QObject;
+    explicit TastaturRueckgabe(QObject *eltern) : QObject(eltern)
+    {
+        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+            QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~TastaturRueckgabe() override
+    {
+        if (QCoreApplication *app = QCoreApplication::instance())
+            app->removeNativeEventFilter(this);
+    }
+
+    // Notes which X window the X server sent each key to: the window it
+    // gave the keyboard.
+    bool nativeEventFilter(const QByteArray &typ, void *nachricht, long *) override
+    {
+        if (typ != "xcb_generic_event_t" || !nachricht)
+            return false;
+        const int art = static_cast<const xcb_generic_event_t *>(nachricht)->response_type & ~0x80;
+        if (art != XCB_KEY_PRESS && art != XCB_KEY_RELEASE)
+            return false;
+        // Press and release share their layout.
+        const auto *x = static_cast<const xcb_key_press_event_t *>(nachricht);
+        m_xTasten.append(XTaste{x->time, x->detail, art == XCB_KEY_PRESS, x->event});
+        if (m_xTasten.size() > 64)
+            m_xTasten.removeFirst();
+        return false;
+    }
 
 protected:
     bool eventFilter(QObject *objekt, QEvent *event) override
@@ -235,8 +262,8 @@ private:
     {
         if (!taste->spontaneous() || !objekt->isWidgetType())
             return false;
+        const QWidget *fenster = static_cast<QWidget *>(objekt)->window();
         if (m_tasten.isEmpty()) {
-            const QWidget *fenster = static_cast<QWidget *>(objekt)->window();
             if (!m_unterwegs || !m_unterwegs->isVisible())
                 return false;
             const bool geschlossen = !fenster->isVisible() && fenster != m_unterwegs;
@@ -250,9 +277,29 @@ private:
                               taste->text(), taste->isAutoRepeat(), ushort(taste->count())});
         // A window that took the keyboard without a word to this filter (a
         // tool window): the keys go there now, this one last.
-        if (QApplication::activeWindow())
+        if (QApplication::activeWindow()) {
             gibTastenWeiter();
+        } else if (fenster->isVisible() && fenster->windowHandle() && fenster->internalWinId() != 0
+                   && xFensterVon(*taste) == fenster->internalWinId()) {
+            // The X server sent the key to that window: it has the keyboard,
+            // and Qt has not heard of it (a window a modal one blocked as it
+            // got it stays without). Qt hears it now, after what it has
+            // already, and the keys go there then.
+            QWindowSystemInterface::handleWindowActivated(fenster->windowHandle(), Qt::ActiveWindowFocusReason);
+        }
         return true;
+    }
+
+    // The X window the X server sent the key to, as the native filter noted
+    // it; 0 for a key the program made itself.
+    quintptr xFensterVon(const QKeyEvent &taste) const
+    {
+        const bool gedrueckt = taste.type() == QEvent::KeyPress;
+        for (auto x = m_xTasten.crbegin(); x != m_xTasten.crend(); ++x) {
+            if (x->zeit == taste.timestamp() && x->code == taste.nativeScanCode() && x->gedrueckt == gedrueckt)
+                return x->fenster;
+        }
+        return 0;
     }
 
     // A key that acts only as a shortcut: a function key, or one pressed
@@ -410,6 +457,15 @@ private:
     QList<Taste> m_tasten;
     // The window they were typed for.
     QPointer<QWidget> m_tastenZiel;
+    // The last keys the X server sent, and where to.
+    struct XTaste
+    {
+        ulong zeit;
+        quint32 code;
+        bool gedrueckt;
+        quintptr fenster;
+    };
+    QList<XTaste> m_xTasten;
 };
 
 } // namespace

@@ -160,10 +160,11 @@ public:
 
     // The window system tells the program only that much later that one of
     // its windows got the keyboard, as the window manager of a busy machine
-    // comes late (the X server gives the keyboard at once, and keys typed
-    // meanwhile reach the window): each word of it waits while this lives,
-    // at most that long; then the program hears that the window that has
-    // the keyboard then has it.
+    // comes late: each word of it waits while this lives, at most that
+    // long; then the program hears that the window that has the keyboard
+    // then has it. The X server gives the keyboard at once: a key typed
+    // meanwhile reaches that window and tells the program as much, so a
+    // test types none then.
     class SpaeteTastatur : public QAbstractNativeEventFilter
     {
     public:

@@ -105,25 +105,34 @@ void TestTzFensterBezugXTasten::tasteHinterDerAntwort()
 
 void TestTzFensterBezugXTasten::tastenWartenAufDieTastatur_data()
 {
+    // How long the window system is silent; whether the clerk types his
+    // "c" meanwhile, which the X server gives the main window, showing that
+    // it has the keyboard.
     QTest::addColumn<bool>("ausgelastet");
-    QTest::newRow("idle") << false;
-    QTest::newRow("busy") << true;
+    QTest::addColumn<int>("halteMs");
+    QTest::addColumn<bool>("dazwischen");
+    QTest::newRow("2 s, idle") << false << 2000 << false;
+    QTest::newRow("2 s, busy") << true << 2000 << false;
+    QTest::newRow("a key typed while it is silent") << false << 15000 << true;
 }
 
 // The clerk answers a box with Return and types "a", F12 and "b" right
 // behind it, while the program reads nothing; the window system tells the
 // program only 2 s later that the main window has the keyboard again (the
-// window manager of a busy machine), and meanwhile he types "c". His keys
-// wait for the main window to have the keyboard however long that takes,
-// and act there in the order typed: F12's shortcut fires once, after the
-// "a" and before the "b", and no key acts while the main window lacks the
-// keyboard. F12 was lost (given to the main window before it was active,
-// half a second after the box closed), and the letters went into a window
-// that did not have the keyboard.
+// window manager of a busy machine). His keys wait for the main window to
+// have the keyboard however long that takes, and act there in the order
+// typed: F12's shortcut fires once, after the "a" and before the "b", and
+// no key acts while the main window lacks the keyboard; the "c" he types
+// then follows them. A key the X server gives the main window meanwhile
+// shows that it has the keyboard: they act then, not only once the window
+// system speaks. F12 was lost (given to the main window before it was
+// active, half a second after the box closed), and the letters went into a
+// window that did not have the keyboard.
 void TestTzFensterBezugXTasten::tastenWartenAufDieTastatur()
 {
     QFETCH(bool, ausgelastet);
-    const int halteMs = 2000;
+    QFETCH(int, halteMs);
+    QFETCH(bool, dazwischen);
     FensterMitBox f;
     const auto hatTastatur = [&f]() {
         return QApplication::activeWindow() == &f.haupt && QGuiApplication::focusWindow() == f.haupt.windowHandle();
@@ -159,15 +168,26 @@ void TestTzFensterBezugXTasten::tastenWartenAufDieTastatur()
                       {QStringLiteral("b"), true, 20},
                       {QStringLiteral("b"), false, 30}});
     XTASTEN_TRY_VERIFY(!f.box.isVisible(), 10000);
-    tastatur.tippe(QStringLiteral("c"), 40);
-    QVERIFY(tastatur.warteBisAngekommen());
-    XTASTEN_TRY_COMPARE(ausgeloest, 1, 20000);
-    XTASTEN_TRY_COMPARE(f.eingabe->text(), QStringLiteral("abc"), 10000);
+    if (dazwischen) {
+        tastatur.tippe(QStringLiteral("c"), 40);
+        QVERIFY(tastatur.warteBisAngekommen());
+    }
+    XTASTEN_TRY_COMPARE(ausgeloest, 1, halteMs + 10000);
+    XTASTEN_TRY_COMPARE(f.eingabe->text(), QString::fromLatin1(dazwischen ? "abc" : "ab"), 10000);
     QCOMPARE(textBeiF12, QStringLiteral("a"));
     QVERIFY(f12MitTastatur);
     QCOMPARE(ohneTastatur, QStringList());
-    // They waited for the word that the main window has the keyboard.
-    QVERIFY2(f12Nach >= halteMs, qPrintable(QStringLiteral("F12 acted after %1 ms").arg(f12Nach)));
+    // They waited for the main window to have the keyboard: the window
+    // system's word, or the "c" that reached it.
+    if (dazwischen)
+        QVERIFY2(f12Nach < halteMs, qPrintable(QStringLiteral("F12 acted after %1 ms").arg(f12Nach)));
+    else
+        QVERIFY2(f12Nach >= halteMs, qPrintable(QStringLiteral("F12 acted after %1 ms").arg(f12Nach)));
+    // What he types next follows them.
+    tastatur.tippe(QStringLiteral("d"), 40);
+    QVERIFY(tastatur.warteBisAngekommen());
+    XTASTEN_TRY_COMPARE(f.eingabe->text(), QString::fromLatin1(dazwischen ? "abcd" : "abd"), 10000);
+    QCOMPARE(ausgeloest, 1);
     QVERIFY(f.eingabe->hasFocus());
 }
 

@@ -283,12 +283,18 @@ void TestWidKordoRueckgabenXTasten::creditNoteRightAfterTheBoxOfANumberNotFound(
     std::optional<XTastatur::SpaeteTastatur> spaet;
     folge.schritt("QMessageBox", [&]() {
         boxen << static_cast<QMessageBox *>(QApplication::activeModalWidget())->text();
-        if (tastaturNach > 0)
-            spaet.emplace(returnNach + tastaturNach);
-        tastatur.drueckeNebenher({{QStringLiteral("Return"), true, returnNach},
-                                  {QStringLiteral("F12"), true, f12Nach},
-                                  {QStringLiteral("Return"), false, qMax(0, 90 - f12Nach)},
-                                  {QStringLiteral("F12"), false, 80}});
+        const QList<XTastatur::Schritt> hand{{QStringLiteral("Return"), true, returnNach},
+                                             {QStringLiteral("F12"), true, f12Nach},
+                                             {QStringLiteral("Return"), false, qMax(0, 90 - f12Nach)},
+                                             {QStringLiteral("F12"), false, 80}};
+        if (tastaturNach == 0) {
+            tastatur.drueckeNebenher(hand);
+            return;
+        }
+        // The program is busy while he presses them, and hears only that
+        // long later that the tab has the keyboard again.
+        spaet.emplace(returnNach + tastaturNach);
+        tastatur.druecke(hand);
     });
     int gutschriften = 0;
     QString fokus;
