@@ -263,8 +263,11 @@ private:
         if (!taste->spontaneous() || !objekt->isWidgetType())
             return false;
         const QWidget *fenster = static_cast<QWidget *>(objekt)->window();
+        if (!m_tasten.isEmpty() && (!m_tastenZiel || !m_tastenZiel->isVisible()))
+            verwirfTasten();
         if (m_tasten.isEmpty()) {
-            if (!m_unterwegs || !m_unterwegs->isVisible())
+            // A key let go acts nowhere: what its press did stands.
+            if (taste->type() != QEvent::KeyPress || !m_unterwegs || !m_unterwegs->isVisible())
                 return false;
             const bool geschlossen = !fenster->isVisible() && fenster != m_unterwegs;
             const bool zuFrueh = fenster == m_unterwegs && !QApplication::activeWindow() && isKuerzel(*taste);
@@ -320,22 +323,13 @@ private:
         QWindow *fenster = ziel ? ziel->windowHandle() : nullptr;
         if (m_tasten.isEmpty() || !fenster)
             return;
-        const QList<Taste> tasten = m_tasten;
-        m_tasten.clear();
-        const bool verwaist = !m_tastenZiel;
-        m_tastenZiel = nullptr;
-        if (verwaist) {
-            // The window they were typed for was destroyed before it had the
-            // keyboard (the program closed that part of it): nothing they
-            // were meant for is left. The log names them.
-            QStringList namen;
-            for (const Taste &t : tasten) {
-                if (t.typ == QEvent::KeyPress)
-                    namen << QKeySequence(t.key).toString();
-            }
-            Tz::logWarning(QStringLiteral("Tasten für ein geschlossenes Fenster verworfen"), namen.join(u' '));
+        if (!m_tastenZiel || !m_tastenZiel->isVisible()) {
+            verwirfTasten();
             return;
         }
+        const QList<Taste> tasten = m_tasten;
+        m_tasten.clear();
+        m_tastenZiel = nullptr;
         using Schlange = QWindowSystemInterfacePrivate;
         for (auto t = tasten.crbegin(); t != tasten.crend(); ++t)
             Schlange::windowSystemEventQueue.prepend(new Schlange::KeyEvent(
@@ -343,6 +337,21 @@ private:
                 t->text, t->autoRepeat, t->count));
         if (QAbstractEventDispatcher *verteiler = QAbstractEventDispatcher::instance())
             verteiler->wakeUp();
+    }
+
+    // The window the keys waiting were typed for has closed before it had
+    // the keyboard (the program closed that part of it): nothing they were
+    // meant for is left, and no other window takes them. The log names them.
+    void verwirfTasten()
+    {
+        QStringList namen;
+        for (const Taste &t : qAsConst(m_tasten)) {
+            if (t.typ == QEvent::KeyPress)
+                namen << QKeySequence(t.key | int(t.modifiers)).toString();
+        }
+        m_tasten.clear();
+        m_tastenZiel = nullptr;
+        Tz::logWarning(QStringLiteral("Tasten für ein geschlossenes Fenster verworfen"), namen.join(u' '));
     }
 
     void gibZurueck(QWidget *fenster)

@@ -45,8 +45,9 @@ void installDialogZentrierung();
 // pressed with the Return that answered a box) wait until a window of the
 // program has the keyboard again, however long the window system takes or
 // the clerk stays in another program, and act there in the order typed,
-// ahead of the keys typed after them. Needs the application object; a
-// second call does nothing.
+// ahead of the keys typed after them; should the window they were typed for
+// close first, they are dropped, and the log names them. Needs the
+// application object; a second call does nothing.
 void installTastaturRueckgabe();
 
 } // namespace Tz
