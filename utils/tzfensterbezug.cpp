@@ -1,20 +1,25 @@
 #include "utils/tzfensterbezug.h"
 
+#include "utils/tzlog.h"
+
+#include <QAbstractEventDispatcher>
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHash>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
-#include <QTimer>
+#include <QStringList>
 #include <QWidget>
 #include <QWindow>
 #include <qpa/qplatformnativeinterface.h>
-#include <qpa/qwindowsysteminterface.h>
+#include <qpa/qwindowsysteminterface_p.h>
 
 #include <xcb/xcb.h>
 
@@ -151,10 +156,36 @@ private:
 // window system hides it: that is the moment to hand the keyboard on, while
 // the window system still gives keys to the closing window; once that is
 // hidden, keys typed before the next window has the keyboard reach none.
-class TastaturRueckgabe : public QObject
+class TastaturRueckgabe : public QObject, public QAbstractNativeEventFilter
 {
 public:
-    using QObject::QObject;
+    explicit TastaturRueckgabe(QObject *eltern) : QObject(eltern)
+    {
+        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+            QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~TastaturRueckgabe() override
+    {
+        if (QCoreApplication *app = QCoreApplication::instance())
+            app->removeNativeEventFilter(this);
+    }
+
+    // Notes which X window the X server sent each key to: the window it
+    // gave the keyboard.
+    bool nativeEventFilter(const QByteArray &typ, void *nachricht, long *) override
+    {
+        if (typ != "xcb_generic_event_t" || !nachricht)
+            return false;
+        const int art = static_cast<const xcb_generic_event_t *>(nachricht)->response_type & ~0x80;
+        if (art != XCB_KEY_PRESS && art != XCB_KEY_RELEASE)
+            return false;
+        // Press and release share their layout.
+        const auto *x = static_cast<const xcb_key_press_event_t *>(nachricht);
+        m_xTasten.append(XTaste{x->time, x->detail, art == XCB_KEY_PRESS, x->event});
+        if (m_xTasten.size() > 64)
+            m_xTasten.removeFirst();
+        return false;
+    }
 
 protected:
     bool eventFilter(QObject *objekt, QEvent *event) override
@@ -223,50 +254,109 @@ private:
     // typed for the window the keyboard is on its way back to. Qt would hand
     // it to the closed window, which does nothing with it, and a shortcut
     // of the window it was meant for does not count before that window is
-    // active: it waits for that, in order with the others, and goes there.
+    // active: it waits for that, however long the window system takes. So
+    // does a shortcut's key that reaches that window itself before the
+    // window system has said that it has the keyboard (a keeper of keys
+    // typed ahead hands F12 on there); a field there takes any other key as
+    // it comes. The keys that reach the program while some wait wait behind
+    // them, in order. Should another program take the keyboard meanwhile,
+    // they wait until the clerk comes back: a window that is not active acts
+    // on no key as he meant it (F12 would do nothing, a letter behind it
+    // would come before it).
     bool behalteTaste(QObject *objekt, QKeyEvent *taste)
     {
         if (!taste->spontaneous() || !objekt->isWidgetType())
             return false;
         const QWidget *fenster = static_cast<QWidget *>(objekt)->window();
-        if (fenster->isVisible() || !m_unterwegs || m_unterwegs == fenster || !m_unterwegs->isVisible())
-            return false;
-        m_tasten.append(Taste{taste->type(), taste->key(), taste->modifiers(), taste->nativeScanCode(),
-                              taste->nativeVirtualKey(), taste->nativeModifiers(), taste->text(),
-                              taste->isAutoRepeat(), ushort(taste->count())});
-        // The window system may never say that the window has the
-        // keyboard (another program took it meanwhile): the keys go on
-        // anyway, to the window they were typed for.
-        if (!m_spaetestens) {
-            m_spaetestens = new QTimer(this);
-            m_spaetestens->setSingleShot(true);
-            connect(m_spaetestens, &QTimer::timeout, this, &TastaturRueckgabe::gibTastenWeiter);
+        if (!m_tasten.isEmpty() && (!m_tastenZiel || !m_tastenZiel->isVisible()))
+            verwirfTasten();
+        if (m_tasten.isEmpty()) {
+            // A key let go acts nowhere: what its press did stands.
+            if (taste->type() != QEvent::KeyPress || !m_unterwegs || !m_unterwegs->isVisible())
+                return false;
+            const bool geschlossen = !fenster->isVisible() && fenster != m_unterwegs;
+            const bool zuFrueh = fenster == m_unterwegs && !QApplication::activeWindow() && isKuerzel(*taste);
+            if (!geschlossen && !zuFrueh)
+                return false;
+            m_tastenZiel = m_unterwegs;
         }
-        if (!m_spaetestens->isActive())
-            m_spaetestens->start(kSpaetestensMs);
-        m_tastenZiel = m_unterwegs;
+        m_tasten.append(Taste{taste->type(), taste->timestamp(), taste->key(), taste->modifiers(),
+                              taste->nativeScanCode(), taste->nativeVirtualKey(), taste->nativeModifiers(),
+                              taste->text(), taste->isAutoRepeat(), ushort(taste->count())});
+        // A window that took the keyboard without a word to this filter (a
+        // tool window): the keys go there now, this one last.
+        if (QApplication::activeWindow()) {
+            gibTastenWeiter();
+        } else if (fenster->isVisible() && fenster->windowHandle() && fenster->internalWinId() != 0
+                   && xFensterVon(*taste) == fenster->internalWinId()) {
+            // The X server sent the key to that window: it has the keyboard,
+            // and Qt has not heard of it (a window a modal one blocked as it
+            // got it stays without). Qt hears it now, after what it has
+            // already, and the keys go there then.
+            QWindowSystemInterface::handleWindowActivated(fenster->windowHandle(), Qt::ActiveWindowFocusReason);
+        }
         return true;
     }
 
+    // The X window the X server sent the key to, as the native filter noted
+    // it; 0 for a key the program made itself.
+    quintptr xFensterVon(const QKeyEvent &taste) const
+    {
+        const bool gedrueckt = taste.type() == QEvent::KeyPress;
+        for (auto x = m_xTasten.crbegin(); x != m_xTasten.crend(); ++x) {
+            if (x->zeit == taste.timestamp() && x->code == taste.nativeScanCode() && x->gedrueckt == gedrueckt)
+                return x->fenster;
+        }
+        return 0;
+    }
+
+    // A key that acts only as a shortcut: a function key, or one pressed
+    // with Control, Alt or Meta.
+    static bool isKuerzel(const QKeyEvent &taste)
+    {
+        return (taste.key() >= Qt::Key_F1 && taste.key() <= Qt::Key_F35)
+            || (taste.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    }
+
+    // The keys waiting go to the window that has the keyboard now, ahead of
+    // whatever the window system has sent since: the program handles them
+    // next, as if they had reached that window as they were typed, shortcuts
+    // and the keepers of keys typed ahead included.
     void gibTastenWeiter()
     {
-        if (m_spaetestens)
-            m_spaetestens->stop();
+        QWidget *ziel = QApplication::activeWindow();
+        QWindow *fenster = ziel ? ziel->windowHandle() : nullptr;
+        if (m_tasten.isEmpty() || !fenster)
+            return;
+        if (!m_tastenZiel || !m_tastenZiel->isVisible()) {
+            verwirfTasten();
+            return;
+        }
         const QList<Taste> tasten = m_tasten;
         m_tasten.clear();
-        QWidget *ziel = QApplication::activeWindow();
-        if (!ziel)
-            ziel = m_tastenZiel;
         m_tastenZiel = nullptr;
-        QWindow *fenster = ziel ? ziel->windowHandle() : nullptr;
-        if (!fenster)
-            return;
-        // Through the window system's queue: shortcuts and the keeper of
-        // keys typed ahead see them as any key typed there.
-        for (const Taste &t : tasten)
-            QWindowSystemInterface::handleExtendedKeyEvent(fenster, t.typ, t.key, t.modifiers, t.scanCode,
-                                                           t.virtualKey, t.nativeModifiers, t.text,
-                                                           t.autoRepeat, t.count);
+        using Schlange = QWindowSystemInterfacePrivate;
+        for (auto t = tasten.crbegin(); t != tasten.crend(); ++t)
+            Schlange::windowSystemEventQueue.prepend(new Schlange::KeyEvent(
+                fenster, t->zeit, t->typ, t->key, t->modifiers, t->scanCode, t->virtualKey, t->nativeModifiers,
+                t->text, t->autoRepeat, t->count));
+        if (QAbstractEventDispatcher *verteiler = QAbstractEventDispatcher::instance())
+            verteiler->wakeUp();
+    }
+
+    // The window the keys waiting were typed for has closed before it had
+    // the keyboard (the program closed that part of it): nothing they were
+    // meant for is left, and no other window takes them. The log names them.
+    void verwirfTasten()
+    {
+        QStringList namen;
+        for (const Taste &t : qAsConst(m_tasten)) {
+            if (t.typ == QEvent::KeyPress)
+                namen << QKeySequence(t.key | int(t.modifiers)).toString();
+        }
+        m_tasten.clear();
+        m_tastenZiel = nullptr;
+        Tz::logWarning(QStringLiteral("Tasten für ein geschlossenes Fenster verworfen"), namen.join(u' '));
     }
 
     void gibZurueck(QWidget *fenster)
@@ -383,6 +473,9 @@ private:
     struct Taste
     {
         QEvent::Type typ;
+        // The window system's time of it: the keepers of keys typed ahead
+        // judge a scan by it.
+        ulong zeit;
         int key;
         Qt::KeyboardModifiers modifiers;
         quint32 scanCode;
@@ -393,9 +486,17 @@ private:
         ushort count;
     };
     QList<Taste> m_tasten;
+    // The window they were typed for.
     QPointer<QWidget> m_tastenZiel;
-    QTimer *m_spaetestens = nullptr;
-    static constexpr int kSpaetestensMs = 500;
+    // The last keys the X server sent, and where to.
+    struct XTaste
+    {
+        ulong zeit;
+        quint32 code;
+        bool gedrueckt;
+        quintptr fenster;
+    };
+    QList<XTaste> m_xTasten;
 };
 
 } // namespace

@@ -41,8 +41,13 @@ void installDialogZentrierung();
 // go, which on a busy machine takes a while: on X11 the closing window
 // hands the X server's keyboard on itself before it goes, so that no key
 // typed meanwhile reaches no window (a scanner's code typed on as the window
-// of a wait closes). Needs the application object; a second call does
-// nothing.
+// of a wait closes). Keys the X server still gave the closing window (F12
+// pressed with the Return that answered a box) wait until a window of the
+// program has the keyboard again, however long the window system takes or
+// the clerk stays in another program, and act there in the order typed,
+// ahead of the keys typed after them; should the window they were typed for
+// close first, they are dropped, and the log names them. Needs the
+// application object; a second call does nothing.
 void installTastaturRueckgabe();
 
 } // namespace Tz

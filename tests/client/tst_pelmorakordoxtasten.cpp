@@ -56,9 +56,7 @@ QString fokusText(const QWidget *fenster)
 // before the window system gives it the keyboard reach the parent.
 bool hatTastatur(const QWidget *fenster)
 {
-    return QTest::qWaitFor(
-        [fenster]() { return fenster->windowHandle() && QGuiApplication::focusWindow() == fenster->windowHandle(); },
-        10000);
+    return XTastatur::warteAufTastatur(fenster, 10000);
 }
 
 // Presses and releases the key (its X name) through the X server.
@@ -180,13 +178,15 @@ bool TestPelmoraKordoXTasten::zeigeAngemeldet()
     m_fenster->resize(1200, 700);
     m_fenster->show();
     m_fenster->slotAnmelden();
-    if (!QTest::qWaitFor([this]() { return reiter() && reiter()->isEnabled(); }, 10000))
+    if (!XTastatur::warte(QStringLiteral("the basket tab after the log-in"),
+                          [this]() { return reiter() && reiter()->isEnabled(); }, 10000))
         return false;
     m_fenster->activateWindow();
     if (!hatTastatur(m_fenster.get()))
         return false;
     nummernfeld()->setFocus(Qt::OtherFocusReason);
-    return QTest::qWaitFor([this]() { return nummernfeld()->hasFocus(); });
+    return XTastatur::warte(QStringLiteral("the keyboard in the number field"),
+                            [this]() { return nummernfeld()->hasFocus(); }, 5000);
 }
 
 // The program starts as the client's main function starts it, with no
@@ -198,19 +198,19 @@ void TestPelmoraKordoXTasten::keyboardAtTheStart()
     vorgaben.anmeldungVerzoegerung = 0;
     m_fenster = std::make_unique<PelmoraKordo>(vorgaben);
     m_fenster->show();
-    QVERIFY(QTest::qWaitFor([this]() { return reiter() && reiter()->isEnabled(); }, 10000));
+    XTASTEN_TRY_VERIFY(reiter() && reiter()->isEnabled(), 10000);
     // He presses F12 once he sees the window, which it has the keyboard by
     // then (or never).
-    (void)QTest::qWaitFor([this]() { return QGuiApplication::focusWindow() == m_fenster->windowHandle(); }, 3000);
+    (void)XTastatur::warteAufTastatur(m_fenster.get(), 3000);
     XTastatur tastatur;
     drueckeTaste(tastatur, QStringLiteral("F12"));
     QVERIFY(tastatur.warteBisAngekommen());
-    QTRY_COMPARE(m_boxen.size(), 1);
+    XTASTEN_TRY_COMPARE(m_boxen.size(), 1, 10000);
     QCOMPARE(m_boxen.first().text, QStringLiteral("Es befinden sich keine Artikel im Warenkorb."));
     tastatur.scanne({ QStringLiteral("OC90") }, 2, 0);
     QVERIFY(tastatur.warteBisAngekommen());
-    QTRY_COMPARE(suchen(), QStringList{ "OC90" });
-    QTRY_COMPARE(reiter()->getWarenkorb().getAnzahl(), 1);
+    XTASTEN_TRY_COMPARE(suchen(), QStringList{ "OC90" }, 10000);
+    XTASTEN_TRY_COMPARE(reiter()->getWarenkorb().getAnzahl(), 1, 10000);
 }
 
 void TestPelmoraKordoXTasten::scanAfterTheCatalogueCloses_data()
@@ -232,7 +232,7 @@ void TestPelmoraKordoXTasten::scanAfterTheCatalogueCloses()
     QVERIFY(knopf && knopf->isVisible());
     XTastatur tastatur;
     tastatur.klicke(knopf->mapToGlobal(knopf->rect().center()));
-    QTRY_VERIFY(PelmoraKordo::getTecDocKatalog(m_fenster.get(), 1));
+    XTASTEN_TRY_VERIFY(PelmoraKordo::getTecDocKatalog(m_fenster.get(), 1), 10000);
     QPointer<DlgTecDocKatalog> katalog = PelmoraKordo::getTecDocKatalog(m_fenster.get(), 1);
     QVERIFY(hatTastatur(katalog));
     if (schliessen == QLatin1String("Escape")) {
@@ -241,12 +241,12 @@ void TestPelmoraKordoXTasten::scanAfterTheCatalogueCloses()
         auto *schliessenKnopf = katalog->findChild<QAbstractButton *>(schliessen);
         tastatur.klicke(schliessenKnopf->mapToGlobal(schliessenKnopf->rect().center()));
     }
-    QTRY_VERIFY(!katalog->isVisible());
+    XTASTEN_TRY_VERIFY(!katalog->isVisible(), 10000);
     QVERIFY(hatTastatur(m_fenster.get()));
     tastatur.scanne({ QStringLiteral("OC90") }, 2, 0);
     QVERIFY(tastatur.warteBisAngekommen());
-    QTRY_COMPARE(suchen(), QStringList{ "OC90" });
-    QTRY_COMPARE(reiter()->getWarenkorb().getAnzahl(), 1);
+    XTASTEN_TRY_COMPARE(suchen(), QStringList{ "OC90" }, 10000);
+    XTASTEN_TRY_COMPARE(reiter()->getWarenkorb().getAnzahl(), 1, 10000);
     QCOMPARE(m_boxen.size(), 0);
 }
 
@@ -389,6 +389,9 @@ void TestPelmoraKordoXTasten::keysAfterTheVehicleWindowCloses()
     QVERIFY(hatTastatur(katalog));
     XTastatur tastatur;
     Fensterfolge folge;
+    // A window his keys left open is closed, with its name, instead of
+    // keeping the test in its loop.
+    folge.setSpaetestens(15000);
     const auto escape = [&tastatur]() { drueckeTaste(tastatur, QStringLiteral("Escape")); };
     if (bekannte == QLatin1String("Escape")) {
         folge.schritt("DlgTecDocFahrzeugSuchenAuswahl", escape);
@@ -431,19 +434,21 @@ void TestPelmoraKordoXTasten::keysAfterTheVehicleWindowCloses()
     });
     wache.start();
     drueckeTaste(tastatur, QStringLiteral("F2"));
-    QVERIFY(QTest::qWaitFor([&folge]() { return folge.isFertig() && !QApplication::activeModalWidget(); }, 20000));
+    XTASTEN_TRY_VERIFY((folge.isFertig() && !QApplication::activeModalWidget()) || !folge.liegengeblieben.isEmpty(),
+                       40000);
     wache.stop();
+    QCOMPARE(folge.liegengeblieben, QStringList());
     QCOMPARE(fenster.join(QLatin1Char('|')), erwartetFenster.join(QLatin1Char('|')));
     QVERIFY(tastatur.warteBisAngekommen());
     QCOMPARE(katalog->getFahrzeug().isValid(), !code.isEmpty());
     // He types once a window of the program has the keyboard again.
-    QVERIFY(QTest::qWaitFor([]() { return QGuiApplication::focusWindow() != nullptr; }, 10000));
+    XTASTEN_TRY_VERIFY(QGuiApplication::focusWindow() != nullptr, 10000);
     tastatur.tippe(QStringLiteral("f"), 40);
     QVERIFY(tastatur.warteBisAngekommen());
     QCOMPARE(nummernfeld()->text(), QString());
     QCOMPARE(suchen(), QStringList());
     QVERIFY(hatTastatur(katalog));
-    QTRY_COMPARE(fokusText(katalog), erwartet);
+    XTASTEN_TRY_COMPARE(fokusText(katalog), erwartet, 10000);
     QCOMPARE(m_boxen.size(), 0);
 }
 
@@ -549,63 +554,62 @@ void TestPelmoraKordoXTasten::keysTypedRightAfterF12()
     reiter()->anfrageArtikel(QStringLiteral("OC90"), 1, QString(), Menge(1.0));
     QCOMPARE(reiter()->getWarenkorb().getAnzahl(), 1);
     nummernfeld()->setFocus(Qt::OtherFocusReason);
-    QTRY_VERIFY(nummernfeld()->hasFocus());
+    XTASTEN_TRY_VERIFY(nummernfeld()->hasFocus(), 10000);
     // The boxes show as the clerk sees them.
     TzMeldung::setBoxHook(TzMeldung::BoxHook());
 
     // What the windows show once his keys are in, and after his Enter.
+    const auto name = []() {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && w->inherits("DlgKordoBestellen")) {
+                auto *besteller = w->findChild<QComboBox *>(QStringLiteral("Combo_besteller"));
+                return besteller ? besteller->currentText() : QStringLiteral("(no Combo_besteller)");
+            }
+        }
+        return QStringLiteral("(no order dialog)");
+    };
     QString boxBeiNamen;
     QString namenBeiBox;
     QString namenDanach;
-    bool boxDanach = true;
     XTastatur tastatur;
-    QTimer wache;
-    wache.setInterval(5);
-    connect(&wache, &QTimer::timeout, this, [&]() {
-        if (!tastatur.isFertig())
-            return;
-        wache.stop();
-        (void)tastatur.warteBisAngekommen();
-        const auto offen = [](const char *klasse) -> QWidget * {
-            for (QWidget *w : QApplication::topLevelWidgets()) {
-                if (w->isVisible() && w->inherits(klasse))
-                    return w;
-            }
-            return nullptr;
-        };
-        // The hint comes once the dialog is on screen.
-        (void)QTest::qWaitFor([&]() { return offen("QMessageBox"); }, 5000);
-        QPointer<QWidget> box = offen("QMessageBox");
-        QPointer<QWidget> dialog = offen("DlgKordoBestellen");
-        const auto name = [&dialog]() {
-            auto *besteller = dialog ? dialog->findChild<QComboBox *>(QStringLiteral("Combo_besteller")) : nullptr;
-            return besteller ? besteller->currentText() : QStringLiteral("(no order dialog)");
-        };
-        boxBeiNamen = box ? static_cast<QMessageBox *>(box.data())->text() : QString();
+    // The clerk acts in each window once it is up and has the keyboard, never
+    // before: a watch that went by his keys alone could run while the program
+    // was still opening the dialog, find no box and leave the one that came
+    // later to nobody (the test waited until its time ran out). A window no
+    // step answers is closed after 30 s, with its name.
+    Fensterfolge folge;
+    folge.setSpaetestens(30000);
+    bool boxBlieb = false;
+    folge.schritt("QMessageBox", [&]() {
+        const QPointer<QMessageBox> box = static_cast<QMessageBox *>(QApplication::activeModalWidget());
+        boxBeiNamen = box->text();
+        (void)tastatur.warteBisAngekommen(20000);
         namenBeiBox = name();
-        if (box && QTest::qWaitFor([&box]() { return QGuiApplication::focusWindow() == box->windowHandle(); }, 5000)) {
-            // He reads the box before he answers it.
-            tastatur.druecke({ { QStringLiteral("Return"), true, 800 }, { QStringLiteral("Return"), false } });
-            (void)QTest::qWaitFor([&box]() { return !box || !box->isVisible(); }, 5000);
-        }
-        boxDanach = box && box->isVisible();
-        if (boxDanach)
-            static_cast<QDialog *>(box.data())->reject();
+        // None of his keys answered it.
+        boxBlieb = box && box->isVisible();
+        // He reads the box before he answers it.
+        tastatur.drueckeNebenher({{QStringLiteral("Return"), true, 800}, {QStringLiteral("Return"), false}});
+    });
+    folge.schritt("DlgKordoBestellen", [&]() {
         namenDanach = name();
-        if (dialog)
-            static_cast<QDialog *>(dialog.data())->reject();
+        static_cast<QDialog *>(QApplication::activeModalWidget())->reject();
     });
     RechnerLast last(ausgelastet);
     drueckeTaste(tastatur, QStringLiteral("F12"));
     // A person types capitals with Shift.
     tastatur.setMitUmschalt(true);
     tastatur.tippe(QStringLiteral("Eva Gross"), takt);
-    wache.start();
-    QVERIFY(QTest::qWaitFor([&wache]() { return !wache.isActive(); }, 30000));
-    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QVERIFY(XTastatur::warte(QStringLiteral("the order dialog, its hint answered, to close"),
+                             [&folge]() {
+                                 return (folge.isFertig() && !QApplication::activeModalWidget())
+                                     || !folge.liegengeblieben.isEmpty();
+                             },
+                             60000));
+    QCOMPARE(folge.liegengeblieben, QStringList());
+    XTASTEN_TRY_VERIFY(!QApplication::activeModalWidget(), 10000);
     QCOMPARE(boxBeiNamen, QStringLiteral("Lieferung nur werktags"));
     QCOMPARE(namenBeiBox, QStringLiteral("Eva Gross"));
-    QVERIFY(!boxDanach);
+    QVERIFY(boxBlieb);
     QCOMPARE(namenDanach, QStringLiteral("Eva Gross"));
     // Nothing was sent, and the basket keeps its line.
     QCOMPARE(m_server.empfangen(QStringLiteral("createauftrag")).size(), 0);

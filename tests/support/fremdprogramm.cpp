@@ -38,7 +38,8 @@ FremdProgramm::FremdProgramm()
         qWarning("FremdProgramm: xmessage did not start (scripts/install-deps installs x11-utils)");
         return;
     }
-    (void)QTest::qWaitFor([this]() { return (m_fenster = XTastatur::findeFenster(kFremdName)) != 0; }, 10000);
+    (void)XTastatur::warte(QStringLiteral("the other program's window"),
+                           [this]() { return (m_fenster = XTastatur::findeFenster(kFremdName)) != 0; }, 10000);
 }
 
 FremdProgramm::~FremdProgramm()
@@ -72,8 +73,10 @@ QString FremdProgramm::wegUndZurueck(QWidget *fenster, Zurueck zurueck)
         XTastatur::gibTastatur(m_fenster);
         tastatur.druecke({{QStringLiteral("Alt_L"), false, 20}});
     }
-    if (!QTest::qWaitFor([fenster]() { return !fenster->isActiveWindow(); }, 10000))
-        return QStringLiteral("the window kept the activation");
+    QString meldung;
+    if (!XTastatur::warte(QStringLiteral("the window to lose the activation"),
+                          [fenster]() { return !fenster->isActiveWindow(); }, 10000, &meldung))
+        return QStringLiteral("the window kept the activation: ") + meldung;
     if (zurueck == Zurueck::AltTab) {
         altTab(tastatur);
     } else {
@@ -86,11 +89,14 @@ QString FremdProgramm::wegUndZurueck(QWidget *fenster, Zurueck zurueck)
                                  : innen.topLeft() + QPoint(2, 2);
         tastatur.klicke(punkt);
     }
-    if (!QTest::qWaitFor([fenster]() { return fenster->isActiveWindow(); }, 10000))
-        return QStringLiteral("the window did not become active again");
+    if (!XTastatur::warte(QStringLiteral("the window to become active again"),
+                          [fenster]() { return fenster->isActiveWindow(); }, 10000, &meldung))
+        return QStringLiteral("the window did not become active again: ") + meldung;
     // A click into the window's corner may move the keyboard itself.
-    if (mitManager && !QTest::qWaitFor([&fokus]() { return QApplication::focusWidget() == fokus; }, 5000))
-        return QStringLiteral("the keyboard came back to %1, not to %2")
-            .arg(fensterName(QApplication::focusWidget()), fensterName(fokus));
+    if (mitManager
+        && !XTastatur::warte(QStringLiteral("the keyboard back in ") + fensterName(fokus),
+                             [&fokus]() { return QApplication::focusWidget() == fokus; }, 5000, &meldung))
+        return QStringLiteral("the keyboard came back to %1, not to %2: %3")
+            .arg(fensterName(QApplication::focusWidget()), fensterName(fokus), meldung);
     return QString();
 }

@@ -63,8 +63,11 @@ public:
                                 bool mitTab)
     {
         QString fehler = tippeSchritte(tastatur, fenster, schritte, taktMs, mitTab);
-        if (fehler.isEmpty() && !QTest::qWaitFor([fenster]() { return !fenster->isVisible(); }, 5000))
-            fehler = QStringLiteral("the window stayed: ") + zustand(fenster);
+        QString meldung;
+        if (fehler.isEmpty()
+            && !XTastatur::warte(QStringLiteral("the window to close"), [fenster]() { return !fenster->isVisible(); },
+                                 5000, &meldung))
+            fehler = QStringLiteral("the window stayed: ") + zustand(fenster) + QStringLiteral("; ") + meldung;
         // Closed without a question of its own, which would keep the test
         // waiting too.
         if (!fehler.isEmpty() && fenster->isVisible())
@@ -128,7 +131,8 @@ private:
             // keyboard by then, and no click of his takes its text's mark
             // (a quantity offered, marked to be typed over).
             if (i == 0)
-                (void)QTest::qWaitFor(
+                (void)XTastatur::warte(
+                    QStringLiteral("the keyboard in the window"),
                     [fenster]() {
                         const QWidget *fokus = QApplication::focusWidget();
                         return fokus && fokus->window() == fenster;
@@ -138,8 +142,10 @@ private:
                 auto *flaeche = qobject_cast<QAbstractScrollArea *>(widget);
                 QTest::mouseClick(flaeche ? flaeche->viewport() : widget, Qt::LeftButton);
             }
-            if (!QTest::qWaitFor([widget]() { return widget->hasFocus(); }, 5000))
-                return QStringLiteral("%1 did not get the keyboard").arg(schritt.widget);
+            QString meldung;
+            if (!XTastatur::warte(QStringLiteral("the keyboard in ") + schritt.widget,
+                                  [widget]() { return widget->hasFocus(); }, 5000, &meldung))
+                return QStringLiteral("%1 did not get the keyboard: %2").arg(schritt.widget, meldung);
             getabbt = mitTab && i + 1 < schritte.size() && !schritte.at(i + 1).text.isEmpty();
             // He reads the window before his first key.
             tastatur.tippe(getabbt ? schritt.text + QLatin1Char('\t') : schritt.text, taktMs, {}, i == 0 ? 300 : 0);
@@ -161,15 +167,18 @@ private:
         // Where its keyboard is, once it has it (a loaded machine under the
         // sanitizers takes its time to activate a window, as for the keys).
         const bool aktiv = XTastatur::warteAufTastatur(dlg, 20000)
-                           && QTest::qWaitFor([dlg]() { return dlg->focusWidget() != nullptr; }, 5000);
+                           && XTastatur::warte(QStringLiteral("a widget with the keyboard in the window"),
+                                               [dlg]() { return dlg->focusWidget() != nullptr; }, 5000);
         const QWidget *fokus = aktiv ? dlg->focusWidget() : nullptr;
         fokusse << QStringLiteral("%1 %2").arg(QString::fromLatin1(dlg->metaObject()->className()),
                                               fokus ? fokus->objectName() : QString());
         gesuchtBeiFenster << m_gesucht();
         const QPointer<QDialog> bewacht(dlg);
         m_antwort(dlg);
-        if (!QTest::qWaitFor([bewacht]() { return !bewacht || !bewacht->isVisible(); }, 10000))
-            gesehen << QStringLiteral("the clerk's answer did not close the window");
+        QString meldung;
+        if (!XTastatur::warte(QStringLiteral("the clerk's answer to close the window"),
+                              [bewacht]() { return !bewacht || !bewacht->isVisible(); }, 10000, &meldung))
+            gesehen << QStringLiteral("the clerk's answer did not close the window: ") + meldung;
         m_wache.start();
     }
 

@@ -1,13 +1,26 @@
 #include "tests/support/xtastatur.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QPointer>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
 #include <qpa/qplatformnativeinterface.h>
 
+#include <algorithm>
 #include <chrono>
+
+#include <xcb/xcb.h>
+
+// Qt's names that Xlib's macros hide once its headers are in.
+namespace {
+constexpr QEvent::Type kXtGedrueckt = QEvent::KeyPress;
+constexpr QEvent::Type kXtKuerzel = QEvent::Shortcut;
+} // namespace
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -77,7 +90,219 @@ bool drueckeZeichen(Display *anzeige, QChar zeichen, bool grossMitUmschalt, unsi
 
 } // namespace
 
-XTastatur::XTastatur() : m_faden([this]() { laufe(); }) {}
+namespace {
+
+// What a window of the program is, for a message: its class, its name, and
+// whether it is hidden.
+QString fensterText(const QWidget *w)
+{
+    if (!w)
+        return QStringLiteral("none");
+    QString text = QString::fromLatin1(w->metaObject()->className());
+    if (!w->objectName().isEmpty())
+        text += QLatin1Char('(') + w->objectName() + QLatin1Char(')');
+    if (!w->isVisible())
+        text += QStringLiteral(" hidden");
+    return text;
+}
+
+QString widgetText(const QWidget *w)
+{
+    if (!w)
+        return QStringLiteral("none");
+    return w->isWindow() ? fensterText(w) : fensterText(w) + QStringLiteral(" in ") + fensterText(w->window());
+}
+
+// The last keys the program saw, for the message of a wait that gives up:
+// as the X server sent them (to which X window) and as they reached the
+// program's widgets or shortcuts.
+class TastenBeobachter : public QObject, public QAbstractNativeEventFilter
+{
+public:
+    static TastenBeobachter *instanz()
+    {
+        static QPointer<TastenBeobachter> beobachter;
+        if (!beobachter && qobject_cast<QApplication *>(QCoreApplication::instance())) {
+            beobachter = new TastenBeobachter(QCoreApplication::instance());
+            qApp->installEventFilter(beobachter);
+            qApp->installNativeEventFilter(beobachter);
+        }
+        return beobachter;
+    }
+    ~TastenBeobachter() override
+    {
+        if (qApp)
+            qApp->removeNativeEventFilter(this);
+    }
+
+    QStringList xTasten;
+    QStringList qtTasten;
+
+    // The X window that has the keyboard, as the server says now.
+    QString xTastatur()
+    {
+        Display *anzeige = this->anzeige();
+        if (!anzeige)
+            return QStringLiteral("unknown");
+        Window fokus = 0;
+        int zurueck = 0;
+        XGetInputFocus(anzeige, &fokus, &zurueck);
+        if (fokus == None)
+            return QStringLiteral("none");
+        if (fokus == PointerRoot)
+            return QStringLiteral("pointer root");
+        return xFensterText(fokus);
+    }
+
+    bool nativeEventFilter(const QByteArray &typ, void *nachricht, long *) override
+    {
+        if (typ != "xcb_generic_event_t" || !nachricht)
+            return false;
+        const auto *ereignis = static_cast<const xcb_generic_event_t *>(nachricht);
+        if ((ereignis->response_type & ~0x80) != XCB_KEY_PRESS)
+            return false;
+        const auto *taste = static_cast<const xcb_key_press_event_t *>(nachricht);
+        QString name = QStringLiteral("key %1").arg(taste->detail);
+        if (Display *anzeige = this->anzeige()) {
+            const KeySym symbol = XkbKeycodeToKeysym(anzeige, taste->detail, 0, 0);
+            if (const char *text = symbol == NoSymbol ? nullptr : XKeysymToString(symbol))
+                name = QString::fromLatin1(text);
+        }
+        merke(xTasten, QStringLiteral("%1 at %2 to %3").arg(name).arg(taste->time).arg(xFensterText(taste->event)));
+        return false;
+    }
+
+protected:
+    bool eventFilter(QObject *objekt, QEvent *event) override
+    {
+        const QEvent::Type typ = event->type();
+        if ((typ != kXtGedrueckt && typ != kXtKuerzel) || !objekt->isWidgetType())
+            return false;
+        // A key goes on to the parents of a widget that leaves it: noted once.
+        if (event == m_letztes && typ == m_letzterTyp)
+            return false;
+        m_letztes = event;
+        m_letzterTyp = typ;
+        const auto *widget = static_cast<const QWidget *>(objekt);
+        if (typ == kXtKuerzel) {
+            const auto *kuerzel = static_cast<const QShortcutEvent *>(event);
+            merke(qtTasten, QStringLiteral("%1 as a shortcut in %2")
+                                .arg(kuerzel->key().toString(), fensterText(widget->window())));
+            return false;
+        }
+        const auto *taste = static_cast<const QKeyEvent *>(event);
+        const QString name = taste->text().isEmpty() || !taste->text().at(0).isPrint()
+                                 ? QKeySequence(taste->key()).toString()
+                                 : taste->text();
+        merke(qtTasten, QStringLiteral("%1 at %2 to %3%4")
+                            .arg(name)
+                            .arg(taste->timestamp())
+                            .arg(widgetText(widget), widget->window()->isActiveWindow()
+                                                         ? QString()
+                                                         : QStringLiteral(" (not active)")));
+        return false;
+    }
+
+private:
+    using QObject::QObject;
+
+    static void merke(QStringList &liste, const QString &text)
+    {
+        liste << text;
+        while (liste.size() > 12)
+            liste.removeFirst();
+    }
+
+    // The program's own connection, for the names of keys and the server's
+    // focus: it is answered also while the program holds the server
+    // (XTastatur::Sperre), where another would wait.
+    static Display *anzeige()
+    {
+        QPlatformNativeInterface *schnittstelle = QGuiApplication::platformNativeInterface();
+        if (QGuiApplication::platformName() != QLatin1String("xcb") || !schnittstelle)
+            return nullptr;
+        return static_cast<Display *>(schnittstelle->nativeResourceForIntegration("display"));
+    }
+
+    // The program's window of that X id, else the other program's name.
+    QString xFensterText(unsigned long id)
+    {
+        const QWidgetList fenster = QApplication::topLevelWidgets();
+        for (const QWidget *w : fenster) {
+            if (w->internalWinId() == id)
+                return fensterText(w);
+        }
+        if (Display *anzeige = this->anzeige()) {
+            XClassHint klasse{};
+            if (XGetClassHint(anzeige, id, &klasse)) {
+                const QString name = QString::fromLatin1(klasse.res_name ? klasse.res_name : "");
+                XFree(klasse.res_name);
+                XFree(klasse.res_class);
+                if (!name.isEmpty())
+                    return QStringLiteral("the window of \"%1\"").arg(name);
+            }
+        }
+        return QStringLiteral("X window 0x%1").arg(id, 0, 16);
+    }
+
+    const QEvent *m_letztes = nullptr;
+    QEvent::Type m_letzterTyp{};
+};
+
+} // namespace
+
+QString XTastatur::stand()
+{
+    TastenBeobachter *beobachter = TastenBeobachter::instanz();
+    const QWindow *fokusFenster = QGuiApplication::focusWindow();
+    QString fokus = QStringLiteral("none");
+    if (fokusFenster) {
+        fokus = QStringLiteral("a window without a widget");
+        const QWidgetList fenster = QApplication::topLevelWidgets();
+        for (const QWidget *w : fenster) {
+            if (w->windowHandle() == fokusFenster)
+                fokus = fensterText(w);
+        }
+    }
+    return QStringLiteral("active window %1; keyboard (Qt) %2; keyboard (X server) %3; focus widget %4; modal %5; "
+                          "keys the X server sent: %6; keys the widgets got: %7")
+        .arg(fensterText(QApplication::activeWindow()), fokus,
+             beobachter ? beobachter->xTastatur() : QStringLiteral("unknown"),
+             widgetText(QApplication::focusWidget()), fensterText(QApplication::activeModalWidget()),
+             beobachter && !beobachter->xTasten.isEmpty() ? beobachter->xTasten.join(QStringLiteral(", "))
+                                                          : QStringLiteral("none"),
+             beobachter && !beobachter->qtTasten.isEmpty() ? beobachter->qtTasten.join(QStringLiteral(", "))
+                                                           : QStringLiteral("none"));
+}
+
+QString XTastatur::gewartet(const QString &was, int millisekunden)
+{
+    return QStringLiteral("waited %1 ms for %2; instead: %3").arg(millisekunden).arg(was, stand());
+}
+
+bool XTastatur::warte(const QString &was, const std::function<bool()> &bedingung, int millisekunden,
+                      QString *meldung)
+{
+    TastenBeobachter::instanz();
+    if (QTest::qWaitFor(bedingung, millisekunden))
+        return true;
+    const QString text = gewartet(was, millisekunden);
+    if (meldung)
+        *meldung = text;
+    else
+        qWarning("%s", qPrintable(text));
+    return false;
+}
+
+XTastatur::XTastatur() : m_faden([this]() { laufe(); })
+{
+    TastenBeobachter::instanz();
+    // Xlib opens a connection under a lock of all its connections: one
+    // opened while the program holds the server (Sperre) would wait for it
+    // with that lock, and every other call of Xlib with it.
+    std::unique_lock<std::mutex> sperre(m_sperre);
+    m_getippt.wait(sperre, [this]() { return m_verbunden; });
+}
 
 XTastatur::~XTastatur()
 {
@@ -99,6 +324,8 @@ bool XTastatur::verfuegbar()
     int ereignis = 0, fehler = 0, haupt = 0, neben = 0;
     const bool da = XTestQueryExtension(anzeige, &ereignis, &fehler, &haupt, &neben);
     XCloseDisplay(anzeige);
+    // From the first test on, a wait that gives up can name the keys seen.
+    TastenBeobachter::instanz();
     return da;
 }
 
@@ -137,8 +364,8 @@ void XTastatur::drueckeNebenher(const QList<Schritt> &schritte)
 void XTastatur::druecke(const QList<Schritt> &schritte)
 {
     // After what was given to type before.
-    if (!QTest::qWaitFor([this]() { return isFertig(); }, 10000))
-        qWarning("XTastatur: the keys typed before did not get through");
+    (void)warte(QStringLiteral("the keys typed before to reach the X server"), [this]() { return isFertig(); },
+                10000);
     Display *anzeige = XOpenDisplay(nullptr);
     if (!anzeige)
         return;
@@ -150,8 +377,8 @@ void XTastatur::druecke(const QList<Schritt> &schritte)
 
 void XTastatur::klicke(const QPoint &bildschirmPunkt)
 {
-    if (!QTest::qWaitFor([this]() { return isFertig(); }, 10000))
-        qWarning("XTastatur: the keys typed before did not get through");
+    (void)warte(QStringLiteral("the keys typed before to reach the X server"), [this]() { return isFertig(); },
+                10000);
     Display *anzeige = XOpenDisplay(nullptr);
     if (!anzeige)
         return;
@@ -249,6 +476,64 @@ void XTastatur::Sperre::gibTastatur(unsigned long fenster)
         XSetInputFocus(static_cast<Display *>(m_anzeige), fenster, RevertToParent, CurrentTime);
 }
 
+XTastatur::SpaeteTastatur::SpaeteTastatur(int millisekunden)
+{
+    m_uhr.setSingleShot(true);
+    m_uhr.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&m_uhr, &QTimer::timeout, [this]() { gibBescheid(); });
+    QCoreApplication::instance()->installNativeEventFilter(this);
+    m_uhr.start(millisekunden);
+}
+
+XTastatur::SpaeteTastatur::~SpaeteTastatur()
+{
+    gibBescheid();
+}
+
+bool XTastatur::SpaeteTastatur::nativeEventFilter(const QByteArray &typ, void *nachricht, long *)
+{
+    if (m_vorbei || typ != "xcb_generic_event_t" || !nachricht)
+        return false;
+    const auto *ereignis = static_cast<const xcb_generic_event_t *>(nachricht);
+    if ((ereignis->response_type & ~0x80) != XCB_FOCUS_IN)
+        return false;
+    m_zurueckgehalten = true;
+    return true;
+}
+
+void XTastatur::SpaeteTastatur::gibBescheid()
+{
+    if (m_vorbei)
+        return;
+    m_vorbei = true;
+    m_uhr.stop();
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+    QPlatformNativeInterface *schnittstelle = QGuiApplication::platformNativeInterface();
+    auto *anzeige = schnittstelle
+                        ? static_cast<Display *>(schnittstelle->nativeResourceForIntegration("display"))
+                        : nullptr;
+    if (!m_zurueckgehalten || !anzeige)
+        return;
+    Window fokus = 0;
+    int zurueck = 0;
+    XGetInputFocus(anzeige, &fokus, &zurueck);
+    const QWidgetList fenster = QApplication::topLevelWidgets();
+    const bool eigenes = std::any_of(fenster.cbegin(), fenster.cend(),
+                                     [fokus](const QWidget *w) { return w->internalWinId() == fokus; });
+    if (!eigenes)
+        return;
+    // The word the server held back, as the server says it.
+    XEvent bescheid{};
+    bescheid.xfocus.type = FocusIn;
+    bescheid.xfocus.display = anzeige;
+    bescheid.xfocus.window = fokus;
+    bescheid.xfocus.mode = NotifyNormal;
+    bescheid.xfocus.detail = NotifyNonlinear;
+    XSendEvent(anzeige, fokus, False, FocusChangeMask, &bescheid);
+    XFlush(anzeige);
+}
+
 bool XTastatur::isZuSehen(unsigned long fenster)
 {
     Display *anzeige = XOpenDisplay(nullptr);
@@ -263,7 +548,8 @@ bool XTastatur::isZuSehen(unsigned long fenster)
 bool XTastatur::warteAufTastatur(const QWidget *fenster, int millisekunden)
 {
     const QPointer<const QWidget> bewacht(fenster);
-    return QTest::qWaitFor(
+    return warte(
+        QStringLiteral("the keyboard in ") + fensterText(fenster),
         [bewacht]() {
             return bewacht && bewacht->windowHandle() && QGuiApplication::focusWindow() == bewacht->windowHandle();
         },
@@ -284,7 +570,8 @@ bool XTastatur::isFertig()
 
 bool XTastatur::warteBisAngekommen(int millisekunden)
 {
-    if (!QTest::qWaitFor([this]() { return isFertig(); }, millisekunden))
+    if (!warte(QStringLiteral("every key given to reach the X server"), [this]() { return isFertig(); },
+               millisekunden))
         return false;
     // A round trip: what the server sent before is read.
     QGuiApplication::sync();
@@ -294,9 +581,17 @@ bool XTastatur::warteBisAngekommen(int millisekunden)
 
 bool XTastatur::warteBeschaeftigt(int millisekunden)
 {
-    std::unique_lock<std::mutex> sperre(m_sperre);
-    return m_getippt.wait_for(sperre, std::chrono::milliseconds(millisekunden),
-                              [this]() { return m_auftraege.empty() && !m_tippt; });
+    bool angekommen = false;
+    {
+        std::unique_lock<std::mutex> sperre(m_sperre);
+        angekommen = m_getippt.wait_for(sperre, std::chrono::milliseconds(millisekunden),
+                                        [this]() { return m_auftraege.empty() && !m_tippt; });
+    }
+    if (!angekommen)
+        qWarning("%s", qPrintable(gewartet(QStringLiteral("every key given to reach the X server, the program "
+                                                          "held meanwhile"),
+                                           millisekunden)));
+    return angekommen;
 }
 
 bool XTastatur::warteAufRuhe(const std::function<bool()> &ruhig, const std::function<int()> &fortschritt,
@@ -304,12 +599,11 @@ bool XTastatur::warteAufRuhe(const std::function<bool()> &ruhig, const std::func
 {
     for (;;) {
         const int bisher = fortschritt();
-        if (QTest::qWaitFor([&]() { return ruhig() || fortschritt() != bisher; }, schrittMs)) {
-            if (ruhig())
-                return true;
-            continue;
-        }
-        return false;
+        if (!warte(QStringLiteral("rest or a step of the program (stood still at step %1)").arg(bisher),
+                   [&]() { return ruhig() || fortschritt() != bisher; }, schrittMs))
+            return false;
+        if (ruhig())
+            return true;
     }
 }
 
@@ -328,6 +622,11 @@ void XTastatur::laufe()
 {
     // A connection of its own: the program's is read by its own threads.
     Display *anzeige = XOpenDisplay(nullptr);
+    {
+        std::lock_guard<std::mutex> sperre(m_sperre);
+        m_verbunden = true;
+    }
+    m_getippt.notify_all();
     for (;;) {
         Auftrag auftrag;
         {

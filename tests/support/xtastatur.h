@@ -7,10 +7,12 @@
 // handed to whichever window has the X input focus when they arrive). For
 // the tests whose name contains "xtasten", which run on a private Xvfb.
 
+#include <QAbstractNativeEventFilter>
 #include <QList>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <condition_variable>
 #include <deque>
@@ -90,6 +92,19 @@ public:
     // and keys typed then go to that window. False after the time given.
     static bool warteAufTastatur(const QWidget *fenster, int millisekunden);
 
+    // What stands in the program as a wait gives up: its active window,
+    // the window that has its keyboard (as Qt and as the X server have it),
+    // the widget with the keyboard, the modal window, and the last keys the
+    // program saw, as the X server sent them and as they reached its widgets.
+    static QString stand();
+    // Waits at most that long for the condition while the program runs.
+    // When it gives up, what it waited for and stand() go to meldung, or
+    // without one to the test's log.
+    static bool warte(const QString &was, const std::function<bool()> &bedingung, int millisekunden,
+                      QString *meldung = nullptr);
+    // The text of a wait that gave up.
+    static QString gewartet(const QString &was, int millisekunden);
+
     // Types capitals with Shift held, as a keyboard or a scanner that sends
     // Shift does (for the text given from now on).
     void setMitUmschalt(bool an);
@@ -143,6 +158,32 @@ public:
         void *m_anzeige = nullptr;
     };
 
+    // The window system tells the program only that much later that one of
+    // its windows got the keyboard, as the window manager of a busy machine
+    // comes late: each word of it waits while this lives, at most that
+    // long; then the program hears that the window that has the keyboard
+    // then has it. The X server gives the keyboard at once: a key typed
+    // meanwhile reaches that window and tells the program as much, so a
+    // test types none then.
+    class SpaeteTastatur : public QAbstractNativeEventFilter
+    {
+    public:
+        explicit SpaeteTastatur(int millisekunden);
+        ~SpaeteTastatur() override;
+        SpaeteTastatur(const SpaeteTastatur &) = delete;
+        SpaeteTastatur &operator=(const SpaeteTastatur &) = delete;
+        // The program has heard it.
+        bool isVorbei() const { return m_vorbei; }
+        bool nativeEventFilter(const QByteArray &typ, void *nachricht, long *ergebnis) override;
+
+    private:
+        void gibBescheid();
+
+        QTimer m_uhr;
+        bool m_vorbei = false;
+        bool m_zurueckgehalten = false;
+    };
+
 private:
     void laufe();
 
@@ -163,6 +204,28 @@ private:
     std::deque<Auftrag> m_auftraege;
     bool m_tippt = false;
     bool m_ende = false;
+    // The thread has its connection to the server.
+    bool m_verbunden = false;
     bool m_mitUmschalt = false;
     std::thread m_faden;
 };
+
+// QTRY_VERIFY and QTRY_COMPARE for the tests that type through the X server:
+// a wait that gives up says what it waited for and what stood instead
+// (XTastatur::stand), well before the test's own time runs out.
+#define XTASTEN_TRY_VERIFY(ausdruck, millisekunden)                                                            \
+    do {                                                                                                       \
+        QString xtastenMeldung;                                                                                \
+        if (!XTastatur::warte(QStringLiteral(#ausdruck), [&]() { return bool(ausdruck); }, millisekunden,       \
+                              &xtastenMeldung))                                                               \
+            QFAIL(qPrintable(xtastenMeldung));                                                                 \
+    } while (false)
+
+#define XTASTEN_TRY_COMPARE(ist, soll, millisekunden)                                                          \
+    do {                                                                                                       \
+        QString xtastenMeldung;                                                                                \
+        if (!XTastatur::warte(QStringLiteral(#ist " == " #soll), [&]() { return (ist) == (soll); },           \
+                              millisekunden, &xtastenMeldung))                                                 \
+            qWarning("%s", qPrintable(xtastenMeldung));                                                        \
+        QCOMPARE(ist, soll);                                                                                   \
+    } while (false)

@@ -18,6 +18,8 @@
 #include <QMessageBox>
 #include <QtTest>
 
+#include <optional>
+
 using namespace ReiterTest;
 using Antwort = TestPelmoraServer::Antwort;
 using T = KordoPositionsTable;
@@ -83,10 +85,11 @@ bool TestWidKordoRueckgabenXTasten::zeigeMitFokus()
     m_tab->resize(1000, 500);
     m_tab->show();
     m_tab->activateWindow();
-    if (!QTest::qWaitForWindowActive(m_tab))
+    if (!XTastatur::warteAufTastatur(m_tab, 10000))
         return false;
     suchfeld()->setFocus(Qt::OtherFocusReason);
-    return QTest::qWaitFor([this]() { return suchfeld()->hasFocus(); });
+    return XTastatur::warte(QStringLiteral("the keyboard in the search field"),
+                            [this]() { return suchfeld()->hasFocus(); }, 5000);
 }
 
 void TestWidKordoRueckgabenXTasten::scannedBurstEachItsOwnReturnLine_data()
@@ -145,7 +148,7 @@ void TestWidKordoRueckgabenXTasten::scannedBurstEachItsOwnReturnLine()
     // next number comes at every moment of the search before: while it waits
     // for the server, as it ends, once the new line is shown.
     tastatur.tippe(nummern.join(QLatin1Char('\r')) + QLatin1Char('\r'), verzoegerung, {0, 30, 250});
-    QTRY_VERIFY_WITH_TIMEOUT(tastatur.isFertig(), 10000);
+    XTASTEN_TRY_VERIFY(tastatur.isFertig(), 10000);
     // What the server sent is read: every key has reached the program.
     QGuiApplication::sync();
     const auto ruhig = [&]() {
@@ -153,7 +156,7 @@ void TestWidKordoRueckgabenXTasten::scannedBurstEachItsOwnReturnLine()
             && tabelle()->rowCount() >= zeilen + nummern.size();
     };
     // The lists say more than a timeout: compared first.
-    const bool zurRuhe = QTest::qWaitFor(ruhig, 15000);
+    const bool zurRuhe = XTastatur::warte(QStringLiteral("every number searched and listed"), ruhig, 15000);
     QStringList gesucht;
     for (const TestPelmoraServer::Empfang &e : m_server.empfangen())
         gesucht << e.inhalt.documentElement().attribute(QStringLiteral("suchmuster")).toUpper();
@@ -237,20 +240,27 @@ void TestWidKordoRueckgabenXTasten::creditNoteRightAfterTheBoxOfANumberNotFound_
 {
     // The number before the box: scanned, or typed by the clerk at 60 ms a
     // key; how long after the box showed he presses Return, and when F12
-    // follows the Return's press (before its release: rolled over the keys).
+    // follows the Return's press (before its release: rolled over the keys);
+    // how long after the Return the window system tells the program that the
+    // tab has the keyboard again (0: as soon as it has it).
     QTest::addColumn<bool>("gescannt");
     QTest::addColumn<bool>("ausgelastet");
     QTest::addColumn<int>("returnNach");
     QTest::addColumn<int>("f12Nach");
-    QTest::newRow("scanned, Return after 300 ms, F12 after 130 ms") << true << false << 300 << 130;
-    QTest::newRow("scanned, Return after 200 ms, F12 rolled") << true << false << 200 << 40;
+    QTest::addColumn<int>("tastaturNach");
+    QTest::newRow("scanned, Return after 300 ms, F12 after 130 ms") << true << false << 300 << 130 << 0;
+    QTest::newRow("scanned, Return after 200 ms, F12 rolled") << true << false << 200 << 40 << 0;
     // F12 pressed with the Return: the server sends it to the box, which
     // is gone by the time the program reads it.
-    QTest::newRow("scanned, Return after 300 ms, F12 with it") << true << false << 300 << 2;
-    QTest::newRow("scanned, Return after 2 s, F12 with it") << true << false << 2000 << 2;
-    QTest::newRow("scanned, busy, Return after 300 ms, F12 with it") << true << true << 300 << 2;
-    QTest::newRow("scanned, busy, Return after 400 ms, F12 after 250 ms") << true << true << 400 << 250;
-    QTest::newRow("typed, Return after 300 ms, F12 after 100 ms") << false << false << 300 << 100;
+    QTest::newRow("scanned, Return after 300 ms, F12 with it") << true << false << 300 << 2 << 0;
+    QTest::newRow("scanned, Return after 2 s, F12 with it") << true << false << 2000 << 2 << 0;
+    QTest::newRow("scanned, busy, Return after 300 ms, F12 with it") << true << true << 300 << 2 << 0;
+    QTest::newRow("scanned, busy, Return after 400 ms, F12 after 250 ms") << true << true << 400 << 250 << 0;
+    QTest::newRow("typed, Return after 300 ms, F12 after 100 ms") << false << false << 300 << 100 << 0;
+    // A busy machine's window manager: F12 waits for the tab to have the
+    // keyboard, however long that takes.
+    QTest::newRow("scanned, busy, F12 with the Return, the keyboard back 2 s later")
+        << true << true << 300 << 2 << 2000;
 }
 
 // The server finds nothing for the number: the clerk answers the box that
@@ -264,6 +274,7 @@ void TestWidKordoRueckgabenXTasten::creditNoteRightAfterTheBoxOfANumberNotFound(
     QFETCH(bool, ausgelastet);
     QFETCH(int, returnNach);
     QFETCH(int, f12Nach);
+    QFETCH(int, tastaturNach);
     m_tab->addPosition(zeile(2000, QStringLiteral("LAGER-1000"), QStringLiteral("3")));
     m_server.setAntwortHandler(
         [](const TestPelmoraServer::Empfang &) { return Antwort::mitInhalt(listeXml(QStringList())); });
@@ -272,12 +283,21 @@ void TestWidKordoRueckgabenXTasten::creditNoteRightAfterTheBoxOfANumberNotFound(
     tastatur.setMitUmschalt(true);
     Fensterfolge folge;
     QStringList boxen;
+    std::optional<XTastatur::SpaeteTastatur> spaet;
     folge.schritt("QMessageBox", [&]() {
         boxen << static_cast<QMessageBox *>(QApplication::activeModalWidget())->text();
-        tastatur.drueckeNebenher({{QStringLiteral("Return"), true, returnNach},
-                                  {QStringLiteral("F12"), true, f12Nach},
-                                  {QStringLiteral("Return"), false, qMax(0, 90 - f12Nach)},
-                                  {QStringLiteral("F12"), false, 80}});
+        const QList<XTastatur::Schritt> hand{{QStringLiteral("Return"), true, returnNach},
+                                             {QStringLiteral("F12"), true, f12Nach},
+                                             {QStringLiteral("Return"), false, qMax(0, 90 - f12Nach)},
+                                             {QStringLiteral("F12"), false, 80}};
+        if (tastaturNach == 0) {
+            tastatur.drueckeNebenher(hand);
+            return;
+        }
+        // The program is busy while he presses them, and hears only that
+        // long later that the tab has the keyboard again.
+        spaet.emplace(returnNach + tastaturNach);
+        tastatur.druecke(hand);
     });
     int gutschriften = 0;
     QString fokus;
@@ -294,16 +314,7 @@ void TestWidKordoRueckgabenXTasten::creditNoteRightAfterTheBoxOfANumberNotFound(
     });
     // A window the keys left open is closed, so that the test fails instead
     // of waiting; its name tells which.
-    QStringList liegengeblieben;
-    QTimer notfalls;
-    notfalls.setInterval(8000);
-    connect(&notfalls, &QTimer::timeout, this, [&liegengeblieben]() {
-        if (auto *offen = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-            liegengeblieben << QString::fromLatin1(offen->metaObject()->className());
-            offen->reject();
-        }
-    });
-    notfalls.start();
+    folge.setSpaetestens(8000);
     bool fertig = false;
     {
         RechnerLast last(ausgelastet);
@@ -311,13 +322,14 @@ void TestWidKordoRueckgabenXTasten::creditNoteRightAfterTheBoxOfANumberNotFound(
             tastatur.scanne({QStringLiteral("4711X")}, 2, 0);
         else
             tastatur.tippe(QStringLiteral("4711X\r"), 60);
-        fertig = QTest::qWaitFor(
-            [&]() { return (folge.isFertig() && !QApplication::activeModalWidget()) || !liegengeblieben.isEmpty(); },
+        fertig = XTastatur::warte(
+            QStringLiteral("the box and \"Gutschrift senden\" answered and closed"),
+            [&]() { return (folge.isFertig() && !QApplication::activeModalWidget()) || !folge.liegengeblieben.isEmpty(); },
             12000);
     }
     QVERIFY(tastatur.warteBisAngekommen());
     QTest::qWait(0);
-    QCOMPARE(liegengeblieben, QStringList());
+    QCOMPARE(folge.liegengeblieben, QStringList());
     QCOMPARE(boxen, QStringList{QStringLiteral("Für \"4711X\" konnte keine Position für eine Rückgabe gefunden werden.")});
     QCOMPARE(gutschriften, 1);
     QCOMPARE(fokus, QStringLiteral("Combo_besteller"));
@@ -333,7 +345,7 @@ void TestWidKordoRueckgabenXTasten::creditNoteRightAfterTheBoxOfANumberNotFound(
     QCOMPARE(suchfeld()->text().toUpper(), QStringLiteral("4711X"));
     QVERIFY(fertig);
     // The keyboard is back in the tab's search field.
-    QTRY_VERIFY(suchfeld()->hasFocus());
+    XTASTEN_TRY_VERIFY(suchfeld()->hasFocus(), 10000);
 }
 
 void TestWidKordoRueckgabenXTasten::scanWhileTheCreditNoteStands_data()
