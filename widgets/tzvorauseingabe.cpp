@@ -1173,6 +1173,22 @@ bool TzVorauseingabe::eventFilter(QObject *objekt, QEvent *event)
         if (widget && widget->isAncestorOf(m_feld))
             return false;
     }
+    if (typ == QEvent::ShortcutOverride && event->spontaneous()) {
+        QWidget *liste = QApplication::activePopupWidget();
+        if (liste && isAuswahlFenster(liste)) {
+            m_listenAngebotZeit = taste->timestamp();
+            m_listenAngebotCode = taste->nativeScanCode();
+        }
+    }
+    if (typ == QEvent::KeyPress && event->spontaneous() && isGeschlossen(objekt) && m_listenAngebotZeit != 0
+        && taste->timestamp() == m_listenAngebotZeit && taste->nativeScanCode() == m_listenAngebotCode) {
+        // The Escape or Enter that closed an open list (and chose its entry)
+        // has done its work there; kept, it would act again in the window
+        // below once the windows over it have closed (an Escape leaving the
+        // quantity cell of the line a code scanned meanwhile became).
+        m_listenAngebotZeit = 0;
+        return true;
+    }
     if (m_offen && !m_nimmt && event->spontaneous() && isGeschlossen(objekt)) {
         // Sent to a question answered since (F12 pressed with the Return
         // that closed the box): the closed window would do nothing with it.

@@ -499,6 +499,11 @@ private:
     QPointer<QObject> m_letzterEmpfaenger;
     // The key whose offer to a window that a question blocked was kept.
     Angebot m_blockAngebot;
+    // The key whose offer an open list had (its time and scan code): a
+    // combo box's list closes on the offer of Escape or Enter, and the
+    // press that follows reaches the closed list. That key has acted.
+    unsigned long m_listenAngebotZeit = 0;
+    quint32 m_listenAngebotCode = 0;
     // The keys whose press the question did not get: their release is not
     // its either.
     QSet<quint32> m_geschluckt;

@@ -1731,6 +1731,13 @@ void TestWidKordoArtikelAnfrageXTasten::scanWhileAListOrAMenuIsOpen()
     QCOMPARE(suchen(), QStringList{"C30005"});
     QCOMPARE(m_reiter->nummern(), vorher + QStringList{"C30005"});
     QCOMPARE(mengen(vorher.size()), QStringList{"1"});
+    // The quantity he types next is that of the code's line, as after any
+    // code added: it is not looked up as a number.
+    tastatur.tippe(QStringLiteral("2\r"), 150);
+    QVERIFY(tastatur.warteBisAngekommen());
+    XTASTEN_TRY_COMPARE(mengen(vorher.size()), QStringList{"2"}, 10000);
+    QCOMPARE(suchen(), QStringList{"C30005"});
+    QCOMPARE(m_reiter->nummern(), vorher + QStringList{"C30005"});
     QCOMPARE(m_boxen.size(), 0);
 }
 
