@@ -247,7 +247,6 @@ void KordoSendeAusgang::schliesse(KordoVersandVermerk &vermerk) const
     // Refused or never sent, nothing was made: no record, so that neither
     // the next send nor the log-in asks about it (tst_versandrelais,
     // ohneBelegOhneVermerk).
-
     if (getAusgang() == Unbekannt)
         vermerk.setUnbekannt(getVermerkGrund());
     else
