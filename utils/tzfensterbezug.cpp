@@ -346,14 +346,23 @@ private:
 
     // The window the keys waiting were typed for has closed before it had
     // the keyboard (the program closed that part of it): nothing they were
-    // meant for is left, and no other window takes them. The log names them.
+    // meant for is left, and no other window takes them. The log names them;
+    // of characters (they may have been a password) only how many.
     void verwirfTasten()
     {
         QStringList namen;
+        int zeichen = 0;
         for (const Taste &t : qAsConst(m_tasten)) {
-            if (t.typ == QEvent::KeyPress)
+            if (t.typ != QEvent::KeyPress)
+                continue;
+            const bool kuerzel = t.modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+            if (!kuerzel && !t.text.isEmpty() && t.text.at(0).isPrint())
+                ++zeichen;
+            else
                 namen << QKeySequence(t.key | int(t.modifiers)).toString();
         }
+        if (zeichen > 0)
+            namen << QStringLiteral("%1 Zeichen").arg(zeichen);
         m_tasten.clear();
         m_tastenZiel = nullptr;
         Tz::logWarning(QStringLiteral("Tasten für ein geschlossenes Fenster verworfen"), namen.join(u' '));

@@ -1,3 +1,4 @@
+#include "tests/support/logmitschnitt.h"
 #include "tests/support/scannerstoss.h"
 #include "tests/support/xtastatur.h"
 #include "utils/tzfensterbezug.h"
@@ -58,6 +59,7 @@ private slots:
     void tasteHinterDerAntwort();
     void tastenWartenAufDieTastatur_data();
     void tastenWartenAufDieTastatur();
+    void tastenFuerEinGeschlossenesFenster();
 };
 
 void TestTzFensterBezugXTasten::initTestCase()
@@ -189,6 +191,60 @@ void TestTzFensterBezugXTasten::tastenWartenAufDieTastatur()
     XTASTEN_TRY_COMPARE(f.eingabe->text(), QString::fromLatin1(dazwischen ? "abcd" : "abd"), 10000);
     QCOMPARE(ausgeloest, 1);
     QVERIFY(f.eingabe->hasFocus());
+}
+
+// The keys typed behind the box's Return wait for the main window, and the
+// program closes that window before it has the keyboard: nothing they were
+// meant for is left. They act nowhere, not in the window that gets the
+// keyboard next (F12 there would open what he did not ask for, his letters
+// would land in its field), and the log names them: keys without their
+// characters, which may have been a password, only how many.
+void TestTzFensterBezugXTasten::tastenFuerEinGeschlossenesFenster()
+{
+    FensterMitBox f;
+    int ausgeloest = 0;
+    connect(f.f12, &QShortcut::activated, this, [&ausgeloest]() { ++ausgeloest; });
+    QMainWindow zweites;
+    auto *zweitesFeld = new QLineEdit(&zweites);
+    zweites.setCentralWidget(zweitesFeld);
+    zweites.resize(400, 120);
+    int zweitesAusgeloest = 0;
+    auto *zweitesF12 = new QShortcut(QKeySequence(Qt::Key_F12), &zweites);
+    connect(zweitesF12, &QShortcut::activated, this, [&zweitesAusgeloest]() { ++zweitesAusgeloest; });
+    QVERIFY(f.zeige());
+    LogMitschnitt log;
+    XTastatur tastatur;
+    {
+        XTastatur::SpaeteTastatur spaet(3000);
+        tastatur.druecke({{QStringLiteral("Return"), true, 0},
+                          {QStringLiteral("Return"), false, 30},
+                          {QStringLiteral("a"), true, 20},
+                          {QStringLiteral("a"), false, 30},
+                          {QStringLiteral("F12"), true, 20},
+                          {QStringLiteral("F12"), false, 30},
+                          {QStringLiteral("b"), true, 20},
+                          {QStringLiteral("b"), false, 30}});
+        XTASTEN_TRY_VERIFY(!f.box.isVisible(), 10000);
+        QVERIFY(tastatur.warteBisAngekommen());
+        // The program closes the main window while its keys wait, and shows
+        // another window, which gets the keyboard.
+        f.haupt.hide();
+        zweites.show();
+        XTASTEN_TRY_VERIFY(XTastatur::isZuSehen(zweites.winId()), 10000);
+        XTastatur::gibTastatur(zweites.winId());
+    }
+    QVERIFY(XTastatur::warteAufTastatur(&zweites, 10000));
+    XTASTEN_TRY_VERIFY(log.text().contains(QStringLiteral("Tasten für ein geschlossenes Fenster verworfen")), 10000);
+    QVERIFY2(log.text().contains(QStringLiteral("F12 2 Zeichen")), qPrintable(log.text()));
+    QCOMPARE(ausgeloest, 0);
+    QCOMPARE(zweitesAusgeloest, 0);
+    QCOMPARE(f.eingabe->text(), QString());
+    QCOMPARE(zweitesFeld->text(), QString());
+    // What he types now is that window's.
+    zweitesFeld->setFocus();
+    tastatur.tippe(QStringLiteral("d"), 40);
+    QVERIFY(tastatur.warteBisAngekommen());
+    XTASTEN_TRY_COMPARE(zweitesFeld->text(), QStringLiteral("d"), 10000);
 }
 
 QTEST_MAIN(TestTzFensterBezugXTasten)
