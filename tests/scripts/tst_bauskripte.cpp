@@ -175,6 +175,14 @@ void TestBauSkripte::init()
                      "else\n"
                      "    echo \"ctest $*\" >>\"$KORDO_PROTOKOLL\"\n"
                      "    echo \"(ctest runs)\" >&2\n"
+                     // Each test writes its times, as tests/support/runtest
+                     // does: more than a pipe holds, as of some suites run
+                     // one after the other.
+                     "    if [ -n \"${KORDO_TEST_ZEITEN:-}\" ]; then\n"
+                     "        p=/work/build/tests/bin/tst_client_widkordoartikelanfragextasten_\n"
+                     "        seq 1 4000 | sed \"s|.*|1.0 &.0 0.1 $p&|\" >>\"$KORDO_TEST_ZEITEN\"\n"
+                     "    fi\n"
+                     "    echo \"100% tests passed, 0 tests failed out of 4000\"\n"
                      "fi\n",
                      true));
 }
@@ -290,6 +298,13 @@ void TestBauSkripte::measureBuildFollowsTheJobs()
     // The tests' CPU beside the build's, with the load the figures were taken at.
     QVERIFY2(ausgabe.contains(QStringLiteral("ctest CPU:")), qPrintable(ausgabe));
     QVERIFY2(ausgabe.contains(QStringLiteral("(load average ")), qPrintable(ausgabe));
+    // Whether the tests passed, and the costliest of a whole suite's, the
+    // list cut to its first 15 (which once ended the script with the exit
+    // code of a broken pipe, 141, after a run that passed).
+    QVERIFY2(ausgabe.contains(QStringLiteral("100% tests passed")), qPrintable(ausgabe));
+    QVERIFY2(ausgabe.contains(QStringLiteral("xtasten_4000")), qPrintable(ausgabe));
+    QVERIFY2(ausgabe.contains(QStringLiteral("xtasten_3986")), qPrintable(ausgabe));
+    QVERIFY2(!ausgabe.contains(QStringLiteral("xtasten_3985")), qPrintable(ausgabe));
 }
 
 void TestBauSkripte::databaseFolderGoes_data()
