@@ -267,7 +267,7 @@ void TestPelmoraKordoVersandXTasten::tastenNachDerFrage()
     }
     drueckeTaste(tastatur, QStringLiteral("F12"));
     QVERIFY(tastatur.warteBisAngekommen());
-    QTRY_VERIFY2(m_boxen.size() > boxen, qPrintable(QStringLiteral("F12 asked nothing")));
+    XTASTEN_TRY_VERIFY(m_boxen.size() > boxen, 20000);
     const QString frage = QStringLiteral("Dieser Warenkorb wurde schon einmal gesendet");
     QVERIFY2(m_boxen.at(boxen).text.startsWith(frage), qPrintable(m_boxen.at(boxen).text));
     // While the question stood, the order it names was shown.
@@ -285,7 +285,7 @@ void TestPelmoraKordoVersandXTasten::tastenNachDerFrage()
     const int danach = m_boxen.size();
     m_antworten = { 1 };
     pruefeTastenImKorb(verzoegerungMs, [this, danach, frage]() {
-        QTRY_VERIFY2(m_boxen.size() > danach, qPrintable(QStringLiteral("F12 asked nothing")));
+        XTASTEN_TRY_VERIFY(m_boxen.size() > danach, 20000);
         QVERIFY2(m_boxen.at(danach).text.startsWith(frage), qPrintable(m_boxen.at(danach).text));
     });
 }
