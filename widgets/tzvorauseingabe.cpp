@@ -22,6 +22,7 @@
 #include <QWindow>
 #include <qpa/qplatformnativeinterface.h>
 #include <qpa/qwindowsysteminterface.h>
+#include <qpa/qwindowsysteminterface_p.h>
 
 #include <algorithm>
 #include <utility>
@@ -942,8 +943,22 @@ bool TzVorauseingabe::nativeEventFilter(const QByteArray &typ, void *nachricht, 
                 return false;
             }
         }
-        if (taste.gedrueckt && (taste.key != 0 || !taste.text.isEmpty()))
+        if (taste.gedrueckt && (taste.key != 0 || !taste.text.isEmpty())) {
+            // Keys the program read before this one wait in the window
+            // system's queue still, for the window that has the keyboard in
+            // Qt (read while the window of the wait went): this one follows
+            // them there, to the field's window, and is typed ahead in its
+            // turn. Kept at once it came before them: the first letter of a
+            // code went after its Enter ("HK-3100" looked up for
+            // "AHK-3100").
+            using Schlange = QWindowSystemInterfacePrivate;
+            QWindow *feldFenster = m_feld->window()->windowHandle();
+            if (feldFenster && Schlange::windowSystemEventQueue.peekAtFirstOfType(Schlange::Key)) {
+                TzXTaste::lenkeUm(nachricht, feldFenster->winId());
+                return false;
+            }
             behalte(taste.key, taste.text, taste.zeit);
+        }
         return true;
     }
     // The window the server sent it to had the keyboard as it was pressed,
