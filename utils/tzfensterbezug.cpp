@@ -272,13 +272,19 @@ private:
             verwirfTasten();
         if (m_tasten.isEmpty()) {
             // A key let go acts nowhere: what its press did stands.
-            if (taste->type() != QEvent::KeyPress || !m_unterwegs || !m_unterwegs->isVisible())
+            if (taste->type() != QEvent::KeyPress)
                 return false;
-            const bool geschlossen = !fenster->isVisible() && fenster != m_unterwegs;
-            const bool zuFrueh = fenster == m_unterwegs && !QApplication::activeWindow() && isKuerzel(*taste);
-            if (!geschlossen && !zuFrueh)
-                return false;
-            m_tastenZiel = m_unterwegs;
+            if (isOhneWort(fenster, *taste)) {
+                m_tastenZiel = const_cast<QWidget *>(fenster);
+            } else {
+                if (!m_unterwegs || !m_unterwegs->isVisible())
+                    return false;
+                const bool geschlossen = !fenster->isVisible() && fenster != m_unterwegs;
+                const bool zuFrueh = fenster == m_unterwegs && !QApplication::activeWindow() && isKuerzel(*taste);
+                if (!geschlossen && !zuFrueh)
+                    return false;
+                m_tastenZiel = m_unterwegs;
+            }
         }
         m_tasten.append(Taste{taste->type(), taste->timestamp(), taste->key(), taste->modifiers(),
                               taste->nativeScanCode(), taste->nativeVirtualKey(), taste->nativeModifiers(),
@@ -308,6 +314,20 @@ private:
                 return x->fenster;
         }
         return 0;
+    }
+
+    // A shortcut's key the X server sent to a window of the program that it
+    // gave the keyboard, while Qt names no window active: Qt missed the
+    // window system's word (a window manager's focus going back to the main
+    // window as a dialog closes, read in the wrong order on a busy machine),
+    // and no shortcut would count (F12 did nothing after the order dialog's
+    // "Abbrechen"). It waits until Qt has heard that the window has the
+    // keyboard, which the key itself shows.
+    bool isOhneWort(const QWidget *fenster, const QKeyEvent &taste) const
+    {
+        return !QApplication::activeWindow() && !QApplication::activeModalWidget()
+            && !QApplication::activePopupWidget() && isKuerzel(taste) && fenster->isVisible()
+            && fenster->internalWinId() != 0 && xFensterVon(taste) == fenster->internalWinId();
     }
 
     // A key that acts only as a shortcut: a function key, or one pressed

@@ -63,6 +63,12 @@ void gibTastaturZurueck(QWidget *fenster)
     fenster->window()->activateWindow();
 }
 
+void vergissAktivesFenster()
+{
+    QWindowSystemInterface::handleWindowActivated(nullptr, Qt::OtherFocusReason);
+    QWindowSystemInterface::flushWindowSystemEvents();
+}
+
 bool hatWartendeTasten()
 {
     return QWindowSystemInterface::windowSystemEventsQueued() > 0;

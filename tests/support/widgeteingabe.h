@@ -36,6 +36,10 @@ bool hatWartendeTasten();
 // (The offscreen platform has no window manager: without this, keys typed
 // after a dialog closed reach no window.)
 void gibTastaturZurueck(QWidget *fenster);
+// Qt hears that no window of the program has the keyboard, whatever the
+// window system does (as when it missed the window manager's word that a
+// window got it back): no window is active, in Qt's view, once this returns.
+void vergissAktivesFenster();
 
 // Clicks a widget where a user would: check boxes and radio buttons on their
 // box (a stretched one has room right of its text that does not toggle it),

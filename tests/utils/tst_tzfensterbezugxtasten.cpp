@@ -1,5 +1,6 @@
 #include "tests/support/logmitschnitt.h"
 #include "tests/support/scannerstoss.h"
+#include "tests/support/widgeteingabe.h"
 #include "tests/support/xtastatur.h"
 #include "utils/tzfensterbezug.h"
 
@@ -60,6 +61,8 @@ private slots:
     void tastenWartenAufDieTastatur_data();
     void tastenWartenAufDieTastatur();
     void tastenFuerEinGeschlossenesFenster();
+    void kuerzelOhneWortDesFenstersystems_data();
+    void kuerzelOhneWortDesFenstersystems();
 };
 
 void TestTzFensterBezugXTasten::initTestCase()
@@ -245,6 +248,55 @@ void TestTzFensterBezugXTasten::tastenFuerEinGeschlossenesFenster()
     tastatur.tippe(QStringLiteral("d"), 40);
     QVERIFY(tastatur.warteBisAngekommen());
     XTASTEN_TRY_COMPARE(zweitesFeld->text(), QStringLiteral("d"), 10000);
+}
+
+void TestTzFensterBezugXTasten::kuerzelOhneWortDesFenstersystems_data()
+{
+    QTest::addColumn<bool>("ausgelastet");
+    QTest::newRow("idle") << false;
+    QTest::newRow("busy") << true;
+}
+
+// The X server has given the main window the keyboard, but Qt names no
+// window active: it missed the window system's word (a window manager's
+// focus going back as a dialog closes, read in the wrong order on a busy
+// machine). The clerk's letters reach the field all the same; his F12 did
+// nothing, as a shortcut counts only in the active window. The key itself
+// shows that the window has the keyboard: F12 acts, once, after the letter
+// before it, and the window is active.
+void TestTzFensterBezugXTasten::kuerzelOhneWortDesFenstersystems()
+{
+    QFETCH(bool, ausgelastet);
+    FensterMitBox f;
+    int ausgeloest = 0;
+    QString textBeiF12;
+    connect(f.f12, &QShortcut::activated, this, [&]() {
+        ++ausgeloest;
+        textBeiF12 = f.eingabe->text();
+    });
+    QVERIFY(f.zeige());
+    f.box.close();
+    XTASTEN_TRY_COMPARE(QApplication::activeWindow(), &f.haupt, 10000);
+    XTastatur::gibTastatur(f.haupt.winId());
+    f.eingabe->setFocus();
+    // Qt hears that no window of the program has the keyboard; the X
+    // server keeps giving it to the main window.
+    WidgetEingabe::vergissAktivesFenster();
+    XTASTEN_TRY_VERIFY(QApplication::activeWindow() == nullptr, 10000);
+    XTastatur tastatur;
+    RechnerLast last(ausgelastet);
+    tastatur.druecke({{QStringLiteral("a"), true, 0},
+                      {QStringLiteral("a"), false, 30},
+                      {QStringLiteral("F12"), true, 40},
+                      {QStringLiteral("F12"), false, 30}});
+    QVERIFY(tastatur.warteBisAngekommen());
+    XTASTEN_TRY_COMPARE(ausgeloest, 1, 10000);
+    QCOMPARE(textBeiF12, QStringLiteral("a"));
+    XTASTEN_TRY_COMPARE(QApplication::activeWindow(), &f.haupt, 10000);
+    tastatur.tippe(QStringLiteral("b"), 40);
+    QVERIFY(tastatur.warteBisAngekommen());
+    XTASTEN_TRY_COMPARE(f.eingabe->text(), QStringLiteral("ab"), 10000);
+    QCOMPARE(ausgeloest, 1);
 }
 
 QTEST_MAIN(TestTzFensterBezugXTasten)
