@@ -267,7 +267,7 @@ private:
     {
         if (!taste->spontaneous() || !objekt->isWidgetType())
             return false;
-        const QWidget *fenster = static_cast<QWidget *>(objekt)->window();
+        QWidget *fenster = static_cast<QWidget *>(objekt)->window();
         if (!m_tasten.isEmpty() && (!m_tastenZiel || !m_tastenZiel->isVisible()))
             verwirfTasten();
         if (m_tasten.isEmpty()) {
@@ -275,7 +275,7 @@ private:
             if (taste->type() != QEvent::KeyPress)
                 return false;
             if (isOhneWort(fenster, *taste)) {
-                m_tastenZiel = const_cast<QWidget *>(fenster);
+                m_tastenZiel = fenster;
             } else {
                 if (!m_unterwegs || !m_unterwegs->isVisible())
                     return false;
