@@ -304,3 +304,67 @@ QString nativ(const QDir &verzeichnis);
 bool liegtIn(const QString &pfad, const QString &anderer);
 
 } // namespace SetupVerzeichnisse
+
+// What the assistant leaves, moves and removes, as a whole:
+//
+// The assistant has small stand-ins for the Windows services it drives
+// (`setup/setupplattform.h`, `setup/setupdienst.h`): uninstall entries and
+// services are INI files beside the machine-wide settings
+// (`Vellgrund/Uninstall.ini`, `Vellgrund/Dienste.ini`), an administrator is
+// root, programs go to "ProgramFiles" or else `/opt`. It removes only
+// folders it marked as its own (the uninstaller only the installation it
+// was started from, of its copies below `$TMPDIR/Vellgrund` only those
+// marked `.kordo-setup-kopie` that nothing runs from, and beside a product
+// folder only the new files or the previous installation of a run that is
+// gone, marked `.kordo-setup-daneben` before their first file or move; a
+// folder named like those, `.PelmoraKordo.alt-<pid>-<n>`, without the mark
+// is the user's, kept and named on the last page), keeps foreign files
+// unless the user agrees (installing beside them, "Daneben installieren", or
+// deleting them after a scrolling list of every entry that goes, each of
+// which the log then names), walks product folders by the bytes of the names
+// (a Latin-1 name is kept and moved like any other, and shown as `\xNN`; a
+// backslash in a name as `\\`, so that no two names read alike),
+// starts outside programs by full path with argument lists, and sends its
+// confirmation mail over SMTP with libcurl (settings under "EMail/").
+// A database it replaces waits beside the new one (`.PostgreSQL.bisher-…`)
+// until the new one is complete (the marker `setup-cluster.marker` says so
+// only after the Kesvan database is in it). Each folder set beside carries
+// `setup-beiseite.marker`, written by the run before the folder moves: for
+// which database folder, what it holds, whether it is whole or being
+// deleted, and which run set it there (the new cluster's marker names that
+// run too); folders are known by it, never by their names. At each start
+// the assistant finishes a deletion that was cut off (the user confirmed it),
+// and puts back a whole database only when the run that set it aside left
+// an unfinished one in its place whose server has stopped (one that does not
+// stop keeps both folders where they are, and the user is told; so does a
+// run that fails and cannot stop its new server, and a new database whose
+// server does not stop is not deleted); what it cannot place stays, named in a
+// box, the log and the last page. A run (install or uninstall) that stops
+// the registered database server while it runs notes that first in the
+// assistant's machine-wide settings ("PostgreSQLGestoppt"), and takes the
+// note back when its database work is over; a start after a run cut off
+// in between (the uninstaller's too, and one the user cancels) starts that
+// server again and says so, when the same program is still registered and
+// its folder holds no unfinished database of that run; otherwise it says
+// which server stays stopped, why, where its data are and what to do
+// (without administrator rights the note waits for a run with them). A
+// database put back is started only when the note of the folder set aside
+// says the cut-off run stopped its server, or says nothing of it (a note
+// an earlier version wrote); the put-back is noted too until the user has
+// read of it, so a start cut off right after it is told by the next one. The
+// service's record (`Laeuft=` in `Dienste.ini`) follows the real server:
+// each look at it, and each start of the assistant, mends it.
+// Before it asks anything about a product folder (and before the
+// uninstaller removes anything), the assistant puts back what a killed run
+// had moved into its folder beside it: the user's files, a renamed one
+// under its own name, the product folder made again for them; the question
+// and the last page say so, and "Löschen und installieren" deletes exactly
+// what the question listed. The record of an installation
+// (`Installation.lst`) names the folder it was made for (`/ort …`) and each
+// file of the user's it renamed (`/umbenannt …`, noted before the rename);
+// the uninstaller gives renamed files their names back. The uninstaller
+// removes without asking only an installation that an uninstall entry or
+// the stored folder names; from another folder (a copy, a backup) it says
+// so on its welcome page and asks first, and a folder that neither those
+// nor the record names is not deleted. The trial's `uninstall` runs the
+// uninstallers of installations only and names a copy as left alone.

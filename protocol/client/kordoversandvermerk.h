@@ -581,3 +581,62 @@ private:
     QStringList m_uebernommenBestellt;
     bool m_uebernehmerGemeldet = false;
 };
+
+// What the records are to the user, as a whole:
+//
+// An order, credit note, complaint, remark with pictures or a document's
+// move to another customer is recorded in the settings (group
+// "Versandvermerk") before it goes out, and goes out once: the connection
+// never repeats a request that changes something on the server. One whose
+// outcome stayed unknown (its answer lost, the wait stopped, a time-out,
+// the client killed) is named at the next log-in of the customer it went
+// for, with what the server made of it, and is sent again only on the
+// user's word, after a look on the server. The record keeps what the clerk
+// entered for it (of an order the order dialog's order number, orderer,
+// remark, commission, delivery charge, tour departure, desired date and
+// addresses, which the dialog opens with when the lines go again; of a
+// credit note its header fields, which the look compares with the clerk's
+// entries then, as it does a complaint's with the one that arrived). Which order a send made is
+// decided in one place (`KordoVersandVermerk::gleicheAb`), never by a
+// clock: each send reads the customer's "Wartezustand" as it begins
+// (what was there is never its order; a send that could not read it knows
+// that it does not know), and the documents the client knows to be its own
+// (answers that came back, orders a record took, documents moved to the
+// customer by "Kunde wechseln…") are kept per profile and customer in the
+// group "EigeneBelege" and never taken by a record (a profile renamed in
+// "Verbindungen" takes them with it, as it takes its stored baskets, the
+// crash copy and its send records). A record takes an order only
+// when it alone fits and no other open record could have made it;
+// otherwise the clerk is shown the orders and says which, if any (until
+// then the lines stay). A send of the same articles from another basket or
+// an earlier run is named before the lines go again. Lines taken over with
+// their basket for another customer and ordered there are named to both
+// customers with the order each made, should the send's own order arrive
+// as well: the other customer's log-in looks for it with the send's
+// customer, and one the send's customer found first is kept for the other
+// in the group "Versandhinweis" (per profile and customer, gone once
+// shown). A send found on no
+// order keeps its record until its lines are in a basket again (the
+// log-in names the basket, or offers "Positionen in einen Warenkorb
+// übernehmen" and asks at every log-in until taken). Lines
+// whose send is of unknown outcome are thrown away (a basket closed, the
+// baskets discarded) only after the question has said so; a record the
+// user was not told about there waits for the next log-in. "Nein" to the
+// stored baskets of a killed client or of an unknown send says that they
+// stay stored for the next log-in.
+// A record is settled by its outcome alone. A record that takes an order
+// keeps it and names it at every later look; the order joins "EigeneBelege"
+// only as the record goes. A resend ("Trotzdem senden") ends only the
+// earlier sends whose order is known; a send of unknown outcome stays,
+// bound to no basket once its lines are ordered again, knows the orders
+// made since, and its late order is named at the next look and at the
+// log-in as a second order of the same lines; until one comes the log-in
+// asks "Weiter nachsehen" or "Nicht mehr nachsehen". The question before a
+// resend says that the earlier request may still arrive, and every text
+// about earlier sends names the orders each may have made, by number and
+// lines, and a quantity changed since as changed. The same holds for
+// credit notes, complaints and remarks: a look that finds nothing asks
+// before sending again, and the earlier record learns what the later send
+// was recorded as. Records written by an earlier version (without the keys
+// "fruehereangaben", "erneutbestellt", "genommentext", "spaetergleiche")
+// are read as before.
