@@ -507,28 +507,30 @@ QString macheNeuesVerzeichnis(const QDir &eltern, const QString &vorsilbe)
 #endif
 }
 
+QStringList getTempDirKandidaten()
+{
+    const QDir temp = QDir::temp();
+    const QString name = QStringLiteral("Vellgrund");
+#ifdef Q_OS_UNIX
+    return {temp.absoluteFilePath(name), temp.absoluteFilePath(name + QLatin1Char('-') + QString::number(::geteuid()))};
+#else
+    return {temp.absoluteFilePath(name)};
+#endif
+}
+
 QDir getTempDir()
 {
     // The folder lies where every account may write: a name another
     // account took first (its folder, or a link to one) is passed by for
-    // one of this account's own, and when that is taken too, a new folder
-    // serves this process alone.
-    const QDir temp = QDir::temp();
-    const QString name = QStringLiteral("Vellgrund");
-#ifdef Q_OS_UNIX
-    const QStringList namen{name, name + QLatin1Char('-') + QString::number(::geteuid())};
-#else
-    const QStringList namen{name};
-#endif
-    for (const QString &kandidat : namen) {
-        if (machePrivatesVerzeichnis(temp.absoluteFilePath(kandidat)))
-            return QDir(temp.absoluteFilePath(kandidat));
+    // this account's own name.
+    const QStringList kandidaten = getTempDirKandidaten();
+    for (const QString &kandidat : kandidaten) {
+        if (machePrivatesVerzeichnis(kandidat))
+            return QDir(kandidat);
     }
-    static const QString eigenes = macheNeuesVerzeichnis(temp, name + QLatin1Char('-'));
-    if (!eigenes.isEmpty() && machePrivatesVerzeichnis(eigenes))
-        return QDir(eigenes);
-    // Nothing of its own: callers check the folder before they use it.
-    return QDir(temp.absoluteFilePath(name));
+    // Nothing of its own: callers check the folder before they use it, and
+    // fail with their own words.
+    return QDir(kandidaten.first());
 }
 
 QDir getRoamingDir()

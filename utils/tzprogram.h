@@ -107,7 +107,13 @@ bool machePrivatesVerzeichnis(const QString &pfad);
 // A new folder below eltern that nobody had before (its name vorsilbe and
 // six random characters), private to this user; empty when none was made.
 QString macheNeuesVerzeichnis(const QDir &eltern, const QString &vorsilbe);
-// The programs' temporary folder, this user's alone (see machePrivatesVerzeichnis).
+// The names the programs' temporary folder may have, first choice first:
+// "Vellgrund" in the system's temporary folder, then one with this
+// account's number for when another account took the first.
+QStringList getTempDirKandidaten();
+// The programs' temporary folder, this user's alone (see
+// machePrivatesVerzeichnis): the first of getTempDirKandidaten that is, or
+// the first name when none is (a folder callers then find unusable).
 QDir getTempDir();
 QDir getRoamingDir();
 QDir getAppDataDir();
