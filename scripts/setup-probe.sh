@@ -142,28 +142,42 @@ for installation in "\${gefunden[@]}"; do
     done < <(comm -13 <(printf '%s\\n' "\$vorher") <(kopien))
 done
 
+# The database servers the assistant made in the trial that run, as the
+# pid files of their data folders: a running one has its postmaster.pid
+# naming a live process, and the assistant's note in its database folder
+# names this very data folder. A copy the user made (whose note names the
+# folder it was copied from) or a stale pid file is left alone.
+laufende_server() {
+    local pid daten ordner vermerk serverpid
+    while IFS= read -r -d '' pid; do
+        daten="\$(dirname "\$pid")"
+        ordner="\$(dirname "\$daten")"
+        [ -x "\$ordner/bin/pg_ctl" ] || continue
+        vermerk=""
+        IFS= read -r vermerk < "\$ordner/setup-cluster.marker" 2>/dev/null || true
+        case "\$vermerk" in data=?*) ;; *) continue ;; esac
+        [ "\$(realpath -m -- "\${vermerk#data=}")" = "\$(realpath -m -- "\$daten")" ] || continue
+        serverpid=""
+        read -r serverpid < "\$pid" 2>/dev/null || true
+        case "\$serverpid" in ''|*[!0-9]*) continue ;; esac
+        laeuft "\$serverpid" || continue
+        printf '%s\\0' "\$daten"
+    done < <(find "\$probe" -path "\$probe/Paket" -prune -o -name postmaster.pid -type f -print0 2>/dev/null)
+}
+
 mapfile -d '' geblieben < <(installierte 2>/dev/null)
+mapfile -d '' server < <(laufende_server)
 if [ "\${#geblieben[@]}" != 0 ]; then
-    echo "The client is still installed in \${geblieben[*]}: the trial's database server runs on." >&2
+    # A server is named only where the trial has one that runs.
+    if [ "\${#server[@]}" != 0 ]; then
+        echo "The client is still installed in \${geblieben[*]}: the trial's database server runs on." >&2
+    else
+        echo "The client is still installed in \${geblieben[*]}." >&2
+    fi
     exit "\$status"
 fi
-# The database servers the assistant made in the trial: a running one has
-# its postmaster.pid naming a live process, and the assistant's note in its
-# database folder names this very data folder. A copy the user made (whose
-# note names the folder it was copied from) or a stale pid file is left alone.
-while IFS= read -r -d '' pid; do
-    daten="\$(dirname "\$pid")"
-    ordner="\$(dirname "\$daten")"
-    pgctl="\$ordner/bin/pg_ctl"
-    [ -x "\$pgctl" ] || continue
-    vermerk=""
-    IFS= read -r vermerk < "\$ordner/setup-cluster.marker" 2>/dev/null || true
-    case "\$vermerk" in data=?*) ;; *) continue ;; esac
-    [ "\$(realpath -m -- "\${vermerk#data=}")" = "\$(realpath -m -- "\$daten")" ] || continue
-    serverpid=""
-    read -r serverpid < "\$pid" 2>/dev/null || true
-    case "\$serverpid" in ''|*[!0-9]*) continue ;; esac
-    laeuft "\$serverpid" || continue
+for daten in "\${server[@]}"; do
+    pgctl="\$(dirname "\$daten")/bin/pg_ctl"
     echo "Stopping the trial's database server (\$daten)." >&2
     if [ "\$(id -u)" = 0 ] && [ "\$(stat -c %u "\$daten")" != 0 ]; then
         runuser -u "\$(stat -c %U "\$daten")" -- "\$pgctl" stop -D "\$daten" -m fast -w || { status=1; continue; }
@@ -171,7 +185,7 @@ while IFS= read -r -d '' pid; do
         "\$pgctl" stop -D "\$daten" -m fast -w || { status=1; continue; }
     fi
     dienst_gestoppt "\$pgctl"
-done < <(find "\$probe" -path "\$probe/Paket" -prune -o -name postmaster.pid -type f -print0 2>/dev/null)
+done
 exit "\$status"
 SKRIPT
     chmod 755 "$probe/uninstall"

@@ -129,6 +129,15 @@ Setup::Setup(bool complete_, QWidget *parent)
     connect(this, &QWizard::currentIdChanged, this, &Setup::slotCurrentChanged);
     setupExeName = getExeName(QStringLiteral("setup"));
     uninstallExeName = getExeName(QStringLiteral("uninstall"));
+    // The log is where every box sends the user: one that cannot be written
+    // (a read-only or full disk) is said at once.
+    Tz::logInfo(QStringLiteral("Setup gestartet"), QDir::toNativeSeparators(getProgramPath()));
+    const QString logFehler = TzLogFile::instance()->getSchreibFehler();
+    if (!logFehler.isEmpty())
+        InfoBox::showWarnung(tr("Das Setup kann sein Protokoll %1 nicht schreiben: %2. Es arbeitet ohne Protokoll "
+                                "weiter; was es tut, sagen nur seine Fenster. Ist der Datenträger schreibgeschützt oder "
+                                "voll, schaffen Sie Abhilfe und starten Sie das Setup danach erneut.")
+                                 .arg(QDir::toNativeSeparators(TzLogFile::instance()->getDateiPfad()), logFehler));
 
     const QString programPath = getProgramPath();
     if (programPath.endsWith(setupExeName))
@@ -379,18 +388,22 @@ void Setup::restartFromTempDir()
 {
     // What earlier uninstallers made for copies that were killed goes first.
     SetupLauf::raeumeAlteKopienAuf();
+    // The copy runs from a folder made new for it inside this account's own
+    // temporary folder: nothing another account made or can change.
     const QDir tempDir = Tz::getTempDir();
-    const QString uuid = Tz::createUuid(false);
-    if (!QDir(tempDir).mkdir(uuid)) {
+    const QString neu = Tz::machePrivatesVerzeichnis(tempDir.absolutePath())
+        ? Tz::macheNeuesVerzeichnis(tempDir, QStringLiteral("kopie-"))
+        : QString();
+    if (neu.isEmpty()) {
         zeigeStartFehler(tr("Der Uninstaller konnte kein Unterverzeichnis in %1 anlegen.").arg(tempDir.absolutePath()));
         endProcess(ExitUninstallerMove);
     }
-    const QDir uuidDir(tempDir.absoluteFilePath(uuid));
+    const QDir uuidDir(neu);
     // The mark says that the folder is an uninstaller's copy, made by this
-    // process: the copy removes it when it ends, the next uninstaller when
-    // the copy was killed.
+    // run: the copy removes it when it ends, the next uninstaller once this
+    // run's lock is gone (the copy was killed).
     QFile marke(uuidDir.absoluteFilePath(SetupLauf::getKopieMarke()));
-    if (!marke.open(QIODevice::WriteOnly) || marke.write(QByteArray::number(QCoreApplication::applicationPid()) + '\n') < 0
+    if (!marke.open(QIODevice::WriteOnly) || marke.write(SetupLauf::getLaufKennung().toUtf8() + '\n') < 0
         || !marke.flush())
         Tz::logWarning(QStringLiteral("Die Kopie des Uninstallers konnte nicht markiert werden"), marke.fileName(),
                        marke.errorString());
@@ -453,11 +466,14 @@ void Setup::askAdministrator()
     if (!(hasKesvan || hasPostgreSQL) || SetupPlattform::instance()->isAdministrator())
         return;
     const QString text = tr("Sie sind als Benutzer %1 am System angemeldet und besitzen keine Administratorrechte. "
-                            "Die Installation der Datenbank und der Dienste (u.a. Pelmora) können daher nicht korrekt "
-                            "durchgeführt werden. Soll trotzdem fortgefahren werden?")
+                            "Die Installation der Datenbank und der Dienste kann daher nicht korrekt durchgeführt "
+                            "werden. Soll trotzdem fortgefahren werden?")
                              .arg(SetupPlattform::getUserName(false, false));
-    // Said and answered in the log as well.
-    if (zeigeWarnung(text, tr("&Ja, fortfahren"), tr("&Nein"), QString(), 1, 1) != 0) {
+    // A routine question, asked and answered in the log as well; Enter goes
+    // on, Escape ends the setup.
+    const QStringList knoepfe{tr("&Ja, fortfahren"), tr("&Nein")};
+    Tz::logInfo(QStringLiteral("Frage"), text);
+    if (protokolliereAntwort(InfoBox::showWarnung(text, knoepfe.at(0), knoepfe.at(1), QString(), 0, 1), knoepfe) != 0) {
         Tz::logInfo(QStringLiteral("Das Setup wurde beendet"),
                     QStringLiteral("ohne Administratorrechte; für die Datenbank und die Dienste starten Sie es mit "
                                    "Administratorrechten"));
@@ -490,6 +506,10 @@ int Setup::nextId() const
     case PostgreSQLEulaPageId: {
         if (!isChosen(postgreSQLEulaPage))
             return clientTail;
+        // An account that cannot install the database reads so on its folder
+        // page: no notice for a database that will not be made.
+        if (!SetupPlattform::instance()->isAdministrator())
+            return PostgreSQLDirectoryPageId;
         if (!virusNoticeConfirmed) {
             DlgCodeEingabe dialog(QStringLiteral("JA"), getVirenscannerHinweis(), Qt::CaseSensitive, 0, nullptr);
             dialog.setOkButtonText(tr("&Installieren"));
@@ -632,8 +652,11 @@ void Setup::slotStartSilentSetup()
 QString Setup::getProtokollHinweis()
 {
     Tz::initLog();
-    return tr("Das Protokoll dieses Laufs liegt in %1.")
-        .arg(QDir::toNativeSeparators(TzLogFile::instance()->getDateiPfad()));
+    const QString pfad = QDir::toNativeSeparators(TzLogFile::instance()->getDateiPfad());
+    const QString fehler = TzLogFile::instance()->getSchreibFehler();
+    if (!fehler.isEmpty())
+        return tr("Das Protokoll dieses Laufs konnte nicht geschrieben werden (%1: %2).").arg(pfad, fehler);
+    return tr("Das Protokoll dieses Laufs liegt in %1.").arg(pfad);
 }
 
 QString Setup::mitProtokollHinweis(const QString &text)

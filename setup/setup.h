@@ -524,9 +524,10 @@ private:
     // Whether no client runs from the product folder any more: while one
     // runs, the user is asked to end it and try again, or to give up (false).
     bool isClientBeendet(const ProductBlock &block, const QDir &ordner);
-    // Tells the user what it means that the settings for all users (the
-    // remembered folders, the uninstall entries) could not be written.
-    void meldeNichtGespeicherteEinstellungen(const InstallResult &result);
+    // What it means that the settings for all users (the remembered
+    // folders, the uninstall entries) could not be written, and why; empty
+    // when they were.
+    QString getNichtGespeicherteEinstellungen(const InstallResult &result) const;
     // Old files that stayed beside a completed update or removal, where they lie and why.
     // Warns of what earlier runs left beside a folder and could not be
     // deleted; the user's folders among them (named like the assistant's

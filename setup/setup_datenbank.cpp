@@ -8,6 +8,7 @@
 #include "setup/setupdateinamen.h"
 #include "setup/setupverzeichnisse.h"
 #include "setup/widwizdirectory.h"
+#include "setup/widwizfortschritt.h"
 #include "setup/widwizinstall.h"
 #include "utils/tzlog.h"
 #include "utils/tzsettings.h"
@@ -67,7 +68,6 @@ struct DatenbankBeiseite {
     QString stand;
     QString inhalt;
     QString lauf;
-    qint64 pid = 0;
     // The run stopped the database's server, which ran, before it set the
     // database aside (as its note "PostgreSQLGestoppt" said): only then does
     // the database put back run again; one stopped before stays stopped.
@@ -103,7 +103,6 @@ DatenbankBeiseite leseBeiseite(const QString &pfad, const QString &datenOrdner)
     // A folder set aside by an earlier version of the assistant says nothing
     // of its server: its database runs again when put back, as it did then.
     beiseite.serverLief = werte.value(QStringLiteral("server")) != QLatin1String("gestoppt");
-    beiseite.pid = SetupLauf::getLaufProzess(beiseite.lauf);
     return beiseite;
 }
 
@@ -144,8 +143,9 @@ bool loescheBeiseite(const QString &pfad, QString *nichtGeloescht)
 // assistant left): those are named, never touched. Left out are folders of a
 // run that still works, folders another database's runs set aside (their
 // file names another data folder), and the database registered as the
-// service.
-QList<DatenbankBeiseite> findeBeiseite(const QDir &ziel)
+// service. With auchLaufende the folders of runs that still work are
+// among them too (to be named, never touched).
+QList<DatenbankBeiseite> findeBeiseite(const QDir &ziel, bool auchLaufende = false)
 {
     QList<DatenbankBeiseite> liste;
     QDir eltern(QDir::cleanPath(ziel.absolutePath()));
@@ -186,7 +186,7 @@ QList<DatenbankBeiseite> findeBeiseite(const QDir &ziel)
             liste << beiseite;
             continue;
         }
-        if (SetupLauf::isAndererLaufAktiv(beiseite.pid))
+        if (!auchLaufende && SetupLauf::isAndererLaufAktiv(beiseite.lauf))
             continue;
         liste << beiseite;
     }
@@ -383,6 +383,10 @@ void Setup::installPostgreSQL(InstallResult &result)
                                 .arg(nativ(ziel)));
                 ersetzen = false;
                 erhalten = true;
+            } else if (!server.isEigenerCluster()) {
+                // An empty folder holds nothing to lose: no question, and
+                // nothing is called deleted.
+                Tz::logInfo(QStringLiteral("Das Verzeichnis für die Datenbank ist leer"), nativ(ziel));
             } else {
                 ersetzen = confirmPostgreSQL(QStringLiteral(
                     "Das angegebene Verzeichnis für PostgreSQL existiert bereits. Alle darin befindlichen Daten werden beim "
@@ -564,13 +568,25 @@ bool Setup::bieteHalbeDatenbankAn(const QDir &ziel, bool &geleert)
 {
     geleert = false;
     int antwort = 0;
+    // A database set aside beside the folder (the user's, while a run that
+    // still works replaces it) is named with the question, which then keeps
+    // everything unless the user chooses otherwise.
+    QStringList beiseite;
+    for (const DatenbankBeiseite &ordner : findeBeiseite(ziel, true))
+        beiseite << QDir::toNativeSeparators(ordner.pfad);
+    QString text = tr("Im Ordner %1 liegt eine unvollständige PostgreSQL-Datenbank: Ein früherer Lauf des Setups hat "
+                      "sie angelegt und wurde abgebrochen, bevor sie eingerichtet war. Sie enthält keine Daten. Soll "
+                      "das Setup sie entfernen und die Datenbank dort neu einrichten?")
+                       .arg(nativ(ziel));
+    if (!beiseite.isEmpty())
+        text += QStringLiteral("\n\n")
+            + tr("Neben diesem Ordner liegt, was ein Lauf des Setups beiseitegelegt hat; es bleibt unverändert und "
+                 "kann eine Datenbank mit Ihren Daten sein:")
+            + WidWizFortschritt::getListe(beiseite);
+    const int vorgabe = beiseite.isEmpty() ? 0 : 2;
     for (;;) {
-        antwort = zeigeWarnung(
-            tr("Im Ordner %1 liegt eine unvollständige PostgreSQL-Datenbank: Ein früherer Lauf des Setups hat sie "
-               "angelegt und wurde abgebrochen, bevor sie eingerichtet war. Sie enthält keine Daten. Soll das Setup "
-               "sie entfernen und die Datenbank dort neu einrichten?")
-                .arg(nativ(ziel)),
-            tr("&Entfernen und neu einrichten"), tr("Anderes &Verzeichnis …"), tr("&Behalten"), 0, 2);
+        antwort = zeigeWarnung(text, tr("&Entfernen und neu einrichten"), tr("Anderes &Verzeichnis …"), tr("&Behalten"),
+                               vorgabe, 2);
         if (antwort != 1)
             break;
         if (waehleAnderenOrdner(postgreSQLDirectoryPage))
@@ -652,7 +668,7 @@ const QString zurueckLauf = QStringLiteral("PostgreSQLZurueckgelegt/Lauf");
 
 bool isLaufVorbei(const QString &lauf)
 {
-    return !SetupLauf::isAndererLaufAktiv(SetupLauf::getLaufProzess(lauf));
+    return !SetupLauf::isAndererLaufAktiv(lauf);
 }
 
 void vergissZurueckgelegt(TzSettings &einstellungen)

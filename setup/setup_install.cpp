@@ -29,6 +29,8 @@
 #include <QSettings>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 // The services of Kesvan in the order in which they are stopped and started.
@@ -50,6 +52,15 @@ QList<KesvanDienst> getKesvanDienste()
 }
 
 using SetupVerzeichnisse::nativ;
+
+// How the last page begins to say that files a cut-off run had moved out
+// of the folder were put back.
+QString getZurueckgelegtAnfang(const QDir &ziel)
+{
+    return QCoreApplication::translate("Setup", "Ein abgebrochener Lauf des Setups hatte Dateien aus %1 in einen Ordner "
+                                                "daneben verschoben;")
+        .arg(nativ(ziel));
+}
 
 } // namespace
 
@@ -312,14 +323,11 @@ void Setup::install()
         QString fehler;
         if (configureDatabase(fehler)) {
             schliesseDatenbankErsatzAb(result);
-        } else if (!result.datenbankBeiseite.isEmpty()) {
-            // A database without the Kesvan database does not replace the one that had it.
+        } else {
+            // A database without the Kesvan database does not replace the one
+            // that had it, nor does a server run on it: what this run made goes.
             SetupPostgreSQL server(postgreSQLDirectoryPage->getDirectory().absolutePath());
             verwerfeNeueDatenbank(result, server, fehler);
-        } else {
-            zeigeFehler(fehler);
-            result.datenbank = false;
-            result.fehlgeschlagen << QStringLiteral("PostgreSQL");
         }
     }
     // The database work is over: the registered server runs, or the user was told why not.
@@ -348,12 +356,22 @@ void Setup::install()
     if (postgreSQLDirectoryPage)
         ordner << postgreSQLDirectoryPage->getDirectory().absolutePath();
     // A program the user asked to start after the installation is started
-    // only after a run without failure: the page says when it was not.
-    const QString nichtGestartet = gelungen ? QString() : getNichtGestartet(result);
+    // only after a run without failure (a folder kept at the user's word or
+    // a product the account cannot install is none): the page says when it
+    // was not.
+    const bool ohneFehler = result.fehlgeschlagen.isEmpty();
+    const QString nichtGestartet = ohneFehler ? QString() : getNichtGestartet(result);
     if (!nichtGestartet.isEmpty())
         Tz::logInfo(QStringLiteral("Nicht gestartet"), nichtGestartet);
+    // Settings for all users that could not be written are said on the page
+    // itself, with their reason.
+    syncSettings();
+    const QString einstellungen = getNichtGespeicherteEinstellungen(result);
+    if (!einstellungen.isEmpty())
+        Tz::logWarning(QStringLiteral("Einstellungen nicht gespeichert"), einstellungen);
     const QStringList nachsatz = (nichtGestartet.isEmpty() ? QStringList() : QStringList{nichtGestartet})
-        + result.eigeneDateien + result.daneben + result.abgelehnt + getDatenbankNachsatz(ordner);
+        + result.eigeneDateien + result.daneben + result.abgelehnt + getDatenbankNachsatz(ordner)
+        + (einstellungen.isEmpty() ? QStringList() : QStringList{einstellungen});
     installPage->setNachsatz(nachsatz.join(QStringLiteral("\n\n")));
     if (gelungen) {
         // Every product that was installed, and a start symbol only where
@@ -379,19 +397,16 @@ void Setup::install()
         installPage->showFinishText(result.getInstalliert(), result.fehlgeschlagen, result.erhalten, result.behalten,
                                     result.umbenannt, result.ausgelassenGrund);
     }
-    // A program is started only after a run without failure; the page stays
-    // readable until the user closes the wizard or the delay has passed.
-    if (gelungen)
+    // The page stays readable until the user closes the wizard or the delay has passed.
+    if (ohneFehler)
         startInstalledProgram(result);
-    syncSettings();
-    meldeNichtGespeicherteEinstellungen(result);
     // A page that names the user's renamed or deleted files, a database kept
     // beside or a server left stopped is the only place that says so: it
     // stays until the user closes it.
     finishRun(gelungen && result.umbenannt.isEmpty() && nachsatz.isEmpty());
 }
 
-void Setup::meldeNichtGespeicherteEinstellungen(const InstallResult &result)
+QString Setup::getNichtGespeicherteEinstellungen(const InstallResult &result) const
 {
     QStringList produkte;
     for (const auto &[installiert, block] : {std::pair<bool, const ProductBlock *>{result.kordo, &ProductBlock::pelmoraKordo()},
@@ -403,11 +418,16 @@ void Setup::meldeNichtGespeicherteEinstellungen(const InstallResult &result)
     const bool einstellungen = setupSettings->status() == QSettings::NoError;
     const bool eintraege = !uninstallRegistry || uninstallRegistry->status() == QSettings::NoError;
     if (produkte.isEmpty() || (einstellungen && eintraege))
-        return;
+        return QString();
     const QString ordner = QFileInfo(einstellungen ? uninstallRegistry->fileName() : setupSettings->fileName()).absolutePath();
     // The settings say only that they could not be written; the folder tells why.
     QString grund;
-    switch (SetupVerzeichnisse::getSchreibGrund(ordner)) {
+    SetupVerzeichnisse::KopierFehler::Art art = SetupVerzeichnisse::getSchreibGrund(ordner);
+    // A folder that is missing or that the account may not even look into
+    // tells nothing of itself: an account without administrator rights is why.
+    if (art != SetupVerzeichnisse::KopierFehler::Platz && !SetupPlattform::instance()->isAdministrator())
+        art = SetupVerzeichnisse::KopierFehler::Rechte;
+    switch (art) {
     case SetupVerzeichnisse::KopierFehler::Rechte:
         grund = tr("Die Einstellungen für alle Benutzer dieses Computers in %1 konnten wegen fehlender Schreibrechte "
                    "nicht gespeichert werden.");
@@ -420,12 +440,12 @@ void Setup::meldeNichtGespeicherteEinstellungen(const InstallResult &result)
         grund = tr("Die Einstellungen für alle Benutzer dieses Computers in %1 konnten nicht gespeichert werden.");
         break;
     }
-    zeigeWarnung(grund.arg(QDir::toNativeSeparators(ordner)) + QLatin1Char(' ')
-                 + tr("Das bedeutet: %1 erscheint nicht in der Liste der installierten Programme, und das nächste Setup "
-                      "schlägt das gewählte Verzeichnis nicht von selbst vor. Die Installation selbst ist vollständig "
-                      "und kann verwendet werden; entfernen lässt sie sich mit dem Programm „%2“ in ihrem Ordner "
-                      "„bin“.")
-                       .arg(produkte.join(QStringLiteral(", ")), uninstallExeName));
+    return grund.arg(QDir::toNativeSeparators(ordner)) + QLatin1Char(' ')
+        + tr("Das bedeutet: %1 erscheint nicht in der Liste der installierten Programme, und das nächste Setup "
+             "schlägt das gewählte Verzeichnis nicht von selbst vor. Die Installation selbst ist vollständig "
+             "und kann verwendet werden; entfernen lässt sie sich mit dem Programm „%2“ in ihrem Ordner "
+             "„bin“.")
+              .arg(produkte.join(QStringLiteral(", ")), uninstallExeName);
 }
 
 void Setup::installKesvan(InstallResult &result)
@@ -658,11 +678,23 @@ bool Setup::ersetzeVerzeichnis(const QString &produkt, const QString &anzeigeNam
     const bool ok = SetupVerzeichnisse::ersetzeVerzeichnis(
         quelle, ziel, fehler, installPage, [this](const std::function<void()> &arbeit) { imHintergrund(arbeit); },
         fremde, zuLoeschen);
-    if (ok && fremdeDateien && fremde == SetupVerzeichnisse::Fremde::Loeschen)
-        eigeneDateien << tr("In %1 wurde auf Ihren Wunsch gelöscht, was dort lag:").arg(nativ(ziel))
+    if (ok && fremdeDateien && fremde == SetupVerzeichnisse::Fremde::Loeschen) {
+        // Files put back at the start and then deleted with the rest are
+        // named once, as deleted: the page does not also call them back in place.
+        const QString anfang = getZurueckgelegtAnfang(ziel);
+        const bool warenZurueckgelegt = std::any_of(eigeneDateien.cbegin(), eigeneDateien.cend(),
+                                                    [&anfang](const QString &satz) { return satz.startsWith(anfang); });
+        eigeneDateien.erase(std::remove_if(eigeneDateien.begin(), eigeneDateien.end(),
+                                           [&anfang](const QString &satz) { return satz.startsWith(anfang); }),
+                            eigeneDateien.end());
+        eigeneDateien << (warenZurueckgelegt ? tr("In %1 wurde auf Ihren Wunsch gelöscht, was dort lag, auch die "
+                                                  "Dateien, die ein abgebrochener Lauf des Setups daneben verschoben "
+                                                  "hatte:")
+                                               : tr("In %1 wurde auf Ihren Wunsch gelöscht, was dort lag:"))
+                                 .arg(nativ(ziel))
                 + WidWizFortschritt::getListe(getKurzliste(fremdeNamen)) + QLatin1Char('\n')
                 + tr("Jeder gelöschte Eintrag steht einzeln im Protokoll.") + QLatin1Char(' ') + getProtokollHinweis();
-    else if (ok && fremdeDateien)
+    } else if (ok && fremdeDateien)
         eigeneDateien << tr("%1 wurde in %2 neben Ihren Dateien installiert, die dort schon lagen; sie sind erhalten:")
                                  .arg(anzeigeName, nativ(ziel))
                 + WidWizFortschritt::getListe(getKurzliste(fremdeNamen));
@@ -861,10 +893,8 @@ QList<SetupVerzeichnisse::Rest> Setup::legeZurueck(const QDir &ziel, QStringList
     imHintergrund([&] { reste = SetupVerzeichnisse::raeumeResteAuf(ziel, &zurueckgelegt); });
     if (zurueckgelegt.isEmpty())
         return reste;
-    const QString satz =
-        tr("Ein abgebrochener Lauf des Setups hatte Dateien aus %1 in einen Ordner daneben verschoben; das Setup hat "
-           "sie an ihren Platz in %1 zurückgelegt:")
-            .arg(nativ(ziel))
+    const QString satz = getZurueckgelegtAnfang(ziel) + QLatin1Char(' ')
+        + tr("das Setup hat sie an ihren Platz in %1 zurückgelegt:").arg(nativ(ziel))
         + WidWizFortschritt::getListe(getKurzliste(zurueckgelegt));
     if (!seite.contains(satz))
         seite << satz;
@@ -991,9 +1021,9 @@ QString Setup::getNichtGestartet(const InstallResult &result) const
                                                           : tr("mit dem Programm %1")
                                                .arg(QDir::toNativeSeparators(start.seite->getDirectory().absoluteFilePath(
                                                    QStringLiteral("bin/") + getExeName(start.programm))));
-        return tr("%1 wurde nicht gestartet, obwohl Sie „%1 nach der Installation ausführen“ gewählt haben, weil nicht "
-                  "alle ausgewählten Komponenten installiert wurden. %1 ist installiert; starten Sie es %2, wenn Sie es "
-                  "verwenden möchten.")
+        return tr("%1 wurde nicht gestartet, obwohl Sie „%1 nach der Installation ausführen“ gewählt haben, weil die "
+                  "Installation nicht vollständig durchgeführt werden konnte. %1 ist installiert; starten Sie es %2, "
+                  "wenn Sie es verwenden möchten.")
             .arg(start.name, wie);
     }
     return QString();

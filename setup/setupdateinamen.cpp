@@ -195,6 +195,75 @@ QList<Eintrag> getEintraege(const QString &ordner, bool *ok)
     return eintraege;
 }
 
+namespace {
+
+// Deletes the entry name of the folder open as eltern. A folder is entered
+// by its handle, never by a path and never through a link, so the walk
+// stays in the tree it was given whatever another account renames or puts
+// in place meanwhile. name's path in the report starts with anzeige.
+bool loescheUnter(int eltern, const QByteArray &name, const QString &anzeige, QString *nichtGeloescht)
+{
+    const auto merke = [&]() {
+        if (nichtGeloescht && nichtGeloescht->isEmpty())
+            *nichtGeloescht = anzeige;
+        return false;
+    };
+    struct stat info;
+    if (::fstatat(eltern, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT || merke();
+    if (!S_ISDIR(info.st_mode))
+        return ::unlinkat(eltern, name.constData(), 0) == 0 || merke();
+    const int fd = ::openat(eltern, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    DIR *ordner = fd < 0 ? nullptr : ::fdopendir(fd);
+    if (!ordner) {
+        if (fd >= 0)
+            ::close(fd);
+        return merke();
+    }
+    QList<Eintrag> kinder;
+    while (const dirent *eintrag = ::readdir(ordner)) {
+        const QByteArray kind(eintrag->d_name);
+        if (kind != "." && kind != "..")
+            kinder.append({ausNativ(kind), Art::Fehlt});
+    }
+    // In the order of the listings, so that the entry named is the first one shown.
+    std::sort(kinder.begin(), kinder.end(), [](const Eintrag &a, const Eintrag &b) {
+        const int vergleich = a.name.compare(b.name, Qt::CaseInsensitive);
+        return vergleich != 0 ? vergleich < 0 : a.name < b.name;
+    });
+    bool ok = true;
+    for (const Eintrag &kind : kinder)
+        ok = loescheUnter(::dirfd(ordner), nachNativ(kind.name), anzeige + QLatin1Char('/') + kind.name, nichtGeloescht)
+            && ok;
+    ::closedir(ordner);
+    if (!ok)
+        return false;
+    return ::unlinkat(eltern, name.constData(), AT_REMOVEDIR) == 0 || merke();
+}
+
+} // namespace
+
+bool loescheBaum(const QString &pfad, QString *nichtGeloescht)
+{
+    const QString sauber = QDir::cleanPath(pfad);
+    const int trenner = sauber.lastIndexOf(QLatin1Char('/'));
+    const QString name = sauber.mid(trenner + 1);
+    if (name.isEmpty() || name == QLatin1String("..") || name == QLatin1String("."))
+        return false;
+    const QString elternPfad = trenner < 0 ? QStringLiteral(".") : trenner == 0 ? QStringLiteral("/") : sauber.left(trenner);
+    const int eltern = ::open(nachNativ(elternPfad).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (eltern < 0) {
+        if (errno == ENOENT)
+            return true;
+        if (nichtGeloescht && nichtGeloescht->isEmpty())
+            *nichtGeloescht = name;
+        return false;
+    }
+    const bool ok = loescheUnter(eltern, nachNativ(name), name, nichtGeloescht);
+    ::close(eltern);
+    return ok;
+}
+
 Art getArt(const QString &pfad)
 {
     struct stat info;

@@ -59,6 +59,11 @@ bool existiert(const QString &pfad);
 // Size in bytes of what lies there (of a link: the link); 0 when it is missing.
 qint64 getGroesse(const QString &pfad);
 bool entferneDatei(const QString &pfad);
+// Deletes what lies at pfad, a folder with all it holds, a link as a link:
+// the walk goes from folder to folder by their handles and never follows a
+// link, so it never leaves the tree. False, with the first entry that
+// stayed (its path from pfad's own name on), when something stays.
+bool loescheBaum(const QString &pfad, QString *nichtGeloescht = nullptr);
 bool entferneOrdner(const QString &pfad);
 // A rename within one file system; false (errno set) when it fails.
 bool benenneUm(const QString &von, const QString &nach);

@@ -17,7 +17,18 @@
 #include <QEventLoop>
 #include <QThread>
 
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <cstring>
 #include <memory>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -123,21 +134,91 @@ QStringList entferneVerknuepfungen(const QDir &programmOrdner, const QString &ba
         .second;
 }
 
+namespace {
+
+// Each run holds a lock on a file of its own, named by its run's mark, in
+// this account's temporary folder: the system drops it when the run ends,
+// however it ends, so a mark whose lock is gone belongs to a run that is
+// over, whichever process has its number now.
+QString getLaufSperre(const QString &kennung)
+{
+    return Tz::getTempDir().absoluteFilePath(QStringLiteral("setup-lauf-") + kennung);
+}
+
+#ifdef Q_OS_UNIX
+// Open until the process ends; a run that ends by itself takes its file along.
+struct LaufSperre
+{
+    QByteArray pfad;
+    int fd = -1;
+
+    ~LaufSperre()
+    {
+        if (fd < 0)
+            return;
+        ::unlink(pfad.constData());
+        ::close(fd);
+    }
+};
+#endif
+
+void sperreLauf(const QString &kennung)
+{
+    const QString pfad = getLaufSperre(kennung);
+    bool ok = Tz::machePrivatesVerzeichnis(QFileInfo(pfad).absolutePath());
+#ifdef Q_OS_UNIX
+    static LaufSperre sperre;
+    if (ok) {
+        // A program the run starts does not inherit it.
+        sperre.pfad = QFile::encodeName(pfad);
+        sperre.fd = ::open(sperre.pfad.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        ok = sperre.fd >= 0 && ::flock(sperre.fd, LOCK_EX | LOCK_NB) == 0;
+    }
+#endif
+    if (!ok)
+        Tz::logWarning(QStringLiteral("Die Sperre dieses Laufs ließ sich nicht anlegen; ein anderer Lauf hält ihn "
+                                      "für beendet"),
+                       pfad, QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+} // namespace
+
 QString getLaufKennung()
 {
-    static const QString kennung = QStringLiteral("%1-%2").arg(QCoreApplication::applicationPid()).arg(
-        QDateTime::currentMSecsSinceEpoch());
+    static const QString kennung = [] {
+        const QString neu = QStringLiteral("%1-%2").arg(QCoreApplication::applicationPid()).arg(
+            QDateTime::currentMSecsSinceEpoch());
+        sperreLauf(neu);
+        return neu;
+    }();
     return kennung;
 }
 
-qint64 getLaufProzess(const QString &kennung)
+bool isAndererLaufAktiv(const QString &kennung)
 {
-    return kennung.section(QLatin1Char('-'), 0, 0).toLongLong();
-}
-
-bool isAndererLaufAktiv(qint64 pid)
-{
-    return pid != QCoreApplication::applicationPid() && SetupPlattform::isProzessAktiv(pid);
+    // A mark of no form a run writes has no lock to find.
+    static const QRegularExpression form(QStringLiteral("^\\d{1,10}-\\d{1,16}$"));
+    if (!form.match(kennung).hasMatch() || kennung == getLaufKennung())
+        return false;
+#ifdef Q_OS_UNIX
+    const QByteArray pfad = QFile::encodeName(getLaufSperre(kennung));
+    const int fd = ::open(pfad.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+        ::close(fd);
+        return false;
+    }
+    const bool aktiv = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    // The file of a run that is over goes; its lock is held while it goes.
+    if (!aktiv)
+        ::unlink(pfad.constData());
+    ::close(fd);
+    return aktiv;
+#else
+    return false;
+#endif
 }
 
 QString getKopieMarke()
@@ -147,7 +228,11 @@ QString getKopieMarke()
 
 void raeumeAlteKopienAuf(const QString &ausser)
 {
+    // Only in a folder of this account's alone: one another account made or
+    // can write is never walked, let alone deleted from.
     const QString temp = QDir::cleanPath(Tz::getTempDir().absolutePath());
+    if (!Tz::machePrivatesVerzeichnis(temp))
+        return;
     for (const SetupDateinamen::Eintrag &eintrag : SetupDateinamen::getEintraege(temp)) {
         const QString ordner = temp + QLatin1Char('/') + eintrag.name;
         if (!eintrag.isOrdner() || (!ausser.isEmpty() && getVergleichsPfad(QDir(ordner)) == getVergleichsPfad(QDir(ausser))))
@@ -157,7 +242,7 @@ void raeumeAlteKopienAuf(const QString &ausser)
         QFile marke(ordner + QLatin1Char('/') + getKopieMarke());
         if (!marke.open(QIODevice::ReadOnly))
             continue;
-        const qint64 macher = marke.readAll().trimmed().toLongLong();
+        const QString macher = QString::fromUtf8(marke.read(64)).trimmed();
         marke.close();
         if (isAndererLaufAktiv(macher) || !SetupPlattform::findeProzesseIn(ordner).isEmpty())
             continue;

@@ -56,11 +56,11 @@ bool entferneKopie(const QString &ordner);
 // database folder and into the new database's marker: the process and the
 // moment it asked first.
 QString getLaufKennung();
-// The process of the run of that name; 0 when it names none.
-qint64 getLaufProzess(const QString &kennung);
-// The process of a run (of a name or a mark it left) is another run of the
-// assistant that still works: what it left is its own, not a rest.
-bool isAndererLaufAktiv(qint64 pid);
+// The run of that name (as a mark it left names it) is another run of the
+// assistant that still works, as its lock tells: what it left is its own,
+// not a rest. A run whose lock is gone is over, whatever process now has
+// its number.
+bool isAndererLaufAktiv(const QString &kennung);
 
 // Gives stopped services their time to end: eight steps. It blocks its
 // thread, so the runs call it off the GUI thread (arbeiteImHintergrund).

@@ -181,6 +181,28 @@ QString getDateigroessenGrund(const QString &ausgabe)
         .arg(deutsch.formattedDataSize(qint64(grenze.rlim_cur), 1, QLocale::DataSizeTraditionalFormat));
 }
 
+// The reason in words when a program of the server, or the server itself,
+// could not write because the disk is full: the system's words (in English
+// or the system's language), or the server's error code for it (53100,
+// whatever language the server speaks; it may say only that a write was
+// short). Empty otherwise.
+QString getPlatzGrund(const QString &ausgabe)
+{
+    if (!ausgabe.contains(QLatin1String("(53100)")) && !ausgabe.contains(QLatin1String("No space left on device"), Qt::CaseInsensitive)
+        && !ausgabe.contains(QString::fromLocal8Bit(std::strerror(ENOSPC)), Qt::CaseInsensitive)
+        && !ausgabe.contains(QStringLiteral("kein Speicherplatz mehr verfügbar"), Qt::CaseInsensitive))
+        return QString();
+    return tr("Der Datenträger ist voll: Das Betriebssystem hat das Schreiben abgelehnt, weil auf dem Datenträger kein "
+              "Platz mehr frei ist. Schaffen Sie dort Platz und starten Sie das Setup erneut.");
+}
+
+// What the system refused, in words: a file size limit or a full disk.
+QString getSystemGrund(const QString &ausgabe)
+{
+    const QString groesse = getDateigroessenGrund(ausgabe);
+    return groesse.isEmpty() ? getPlatzGrund(ausgabe) : groesse;
+}
+
 // A new password of letters and digits, drawn from the system's source of randomness.
 QString erzeugePasswort()
 {
@@ -468,7 +490,7 @@ bool SetupPostgreSQL::fuehreAus(const QString &programm, const QStringList &argu
         *ausgabe = ergebnis.ausgabe;
     if (!ergebnis.isOk()) {
         // What the system refused, in words; the program's own output follows as detail.
-        const QString grund = getDateigroessenGrund(ergebnis.ausgabe);
+        const QString grund = getSystemGrund(ergebnis.ausgabe);
         m_fehler = grund.isEmpty() ? ergebnis.getMeldung() : grund + QStringLiteral("\n\n") + ergebnis.getMeldung();
     }
     return ergebnis.isOk();
@@ -651,7 +673,7 @@ QString SetupPostgreSQL::getServerLogSchluss(qint64 ab, int zeilenZahl) const
     QFile log(getDatenOrdner() + QLatin1Char('/') + serverLog);
     if (!log.open(QIODevice::ReadOnly | QIODevice::Text) || (ab > 0 && !log.seek(ab)))
         return QString();
-    QStringList zeilen = QString::fromLocal8Bit(log.readAll()).trimmed().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList zeilen = SetupProgramm::getText(log.readAll()).trimmed().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (zeilenZahl > 0 && zeilen.size() > zeilenZahl)
         zeilen = zeilen.mid(zeilen.size() - zeilenZahl);
     return zeilen.join(QLatin1Char('\n'));
@@ -673,7 +695,7 @@ bool SetupPostgreSQL::starte()
     // The server's own words (a port in use, a folder it cannot read) are in
     // its log, in its language: the reason the user reads comes first.
     const QString log = getServerLogSchluss(logVorher, 4);
-    const QString groesse = getDateigroessenGrund(getServerLogSchluss(logVorher, 0));
+    const QString groesse = getSystemGrund(getServerLogSchluss(logVorher, 0));
     QString grund;
     if (isPortBelegt(getPort()))
         grund = tr("Der Port %1 auf 127.0.0.1, auf dem der Datenbankserver Verbindungen annehmen soll, ist bereits von "
@@ -800,7 +822,8 @@ bool SetupPostgreSQL::legeDatenbankAn()
                        QStringLiteral("DO $$ BEGIN CREATE DOMAIN tzbool AS character(1) CHECK (VALUE IN ('T', 'F')); "
                                       "EXCEPTION WHEN duplicate_object THEN NULL; END $$")},
                       &fehler)) {
-        m_fehler = fehler;
+        const QString grund = getSystemGrund(fehler);
+        m_fehler = grund.isEmpty() ? fehler : grund + QStringLiteral("\n\n") + fehler;
         return false;
     }
 
@@ -819,13 +842,22 @@ bool SetupPostgreSQL::legeDatenbankAn()
             for (int tabellenId : DBSchema::getTabellenIds()) {
                 const QString tabelle = DBSchema::getTabellenName(tabellenId);
                 if (!vorhanden.contains(tabelle) && !dealer.createTabelle(tabellenId)) {
-                    m_fehler = tr("Die Tabelle %1 konnte nicht angelegt werden.").arg(tabelle);
+                    // The reason first (a full disk), then the server's own words.
+                    const QString worte = dealer.getLetzterFehler().trimmed();
+                    const QString grund = getSystemGrund(worte);
+                    m_fehler = tr("Die Tabelle %1 konnte nicht angelegt werden.").arg(tabelle)
+                        + (grund.isEmpty() ? QString() : QLatin1Char(' ') + grund)
+                        + (worte.isEmpty() ? QString() : QLatin1Char('\n') + worte);
                     verbindung->rollbackTransaction();
                     break;
                 }
             }
-            if (m_fehler.isEmpty() && !verbindung->commitTransaction())
-                m_fehler = tr("Die Tabellen der Datenbank %1 konnten nicht angelegt werden.").arg(name);
+            if (m_fehler.isEmpty() && !verbindung->commitTransaction()) {
+                const QString worte = dealer.getLetzterFehler().trimmed();
+                const QString grund = getSystemGrund(worte);
+                m_fehler = tr("Die Tabellen der Datenbank %1 konnten nicht angelegt werden.").arg(name)
+                    + (grund.isEmpty() ? QString() : QLatin1Char(' ') + grund);
+            }
             // What the server holds now, compared with the catalogue.
             QHash<QString, QStringList> spalten;
             if (m_fehler.isEmpty()

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTextCodec>
 
 namespace {
 
@@ -37,6 +38,16 @@ QString getSchluss(const QString &ausgabe)
 }
 
 } // namespace
+
+QString SetupProgramm::getText(const QByteArray &bytes)
+{
+    // The database server's programs write UTF-8 in their own language
+    // whatever locale the setup runs in: read in the locale's encoding, their
+    // "Gerät" came out as "Ger?t".
+    QTextCodec::ConverterState zustand;
+    const QString text = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &zustand);
+    return zustand.invalidChars == 0 ? text : QString::fromLocal8Bit(bytes);
+}
 
 SetupProgramm::Ergebnis SetupProgramm::fuehreAus(const QString &programm, const QStringList &argumente,
                                                  const QString &arbeitsOrdner, int zeitLimit, bool ereignisse,
@@ -104,14 +115,14 @@ SetupProgramm::Ergebnis SetupProgramm::fuehreAus(const QString &programm, const 
         prozess.kill();
         prozess.waitForFinished(5000);
         ausgabe += prozess.readAll();
-        ergebnis.ausgabe = QString::fromLocal8Bit(ausgabe);
+        ergebnis.ausgabe = getText(ausgabe);
         ergebnis.fehler = QCoreApplication::translate("Setup", "Das Programm %1 hat nach %2 Sekunden nicht geendet und wurde abgebrochen.")
                               .arg(getName(programm))
                               .arg((zeitLimit + 999) / 1000);
         return ergebnis;
     }
     ausgabe += prozess.readAll();
-    ergebnis.ausgabe = QString::fromLocal8Bit(ausgabe);
+    ergebnis.ausgabe = getText(ausgabe);
     ergebnis.beendet = true;
     ergebnis.abgestuerzt = prozess.exitStatus() != QProcess::NormalExit;
     ergebnis.exitCode = ergebnis.abgestuerzt ? -1 : prozess.exitCode();

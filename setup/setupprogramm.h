@@ -37,6 +37,9 @@ public:
     // user account named, the program runs under that account (the process
     // must be root for that). With an input file the program reads it as its
     // standard input (else it reads nothing).
+    // A program's output as text: UTF-8 when it is valid UTF-8, else in the locale's encoding.
+    static QString getText(const QByteArray &bytes);
+
     static Ergebnis fuehreAus(const QString &programm, const QStringList &argumente, const QString &arbeitsOrdner,
                               int zeitLimit, bool ereignisse = false, const QString &alsBenutzer = QString(),
                               const QString &eingabe = QString());

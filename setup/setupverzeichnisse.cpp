@@ -406,26 +406,20 @@ Hindernis findeHindernisIn(const QString &verzeichnis, Aenderbar &aenderbar)
 
 // Deletes the entry, a folder with everything in it; the first entry that
 // stays is named by its path relative to the top of the walk.
-bool loescheEintrag(const QString &pfad, SetupDateinamen::Art art, const QString &relativ, QString *nichtGeloescht)
+bool loescheEintrag(const QString &pfad, SetupDateinamen::Art, const QString &relativ, QString *nichtGeloescht)
 {
-    const auto merke = [nichtGeloescht](const QString &name) {
-        if (nichtGeloescht && nichtGeloescht->isEmpty())
-            *nichtGeloescht = SetupDateinamen::getLesbar(name);
-        return false;
-    };
-    const QString name = relativ.isEmpty() ? QFileInfo(pfad).fileName() : relativ;
-    if (art == SetupDateinamen::Art::Ordner) {
-        bool ok = true;
-        for (const SetupDateinamen::Eintrag &kind : SetupDateinamen::getEintraege(pfad))
-            ok = loescheEintrag(unter(pfad, kind.name), kind.art,
-                                relativ.isEmpty() ? kind.name : relativ + QLatin1Char('/') + kind.name, nichtGeloescht)
-                && ok;
-        if (!ok)
-            return false;
-        return SetupDateinamen::entferneOrdner(pfad) || merke(name);
-    }
-    // A link goes as a link: what it points to is not part of the tree.
-    return SetupDateinamen::entferneDatei(pfad) || merke(name);
+    QString stehen;
+    if (SetupDateinamen::loescheBaum(pfad, &stehen))
+        return true;
+    // The report begins with the entry's own name: below a folder given
+    // alone, what stayed is named from inside it; relativ ends in that name.
+    const int innen = stehen.indexOf(QLatin1Char('/'));
+    const QString name = !relativ.isEmpty() ? relativ.left(relativ.lastIndexOf(QLatin1Char('/')) + 1) + stehen
+        : innen < 0                         ? stehen
+                                            : stehen.mid(innen + 1);
+    if (nichtGeloescht && nichtGeloescht->isEmpty())
+        *nichtGeloescht = SetupDateinamen::getLesbar(name);
+    return false;
 }
 
 // Every folder the assistant sets beside a product folder (the new files
@@ -445,7 +439,7 @@ struct Daneben
     bool bekannt = false;
     QString zweck;
     QString stand;
-    qint64 pid = 0;
+    QString lauf;
 };
 
 Daneben leseDaneben(const QString &ordner, const QString &produktName)
@@ -470,7 +464,7 @@ Daneben leseDaneben(const QString &ordner, const QString &produktName)
     }
     daneben.zweck = QString::fromUtf8(werte.value("zweck"));
     daneben.stand = QString::fromUtf8(werte.value("stand"));
-    daneben.pid = SetupLauf::getLaufProzess(QString::fromUtf8(werte.value("lauf")));
+    daneben.lauf = QString::fromUtf8(werte.value("lauf"));
     // A copy of such a folder under another name, or beside another
     // product folder, is no folder of the run that wrote the file.
     daneben.bekannt = (daneben.zweck == QLatin1String("neu") || daneben.zweck == QLatin1String("alt"))
@@ -953,7 +947,7 @@ QList<Rest> raeumeResteAuf(const QDir &ziel, QStringList *zurueckgelegt)
             continue;
         }
         // A run that still works there keeps its folder.
-        if (SetupLauf::isAndererLaufAktiv(daneben.pid))
+        if (SetupLauf::isAndererLaufAktiv(daneben.lauf))
             continue;
         // A run cut off between taking the old folder away and putting the
         // new one in its place: the old installation goes back.

@@ -1,6 +1,8 @@
 #include "setup/widwizdirectory.h"
 #include "ui_widwizdirectory.h"
 
+#include "setup/pfadlabel.h"
+
 #include "setup/setupplattform.h"
 #include "setup/setupverzeichnisse.h"
 #include "utils/tzeingabemuster.h"
@@ -10,6 +12,7 @@
 #include "utils/tztexts.h"
 #include "widgets/infobox.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStyle>
@@ -21,8 +24,18 @@ WidWizDirectory::WidWizDirectory(const QString &name, QWidget *parent)
 {
     ui->setupUi(this);
     setzeText(text(tr("%1 wird in das unten angegebene Verzeichnis installiert.")));
-    ui->Check_exec_application->setText(text(tr("%1 nach der Installation ausführen")));
+    ui->Check_exec_application->setText(text(tr("%1 nach der Installation aus&führen")));
     connect(ui->But_suchen, &QPushButton::clicked, this, &WidWizDirectory::slotSearchDir);
+    // The wizard takes its minimum size from its page only when the page's
+    // texts change: so it makes room for every line of a long path, once
+    // the page's layouts have taken the label's new height.
+    connect(
+        ui->Lblv_directory, &PfadLabel::zeilenGeaendert, this,
+        [this] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            setSubTitle(subTitle());
+        },
+        Qt::QueuedConnection);
     ui->But_suchen->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
 }
 

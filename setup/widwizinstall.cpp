@@ -174,7 +174,9 @@ void WidWizInstall::showFinishText(const QStringList &installiert, const QString
                                    const QStringList &umbenannt, const QStringList &ausgelassen)
 {
     const auto liste = [](const QStringList &namen) { return namen.join(QStringLiteral(", ")); };
-    const QString kopf = fehlgeschlagen.isEmpty() ? tr("Nicht alle ausgewählten Komponenten wurden installiert.")
+    // What the user chose to keep, or what the account cannot install, is
+    // no failure: the lines below say what was left out and why.
+    const QString kopf = fehlgeschlagen.isEmpty() ? tr("Das Setup ist abgeschlossen.")
                                                   : tr("Die Installation konnte nicht vollständig durchgeführt werden.");
     QStringList zeilen;
     zeilen << (installiert.isEmpty() ? tr("Es wurde keine Komponente installiert.")

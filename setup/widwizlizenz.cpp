@@ -6,7 +6,7 @@ WidWizLizenz::WidWizLizenz(const QString &applicationName, QWidget *parent)
     , ui(new Ui::WidWizLizenz)
 {
     ui->setupUi(this);
-    QString text = tr("%1 jetzt installieren");
+    QString text = tr("%1 jetzt &installieren");
     text.replace(QStringLiteral("%1"), applicationName);
     ui->Check_install->setText(text);
     connect(ui->Check_install, &QCheckBox::clicked, this, &WidWizLizenz::slotCheckWidgets);

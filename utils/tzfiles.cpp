@@ -12,10 +12,6 @@
 #include <QMimeData>
 #include <QUrl>
 
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
-
 namespace Tz {
 
 QString getSichererDateiName(const QString &name)
@@ -30,33 +26,6 @@ QString getSichererDateiName(const QString &name)
         return QString();
     return sicher;
 }
-
-namespace {
-
-// The temporary folder lies in a directory all users share; it is used only
-// while it belongs to this user, and others may not look into it.
-bool privatesVerzeichnis(const QDir &dir)
-{
-    // When the program's folder cannot be made, the system's temporary folder
-    // comes back in its place; that one is shared and must not be written
-    // into, let alone have its rights cut down.
-    if (QFileInfo(dir.absolutePath()) == QFileInfo(QDir::temp().absolutePath()))
-        return false;
-    const QFileInfo info(dir.absolutePath());
-    if (!info.isDir() || info.isSymLink())
-        return false;
-#ifdef Q_OS_UNIX
-    if (info.ownerId() != ::getuid())
-        return false;
-#endif
-    const QFile::Permissions nurBesitzer = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-        | QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
-    if ((info.permissions() & ~nurBesitzer) != 0)
-        return QFile::setPermissions(info.absoluteFilePath(), nurBesitzer);
-    return true;
-}
-
-} // namespace
 
 bool copyFileToClipboard(const QString &path)
 {
@@ -78,7 +47,7 @@ QString writeTempFile(const QByteArray &bytes, const QString &fileName)
         return QString();
     const QString name = getSichererDateiName(fileName);
     const QDir dir = getTempDir();
-    if (name.isEmpty() || !privatesVerzeichnis(dir))
+    if (name.isEmpty() || !machePrivatesVerzeichnis(dir.absolutePath()))
         return QString();
     const QString path = dir.absoluteFilePath(name);
     // A link left under the name is taken away, never written through; a
@@ -96,7 +65,7 @@ bool createTempDatei(const QString &fileName, QFile &datei)
         datei.close();
     const QString name = getSichererDateiName(fileName);
     const QDir dir = getTempDir();
-    if (name.isEmpty() || !privatesVerzeichnis(dir))
+    if (name.isEmpty() || !machePrivatesVerzeichnis(dir.absolutePath()))
         return false;
     const QString path = dir.absoluteFilePath(name);
     // The folder is this user's alone, so nobody can put anything under the

@@ -116,21 +116,30 @@ void writeLogLine(const QString &prefix, const QString &text)
     TzLogFile *datei = TzLogFile::instance();
     if (!datei->isInitialisiert())
         datei->init();
-    appendLogLine(datei->getDatei(), prefix + QLatin1Char(' ') + text);
+    QString fehler;
+    appendLogLine(datei->getDatei(), prefix + QLatin1Char(' ') + text, &fehler);
+    datei->setSchreibFehler(fehler);
 }
 
-bool appendLogLine(QFile &file, const QString &line)
+bool appendLogLine(QFile &file, const QString &line, QString *fehler)
 {
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
+        if (fehler)
+            *fehler = file.errorString();
         return false;
+    }
     QTextStream stream(&file);
     stream.setCodec("UTF-8");
     if (file.size() > 0)
         stream << QLatin1Char('\n');
     stream << line;
     stream.flush();
+    // A full or read-only disk shows only when the bytes go out.
+    const bool ok = file.flush() && file.error() == QFileDevice::NoError;
+    if (!ok && fehler)
+        *fehler = file.errorString();
     file.close();
-    return true;
+    return ok;
 }
 
 QString getLogBanner()

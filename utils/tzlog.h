@@ -40,7 +40,8 @@ void writeInternLog(int level, const QString &text, const QString &detail, const
 QString getLogPrefix(int level);
 void writeLogLine(const QString &prefix, const QString &text);
 // Appends one line; a file that already holds data gets a line break first.
-bool appendLogLine(QFile &file, const QString &line);
+// False, with the system's words in fehler, when the line did not arrive.
+bool appendLogLine(QFile &file, const QString &line, QString *fehler = nullptr);
 
 // The banner a run writes before its first line into a file that already holds data.
 QString getLogBanner();

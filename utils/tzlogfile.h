@@ -18,6 +18,10 @@ public:
     bool isInitialisiert() const { return m_initialisiert; }
     QFile &getDatei() { return m_datei; }
     QString getDateiPfad() const { return m_datei.fileName(); }
+    // Why the last line could not be written (the system's words); empty
+    // when it was.
+    QString getSchreibFehler() const { return m_schreibFehler; }
+    void setSchreibFehler(const QString &fehler) { m_schreibFehler = fehler; }
 
     // The file name for a program start at this moment with this process id.
     static QString getDateiName(const QDateTime &zeitpunkt, qint64 prozessId);
@@ -31,4 +35,5 @@ private:
 
     bool m_initialisiert = false;
     QFile m_datei;
+    QString m_schreibFehler;
 };

@@ -16,6 +16,7 @@
 #include <QNetworkInterface>
 #include <QPointer>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QThread>
@@ -32,6 +33,13 @@
 #ifdef Q_OS_WIN
 #include <qt_windows.h>
 #include <shellapi.h>
+#endif
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace Tz {
@@ -456,13 +464,73 @@ QString getProgrammName()
     return name;
 }
 
+bool machePrivatesVerzeichnis(const QString &pfad)
+{
+    // The system's temporary folder itself (what a folder that could not be
+    // made falls back to) is shared: never written into, its rights never cut.
+    if (pfad.isEmpty() || QFileInfo(pfad) == QFileInfo(QDir::temp().absolutePath()))
+        return false;
+#ifdef Q_OS_UNIX
+    const QByteArray name = QFile::encodeName(pfad);
+    // Made private from the start; one that was there already counts only
+    // when it is a folder of this user's, reached without a link.
+    if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info;
+    bool ok = ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid();
+    if (ok && (info.st_mode & 077) != 0)
+        ok = ::fchmod(fd, info.st_mode & 0700) == 0;
+    ::close(fd);
+    return ok;
+#else
+    return QDir().mkpath(pfad) && QFileInfo(pfad).isDir() && !QFileInfo(pfad).isSymLink();
+#endif
+}
+
+QString macheNeuesVerzeichnis(const QDir &eltern, const QString &vorsilbe)
+{
+#ifdef Q_OS_UNIX
+    QByteArray vorlage = QFile::encodeName(eltern.absoluteFilePath(vorsilbe)) + "XXXXXX";
+    if (!::mkdtemp(vorlage.data()))
+        return QString();
+    return QFile::decodeName(vorlage);
+#else
+    for (int versuch = 0; versuch < 100; ++versuch) {
+        const QString name = vorsilbe + QString::number(QRandomGenerator::global()->generate(), 36);
+        if (eltern.mkdir(name))
+            return eltern.absoluteFilePath(name);
+    }
+    return QString();
+#endif
+}
+
+QStringList getTempDirKandidaten()
+{
+    const QDir temp = QDir::temp();
+    const QString name = QStringLiteral("Vellgrund");
+#ifdef Q_OS_UNIX
+    return {temp.absoluteFilePath(name), temp.absoluteFilePath(name + QLatin1Char('-') + QString::number(::geteuid()))};
+#else
+    return {temp.absoluteFilePath(name)};
+#endif
+}
+
 QDir getTempDir()
 {
-    QDir dir = QDir::temp();
-    const QString name = QStringLiteral("Vellgrund");
-    if (!dir.cd(name) && dir.mkdir(name))
-        dir.cd(name);
-    return dir;
+    // The folder lies where every account may write: a name another
+    // account took first (its folder, or a link to one) is passed by for
+    // this account's own name.
+    const QStringList kandidaten = getTempDirKandidaten();
+    for (const QString &kandidat : kandidaten) {
+        if (machePrivatesVerzeichnis(kandidat))
+            return QDir(kandidat);
+    }
+    // Nothing of its own: callers check the folder before they use it, and
+    // fail with their own words.
+    return QDir(kandidaten.first());
 }
 
 QDir getRoamingDir()

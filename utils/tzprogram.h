@@ -100,6 +100,20 @@ QString getRevision();
 // The application name without ".exe"; the stem of the log file name.
 QString getProgrammName();
 
+// Makes the folder pfad when it is missing, private to this user from the
+// start; true when it is a folder of this user's alone, reached without a
+// link (rights for others that it had are taken away).
+bool machePrivatesVerzeichnis(const QString &pfad);
+// A new folder below eltern that nobody had before (its name vorsilbe and
+// six random characters), private to this user; empty when none was made.
+QString macheNeuesVerzeichnis(const QDir &eltern, const QString &vorsilbe);
+// The names the programs' temporary folder may have, first choice first:
+// "Vellgrund" in the system's temporary folder, then one with this
+// account's number for when another account took the first.
+QStringList getTempDirKandidaten();
+// The programs' temporary folder, this user's alone (see
+// machePrivatesVerzeichnis): the first of getTempDirKandidaten that is, or
+// the first name when none is (a folder callers then find unusable).
 QDir getTempDir();
 QDir getRoamingDir();
 QDir getAppDataDir();

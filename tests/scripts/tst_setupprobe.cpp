@@ -95,6 +95,9 @@ void TestSetupProbe::uninstallInTheTrialsEnvironment_data()
     QTest::newRow("uninstall cancelled: the server runs on") << true << true << false
                                                              << "The client is still installed" << false;
     QTest::newRow("no database installed") << false << false << false << QString() << false;
+    // Without a database the trial has no server to speak of.
+    QTest::newRow("uninstall cancelled, no database installed") << false << true << false
+                                                                << "The client is still installed in " << false;
     // A copy whose server runs (its note names the folder it was copied
     // from) and one with a stale pid file and no note: neither is the
     // assistant's, neither is stopped, and the command ends well.
@@ -176,6 +179,7 @@ void TestSetupProbe::uninstallInTheTrialsEnvironment()
     QVERIFY2(deinstallation.exitCode() == 0, qPrintable(ausgabe));
     if (!meldung.isEmpty())
         QVERIFY2(ausgabe.contains(meldung), qPrintable(ausgabe));
+    QVERIFY2(ausgabe.contains(QStringLiteral("database server")) == mitDatenbank, qPrintable(ausgabe));
 
     QFile datei(protokoll);
     QVERIFY(datei.open(QIODevice::ReadOnly));

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +26,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -59,6 +62,9 @@ private slots:
     void startpruefungen();
     void uninstallerUmzug_data();
     void uninstallerUmzug();
+    void uninstallerFremderTempOrdner_data();
+    void uninstallerFremderTempOrdner();
+    void protokollNichtSchreibbar();
     void uninstallerKopienAufgeraeumt();
     void deinstallationsProdukte_data();
     void deinstallationsProdukte();
@@ -147,9 +153,13 @@ void TestSetup::initTestCase()
 
 void TestSetup::init()
 {
-    for (const char *ordner : {"quelle", "ziel", "weg", "gesperrt", "tmp/Vellgrund", "opt/Vellgrund"}) {
+    for (const char *ordner :
+         {"quelle", "ziel", "weg", "gesperrt", "tmp/Vellgrund", "opt/Vellgrund", "tmp/fremd", "tmp/Vellgrund-0"}) {
         QDir d(pfad(QString::fromLatin1(ordner)));
-        if (d.exists()) {
+        // A link planted in a test's place goes as a link.
+        if (QFileInfo(d.absolutePath()).isSymLink()) {
+            QVERIFY(QFile::remove(d.absolutePath()));
+        } else if (d.exists()) {
             QFile::setPermissions(d.absolutePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
             QVERIFY(d.removeRecursively());
         }
@@ -230,8 +240,8 @@ void TestSetup::startpruefungen_data()
     const int neu = SetupPlattform::SystemNeuer;
     const QString adminFrage =
         QStringLiteral("Warnung|Sie sind als Benutzer anna am System angemeldet und besitzen keine Administratorrechte. "
-                       "Die Installation der Datenbank und der Dienste (u.a. Pelmora) können daher nicht korrekt "
-                       "durchgeführt werden. Soll trotzdem fortgefahren werden?");
+                       "Die Installation der Datenbank und der Dienste kann daher nicht korrekt durchgeführt werden. "
+                       "Soll trotzdem fortgefahren werden?");
     const QString hierNicht = QStringLiteral("Fehler|Das Setup kann von hier aus nicht gestartet werden.");
 
     QTest::newRow("Installation mit -complete") << komplett << c << QStringList() << neu << true << 0 << 99
@@ -266,6 +276,10 @@ void TestSetup::startpruefungen_data()
     QTest::newRow("Kesvan ohne Adminrechte: Fenster geschlossen")
         << komplett << c << QStringList{QStringLiteral("quelle/Kesvan/")} << neu << false << -2 << 13
         << QStringList{adminFrage} << QString();
+    // Enter takes the box's default button: a keyboard walk goes on.
+    QTest::newRow("Kesvan ohne Adminrechte: Eingabetaste")
+        << komplett << c << QStringList{QStringLiteral("quelle/Kesvan/")} << neu << false << -3 << 99
+        << QStringList{adminFrage} << QStringLiteral("install vista Kesvan");
     QTest::newRow("Kesvan ohne Adminrechte: Ja")
         << komplett << c << QStringList{QStringLiteral("quelle/Kesvan/")} << neu << false << 0 << 99
         << QStringList{adminFrage} << QStringLiteral("install vista Kesvan");
@@ -371,6 +385,111 @@ void TestSetup::uninstallerUmzug_data()
     QTest::newRow("Ordner nicht lesbar") << QStringLiteral("uninstall") << QStringLiteral("kopie") << 15
                                          << QStringLiteral("Fehler|Der Uninstaller konnte nicht ins temporäre "
                                                            "Verzeichnis kopiert werden.");
+}
+
+// Where the setup cannot write its log (a home folder the account may not
+// write to, as on a read-only disk), it says so at once, naming the file and
+// the system's words, and goes on.
+void TestSetup::protokollNichtSchreibbar()
+{
+    const QString heim = pfad(QStringLiteral("nurlesen"));
+    QVERIFY(QDir().mkpath(heim));
+    QVERIFY(QFile::setPermissions(heim, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadUser | QFile::ExeUser));
+    const auto zurueck = qScopeGuard([&heim] {
+        QFile::setPermissions(heim, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    });
+    QProcessEnvironment extra;
+    extra.insert(QStringLiteral("HOME"), heim);
+    extra.insert(QStringLiteral("SETUP_KIND_OHNE_RECHTE"), QStringLiteral("1"));
+    QStringList ausgabe;
+    QCOMPARE(kind(QStringLiteral("quelle/Setup/bin/setup"), {QStringLiteral("-complete")}, SetupPlattform::SystemNeuer,
+                  true, 0, ausgabe, extra),
+             99);
+    const QStringList boxen = ausgabe.filter(QRegularExpression(QStringLiteral("^BOX\\|")));
+    QVERIFY2(boxen.size() == 1, qPrintable(ausgabe.join(QLatin1Char('\n'))));
+    QVERIFY2(boxen.first().startsWith(QStringLiteral("BOX|Warnung|Das Setup kann sein Protokoll %1/").arg(heim)),
+             qPrintable(boxen.first()));
+    QVERIFY2(boxen.first().contains(QStringLiteral(".log nicht schreiben: ")), qPrintable(boxen.first()));
+    QVERIFY2(boxen.first().contains(QStringLiteral(". Es arbeitet ohne Protokoll weiter")), qPrintable(boxen.first()));
+}
+
+// Started as root, the uninstaller takes no folder another account made
+// under the maker's name (a link to that account's folder, or a folder it
+// owns): nothing is made, copied or deleted there, not even a copy marked
+// as killed; the copy runs from a new folder of root's own.
+void TestSetup::uninstallerFremderTempOrdner_data()
+{
+    QTest::addColumn<bool>("alsLink");
+
+    QTest::newRow("Link auf den Ordner eines anderen Kontos") << true;
+    QTest::newRow("Ordner eines anderen Kontos") << false;
+}
+
+void TestSetup::uninstallerFremderTempOrdner()
+{
+    QFETCH(bool, alsLink);
+    if (::geteuid() != 0)
+        QSKIP("needs root: the folder must belong to another account");
+
+    const QString bin = QStringLiteral("ziel/PelmoraKordo/bin/");
+    lege({bin + QStringLiteral("daten.txt")});
+    const QString marke = pfad(QStringLiteral("weg/marke"));
+    QVERIFY(QDir().mkpath(pfad(QStringLiteral("weg"))));
+    QFile skript(pfad(bin + QStringLiteral("uninstall")));
+    QVERIFY(skript.open(QIODevice::WriteOnly));
+    skript.write("#!/bin/sh\necho \"$KORDO_SETUP_TEMPORAERE_KOPIE|$(pwd)\" > \"$SETUP_TEST_MARKE\"\n");
+    skript.close();
+    QVERIFY(skript.setPermissions(skript.permissions() | QFile::ExeOwner));
+
+    // The other account's folder, with what looks like a killed copy.
+    const QString fremd = alsLink ? QStringLiteral("tmp/fremd") : QStringLiteral("tmp/Vellgrund");
+    lege({fremd + QStringLiteral("/getoetet/PelmoraKordo/uninstall"), fremd + QStringLiteral("/eigenes.txt")});
+    {
+        QFile kopieMarke(pfad(fremd + QStringLiteral("/getoetet/") + SetupLauf::getKopieMarke()));
+        QVERIFY(kopieMarke.open(QIODevice::WriteOnly));
+        QVERIFY(kopieMarke.write("4194305\n") > 0);
+    }
+    const uid_t anderes = 65534;
+    QProcess chown;
+    chown.start(QStringLiteral("chown"), {QStringLiteral("-R"), QString::number(anderes), pfad(fremd)});
+    QVERIFY(chown.waitForFinished() && chown.exitCode() == 0);
+    if (alsLink)
+        QVERIFY(QFile::link(pfad(fremd), pfad(QStringLiteral("tmp/Vellgrund"))));
+    const auto abbild = [this, &fremd] {
+        QStringList eintraege;
+        QDirIterator it(pfad(fremd), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            eintraege << it.filePath() + QLatin1Char(' ') + QString::number(it.fileInfo().ownerId());
+        }
+        eintraege.sort();
+        return eintraege;
+    };
+    const QStringList vorher = abbild();
+    QCOMPARE(vorher.size(), 5);
+
+    QProcessEnvironment extra;
+    extra.insert(QStringLiteral("SETUP_TEST_MARKE"), marke);
+    QStringList ausgabe;
+    QCOMPARE(kind(bin + QStringLiteral("uninstall"), QStringList(), SetupPlattform::SystemNeuer, true, 0, ausgabe, extra),
+             0);
+
+    QCOMPARE(abbild(), vorher);
+    QCOMPARE(QFileInfo(pfad(QStringLiteral("tmp/Vellgrund"))).isSymLink(), alsLink);
+    // The copy's folder: new, root's own and private, in root's own temporary folder.
+    const QString eigen = pfad(QStringLiteral("tmp/Vellgrund-0"));
+    const QFileInfo eigenInfo(eigen);
+    QVERIFY(eigenInfo.isDir() && !eigenInfo.isSymLink());
+    QCOMPARE(eigenInfo.ownerId(), 0u);
+    QCOMPARE(eigenInfo.permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ExeOther | QFile::ReadGroup
+                                        | QFile::WriteGroup | QFile::ExeGroup),
+             QFile::Permissions());
+    const QStringList kopien = QDir(eigen).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QCOMPARE(kopien.size(), 1);
+    const QString kopie = eigen + QLatin1Char('/') + kopien.first() + QStringLiteral("/PelmoraKordo");
+    QVERIFY(QFile::exists(kopie + QStringLiteral("/daten.txt")));
+    QTRY_COMPARE(lese(marke).trimmed(), pfad(bin).chopped(1) + QLatin1Char('|') + kopie);
 }
 
 void TestSetup::uninstallerUmzug()
@@ -1073,7 +1192,8 @@ int kindLauf(int argc, char **argv)
     TzMeldung::setBoxHook([antwort](const TzMeldung::Box &box) {
         QTextStream(stdout) << "BOX|" << box.titel << '|' << QString(box.text).replace(QLatin1Char('\n'), QStringLiteral("\\n"))
                             << '\n';
-        return antwort == -2 ? box.escapeButton : antwort;
+        // -2: the box closed (Escape); -3: Enter, its default button.
+        return antwort == -2 ? box.escapeButton : antwort == -3 ? box.defaultButton : antwort;
     });
     Setup::setProgramPathForTesting(qEnvironmentVariable("SETUP_KIND_PROGRAMM"));
     std::unique_ptr<OhneDateiRechte> ohneRechte;

@@ -100,7 +100,8 @@ void TestSetupFensterXTasten::weiterNachDemVirenscannerHinweis_data()
 }
 
 // The user goes through the assistant with Enter, accepts the database's
-// licence and confirms the notice on virus scanners with "JA" and Enter:
+// licence and confirms the notice on virus scanners with "JA" and Enter (a
+// normal account, whose database will not be installed, gets none):
 // on the database's folder page the keyboard is in its first field, or on
 // "Weiter" where it has none, never on "Zurück", and his next Enter goes on.
 void TestSetupFensterXTasten::weiterNachDemVirenscannerHinweis()
@@ -142,7 +143,8 @@ void TestSetupFensterXTasten::weiterNachDemVirenscannerHinweis()
     });
     enter();
     QTRY_COMPARE_WITH_TIMEOUT(setup->currentId(), int(Setup::PostgreSQLDirectoryPageId), 10000);
-    QVERIFY(folge.isFertig());
+    // A normal account gets no notice for a database that will not be installed.
+    QCOMPARE(folge.isFertig(), administrator);
     QVERIFY(QTest::qWaitFor([&setup]() { return QGuiApplication::focusWindow() == setup->windowHandle(); }, 10000));
     WidgetEingabe::bild(setup.get(), QStringLiteral("setup_nach_virenscannerhinweis_")
                                          + QString::fromLatin1(QTest::currentDataTag()));

@@ -37,6 +37,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -104,6 +105,7 @@ private slots:
     void gestoppterServerBleibt_data();
     void gestoppterServerBleibt();
     void halbeDatenbankStopptNicht();
+    void halbeDatenbankNebenLaufendemErsatz();
     void laufenderClient();
     void einstellungenOhneRechte_data();
     void einstellungenOhneRechte();
@@ -557,14 +559,18 @@ void TestSetupLaeufe::einstellungenOhneRechte()
     QDir(system).removeRecursively();
     QCOMPARE(setup->currentId(), int(Setup::InstallPageId));
     QVERIFY(QFile::exists(ziel + QStringLiteral("/bin/pelmorakordo")));
-    QCOMPARE(m_boxen, QStringList{QStringLiteral(
-                          "Die Einstellungen für alle Benutzer dieses Computers in %1 %2 Das bedeutet: Pelmora kordo "
-                          "erscheint nicht in der Liste der installierten Programme, und das nächste Setup schlägt das "
-                          "gewählte Verzeichnis nicht von selbst vor. Die Installation selbst ist vollständig und kann "
-                          "verwendet werden; entfernen lässt sie sich mit dem Programm „uninstall“ in ihrem Ordner "
-                          "„bin“.")
-                          .arg(system, grund)});
-    QVERIFY(finishText(setup->getInstallPage()).startsWith(QStringLiteral("Pelmora kordo wurde erfolgreich")));
+    // Said on the last page itself, with its reason; no box after it.
+    QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QStringLiteral("\n--\n"))));
+    const QString text = finishText(setup->getInstallPage());
+    QVERIFY2(text.startsWith(QStringLiteral("Pelmora kordo wurde erfolgreich")), qPrintable(text));
+    QVERIFY2(text.endsWith(QStringLiteral(
+                 "\n\nDie Einstellungen für alle Benutzer dieses Computers in %1 %2 Das bedeutet: Pelmora kordo "
+                 "erscheint nicht in der Liste der installierten Programme, und das nächste Setup schlägt das "
+                 "gewählte Verzeichnis nicht von selbst vor. Die Installation selbst ist vollständig und kann "
+                 "verwendet werden; entfernen lässt sie sich mit dem Programm „uninstall“ in ihrem Ordner "
+                 "„bin“.")
+                               .arg(system, grund)),
+             qPrintable(text));
 }
 
 void TestSetupLaeufe::laufenderClient()
@@ -1374,11 +1380,12 @@ void TestSetupLaeufe::protokollNachDerFrage()
 }
 
 // A normal account installs the client and goes on without the database,
-// with "Pelmora kordo nach der Installation ausführen" ticked: the client is
-// not started after a run that did not install everything, and the last
-// page says so and how to start it. Its log says what the account was asked
-// and answered, why the database was left out and what to do, and what the
-// last page says.
+// with "Pelmora kordo nach der Installation ausführen" ticked: no notice on
+// virus scanners for a database that will not be made; the account's limit
+// is no failure, so the client is started, and the last page's headline
+// calls nothing a failure and says why the database is not installed. Its
+// log says what the account was asked (a question, no error) and answered,
+// why the database was left out and what to do, and what the last page says.
 void TestSetupLaeufe::ohneAdministratorProtokoll()
 {
     baueDatenbankPaket(PostgreSQLTestHilfe::getFreierPort());
@@ -1392,48 +1399,47 @@ void TestSetupLaeufe::ohneAdministratorProtokoll()
     const LogMitschnitt log;
     std::unique_ptr<Setup> setup = starteInstallation();
     QVERIFY(setup);
-    WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(setup.get(),
-                                                     [](DlgCodeEingabe *dialog) { tippe(dialog, QStringLiteral("JA")); });
+    bool virenHinweis = false;
+    WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(
+        setup.get(), [](DlgCodeEingabe *dialog) { tippe(dialog, QStringLiteral("JA")); }, &virenHinweis);
     waehleZiel(*setup, Setup::PostgreSQLEulaPageId, pfad(QStringLiteral("ziel/PostgreSQL")));
+    QVERIFY(!virenHinweis);
     waehleZiel(*setup, Setup::PelmoraKordoEulaPageId, client);
     setup->getPelmoraKordoDirectoryPage()->findChild<QCheckBox *>(QStringLiteral("Check_exec_application"))->setChecked(true);
     const int gestartetVorher = SetupLauf::getGestarteteProgramme().size();
     weiter(*setup);
     QCOMPARE(setup->currentId(), int(Setup::InstallPageId));
 
-    QCOMPARE(SetupLauf::getGestarteteProgramme().size(), gestartetVorher);
-    WidgetEingabe::bild(setup.get(), QStringLiteral("setup_nicht_gestartet"));
-    const QString nichtGestartet =
-        QStringLiteral("Pelmora kordo wurde nicht gestartet, obwohl Sie „Pelmora kordo nach der Installation ausführen“ "
-                       "gewählt haben, weil nicht alle ausgewählten Komponenten installiert wurden. Pelmora kordo ist "
-                       "installiert; starten Sie es mit dem Programm %1, wenn Sie es verwenden möchten.")
-            .arg(QDir::toNativeSeparators(client + QStringLiteral("/bin/pelmorakordo")));
+    QCOMPARE(SetupLauf::getGestarteteProgramme().size(), gestartetVorher + 1);
+    QCOMPARE(SetupLauf::getGestarteteProgramme().last(), client + QStringLiteral("/bin/pelmorakordo"));
+    WidgetEingabe::bild(setup.get(), QStringLiteral("setup_ohne_administrator_gestartet"));
     const QString grund =
         QStringLiteral("Nicht installiert, weil Sie ohne die Datenbank fortgefahren sind: PostgreSQL. Die Datenbank muss "
                        "als Dienst registriert werden, und das ist nur mit Administratorrechten möglich; Sie sind als "
                        "Benutzer anna ohne Administratorrechte angemeldet. Es wurde nichts für sie angelegt. Um die "
                        "Datenbank zu installieren, starten Sie das Setup erneut mit Administratorrechten.");
     const QString text = finishText(setup->getInstallPage());
-    QCOMPARE(text, QStringLiteral("Nicht alle ausgewählten Komponenten wurden installiert.\n\n"
+    QCOMPARE(text, QStringLiteral("Das Setup ist abgeschlossen.\n\n"
                                   "Installiert wurde: Pelmora kordo\n")
-                       + grund + QStringLiteral("\n\n") + nichtGestartet);
+                       + grund);
+    QVERIFY2(!log.text().contains(QStringLiteral("{error}")) && !log.text().contains(QStringLiteral("{warning}"))
+                 && !log.text().contains(QStringLiteral("Nicht gestartet")),
+             qPrintable(log.text()));
     const QStringList zeilen = log.text().split(QLatin1Char('\n'));
     for (const QString &zeile :
-         {QStringLiteral("{warning} Warnung: Sie sind als Benutzer anna am System angemeldet und besitzen keine "
-                         "Administratorrechte. Die Installation der Datenbank und der Dienste (u.a. Pelmora) können "
-                         "daher nicht korrekt durchgeführt werden. Soll trotzdem fortgefahren werden?"),
+         {QStringLiteral("{info} Frage: Sie sind als Benutzer anna am System angemeldet und besitzen keine "
+                         "Administratorrechte. Die Installation der Datenbank und der Dienste kann daher nicht korrekt "
+                         "durchgeführt werden. Soll trotzdem fortgefahren werden?"),
           QStringLiteral("{info} Antwort: Ja, fortfahren"),
           QStringLiteral("{info} Frage: Sie sind nicht als Administrator am System angemeldet. Aus diesem Grund wird "
                          "empfohlen, Pelmora kordo in das eigene Benutzerverzeichnis zu installieren. Soll trotzdem "
                          "versucht werden, Pelmora kordo ins angegebene Verzeichnis zu installieren?"),
           QStringLiteral("{info} Antwort: Ja"),
-          QStringLiteral("{info} Die Datenbank wird nicht installiert: keine Administratorrechte: ") + grund,
-          QStringLiteral("{info} Nicht gestartet: ") + nichtGestartet}) {
+          QStringLiteral("{info} Die Datenbank wird nicht installiert: keine Administratorrechte: ") + grund}) {
         QVERIFY2(std::any_of(zeilen.cbegin(), zeilen.cend(), [&zeile](const QString &z) { return z.endsWith(zeile); }),
                  qPrintable(zeile + QStringLiteral("\n is not in the log:\n") + log.text()));
     }
-    QVERIFY2(log.text().contains(QStringLiteral("{info} Letzte Seite: Nicht alle ausgewählten Komponenten wurden "
-                                                "installiert.\n\n")
+    QVERIFY2(log.text().contains(QStringLiteral("{info} Letzte Seite: Das Setup ist abgeschlossen.\n\n")
                                  + text.mid(text.indexOf(QStringLiteral("\n\n")) + 2)),
              qPrintable(log.text()));
 }
@@ -1622,9 +1628,6 @@ void TestSetupLaeufe::datenbankOhneAdministrator()
     QVERIFY(setup);
     QCOMPARE(m_boxen.size(), 1);
     m_boxen.clear();
-    // The notice on virus scanners, on the way to the database's page.
-    WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(
-        setup.get(), [](DlgCodeEingabe *dialog) { SetupLaufHilfe::tippe(dialog, QStringLiteral("JA")); });
     waehleZiel(*setup, Setup::PostgreSQLEulaPageId, ziel);
     WidWizDirectory *seite = setup->getPostgreSQLDirectoryPage();
     QCOMPARE(seite->findChild<QLabel *>(QStringLiteral("Lblv_application"))->text(),
@@ -1737,6 +1740,51 @@ void TestSetupLaeufe::gestoppterServerBleibt()
              vermerkBleibt ? QStringLiteral("4194305-0") : QString());
     QCOMPARE(abbild(datenbank), vorher);
     QCOMPARE(SetupDienst(QStringLiteral("PostgreSQL")).isInstalled(), registriert);
+}
+
+// A replacement that still works (its run's lock is held, here by "flock")
+// has set the user's database aside and begun a new one. Another start
+// leaves both as they are; its question about the unfinished database names
+// the folder set aside, and Enter keeps everything.
+void TestSetupLaeufe::halbeDatenbankNebenLaufendemErsatz()
+{
+    baueDatenbankPaket(PostgreSQLTestHilfe::getFreierPort());
+    const QString ziel = pfad(QStringLiteral("ziel/PostgreSQL"));
+    const QString alt = pfad(QStringLiteral("ziel/.PostgreSQL.bisher-4194305-0"));
+    const QString lauf = QStringLiteral("4194305-77");
+    lege({QStringLiteral("ziel/PostgreSQL/data/neu.txt"), QStringLiteral("ziel/.PostgreSQL.bisher-4194305-0/data/alt.txt")});
+    SetupPostgreSQL neu(ziel);
+    QVERIFY(neu.markiereBegonnen(lauf));
+    {
+        QFile vermerk(alt + QStringLiteral("/setup-beiseite.marker"));
+        QVERIFY(vermerk.open(QIODevice::WriteOnly));
+        vermerk.write(QStringLiteral("data=%1\nstand=ganz\ninhalt=bisher\nlauf=%2\n").arg(neu.getDatenOrdner(), lauf).toUtf8());
+    }
+    QProcess anderer;
+    anderer.start(QStringLiteral("flock"), {Tz::getTempDir().absoluteFilePath(QStringLiteral("setup-lauf-") + lauf),
+                                            QStringLiteral("sleep"), QStringLiteral("300")});
+    QVERIFY(anderer.waitForStarted());
+    const auto ende = qScopeGuard([&anderer] {
+        anderer.kill();
+        anderer.waitForFinished();
+    });
+    QTRY_VERIFY(SetupLauf::isAndererLaufAktiv(lauf));
+    const QMap<QString, QByteArray> vorher = abbild(ziel);
+    const QMap<QString, QByteArray> vorherAlt = abbild(alt);
+
+    std::unique_ptr<Setup> setup = starteInstallation();
+    QVERIFY(setup);
+    installiereDatenbank(*setup, ziel);
+    const QStringList fragen = m_boxen.filter(QStringLiteral("liegt eine unvollständige PostgreSQL-Datenbank"));
+    QVERIFY2(fragen.size() == 1, qPrintable(m_boxen.join(QStringLiteral("\n--\n"))));
+    QVERIFY2(fragen.first().endsWith(QStringLiteral("\n\nNeben diesem Ordner liegt, was ein Lauf des Setups "
+                                                    "beiseitegelegt hat; es bleibt unverändert und kann eine Datenbank "
+                                                    "mit Ihren Daten sein:\n\t%1")
+                                         .arg(QDir::toNativeSeparators(alt))),
+             qPrintable(fragen.first()));
+    QCOMPARE(abbild(ziel), vorher);
+    QCOMPARE(abbild(alt), vorherAlt);
+    QVERIFY(SetupLauf::isAndererLaufAktiv(lauf));
 }
 
 // At the start, a replacement cut off before the new database was complete
@@ -2512,9 +2560,15 @@ void TestSetupLaeufe::datenbankAnderesVerzeichnis()
     });
     std::unique_ptr<Setup> setup = starteInstallation();
     QVERIFY(setup);
-    // The chosen folder exists: its contents are given up only after the typed confirmation.
+    // The chosen folder exists but is empty: nothing to lose, so no typed
+    // confirmation, and the log calls nothing deleted.
     bool bestaetigt = false;
+    const LogMitschnitt log;
     installiereDatenbankInGewaehltem(*setup, ziel, zweit, &bestaetigt);
+    QVERIFY(!bestaetigt);
+    QVERIFY2(log.text().contains(QStringLiteral("{info} Das Verzeichnis für die Datenbank ist leer: %1\n").arg(zweit)),
+             qPrintable(log.text()));
+    QVERIFY2(!log.text().contains(QStringLiteral("Das Löschen der Datenbank wurde bestätigt")), qPrintable(log.text()));
 
     QCOMPARE(m_boxen.size(), 2);
     for (const QString &box : qAsConst(m_boxen))
@@ -2526,7 +2580,6 @@ void TestSetupLaeufe::datenbankAnderesVerzeichnis()
     QCOMPARE(chooser.first().titel, QStringLiteral("Verzeichnis wählen"));
     // The chooser opens at the folder of the failed try.
     QCOMPARE(chooser.first().verzeichnis, pfad(QStringLiteral("ziel/erst/PostgreSQL")));
-    QVERIFY(bestaetigt);
     // What the failed try made is gone; the database runs in the chosen folder.
     QVERIFY(!QFileInfo::exists(pfad(QStringLiteral("ziel/erst"))));
     QCOMPARE(setup->getPostgreSQLDirectoryPage()->getDirectory().absolutePath(), zweit);
@@ -2804,7 +2857,7 @@ void TestSetupLaeufe::datenbankBestaetigungAbgelehnt_data()
 {
     QTest::addColumn<bool>("alteDatenbank");
 
-    QTest::newRow("empty folder") << false;
+    QTest::newRow("empty folder: nothing to decline") << false;
     QTest::newRow("database of the assistant's, with the client") << true;
 }
 
@@ -2813,8 +2866,34 @@ void TestSetupLaeufe::datenbankBestaetigungAbgelehnt()
     QFETCH(bool, alteDatenbank);
 
     const QString ziel = pfad(QStringLiteral("ziel/PostgreSQL"));
+    if (!alteDatenbank) {
+        // An empty folder holds nothing to lose: no confirmation is asked,
+        // and the database is set up there.
+        const int port = PostgreSQLTestHilfe::getFreierPort();
+        QVERIFY(port != 0);
+        baueDatenbankPaket(port);
+        QVERIFY(QDir().mkpath(ziel));
+        m_cluster << ziel;
+        std::unique_ptr<Setup> setup = starteInstallation();
+        QVERIFY(setup);
+        WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(setup.get(),
+                                                         [](DlgCodeEingabe *dialog) { tippe(dialog, QStringLiteral("JA")); });
+        waehleZiel(*setup, Setup::PostgreSQLEulaPageId, ziel);
+        bool gefragt = false;
+        WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(
+            setup.get(), [](DlgCodeEingabe *dialog) { QTest::keyClick(dialog, Qt::Key_Escape); }, &gefragt);
+        weiter(*setup);
+        QCOMPARE(setup->currentId(), int(Setup::InstallPageId));
+        QVERIFY(!gefragt);
+        QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QLatin1Char('\n'))));
+        QVERIFY(SetupPostgreSQL(ziel).isEigenerCluster());
+        QCOMPARE(SetupPostgreSQL::getRegistrierterOrdner(), ziel);
+        SetupDienst(QStringLiteral("PostgreSQL")).stop();
+        SetupPostgreSQL(ziel).stoppe();
+        return;
+    }
     QMap<QString, QByteArray> vorher;
-    if (alteDatenbank) {
+    {
         legeAlteDatenbank(ziel);
         if (QTest::currentTestFailed())
             return;
@@ -2825,9 +2904,6 @@ void TestSetupLaeufe::datenbankBestaetigungAbgelehnt()
         QVERIFY(SetupDienst(QStringLiteral("PostgreSQL")).start());
         lege({QStringLiteral("quelle/PelmoraKordo/data/x.csv")});
         QVERIFY(ausfuehrbar(pfad(QStringLiteral("quelle/PelmoraKordo/bin/pelmorakordo")), "#!/bin/sh\n"));
-    } else {
-        baueDatenbankPaket(5432);
-        QVERIFY(QDir().mkpath(ziel));
     }
     std::unique_ptr<Setup> setup = starteInstallation();
     QVERIFY(setup);

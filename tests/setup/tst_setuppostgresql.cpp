@@ -14,6 +14,7 @@
 #include <QTcpServer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <QtTest>
 
 #include <memory>
@@ -159,6 +160,18 @@ void TestSetupPostgreSQL::programm_data()
                              << QString() << QStringLiteral("Das Programm /nirgends/link.sh wurde nicht gefunden.");
     QTest::newRow("not executable") << QStringLiteral("/etc/passwd") << QStringList() << false << false << -1
                                     << QString() << QStringLiteral("Das Programm /etc/passwd wurde nicht gefunden.");
+
+    // The server's programs write in their own language's UTF-8 whatever the
+    // setup's locale (here Latin-1); text that is no UTF-8 is read in the locale's.
+    QTest::newRow("UTF-8 under another locale")
+        << sh << QStringList{QStringLiteral("-c"), QStringLiteral("printf 'Auf dem Ger\\303\\244t ist kein Speicherplatz mehr "
+                                                                  "verf\\303\\274gbar\\n'; exit 1")}
+        << false << true << 1 << QStringLiteral("Auf dem Gerät ist kein Speicherplatz mehr verfügbar\n")
+        << QStringLiteral("Das Programm /bin/sh endete mit dem Fehlercode 1.\nAuf dem Gerät ist kein Speicherplatz "
+                          "mehr verfügbar");
+    QTest::newRow("the locale's own text")
+        << sh << QStringList{QStringLiteral("-c"), QStringLiteral("printf 'M\\374ller\\n'")} << true << true << 0
+        << QStringLiteral("Müller\n") << QString();
 }
 
 void TestSetupPostgreSQL::programm()
@@ -171,7 +184,10 @@ void TestSetupPostgreSQL::programm()
     QFETCH(QString, ausgabe);
     QFETCH(QString, meldung);
 
+    QTextCodec *locale = QTextCodec::codecForLocale();
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("ISO-8859-1"));
     const SetupProgramm::Ergebnis ergebnis = SetupProgramm::fuehreAus(programm, argumente, m_ordner->path(), 10000);
+    QTextCodec::setCodecForLocale(locale);
     QCOMPARE(ergebnis.isOk(), ok);
     QCOMPARE(ergebnis.gestartet, gestartet);
     QCOMPARE(ergebnis.exitCode, exitCode);

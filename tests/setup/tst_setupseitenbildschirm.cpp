@@ -266,6 +266,12 @@ void TestSetupSeitenBildschirm::langeNamen()
         setup = starteClientInstallation(ziel);
         QVERIFY(setup);
         pruefeFenster(*setup, QStringLiteral("setup_lang_verzeichnis_") + tag);
+        // The target folder whole, wrapped, never shortened.
+        QCOMPARE(setup->getPelmoraKordoDirectoryPage()
+                     ->findChild<QLabel *>(QStringLiteral("Lblv_directory"))
+                     ->text()
+                     .remove(QLatin1Char('\n')),
+                 QDir::toNativeSeparators(ziel));
         if (ordner)
             pruefeName(setup->getPelmoraKordoDirectoryPage()->findChild<QLabel *>(QStringLiteral("Lblv_application")),
                        langerOrdner);
@@ -302,7 +308,7 @@ void TestSetupSeitenBildschirm::ohneAdministrator()
     // Only the database's page said it; the run shows no failure.
     QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QStringLiteral("\n--\n"))));
     QCOMPARE(finishText(setup->getInstallPage()),
-             QStringLiteral("Nicht alle ausgewählten Komponenten wurden installiert.\n\n"
+             QStringLiteral("Das Setup ist abgeschlossen.\n\n"
                             "Es wurde keine Komponente installiert.\n"
                             "Nicht installiert, weil Sie ohne die Datenbank fortgefahren sind: PostgreSQL. Die "
                             "Datenbank muss als Dienst registriert werden, und das ist nur mit Administratorrechten "
@@ -311,7 +317,7 @@ void TestSetupSeitenBildschirm::ohneAdministrator()
                             "Administratorrechten."));
     // The heading is the one line in bold.
     QVERIFY2(text(setup->getInstallPage())->text().contains(
-                 QStringLiteral("<b>Nicht alle ausgewählten Komponenten wurden installiert.</b>")),
+                 QStringLiteral("<b>Das Setup ist abgeschlossen.</b>")),
              qPrintable(text(setup->getInstallPage())->text()));
 }
 

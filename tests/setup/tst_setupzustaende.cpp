@@ -3,10 +3,13 @@
 
 #include <QCryptographicHash>
 #include <QProgressDialog>
+#include <QScopeGuard>
 
 #include <csignal>
 
+#include <sys/mount.h>
 #include <sys/prctl.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 
 using namespace SetupLaufHilfe;
@@ -46,6 +49,8 @@ private slots:
     void datenbankZustaende();
     void ersatzAbgebrochen_data();
     void ersatzAbgebrochen();
+    void platteVoll_data();
+    void platteVoll();
     void ersatzKetten_data();
     void ersatzKetten();
     void deinstalliereDatenbankGesperrt();
@@ -346,7 +351,7 @@ void TestSetupZustaende::zielZustaende()
             QCOMPARE(setup->isEndeGeplant(), antwort != 2 && eigeneDaneben.isEmpty());
         } else if (zustand == QLatin1String("fremde Dateien")) {
             // Kept at the user's word: said as such, not as a failure with reasons never shown.
-            QCOMPARE(text, QStringLiteral("Nicht alle ausgewählten Komponenten wurden installiert.\n\nEs "
+            QCOMPARE(text, QStringLiteral("Das Setup ist abgeschlossen.\n\nEs "
                                           "wurde keine Komponente installiert.\nNicht installiert, weil Sie das "
                                           "Verzeichnis mit seinen Dateien behalten wollten: Pelmora kordo (%1)\n\n"
                                           "Das Verzeichnis %1 ist auf Ihren Wunsch unverändert geblieben, mit Ihren "
@@ -542,7 +547,7 @@ void TestSetupZustaende::danebenAbgebrochen()
     if (antwort == 0) {
         // Every file as it was, in its place, and nothing else.
         QCOMPARE(jetzt, vorher);
-        QCOMPARE(text, QStringLiteral("Nicht alle ausgewählten Komponenten wurden installiert.\n\n"
+        QCOMPARE(text, QStringLiteral("Das Setup ist abgeschlossen.\n\n"
                                       "Es wurde keine Komponente installiert.\n"
                                       "Nicht installiert, weil Sie das Verzeichnis mit seinen Dateien behalten wollten: "
                                       "Pelmora kordo (%1)\n\n")
@@ -568,9 +573,12 @@ void TestSetupZustaende::danebenAbgebrochen()
         QCOMPARE(jetzt, (QMap<QString, QByteArray>{{QStringLiteral("/bin/"), "/"},
                                                    {QStringLiteral("/data/"), "/"},
                                                    {QStringLiteral("/data/codecs/"), "/"}}));
+        // The files put back are named once, as deleted with the rest.
         const QString erwartetText = QStringLiteral("Pelmora kordo wurde erfolgreich installiert und kann nun gestartet werden.\n\n")
-                           + zurueck
-                           + QStringLiteral("\n\nIn %1 wurde auf Ihren Wunsch gelöscht, was dort lag:").arg(z) + liste
+                           + QStringLiteral("In %1 wurde auf Ihren Wunsch gelöscht, was dort lag, auch die Dateien, "
+                                            "die ein abgebrochener Lauf des Setups daneben verschoben hatte:")
+                                 .arg(z)
+                           + liste
                            + QStringLiteral("\nJeder gelöschte Eintrag steht einzeln im Protokoll. ")
                            + Setup::getProtokollHinweis();
         QCOMPARE(text, erwartetText);
@@ -890,17 +898,26 @@ void TestSetupZustaende::ersatzAbgebrochen_data()
     QTest::addColumn<QString>("schritt");
     QTest::addColumn<bool>("datenbankAngelegt");
     QTest::addColumn<bool>("nurStart");
+    // What has the killed run's process number at the next start: nothing
+    // ("beendet"), another process (as after a restart of the machine), or
+    // the killed run itself, ended but not yet reaped by its parent.
+    QTest::addColumn<QString>("nummer");
 
+    const QString beendet = QStringLiteral("beendet");
     QTest::newRow("killed as the new server starts, then the assistant only started")
-        << "PostgreSQL wird gestartet" << false << true;
+        << "PostgreSQL wird gestartet" << false << true << beendet;
     QTest::newRow("killed as the configuration begins, then the assistant only started")
-        << "Die Datenbank wird konfiguriert" << false << true;
+        << "Die Datenbank wird konfiguriert" << false << true << beendet;
     QTest::newRow("killed with the Kesvan database made, then the assistant only started")
-        << "Die Datenbank wird konfiguriert" << true << true;
+        << "Die Datenbank wird konfiguriert" << true << true << beendet;
     QTest::newRow("killed as the new server starts, then a whole installation")
-        << "PostgreSQL wird gestartet" << false << false;
+        << "PostgreSQL wird gestartet" << false << false << beendet;
     QTest::newRow("killed with the Kesvan database made, then a whole installation")
-        << "Die Datenbank wird konfiguriert" << true << false;
+        << "Die Datenbank wird konfiguriert" << true << false << beendet;
+    QTest::newRow("killed as the new server starts, its number taken by another process")
+        << "PostgreSQL wird gestartet" << false << true << QStringLiteral("vergeben");
+    QTest::newRow("killed as the new server starts, not yet reaped")
+        << "PostgreSQL wird gestartet" << false << true << QStringLiteral("nicht abgeholt");
 }
 
 void TestSetupZustaende::ersatzAbgebrochen()
@@ -908,6 +925,7 @@ void TestSetupZustaende::ersatzAbgebrochen()
     QFETCH(QString, schritt);
     QFETCH(bool, datenbankAngelegt);
     QFETCH(bool, nurStart);
+    QFETCH(QString, nummer);
 
     const QString ziel = pfad(QStringLiteral("ziel/PostgreSQL"));
     const auto installiere = [this, &ziel](Setup &setup) { ersetzeDatenbank(setup, ziel); };
@@ -980,6 +998,51 @@ void TestSetupZustaende::ersatzAbgebrochen()
         PostgreSQLTestHilfe::frageKesvan(neuerPort, SetupPostgreSQL(ziel).getPasswort(), {QStringLiteral("SELECT 1")},
                                          &fehler);
         QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
+    }
+
+    // The killed run's number held by a process that lives (a shell that
+    // became "sleep"), or by a child of it that ended and that it never
+    // reaps: the run's name, wherever the run wrote it, names that number.
+    QProcess anderer;
+    if (nummer != QLatin1String("beendet")) {
+        anderer.start(QStringLiteral("sh"),
+                      {QStringLiteral("-c"), nummer == QLatin1String("vergeben")
+                                                 ? QStringLiteral("echo $$; exec sleep 300")
+                                                 : QStringLiteral("true & echo $!; exec sleep 300")});
+        QVERIFY(anderer.waitForStarted());
+        QTRY_VERIFY(anderer.canReadLine());
+        const QByteArray prozess = anderer.readLine().trimmed();
+        if (nummer != QLatin1String("vergeben")) {
+            const QString stat = QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(prozess));
+            QTRY_VERIFY2_WITH_TIMEOUT(leseDatei(stat).contains(QStringLiteral(") Z ")),
+                                      qPrintable(prozess + ": " + leseDatei(stat)), 60000);
+        }
+        QFile vermerk(beiseite + QStringLiteral("/setup-beiseite.marker"));
+        QVERIFY(vermerk.open(QIODevice::ReadOnly));
+        const QRegularExpression laufZeile(QStringLiteral("^lauf=(\\d+)(-\\d+)$"), QRegularExpression::MultilineOption);
+        const QRegularExpressionMatch treffer = laufZeile.match(QString::fromUtf8(vermerk.readAll()));
+        vermerk.close();
+        QVERIFY(treffer.hasMatch());
+        QCOMPARE(treffer.captured(1).toLongLong(), kindProzess);
+        const QByteArray alterName = treffer.captured(0).mid(5).toUtf8();
+        const QByteArray neuerName = prozess + treffer.captured(2).toUtf8();
+        int ersetzt = 0;
+        QDirIterator it(pfad(QString()), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile datei(it.next());
+            if (it.fileInfo().size() > 64 * 1024 || it.fileInfo().isSymLink() || !datei.open(QIODevice::ReadOnly))
+                continue;
+            QByteArray inhalt = datei.readAll();
+            datei.close();
+            if (!inhalt.contains(alterName))
+                continue;
+            inhalt.replace(alterName, neuerName);
+            QVERIFY(datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(datei.write(inhalt), qint64(inhalt.size()));
+            datei.close();
+            ++ersetzt;
+        }
+        QVERIFY(ersetzt >= 1);
     }
 
     m_boxen.clear();
@@ -1056,6 +1119,116 @@ void TestSetupZustaende::ersatzAbgebrochen()
     }
     SetupDienst(QStringLiteral("PostgreSQL")).stop();
     SetupPostgreSQL(ziel).stoppe();
+    anderer.kill();
+    anderer.waitForFinished();
+}
+
+// The disk of the database fills while the database is set up: during
+// "initdb" of a replacement (the user's database, its server running), and
+// while the tables of a new database are made. The disk is a tmpfs of this
+// test's own that shrinks to what it holds, plus a little, as the step
+// begins. The user reads that the disk is full; the user's database is back
+// and its server runs again as before, as the last page and the next start
+// say; a new database without its tables runs no server and stays
+// registered nowhere.
+void TestSetupZustaende::platteVoll_data()
+{
+    QTest::addColumn<QString>("schritt");
+    QTest::addColumn<bool>("ersatz");
+
+    QTest::newRow("initdb of a replacement") << "Die Datenbank wird eingerichtet" << true;
+    QTest::newRow("the tables of a new database") << "Die Datenbank wird konfiguriert" << false;
+}
+
+void TestSetupZustaende::platteVoll()
+{
+    QFETCH(QString, schritt);
+    QFETCH(bool, ersatz);
+
+    // The folder of the test's databases becomes the disk, for this row alone.
+    const QString platte = pfad(QStringLiteral("ziel"));
+    QVERIFY(QDir().mkpath(platte));
+    const QByteArray platteNativ = QFile::encodeName(platte);
+    if (::mount("tmpfs", platteNativ.constData(), "tmpfs", 0, "size=400m,mode=0755") != 0)
+        QSKIP("no tmpfs of its own here");
+    const QString ziel = platte + QStringLiteral("/PostgreSQL");
+    const auto aushaengen = qScopeGuard([this, &ziel, &platteNativ] {
+        SetupDienst(QStringLiteral("PostgreSQL")).stop();
+        SetupPostgreSQL(ziel).stoppe();
+        m_cluster.removeAll(ziel);
+        ::umount2(platteNativ.constData(), MNT_DETACH);
+    });
+    const auto gibFrei = [&platteNativ] {
+        ::mount(nullptr, platteNativ.constData(), nullptr, MS_REMOUNT, "size=400m");
+    };
+    if (ersatz) {
+        if (!legeAlteDatenbankAn(ziel))
+            return;
+        QVERIFY(SetupDienst(QStringLiteral("PostgreSQL")).start());
+        QVERIFY(SetupPostgreSQL(ziel).isLaufend());
+    }
+    QDir(pfad(QStringLiteral("quelle"))).removeRecursively();
+    baueDatenbankPaket(PostgreSQLTestHilfe::getFreierPort());
+    std::unique_ptr<Setup> setup = starteInstallation();
+    QVERIFY(setup);
+    // As the step begins, the disk keeps only a little room beyond what it holds.
+    bool geschrumpft = false;
+    QTimer wache;
+    QObject::connect(&wache, &QTimer::timeout, [&] {
+        const QLabel *aufgabe = setup->getInstallPage()->findChild<QLabel *>(QStringLiteral("Lblv_task"));
+        if (geschrumpft || !aufgabe->isVisible() || !aufgabe->text().startsWith(schritt))
+            return;
+        struct statvfs info {};
+        if (::statvfs(platteNativ.constData(), &info) != 0)
+            return;
+        const quint64 belegt = quint64(info.f_blocks - info.f_bfree) * info.f_frsize;
+        const QByteArray groesse = "size=" + QByteArray::number(belegt + 2 * 1024 * 1024);
+        geschrumpft = ::mount(nullptr, platteNativ.constData(), nullptr, MS_REMOUNT, groesse.constData()) == 0;
+    });
+    wache.start(1);
+    if (ersatz)
+        ersetzeDatenbank(*setup, ziel);
+    else
+        installiereDatenbank(*setup, ziel);
+    wache.stop();
+    QVERIFY2(geschrumpft, qPrintable(m_boxen.join(QStringLiteral("\n--\n")) + QStringLiteral("\n--\n")
+                                     + finishText(setup->getInstallPage())));
+    QCOMPARE(setup->currentId(), int(Setup::InstallPageId));
+
+    // The reason, in words, with the failure.
+    QVERIFY2(m_boxen.size() == 1, qPrintable(m_boxen.join(QStringLiteral("\n--\n"))));
+    QVERIFY2(m_boxen.first().contains(QStringLiteral("Der Datenträger ist voll: Das Betriebssystem hat das Schreiben "
+                                                     "abgelehnt, weil auf dem Datenträger kein Platz mehr frei ist.")),
+             qPrintable(m_boxen.first()));
+    QVERIFY2(!m_boxen.first().contains(QStringLiteral("Ger?t")), qPrintable(m_boxen.first()));
+    const QString text = finishText(setup->getInstallPage());
+    QVERIFY2(text.contains(QStringLiteral("Nicht installiert werden konnte: PostgreSQL")), qPrintable(text));
+    if (ersatz) {
+        // The user's database is back, its server runs as before, and the page says so.
+        QVERIFY2(text.contains(QStringLiteral("Die bisherige Installation ist unverändert erhalten und kann weiter "
+                                              "verwendet werden: PostgreSQL")),
+                 qPrintable(text));
+        pruefeAlteDatenbank(ziel);
+    } else {
+        // Nothing of the new database runs or stays registered.
+        QVERIFY(SetupPlattform::findeProzesseIn(ziel, true).isEmpty());
+        QVERIFY(!SetupPostgreSQL(ziel).isLaufend());
+        QVERIFY(SetupPostgreSQL::getRegistrierterOrdner().isEmpty());
+    }
+    setup.reset();
+
+    // The next start has nothing to mend and says nothing.
+    gibFrei();
+    m_boxen.clear();
+    setup = starteInstallation();
+    QVERIFY(setup);
+    QVERIFY2(m_boxen.isEmpty(), qPrintable(m_boxen.join(QStringLiteral("\n--\n"))));
+    if (ersatz)
+        pruefeAlteDatenbank(ziel);
+    setup.reset();
+    SetupDienst(QStringLiteral("PostgreSQL")).stop();
+    SetupPostgreSQL(ziel).stoppe();
+    QTRY_VERIFY(SetupPlattform::findeProzesseIn(ziel, true).isEmpty());
 }
 
 // Runs of the assistant that replace a database, killed (SIGKILL, a process

@@ -2,6 +2,7 @@
 #include "setup/setupverzeichnisse.h"
 #include "setup/widwizdirectory.h"
 #include "tests/setup/setuptesthilfe.h"
+#include "tests/support/fensterpruefung.h"
 #include "tests/support/logmitschnitt.h"
 #include "tests/support/widgeteingabe.h"
 #include "utils/tzmeldung.h"
@@ -123,7 +124,7 @@ void TestWidWizDirectory::form()
     QCOMPARE(seite.teil<QPushButton>("But_suchen")->text(), QStringLiteral("&Suchen..."));
     QVERIFY(!seite.teil<QPushButton>("But_suchen")->icon().isNull());
     QCOMPARE(seite.teil<QCheckBox>("Check_exec_application")->text(),
-             QStringLiteral("Pelmora kordo nach der Installation ausführen"));
+             QStringLiteral("Pelmora kordo nach der Installation aus&führen"));
     QVERIFY(seite.page->isExecApplicationChecked());
     QCOMPARE(seite.teil<QLabel>("Lbl_pixmap")->maximumSize(), QSize(120, 260));
     // Until a directory is given, the page holds the current one.
@@ -286,41 +287,58 @@ void TestWidWizDirectory::auswahlStart()
     QCOMPARE(geoeffnet, QStringList{pfad(start)});
 }
 
-// A path is shown whole or shortened in the middle with "…", never cut;
-// its tooltip holds all of it.
+// A path is shown whole, wrapped over lines where it is too long (after a
+// folder separator where the line has one), never shortened or cut, and
+// without widening the window; a backslash stands as it is. Its tooltip
+// holds all of it as well.
 void TestWidWizDirectory::pfadAnzeige_data()
 {
     QTest::addColumn<QString>("verzeichnis");
-    QTest::addColumn<bool>("gekuerzt");
+    QTest::addColumn<int>("mindestZeilen");
 
-    QTest::newRow("short") << "/srv/Kesvan" << false;
+    QTest::newRow("short") << "/srv/Kesvan" << 1;
     QTest::newRow("long with umlauts and blanks")
-        << "/home/anna/Büro Software/Warenwirtschaft und Bestellwesen/Installationen für die Filiale Nord/Kesvan"
-        << true;
+        << "/home/anna/Büro Software/Warenwirtschaft und Bestellwesen/Installationen für die Filiale Nord/Kesvan" << 2;
+    QString lang = QStringLiteral("/srv/kordo-setup.y7Qm2/Programme/Ablage\\Filiale/");
+    while (lang.size() < 193)
+        lang += QStringLiteral("Unterordner") + QString::number(lang.size()) + QLatin1Char('/');
+    lang = lang.left(193) + QStringLiteral("/Kesvan");
+    QTest::newRow("200 characters with a backslash") << lang << 3;
 }
 
 void TestWidWizDirectory::pfadAnzeige()
 {
     QFETCH(QString, verzeichnis);
-    QFETCH(bool, gekuerzt);
+    QFETCH(int, mindestZeilen);
 
     Seite seite;
-    seite.wizard.resize(seite.wizard.sizeHint());
+    // The size the assistant opens with.
+    seite.wizard.resize(760, 520);
     seite.page->setDirectory(QDir(verzeichnis), true);
     QVERIFY(seite.zeige());
     const int breiteVorher = seite.wizard.width();
     auto *label = seite.teil<QLabel>("Lblv_directory");
     QCOMPARE(label->toolTip(), verzeichnis);
-    const QString text = label->text();
-    QVERIFY2(label->fontMetrics().horizontalAdvance(text) <= label->contentsRect().width(),
-             qPrintable(QStringLiteral("%1 > %2").arg(label->fontMetrics().horizontalAdvance(text)).arg(label->contentsRect().width())));
-    QCOMPARE(text.contains(QChar(0x2026)), gekuerzt);
-    if (!gekuerzt)
-        QCOMPARE(text, verzeichnis);
-    else
-        QVERIFY2(text.startsWith(QStringLiteral("/home")) && text.endsWith(QStringLiteral("/Kesvan")), qPrintable(text));
+    const QStringList zeilen = label->text().split(QLatin1Char('\n'));
+    QCOMPARE(zeilen.join(QString()), verzeichnis);
+    QVERIFY2(zeilen.size() >= mindestZeilen, qPrintable(label->text()));
+    for (const QString &zeile : zeilen)
+        QVERIFY2(label->fontMetrics().horizontalAdvance(zeile) <= label->contentsRect().width(),
+                 qPrintable(QStringLiteral("%1: %2 > %3")
+                                .arg(zeile)
+                                .arg(label->fontMetrics().horizontalAdvance(zeile))
+                                .arg(label->contentsRect().width())));
+    // Every line in the label's height, each but the last ending at a separator.
+    QTRY_VERIFY2(label->contentsRect().height() >= zeilen.size() * label->fontMetrics().lineSpacing(),
+                 qPrintable(QStringLiteral("%1 lines in %2 px").arg(zeilen.size()).arg(label->contentsRect().height())));
+    for (int i = 0; i + 1 < zeilen.size(); ++i)
+        QVERIFY2(zeilen.at(i).endsWith(QLatin1Char('/')) || zeilen.at(i).endsWith(QLatin1Char('\\')),
+                 qPrintable(zeilen.at(i)));
+    QVERIFY(!label->text().contains(QChar(0x2026)));
     // The path does not widen the window.
     QCOMPARE(seite.wizard.width(), breiteVorher);
+    const QStringList funde = FensterPruefung::abgeschnitteneTexte(&seite.wizard).filter(QStringLiteral("Lblv_directory"));
+    QVERIFY2(funde.isEmpty(), qPrintable(funde.join(QLatin1Char('\n'))));
     WidgetEingabe::bild(&seite.wizard, QStringLiteral("widwizdirectory_") + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')));
 }
 

@@ -74,7 +74,7 @@ void TestWidWizLizenz::form()
     Seite seite(QStringLiteral("Pelmora kordo"));
     QCOMPARE(seite.page->objectName(), QStringLiteral("WidWizLizenz"));
     QCOMPARE(seite.eula()->objectName(), QStringLiteral("Eula"));
-    QCOMPARE(seite.check()->text(), QStringLiteral("Pelmora kordo jetzt installieren"));
+    QCOMPARE(seite.check()->text(), QStringLiteral("Pelmora kordo jetzt &installieren"));
     QVERIFY(!seite.check()->isChecked());
     // A new page leaves the product out, so the agreement cannot be answered yet.
     QVERIFY(!seite.eula()->isEnabled());

@@ -1,6 +1,10 @@
 #include "tests/support/testenv.h"
 
+#include "utils/tzprogram.h"
+
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace TestEnv {
@@ -45,6 +49,26 @@ QProcessEnvironment kindUmgebung()
             kind.insert(name, lauf.value(name));
     }
     return kind;
+}
+
+TempOrdnerSperre::TempOrdnerSperre()
+{
+    for (const QString &name : Tz::getTempDirKandidaten()) {
+        if (QFileInfo(name).isDir() && !QDir(name).removeRecursively())
+            m_aktiv = false;
+        QFile datei(name);
+        if (!datei.open(QIODevice::WriteOnly)) {
+            m_aktiv = false;
+            continue;
+        }
+        m_dateien << name;
+    }
+}
+
+TempOrdnerSperre::~TempOrdnerSperre()
+{
+    for (const QString &datei : qAsConst(m_dateien))
+        QFile::remove(datei);
 }
 
 } // namespace TestEnv

@@ -2,6 +2,7 @@
 
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 
 // Where tests find their fixtures and the peers that scripts/test starts.
 namespace TestEnv {
@@ -34,5 +35,22 @@ PostgresServer postgres();
 // start-up allocations as leaks and end with another status than the test
 // expects; without the mark a server it starts would outlive the test.
 QProcessEnvironment kindUmgebung();
+
+// While it lives, the programs have no temporary folder: a file lies under
+// every name Tz::getTempDir may take, so that nothing can be written there.
+class TempOrdnerSperre
+{
+public:
+    TempOrdnerSperre();
+    ~TempOrdnerSperre();
+    TempOrdnerSperre(const TempOrdnerSperre &) = delete;
+    TempOrdnerSperre &operator=(const TempOrdnerSperre &) = delete;
+    // Every name is taken.
+    bool isAktiv() const { return m_aktiv; }
+
+private:
+    QStringList m_dateien;
+    bool m_aktiv = true;
+};
 
 } // namespace TestEnv

@@ -377,17 +377,13 @@ void TestDlgBilderAnsicht::copyToClipboard()
 
 void TestDlgBilderAnsicht::copyFailureIsReported()
 {
-    // A file where the temporary folder should be: nothing can be written.
-    const QString ordner = tempDir();
-    QVERIFY(QDir(ordner).removeRecursively());
-    QFile blockade(ordner);
-    QVERIFY(blockade.open(QIODevice::WriteOnly));
-    blockade.close();
+    // A file under every name the temporary folder may have: nothing can be written.
+    const TestEnv::TempOrdnerSperre sperre;
+    QVERIFY(sperre.isAktiv());
 
     Ansicht a(new DlgBilderAnsicht(drei(), 0));
     QVERIFY(a.menue(QStringLiteral("In Zwischenablage &kopieren")));
     QTRY_COMPARE(m_boxen, QStringList{QStringLiteral("Das Bild konnte nicht in die Zwischenablage gelegt werden.")});
-    QVERIFY(QFile::remove(ordner));
 }
 
 void TestDlgBilderAnsicht::saveAsPng()

@@ -419,11 +419,9 @@ void TestWidIDDokumente::clickOpensPdfThroughTheDesktop()
 
 void TestWidIDDokumente::pdfThatCannotBeWrittenIsReported()
 {
-    const QString ordner = Tz::getTempDir().absolutePath();
-    QVERIFY(QDir(ordner).removeRecursively());
-    QFile blockade(ordner);
-    QVERIFY(blockade.open(QIODevice::WriteOnly));
-    blockade.close();
+    // A file under every name the temporary folder may have: nothing can be written.
+    const TestEnv::TempOrdnerSperre sperre;
+    QVERIFY(sperre.isAktiv());
 
     WidIDDokumente w;
     zeige(w);
@@ -433,7 +431,6 @@ void TestWidIDDokumente::pdfThatCannotBeWrittenIsReported()
     QVERIFY(m_boxen.first().art == TzMeldung::BoxArt::Fehler);
     QCOMPARE(m_boxen.first().text, QStringLiteral("Die temporäre Datei \"3_Beleg.pdf\" konnte nicht erzeugt werden."));
     QVERIFY(m_oeffner.urls.isEmpty());
-    QVERIFY(QFile::remove(ordner));
 }
 
 void TestWidIDDokumente::contextMenuEntries_data()

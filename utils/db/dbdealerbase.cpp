@@ -1039,6 +1039,15 @@ bool DBDealerBase::createTabelle(int tabellenId)
     return true;
 }
 
+QString DBDealerBase::getLetzterFehler() const
+{
+    if (!m_abfrage || !m_abfrage->lastError().isValid())
+        return QString();
+    const QSqlError fehler = m_abfrage->lastError();
+    return fehler.nativeErrorCode().isEmpty() ? fehler.text()
+                                              : QStringLiteral("(%1) %2").arg(fehler.nativeErrorCode(), fehler.text());
+}
+
 bool DBDealerBase::checkTabelle(int tabellenId)
 {
     const DBTabelle *tabelle = DBSchema::getTabelle(tabellenId);

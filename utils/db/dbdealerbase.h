@@ -156,6 +156,9 @@ public:
 
     bool createTabelle(int tabellenId);
     bool checkTabelle(int tabellenId);
+    // The database's own words on the last statement that failed, its error
+    // code in brackets first; empty when none did.
+    QString getLetzterFehler() const;
 
     QStringList getTabellen();
     QList<DBTabellenSpalte> getTabellenSpalten(const QString &tabelle);
