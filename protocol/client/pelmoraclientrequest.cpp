@@ -28,6 +28,7 @@ bool PelmoraClientRequest::tausche(RequestType typ, const PelmoraContent *inhalt
     m_serverMeldung.clear();
     m_fehler.clear();
     m_abgebrochen = false;
+    m_abgelehnt = false;
     m_timeOut = false;
     m_netzwerkFehler = false;
     m_ergebnisUnbekannt = false;
@@ -53,6 +54,7 @@ bool PelmoraClientRequest::tausche(RequestType typ, const PelmoraContent *inhalt
         m_fehler = connector.getFehler();
         m_serverMeldung = connector.getServerMeldung();
         m_abgebrochen = connector.isAbgebrochen();
+        m_abgelehnt = connector.isAbgelehnt();
         m_timeOut = connector.isTimeOut();
         m_netzwerkFehler = connector.hasNetzwerkFehler() && !m_abgebrochen && !m_timeOut;
         m_ergebnisUnbekannt = connector.isErgebnisUnbekannt();

@@ -906,8 +906,12 @@ void TestPelmoraClientRequest::failure_data()
 
     QTest::newRow("server error") << TestPelmoraServer::Antwort::mitFehlermeldung("Beleg gesperrt") << 3 << false
                                   << "Folgender Fehler wurde vom Server gemeldet:\nBeleg gesperrt";
-    QTest::newRow("not a genuine server") << fremd << 3 << false
-                                          << "Pelmora kordo kann nur mit Pelmora-Servern kommunizieren.";
+    QTest::newRow("not a genuine server")
+        << fremd << 3 << false
+        << QStringLiteral("Pelmora-Server %1 hat sich nicht als Pelmora-Server ausgewiesen: seiner Antwort fehlt die "
+                          "gültige Kennung. Pelmora kordo kann nur mit Pelmora-Servern kommunizieren. Prüfen Sie die "
+                          "Serveradresse im Verbindungsprofil.")
+               .arg(m_server.serverText());
     QTest::newRow("clock too far off") << uhr << 1 << true << "";
     QTest::newRow("http error") << http << 1 << true << "";
     // The time-out names the server that did not answer.
@@ -939,6 +943,8 @@ void TestPelmoraClientRequest::failure()
     QVERIFY(!text.isEmpty());
     if (!meldung.isEmpty())
         QCOMPARE(text, meldung);
+    // Only the server's own words are its refusal.
+    QCOMPARE(request.isAbgelehnt(), antwort.responseId.isNull() && !antwort.fehlermeldung.isEmpty());
     // The connector's reports reach the caller unchanged.
     QCOMPARE(zustaende(spy), (Zustaende{{0, kWarten}, {zustand, text}}));
 
