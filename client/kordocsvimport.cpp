@@ -3,7 +3,7 @@
 #include "client/catalogues/externerwarenkorb.h"
 #include "client/kordoimportbericht.h"
 #include "protocol/client/pelmoraartikelanfrage.h"
-#include "utils/import/dateibase.h"
+#include "utils/import/dateicsv.h"
 #include "utils/tzmengeneingabe.h"
 #include "utils/tznumbers.h"
 
@@ -202,10 +202,15 @@ bool KordoCsvImport::lies(DateiBase &datei, QList<PelmoraArtikelAnfrage> &stapel
     while ((ergebnis = datei.readNextRecord()) == DateiBase::Gelesen) {
         KordoImportBericht::Zeile zeile;
         zeile.zeile = datei.getDatensatzZeile();
-        const QString nummer = datei.getAttributWert(Artikelnummer).trimmed();
-        const QString ean = datei.getAttributWert(EanCode);
+        // The export wrote its texts so that a spreadsheet shows them as text.
+        const auto text = [&datei, eigenerExport](int attribut) {
+            const QString wert = datei.getAttributWert(attribut);
+            return eigenerExport ? DateiCSV::ausTextFeld(wert) : wert;
+        };
+        const QString nummer = text(Artikelnummer).trimmed();
+        const QString ean = text(EanCode);
         zeile.nummer = nummer.isEmpty() ? ean.trimmed() : nummer;
-        zeile.hersteller = datei.getAttributWert(Hersteller);
+        zeile.hersteller = text(Hersteller);
         zeile.menge = datei.getAttributWert(AttrMenge).trimmed();
         if (std::exchange(ersterSatz, false) && isKopfzeile(nummer, ean, zeile.menge, mengenSpalte)) {
             bericht.addNachsatz(tr("Zeile %1 wurde als Kopfzeile mit Spaltennamen erkannt und übersprungen.")
@@ -214,7 +219,7 @@ bool KordoCsvImport::lies(DateiBase &datei, QList<PelmoraArtikelAnfrage> &stapel
         }
         if (eigenerExport && isEigeneTextzeile(datei.getAktuellerDatensatz())) {
             if (texte)
-                (*texte)[index - 1].append(datei.getAktuellerDatensatz().constFirst());
+                (*texte)[index - 1].append(DateiCSV::ausTextFeld(datei.getAktuellerDatensatz().constFirst()));
             continue;
         }
         if (nummer.isEmpty() && ean.trimmed().isEmpty()) {

@@ -135,6 +135,16 @@ int KordoSitzung::connectToServer(QObject *melder, bool versionsPruefung)
         return Verlassen;
     if (connector.hasFehler())
         return VerbindungsFehler;
+    if (connector.hasServerMeldung() && !connector.isAbgelehnt()) {
+        // No refusal: an answer that was no usable Pelmora message. Its
+        // text says what came and what to do; the password is not in doubt.
+        const PelmoraClientSettings::Profil profil = settings->getAktuellesProfil();
+        InfoBox::showFehler(tr("Die Anmeldung als Kunde %1 mit dem Verbindungsprofil \"%2\" ist fehlgeschlagen.")
+                                .arg(profil.kundennummer)
+                                .arg(profil.name)
+                            + QStringLiteral("\n\n") + connector.getServerMeldung());
+        return ServerMeldung;
+    }
     if (connector.hasServerMeldung()) {
         // The server refuses the request that logs the profile in: the user
         // reads which log-in it refused and what the server said; the reason

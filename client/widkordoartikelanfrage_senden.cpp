@@ -593,6 +593,15 @@ void WidKordoArtikelAnfrage::sendWarenkorb(KordoWarenkorb &zuSenden)
             return;
     }
 
+    // A total beyond any figure (each price and quantity within reason,
+    // their product not) would go out wrapped around.
+    const SteuerSummen summen = zuSenden.getSteuerSummen();
+    if (!TzZahl::isImSinn(summen.getSumme().toDouble()) || !TzZahl::isImSinn(summen.getSummeBrutto().toDouble())) {
+        InfoBox::showFehler(tr("Die Summe des Warenkorbs ist größer als jede sinnvolle Summe (mehr als eine Billion "
+                               "Euro). Bitte prüfen Sie Mengen und Preise. Es wurde nichts gesendet."));
+        return;
+    }
+
     // Taken before anything changes: the basket sent may be the tab's own.
     const QList<KordoVerkaufsPositionsWrapper> angeboten = zuSenden.getPositionen();
     DlgKordoBestellen dlg(zuSenden, warenkorbName);

@@ -22,10 +22,12 @@
 #include "utils/rabatt.h"
 #include "utils/steuersummen.h"
 #include "utils/tzclock.h"
+#include "utils/tzlog.h"
 #include "utils/tzprogram.h"
 
 #include <QBuffer>
 #include <QDataStream>
+#include <QDir>
 #include <QFont>
 #include <QFile>
 #include <QFileInfo>
@@ -387,12 +389,19 @@ bool DemoBestellServer::oeffne(QString *fehler)
 
 int DemoBestellServer::naechsteId()
 {
+    // A transaction that could not be committed takes the counter back with
+    // it; the numbers it handed out are still not handed out again.
     QSqlDatabase db = QSqlDatabase::database(m_verbindung);
     QSqlQuery q(db);
     q.exec(QStringLiteral("INSERT OR IGNORE INTO zaehler (name, wert) VALUES ('beleg', %1)").arg(kDemoErsteNummer));
-    q.exec(QStringLiteral("UPDATE zaehler SET wert = wert + 1 WHERE name = 'beleg'"));
-    q.exec(QStringLiteral("SELECT wert FROM zaehler WHERE name = 'beleg'"));
-    return q.next() ? q.value(0).toInt() : 0;
+    q.prepare(QStringLiteral("UPDATE zaehler SET wert = MAX(wert + 1, ?) WHERE name = 'beleg'"));
+    q.addBindValue(m_nummernAb + 1);
+    q.exec();
+    const int gezaehlt = q.exec(QStringLiteral("SELECT wert FROM zaehler WHERE name = 'beleg'")) && q.next()
+                             ? q.value(0).toInt()
+                             : 0;
+    m_nummernAb = qMax(gezaehlt, m_nummernAb + 1);
+    return m_nummernAb;
 }
 
 bool DemoBestellServer::ergaenzeKoepfe(QString *fehler)
@@ -717,20 +726,13 @@ DemoBestellServer::Antwort DemoBestellServer::beantworte(const QString &requestK
         return artikel(kunde, inhalt);
     if (requestKey == getRequestKey(RequestBelegAnfrage))
         return belege(kunde, inhalt);
-    if (requestKey == getRequestKey(RequestCreateAuftrag)) {
-        // One transaction for the order: each of its lines takes a number of
-        // the counter, and twenty thousand commits of one number each cost
-        // the demo seconds. Whatever the order wrote is kept, as the commit
-        // of each statement kept it.
-        QSqlDatabase db = QSqlDatabase::database(m_verbindung);
-        const bool eigene = db.transaction();
-        const Antwort antwort = auftrag(kunde, inhalt);
-        if (eigene)
-            db.commit();
-        return antwort;
+    if (requestKey == getRequestKey(RequestCreateAuftrag))
+        return auftrag(kunde, inhalt);
+    if (requestKey == getRequestKey(RequestBelegUpdate)) {
+        return gebucht(QStringLiteral("Die Änderung der Belege konnte nicht gespeichert werden; die Belege sind "
+                                      "unverändert."),
+                       [&]() { return belegUpdate(kunde, inhalt); });
     }
-    if (requestKey == getRequestKey(RequestBelegUpdate))
-        return belegUpdate(kunde, inhalt);
     if (requestKey == getRequestKey(RequestBelegBemerkung))
         return bemerkung(kunde, inhalt);
     if (requestKey == getRequestKey(RequestBelegKundenwechsel))
@@ -1078,7 +1080,42 @@ DemoBestellServer::Antwort DemoBestellServer::auftrag(const Kunde &kunde, const 
                                                            : anfrage.getFehler() };
     if (anfrage.getTyp() == PelmoraAuftragsAnfrage::Gutschrift)
         return gutschrift(kunde, inhalt);
+    // One transaction for the order: each of its lines takes a number of
+    // the counter, and twenty thousand commits of one number each cost the
+    // demo seconds.
+    return gebucht(QStringLiteral("Der Auftrag konnte nicht gespeichert werden; es wurde kein Auftrag angelegt."),
+                   [&]() { return bestelle(kunde, anfrage); });
+}
 
+DemoBestellServer::Antwort DemoBestellServer::gebucht(const QString &fehler, const std::function<Antwort()> &schritt)
+{
+    QSqlDatabase db = QSqlDatabase::database(m_verbindung);
+    // The database's own reason is English: it goes to the log, the clerk
+    // reads what happened and what to do.
+    const auto nichtGeschrieben = [&]() -> Antwort {
+        Tz::logWarning(QStringLiteral("DemoBestellServer: Datenbank nicht geschrieben"), m_pfad,
+                       db.lastError().text());
+        db.rollback();
+        return { QString(), fehler + QLatin1Char(' ')
+                                + QStringLiteral("Die Demo-Datenbank %1 konnte nicht geschrieben werden. Schaffen Sie "
+                                                 "Platz auf ihrem Datenträger oder geben Sie sie zum Schreiben frei "
+                                                 "und senden Sie dann erneut.")
+                                      .arg(QDir::toNativeSeparators(m_pfad)) };
+    };
+    if (!db.transaction())
+        return nichtGeschrieben();
+    const Antwort antwort = schritt();
+    if (!antwort.fehlermeldung.isEmpty()) {
+        db.rollback();
+        return antwort;
+    }
+    if (!db.commit())
+        return nichtGeschrieben();
+    return antwort;
+}
+
+DemoBestellServer::Antwort DemoBestellServer::bestelle(const Kunde &kunde, const PelmoraAuftragsAnfrage &anfrage)
+{
     const bool bestellung = anfrage.getTyp() != PelmoraAuftragsAnfrage::Anfrage;
     // Lines named by id belong to an inquiry that is now ordered.
     if (anfrage.isPositionsIds()) {
@@ -1525,7 +1562,8 @@ DemoBestellServer::Antwort DemoBestellServer::belegUpdate(const Kunde &kunde, co
         for (int i = 0; i < zeilen.size(); ++i)
             zeilen.at(i).toElement().setAttribute(QStringLiteral("status"), QStringLiteral("geloescht"));
         const PelmoraBelegWrapper geloescht = leseBeleg(alsText(dokument));
-        speichere(*geloescht, kunde.nummer, false);
+        if (geloescht.isNull() || !speichere(*geloescht, kunde.nummer, false))
+            return { QString(), QStringLiteral("Der Beleg %1 konnte nicht gelöscht werden.").arg(beleg->getBelegnummer()) };
         liste.appendChild(geloescht->toXml(antwort, ClientKordo, version()));
     }
     return { alsText(antwort), QString() };

@@ -119,6 +119,13 @@ private:
     Antwort artikel(const Kunde &kunde, const QDomDocument &inhalt) const;
     Antwort belege(const Kunde &kunde, const QDomDocument &inhalt);
     Antwort auftrag(const Kunde &kunde, const QDomDocument &inhalt);
+    // An order or inquiry of new lines, or lines of an inquiry now ordered.
+    Antwort bestelle(const Kunde &kunde, const PelmoraAuftragsAnfrage &anfrage);
+    // Runs a step that books in one transaction. Its answer stands only
+    // when the commit worked; otherwise nothing of it stays and the answer
+    // is the error text with the database's reason, never a document the
+    // database does not hold.
+    Antwort gebucht(const QString &fehler, const std::function<Antwort()> &schritt);
     Antwort gutschrift(const Kunde &kunde, const QDomDocument &inhalt);
     Antwort belegUpdate(const Kunde &kunde, const QDomDocument &inhalt);
     Antwort bemerkung(const Kunde &kunde, const QDomDocument &inhalt);
@@ -192,8 +199,9 @@ private:
 
     QString m_pfad;
     QString m_verbindung;
-    // The highest number a database at m_pfad gave before setzeZurueck; the
-    // new one's numbers go on above it.
+    // The highest number handed out: by a database at m_pfad before
+    // setzeZurueck, or by this server. Numbers go on above it, whatever a
+    // counter rolled back says.
     int m_nummernAb = 0;
     DemoSortiment m_sortiment;
     QDomDocument m_config;

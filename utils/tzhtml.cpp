@@ -4,6 +4,8 @@
 #include "utils/tzeingabemuster.h"
 
 #include <QFile>
+#include <QRegularExpression>
+#include <QTextDocument>
 #include <QXmlStreamReader>
 
 namespace Tz {
@@ -167,6 +169,27 @@ QString textToHtmlParagraphs(const QString &text)
     for (const QString &zeile : zeilen)
         html += QStringLiteral("<p>") + zeile.toHtmlEscaped() + QStringLiteral("</p>");
     return html;
+}
+
+QString alsText(const QString &text)
+{
+    return Qt::mightBeRichText(text) ? textToHtmlParagraphs(text) : text;
+}
+
+QString ohneGeladenes(const QString &html)
+{
+    static const QRegularExpression laedt(
+        QStringLiteral("<(?:img\\b|[^>]*\\b(?:src|background)\\s*=|[^>]*url\\s*\\()[^>]*>?"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString ergebnis;
+    int von = 0;
+    for (auto it = laedt.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch tag = it.next();
+        ergebnis += html.midRef(von, tag.capturedStart() - von);
+        ergebnis += tag.captured().toHtmlEscaped();
+        von = tag.capturedEnd();
+    }
+    return ergebnis + html.midRef(von);
 }
 
 QString htmlToPlainText(const QString &html, bool keepLineBreaks)

@@ -54,6 +54,16 @@ QString htmlToPlainText(const QString &html, bool keepLineBreaks = false);
 // Plain text as rich text, escaped, each line a paragraph: a tooltip of it
 // wraps at a readable width instead of running across the screen.
 QString textToHtmlParagraphs(const QString &text);
+// Text from outside for a place that draws rich text when the text looks
+// like it (a tooltip, a label of automatic format, a message box): unchanged
+// where Qt shows it as plain text anyway, otherwise as escaped paragraphs,
+// so that it is shown as the text it is and no tag in it loads a file.
+QString alsText(const QString &text);
+// Rich text of the program with every tag that names something to load (a
+// picture, a background) escaped, so that it reads as text: no message of
+// the program draws one, and a name from outside inside it must not load a
+// file of the clerk's disk.
+QString ohneGeladenes(const QString &html);
 
 // A list as one text: for each item its length, "|" and the item.
 QString stringListToLengthPrefixed(const QStringList &list);

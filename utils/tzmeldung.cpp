@@ -1,6 +1,7 @@
 #include "utils/tzmeldung.h"
 
 #include "utils/tzfensterbezug.h"
+#include "utils/tzhtml.h"
 #include "utils/tztexts.h"
 #include "utils/tzwidgetutils.h"
 
@@ -232,7 +233,9 @@ int fuehreAus(const Box &box, QWidget *parent)
     mb->setIcon(box.icon);
     mb->setWindowTitle(box.titel);
     // A long name (a file, a folder) breaks where it must, inside the box.
-    mb->setText(Tz::umbrechbar(box.text, Qt::mightBeRichText(box.text)));
+    // A text from outside in a rich text loads no file of the clerk's disk.
+    const bool html = Qt::mightBeRichText(box.text);
+    mb->setText(Tz::umbrechbar(html ? Tz::ohneGeladenes(box.text) : box.text, html));
 
     QHash<QAbstractButton *, int> indexVon;
     QHash<int, QAbstractButton *> knopfVon;

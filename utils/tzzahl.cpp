@@ -4,6 +4,8 @@
 
 #include <QDataStream>
 
+#include <cmath>
+
 bool TzZahl::hasNachkommastellen() const
 {
     return Tz::getNachkommastellen(m_wert, 2) > 0;
@@ -59,8 +61,17 @@ void TzZahl::setFromString(const QString &text, int art)
         m_gueltig = true;
         break;
     default:
-        break;
+        return;
     }
+    if (!isImSinn(m_wert)) {
+        m_wert = 0.0;
+        m_gueltig = false;
+    }
+}
+
+bool TzZahl::isImSinn(double wert)
+{
+    return std::isfinite(wert) && std::fabs(wert) <= maxSinn;
 }
 
 double TzZahl::centStringToDouble(const QString &text)

@@ -59,6 +59,13 @@ public:
 
     // Hundredths text as a value; text that is no whole number gives 0.
     static double centStringToDouble(const QString &text);
+    // Whether a value read from a text makes sense as an amount, count or
+    // rate: a finite number of at most a trillion either way. No figure of
+    // the trade comes near it, and a sum of ninety thousand such still fits
+    // the hundredths. A text beyond it reads as an invalid 0: an infinite or
+    // huge figure from outside never reaches a total.
+    static bool isImSinn(double wert);
+    static constexpr double maxSinn = 1e12;
     // The signed 32-bit range in hundredths; the types themselves never clamp.
     static double getMaxWert() { return 21474836.47; }
     static double getMinWert() { return -21474836.48; }

@@ -6,6 +6,7 @@
 #include "widgets/views/tzitem.h"
 #include "widgets/views/tztable.h"
 #include "widgets/views/tztablemodel.h"
+#include "utils/tzhtml.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -319,7 +320,8 @@ void TzComboBox::refreshCurrent(int row)
     if (row != currentIndex())
         return;
     m_table->refreshAllCells();
-    setToolTip(m_table->getString(row, SpalteHinweis));
+    // The hint comes from the server's data: shown as text.
+    setToolTip(Tz::alsText(m_table->getString(row, SpalteHinweis)));
 }
 
 bool TzComboBox::setCurrentItemEnum(int itemEnum)

@@ -1,5 +1,6 @@
 #include "client/basket/kordotable.h"
 
+#include "utils/tzhtml.h"
 #include "widgets/views/tztableitemdelegate.h"
 
 #include <QHeaderView>
@@ -532,8 +533,11 @@ bool KordoTable::viewportEvent(QEvent *event)
             const QString text = index.data(Qt::DisplayRole).toString();
             const QRect zelle = visualRect(index);
             if (!text.trimmed().isEmpty() && sizeHintForIndex(index).width() > zelle.width()) {
-                // The column cuts the text: the whole of it as the cell's tooltip.
-                QToolTip::showText(hilfe->globalPos(), text, viewport(), zelle);
+                // The column cuts the text: the whole of it as the cell's
+                // tooltip, as text (a description from outside would
+                // otherwise be drawn as rich text, pictures of the disk and
+                // all).
+                QToolTip::showText(hilfe->globalPos(), Tz::alsText(text), viewport(), zelle);
                 return true;
             }
         }

@@ -8,6 +8,7 @@
 #include "protocol/client/pelmoraclientsettings.h"
 #include "utils/katalogsystemsettings.h"
 #include "utils/tzfarben.h"
+#include "utils/tzhtml.h"
 #include "utils/tzicons.h"
 #include "utils/tzmengeneingabe.h"
 #include "utils/tzprogram.h"
@@ -446,7 +447,7 @@ void DlgKordoWarenkorb::slotAbholen()
         // A fetch that brought articles it could not keep safe must be said:
         // the source has already given them up.
         if (!korb->isOk() && korb->count() > m_abholVorher.at(i))
-            InfoBox::showWarnung(korb->getFehlerText());
+            InfoBox::showWarnung(Tz::alsText(korb->getFehlerText()));
         neu = true;
     }
     if (!m_abholung->isAlleFertig()) {
@@ -638,7 +639,7 @@ QString DlgKordoWarenkorb::bestaetige(const QList<QList<int>> &zeilen)
             QString text = tr("Der Warenkorb von \"%1\" konnte nicht entleert werden.").arg(korb->getBezeichnung());
             if (!korb->getFehlerText().isEmpty())
                 text += QLatin1Char('\n') + getFehlerZeile(*korb);
-            InfoBox::showWarnung(text);
+            InfoBox::showWarnung(Tz::alsText(text));
         }
         korb->vermerkeUebernommen(jetzt);
         if (genommen < korb->count() && genommen > 0) {

@@ -4,6 +4,7 @@
 
 #include "client/catalogues/externerwarenkorb.h"
 
+#include "utils/import/dateicsv.h"
 #include "utils/tzdates.h"
 #include "utils/tzlog.h"
 #include "utils/tzsicheredatei.h"
@@ -65,13 +66,14 @@ QString leer(int breite)
     return QString(breite, QLatin1Char(' '));
 }
 
-// A CSV field: the separator becomes ",", line breaks become blanks.
+// A CSV field: the separator becomes ",", line breaks become blanks, and a
+// text a spreadsheet would run as a formula is written as text.
 QString csvFeld(QString text)
 {
     text.replace(QLatin1Char(';'), QLatin1Char(','));
     text.replace(QLatin1Char('\r'), QLatin1Char(' '));
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return text;
+    return DateiCSV::alsTextFeld(text);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "protocol/client/kordosettings.h"
 #include "utils/tzicons.h"
+#include "utils/tzhtml.h"
 
 DlgKordoAuftragsKundenWechsel::DlgKordoAuftragsKundenWechsel(QWidget *parent)
     : QDialog(parent), ui(new Ui::DlgKordoAuftragsKundenWechsel)
@@ -25,7 +26,7 @@ DlgKordoAuftragsKundenWechsel::DlgKordoAuftragsKundenWechsel(QWidget *parent)
                 continue;
             auto *item = new QTreeWidgetItem(ui->TreeWidget);
             item->setText(0, name);
-            item->setToolTip(0, name);
+            item->setToolTip(0, Tz::alsText(name));
             item->setText(1, QString::number(profil.kundennummer));
         }
     }

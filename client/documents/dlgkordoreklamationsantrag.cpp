@@ -18,6 +18,7 @@
 #include "widgets/infobox.h"
 #include "widgets/tzbusystatus.h"
 #include "widgets/views/tzvalidator.h"
+#include "utils/tzhtml.h"
 
 #include <QApplication>
 #include <QIntValidator>
@@ -239,7 +240,7 @@ void DlgKordoReklamationsAntrag::initAnsicht(const PelmoraReklamation &anzeige)
     // up to 400 characters, also whole in the tool tip.
     for (QLineEdit *feld : findChildren<QLineEdit *>())
         feld->setCursorPosition(0);
-    ui->Lineed_reklamationsgrund->setToolTip(ui->Lineed_reklamationsgrund->text());
+    ui->Lineed_reklamationsgrund->setToolTip(Tz::alsText(ui->Lineed_reklamationsgrund->text()));
 }
 
 void DlgKordoReklamationsAntrag::zeigeFahrzeug(const Fahrzeug &fahrzeug)

@@ -47,7 +47,9 @@ QString WidKordoReiter::getLadefehlerText(const PelmoraClientRequest &request, c
 {
     if (request.hasFehler())
         return getLadefehlerText(request.getAusfallText(), dieListe, request.getFehler());
-    return getLadefehlerText(tr("Der Server hat die Anfrage abgelehnt"), dieListe, request.getServerMeldung());
+    return getLadefehlerText(request.isAbgelehnt() ? tr("Der Server hat die Anfrage abgelehnt")
+                                                   : tr("Die Antwort des Servers ist unbrauchbar"),
+                             dieListe, request.getServerMeldung());
 }
 
 QString WidKordoReiter::getStandZeit(const QDateTime &geladenUm)

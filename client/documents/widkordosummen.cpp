@@ -49,6 +49,10 @@ void WidKordoSummen::reset()
 
 QString WidKordoSummen::getPreisText(const QString &titel, const Preis &summe)
 {
+    // Prices and quantities each within reason can multiply to a total
+    // beyond any figure, whose hundredths would wrap around: no number.
+    if (!TzZahl::isImSinn(summe.toDouble()))
+        return titel + QStringLiteral(": ") + tr("zu groß, bitte Mengen und Preise prüfen");
     QString text = titel + QStringLiteral(": ") + summe.toString(true, Menge::getEins(), 2);
     KordoSettings *settings = KordoSettings::instance();
     if (settings->isZusatzWaehrungAnzeigen()) {

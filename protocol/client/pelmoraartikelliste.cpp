@@ -37,6 +37,8 @@ PelmoraArtikelListe &PelmoraArtikelListe::operator=(const PelmoraArtikelListe &o
         PelmoraContent::operator=(other);
         m_artikel = other.m_artikel;
         m_grafiken = other.m_grafiken;
+        m_zahlenFehlerArtikel = other.m_zahlenFehlerArtikel;
+        m_zahlenFehler = other.m_zahlenFehler;
     }
     return *this;
 }
@@ -154,6 +156,10 @@ void PelmoraArtikelListe::legeAb(PelmoraArtikel *neu)
 {
     // The list takes the new article over; the handle deletes it with the last copy.
     PelmoraArtikelWrapper artikel(neu);
+    if (m_zahlenFehler.isEmpty() && !artikel->getZahlenFehler().isEmpty()) {
+        m_zahlenFehlerArtikel = artikel->getArtikelnummer();
+        m_zahlenFehler = artikel->getZahlenFehler();
+    }
     artikel->setArtikelListe(this);
     m_artikel[artikel->getAnfrageId()].append(artikel);
 }

@@ -54,6 +54,10 @@ public:
     void addArtikel(int index, const PelmoraArtikelWrapper &artikel);
     // Files the picture under the query index, after those already there.
     void addGrafik(int index, const PelmoraArtikelGrafik &grafik);
+    // The first article read whose figures make no sense: its number, and
+    // which figure (PelmoraArtikel::getZahlenFehler); empty when there is none.
+    QString getZahlenFehlerArtikel() const { return m_zahlenFehlerArtikel; }
+    QString getZahlenFehler() const { return m_zahlenFehler; }
 
 private:
     void loeseArtikel();
@@ -65,4 +69,6 @@ private:
 
     QMap<int, QList<PelmoraArtikelWrapper>> m_artikel;
     QMap<int, QList<PelmoraArtikelGrafik>> m_grafiken;
+    QString m_zahlenFehlerArtikel;
+    QString m_zahlenFehler;
 };

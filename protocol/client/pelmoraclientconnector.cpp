@@ -212,6 +212,7 @@ bool PelmoraClientConnector::send(RequestType typ)
     m_netzwerkFehler = 0;
     m_abgebrochen = false;
     m_ergebnisUnbekannt = false;
+    m_abgelehnt = false;
     m_httpStatus = 0;
 
     const QUrl url = getServerUrl(m_profil, typ);
@@ -274,12 +275,14 @@ bool PelmoraClientConnector::send(RequestType typ)
     // A reply aborted by the time-out is closed and has nothing to read.
     QByteArray antwort = m_reply && m_reply->isOpen() ? m_reply->readAll() : QByteArray();
 
+    bool nichtEntpackt = false;
     if (m_reply && m_reply->hasRawHeader(kContentEncoding) && m_reply->rawHeader(kContentEncoding) == kGzip) {
         QByteArray entpackt;
         if (Tz::gunzip(antwort, entpackt))
             Tz::logInternInfo(kBannerEntpackt);
         else
             Tz::logInternInfo(kBannerNichtEntpackt);
+        nichtEntpackt = entpackt.isEmpty() && !antwort.isEmpty();
         antwort = entpackt;
     }
     Tz::logInternInfo(QStringLiteral("Antwort"), QString::number(antwort.size()) + QStringLiteral(" Bytes"));
@@ -304,6 +307,7 @@ bool PelmoraClientConnector::send(RequestType typ)
     }
     const int status = m_reply ? Tz::getHttpStatusCode(m_reply) : 0;
     m_httpStatus = qMax(0, status);
+    const QUrl umleitung = status >= 300 && status < 400 ? Tz::getRedirectUrl(m_reply) : QUrl();
     m_koerper.clear();
     if (m_reply) {
         m_reply->deleteLater();
@@ -348,15 +352,15 @@ bool PelmoraClientConnector::send(RequestType typ)
         m_ergebnisUnbekannt = aendert && !m_antwort->hasErrorMessage();
         return melde(Fehler, m_fehler);
     }
-    if (!m_antwort->hasErrorMessage() && !m_antwort->checkPeerId()) {
-        m_serverMeldung = tr("%1 kann nur mit Pelmora-Servern kommunizieren.")
-                              .arg(getClientTypeName(m_anfrageClient));
+    if (!m_antwort->hasErrorMessage() && (!m_antwort->checkPeerId() || !umleitung.isEmpty())) {
+        m_serverMeldung = getUnbrauchbarText(*m_antwort, nichtEntpackt, umleitung);
         // No message of the server's came back (a page of a filter on the
         // way, an answer garbled): it may have carried the request out.
         m_ergebnisUnbekannt = aendert && Tz::isErgebnisUnbekanntBeiStatus(status);
         return melde(ServerFehler, m_serverMeldung);
     }
     if (m_antwort->hasErrorMessage()) {
+        m_abgelehnt = true;
         m_serverMeldung = tr("Folgender Fehler wurde vom Server gemeldet") + QStringLiteral(":\n")
                           + m_antwort->getErrorMessage();
         return melde(ServerFehler, m_serverMeldung);
@@ -364,6 +368,69 @@ bool PelmoraClientConnector::send(RequestType typ)
     melde(Info, tr("Kommunikation mit Server beendet"));
     Tz::logInternInfo(kBannerEnde);
     return !m_replyFehler;
+}
+
+QString PelmoraClientConnector::getUnbrauchbarText(const MessageDocument &antwort, bool nichtEntpackt,
+                                                   const QUrl &umleitung) const
+{
+    const QString von = getGegenstelle();
+    if (!umleitung.isEmpty()) {
+        // Not followed: the request carries the password and the order,
+        // which an address the profile does not name must not get, least
+        // of all one without encryption.
+        const bool unverschluesselt = umleitung.scheme().compare(QStringLiteral("http"), Qt::CaseInsensitive) == 0;
+        return tr("%1 hat die Anfrage an eine andere Adresse umgeleitet: %2. %3 folgt keiner Umleitung, damit "
+                  "Passwort und Aufträge nur an die Adresse des Profils gehen%4.")
+                   .arg(von, umleitung.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery),
+                        getClientTypeName(m_anfrageClient),
+                        unverschluesselt ? tr(", und erst recht nicht unverschlüsselt") : QString())
+               + QLatin1Char(' ')
+               + tr("Prüfen Sie die Serveradresse und die Verschlüsselung (SSL) im Verbindungsprofil, und fragen Sie "
+                    "Ihren Großhändler nach der richtigen Adresse. Ihr Passwort wurde nicht abgelehnt.");
+    }
+    const QString erneut = tr("Versuchen Sie es erneut; tritt der Fehler wieder auf, wenden Sie sich an Ihren "
+                              "Großhändler.");
+    const QString adresse = tr("Prüfen Sie die Serveradresse im Verbindungsprofil.");
+    if (nichtEntpackt) {
+        return tr("Die Antwort von %1 ist als komprimiert gekennzeichnet, lässt sich aber nicht entpacken: sie ist "
+                  "beschädigt.")
+                   .arg(von)
+               + QLatin1Char(' ') + erneut;
+    }
+    switch (antwort.getMangel()) {
+    case MessageDocument::Mangel::Leer:
+        return tr("%1 hat eine leere Antwort gesendet.").arg(von) + QLatin1Char(' ') + erneut;
+    case MessageDocument::Mangel::KeinUtf8:
+        return tr("Die Antwort von %1 enthält Zeichen, die kein gültiges UTF-8 sind; sie wurde nicht gelesen.")
+                   .arg(von)
+               + QLatin1Char(' ') + erneut;
+    case MessageDocument::Mangel::Dokumenttyp:
+        return tr("Die Antwort von %1 enthält eine Dokumenttyp-Deklaration (<!DOCTYPE>), die keine Pelmora-Nachricht "
+                  "hat; solche Antworten werden zum Schutz dieses Rechners nicht gelesen.")
+                   .arg(von)
+               + QLatin1Char(' ') + erneut;
+    case MessageDocument::Mangel::KeinXml:
+        return tr("Die Antwort von %1 ist unvollständig oder kein gültiges XML.").arg(von) + QLatin1Char(' ')
+               + erneut;
+    case MessageDocument::Mangel::Fremd:
+        if (antwort.getFremdeWurzel().compare(QStringLiteral("html"), Qt::CaseInsensitive) == 0) {
+            return tr("Statt %1 hat eine Webseite geantwortet, etwa die Anmeldeseite eines Netzwerks oder die "
+                      "Fehlerseite eines Proxys.")
+                       .arg(von)
+                   + QLatin1Char(' ')
+                   + tr("Prüfen Sie die Serveradresse im Verbindungsprofil und die Proxy-Einstellungen; verlangt das "
+                        "Netzwerk eine Anmeldung im Browser, melden Sie sich dort zuerst an.");
+        }
+        return tr("Die Antwort von %1 ist keine Nachricht eines Pelmora-Servers (ihr erstes Element heißt \"%2\").")
+                   .arg(von, antwort.getFremdeWurzel())
+               + QLatin1Char(' ') + adresse;
+    case MessageDocument::Mangel::Keiner:
+        break;
+    }
+    return tr("%1 hat sich nicht als Pelmora-Server ausgewiesen: seiner Antwort fehlt die gültige Kennung. %2 kann "
+              "nur mit Pelmora-Servern kommunizieren.")
+               .arg(von, getClientTypeName(m_anfrageClient))
+           + QLatin1Char(' ') + adresse;
 }
 
 bool PelmoraClientConnector::melde(State state, const QString &text)
@@ -570,10 +637,23 @@ void PelmoraClientConnector::pruefeZertifikat(QNetworkReply *reply, const QList<
     for (const QSslError &f : fehler)
         texte << f.errorString();
     m_zertifikatFingerprint = angeboten;
-    m_zertifikatFehler = tr("Der Server %1 hat sich mit einem Zertifikat ausgewiesen, dem nicht vertraut wird (%2). "
-                            "Die Verbindung wurde nicht aufgebaut. SHA-256-Fingerabdruck des Zertifikats: %3")
-                             .arg(server, texte.join(QStringLiteral("; ")),
-                                  angeboten.isEmpty() ? tr("unbekannt") : angeboten);
+    if (!vertraut.isEmpty()) {
+        // The profile trusts one certificate and another came: renewed by
+        // the server, or someone between the client and it.
+        m_zertifikatFehler =
+            tr("Der Server %1 hat sich mit einem anderen Zertifikat ausgewiesen als dem, dem dieses Profil vertraut. "
+               "Die Verbindung wurde nicht aufgebaut, nichts wurde gesendet. SHA-256-Fingerabdruck des vertrauten "
+               "Zertifikats: %2; des jetzt vorgelegten: %3.")
+                .arg(server, vertraut.toLower(), angeboten.isEmpty() ? tr("unbekannt") : angeboten)
+            + QLatin1Char(' ')
+            + tr("Vertrauen Sie dem neuen Zertifikat nur, wenn Ihr Großhändler bestätigt, dass er es erneuert hat "
+                 "und dies sein Fingerabdruck ist; sonst kann jemand die Verbindung abfangen.");
+    } else {
+        m_zertifikatFehler =
+            tr("Der Server %1 hat sich mit einem Zertifikat ausgewiesen, dem nicht vertraut wird (%2). "
+               "Die Verbindung wurde nicht aufgebaut. SHA-256-Fingerabdruck des Zertifikats: %3")
+                .arg(server, texte.join(QStringLiteral("; ")), angeboten.isEmpty() ? tr("unbekannt") : angeboten);
+    }
     Tz::logWarning(QStringLiteral("PelmoraClientConnector: Zertifikat nicht vertrauenswürdig"), server,
                    texte.join(QStringLiteral("; ")));
 }

@@ -70,6 +70,11 @@ public:
     TzVersion getResponseVersion() const;
     QString getServerMeldung() const { return m_serverMeldung; }
     bool hasServerMeldung() const { return !m_serverMeldung.isEmpty(); }
+    // The server message is the server's refusal in its own words (a wrong
+    // password, a blocked customer); otherwise it tells of an answer that
+    // was no usable Pelmora message (damaged, a web page, a redirect), and
+    // what to do.
+    bool isAbgelehnt() const { return m_abgelehnt; }
     QString getFehler() const { return m_fehler; }
     bool hasFehler() const { return !m_fehler.isEmpty(); }
     bool isTimeOut() const { return m_timeOut; }
@@ -147,6 +152,10 @@ public:
     // own; an answer lost after it went out leaves its outcome unknown.
     static bool isWiederholbar(RequestType typ);
     static QString getReplyFehler(QNetworkReply *reply);
+    // What the user reads of an answer that is no usable message of a
+    // Pelmora server (the answer as read, whether its packing failed, a
+    // redirect's target): what came, and what to do.
+    QString getUnbrauchbarText(const MessageDocument &antwort, bool nichtEntpackt, const QUrl &umleitung) const;
 
     // Where a request kind is posted for a profile: https on port 9229 or http
     // on 8228 to the profile's server. A server text may name another port
@@ -209,6 +218,7 @@ protected:
     MessageDocument::InhaltLeserMitKopf m_inhaltLeser;
     bool m_abgebrochen = false;
     bool m_ergebnisUnbekannt = false;
+    bool m_abgelehnt = false;
     int m_httpStatus = 0;
     QString m_warteHinweis;
 

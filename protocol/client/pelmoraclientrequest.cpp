@@ -28,6 +28,7 @@ bool PelmoraClientRequest::tausche(RequestType typ, const PelmoraContent *inhalt
     m_serverMeldung.clear();
     m_fehler.clear();
     m_abgebrochen = false;
+    m_abgelehnt = false;
     m_timeOut = false;
     m_netzwerkFehler = false;
     m_ergebnisUnbekannt = false;
@@ -53,6 +54,7 @@ bool PelmoraClientRequest::tausche(RequestType typ, const PelmoraContent *inhalt
         m_fehler = connector.getFehler();
         m_serverMeldung = connector.getServerMeldung();
         m_abgebrochen = connector.isAbgebrochen();
+        m_abgelehnt = connector.isAbgelehnt();
         m_timeOut = connector.isTimeOut();
         m_netzwerkFehler = connector.hasNetzwerkFehler() && !m_abgebrochen && !m_timeOut;
         m_ergebnisUnbekannt = connector.isErgebnisUnbekannt();
@@ -129,6 +131,18 @@ PelmoraArtikelListe PelmoraClientRequest::getArtikelListe(const PelmoraArtikelAn
             liste = PelmoraArtikelListe(); // nothing of a failed exchange
         else if (!gelesen)
             liste.fromXml(antwort.documentElement(), zeitDifferenz, PelmoraContent::getProtokollVersion());
+        if (!liste.getZahlenFehler().isEmpty()) {
+            // A price, rate or quantity without sense would make lines and
+            // totals without sense (an infinite VAT rate, a negative price):
+            // the answer is refused as a whole, the basket stays as it was.
+            m_serverMeldung =
+                tr("Die Antwort von %1 enthält beim Artikel %2 die Angabe %3, die kein gültiger Preis, Satz und keine "
+                   "gültige Menge ist. Die Antwort wurde nicht übernommen; der Warenkorb ist unverändert. Wenden Sie "
+                   "sich an Ihren Großhändler.")
+                    .arg(PelmoraClientConnector::getGegenstelle(m_profil), liste.getZahlenFehlerArtikel(),
+                         liste.getZahlenFehler());
+            liste = PelmoraArtikelListe();
+        }
     } else {
         m_serverMeldung.clear();
         m_fehler.clear();

@@ -63,6 +63,8 @@ public:
     // The texts of the last failed exchange; emptied when the next method starts.
     QString getServerMeldung() const { return m_serverMeldung; }
     bool hasServerMeldung() const { return !m_serverMeldung.isEmpty(); }
+    // The server message is the server's refusal (PelmoraClientConnector::isAbgelehnt).
+    bool isAbgelehnt() const { return m_abgelehnt; }
     QString getFehler() const { return m_fehler; }
     bool hasFehler() const { return !m_fehler.isEmpty(); }
     // The user stopped waiting for the reply (hasFehler is true as well).
@@ -176,6 +178,7 @@ private:
     QString m_serverMeldung;
     QString m_fehler;
     bool m_abgebrochen = false;
+    bool m_abgelehnt = false;
     bool m_timeOut = false;
     bool m_netzwerkFehler = false;
     bool m_ergebnisUnbekannt = false;

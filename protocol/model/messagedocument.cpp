@@ -9,6 +9,7 @@
 #include "utils/tzprogram.h"
 #include "utils/tzversion.h"
 #include "utils/tzxmlausgabe.h"
+#include "utils/tzzeichensatz.h"
 
 #include <QBuffer>
 #include <QTimeZone>
@@ -70,15 +71,75 @@ MessageDocument::MessageDocument(Typ typ, ClientType client, int clientId)
 
 MessageDocument::MessageDocument(const QByteArray &bytes)
 {
-    if (bytes.isEmpty())
+    if (!pruefeVorab(bytes))
         return;
     QString fehler;
     if (!Tz::loadXml(*this, bytes, fehler, 0)) {
         Tz::logError(QStringLiteral("XML-Fehler: ") + fehler);
         clear();
+        setzeMangel(bytes);
         return;
     }
     pruefeWurzel();
+}
+
+namespace {
+
+// The bytes before the first element's tag: declaration, comments, document type.
+QByteArray prolog(const QByteArray &bytes)
+{
+    for (int i = 0; i + 1 < bytes.size(); ++i) {
+        if (bytes.at(i) == '<' && QChar::isLetter(uchar(bytes.at(i + 1))))
+            return bytes.left(i);
+    }
+    return bytes;
+}
+
+bool isWebseite(const QByteArray &bytes)
+{
+    const QByteArray anfang = bytes.left(1024).toLower();
+    return anfang.contains("<!doctype html") || anfang.contains("<html");
+}
+
+} // namespace
+
+bool MessageDocument::pruefeVorab(const QByteArray &bytes)
+{
+    if (bytes.isEmpty()) {
+        m_mangel = Mangel::Leer;
+        return false;
+    }
+    const QByteArray vorspann = prolog(bytes);
+    if (isWebseite(bytes)) {
+        // Left to the parser: a page that is XML names its root itself.
+        return true;
+    }
+    // No message of the protocol declares a document type; one that does
+    // may define entities that grow to gigabytes or name files of this
+    // machine.
+    if (vorspann.contains("<!DOCTYPE") || vorspann.contains("<!doctype")) {
+        m_mangel = Mangel::Dokumenttyp;
+        return false;
+    }
+    // Text that is no UTF-8 would be read with replacement characters in
+    // its place, and an article number or a price would silently change.
+    const int kodierung = vorspann.indexOf("encoding=");
+    const bool andere = kodierung >= 0 && !vorspann.mid(kodierung + 10, 5).toLower().startsWith("utf-8");
+    if (!andere && !Tz::isValidUtf8(bytes)) {
+        m_mangel = Mangel::KeinUtf8;
+        return false;
+    }
+    return true;
+}
+
+void MessageDocument::setzeMangel(const QByteArray &bytes)
+{
+    if (isWebseite(bytes)) {
+        m_mangel = Mangel::Fremd;
+        m_fremdeWurzel = QStringLiteral("html");
+    } else {
+        m_mangel = Mangel::KeinXml;
+    }
 }
 
 MessageDocument::MessageDocument(const QDomDocument &dokument)
@@ -91,6 +152,8 @@ void MessageDocument::pruefeWurzel()
 {
     const QDomElement root = documentElement();
     if (root.isNull() || root.tagName().toLower() != rootName()) {
+        m_mangel = root.isNull() ? Mangel::KeinXml : Mangel::Fremd;
+        m_fremdeWurzel = root.tagName();
         clear();
         return;
     }
@@ -108,12 +171,12 @@ MessageDocument::MessageDocument(const QByteArray &bytes, const InhaltLeser &les
 
 MessageDocument::MessageDocument(const QByteArray &bytes, const InhaltLeserMitKopf &leser)
 {
-    if (bytes.isEmpty())
-        return;
     if (!leser) {
         *this = MessageDocument(bytes);
         return;
     }
+    if (!pruefeVorab(bytes))
+        return;
     // Read through a device, the reader decodes the text a few kilobytes at
     // a time into the same buffer; given the bytes themselves, it decodes
     // the whole reply at once into a string twice its size, whose fresh
@@ -132,6 +195,7 @@ MessageDocument::MessageDocument(const QByteArray &bytes, const InhaltLeserMitKo
             if (xml.qualifiedName().toString().toLower() != rootName()) {
                 // Read on only to tell a broken message from a foreign one.
                 fremd = true;
+                m_fremdeWurzel = xml.qualifiedName().toString();
                 continue;
             }
             m_root = Tz::readXmlElementStart(xml, *this);
@@ -163,11 +227,14 @@ MessageDocument::MessageDocument(const QByteArray &bytes, const InhaltLeserMitKo
         }
         m_root.appendChild(Tz::readXmlElement(xml, *this));
     }
-    if (xml.hasError()) {
+    const bool fehler = xml.hasError();
+    if (fehler)
         Tz::logError(QStringLiteral("XML-Fehler: ") + xml.errorString());
-        fremd = true;
-    }
-    if (fremd || m_root.isNull()) {
+    if (fehler || fremd || m_root.isNull()) {
+        if (fehler)
+            setzeMangel(bytes);
+        else
+            m_mangel = fremd ? Mangel::Fremd : Mangel::KeinXml;
         clear();
         m_root = QDomElement();
         m_content = QDomElement();

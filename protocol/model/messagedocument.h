@@ -109,6 +109,19 @@ public:
     // from zero; "+" in front of positive values.
     static QString utcOffsetText(int offsetSekunden);
 
+    // Why a received message has no root, for the words the user reads.
+    enum class Mangel {
+        Keiner,
+        Leer,        // no bytes at all
+        KeinUtf8,    // not read: bytes that are no UTF-8 (and declare no other encoding)
+        Dokumenttyp, // not read: a document type declaration, which no message has (entities)
+        KeinXml,     // broken off or no XML at all
+        Fremd        // well-formed XML of another kind (a web page, another service)
+    };
+    Mangel getMangel() const { return m_mangel; }
+    // The name of the root element of a foreign message ("html").
+    QString getFremdeWurzel() const { return m_fremdeWurzel; }
+
     QDomElement getRoot() const { return m_root; }
     QDomElement getContentElement() const { return m_content; }
 
@@ -119,6 +132,15 @@ private:
     void pruefeWurzel();
     QString rootAttribute(const QString &name) const;
 
+    // What keeps the bytes from being read at all, noted before the parser
+    // sees them; false when nothing does.
+    bool pruefeVorab(const QByteArray &bytes);
+    // Notes why the parser refused the bytes: a web page (whose HTML is
+    // rarely well-formed XML) is named as such.
+    void setzeMangel(const QByteArray &bytes);
+
     QDomElement m_root;
     QDomElement m_content;
+    Mangel m_mangel = Mangel::Keiner;
+    QString m_fremdeWurzel;
 };

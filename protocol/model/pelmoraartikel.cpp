@@ -22,6 +22,36 @@ Menge mengeOder(const Element &element, XmlAttribute attribut, const QString &fe
     return mengeFromXml(xmlAttributOder(element, attribut, fehlend), Menge::Stueck);
 }
 
+// A figure of the answer that is no sensible figure is noted in fehler
+// (the first one only): text that reads as no number or beyond any figure,
+// or a negative one where only amounts from 0 on make sense.
+void pruefeZahl(const TzZahl &zahl, bool negativErlaubt, XmlAttribute attribut, const QString &text,
+                QString &fehler)
+{
+    if (!fehler.isEmpty() || text.trimmed().isEmpty())
+        return;
+    if (!zahl.isValid() || (!negativErlaubt && zahl.isNegative()))
+        fehler = QStringLiteral("%1=\"%2\"").arg(attributeName(attribut), text);
+}
+
+template <class Element>
+Preis preisGeprueft(const Element &element, XmlAttribute attribut, QString &fehler)
+{
+    const QString text = xmlAttribut(element, attribut);
+    const Preis preis = preisFromXml(text);
+    pruefeZahl(preis, false, attribut, text, fehler);
+    return preis;
+}
+
+template <class Element>
+Menge mengeGeprueft(const Element &element, XmlAttribute attribut, const QString &fehlend, QString &fehler)
+{
+    const QString text = xmlAttributOder(element, attribut, fehlend);
+    const Menge menge = mengeFromXml(text, Menge::Stueck);
+    pruefeZahl(menge, false, attribut, text, fehler);
+    return menge;
+}
+
 template <class Element>
 bool flagOder(const Element &element, XmlAttribute attribut, const QString &fehlend)
 {
@@ -372,11 +402,11 @@ void PelmoraArtikel::readAttribute(const Element &element)
     m_lagermeldung = xmlAttribut(element, XmlAttribute::Lagermeldung);
     m_lieferzeithinweis = xmlAttribut(element, XmlAttribute::Lieferzeithinweis);
     m_hasOnlineLieferant = xmlBool(element, XmlAttribute::Hasonlinelieferant);
-    m_listenpreis = preisFromXml(xmlAttribut(element, XmlAttribute::Listenpreis));
-    m_pfand = preisFromXml(xmlAttribut(element, XmlAttribute::Pfand));
+    m_listenpreis = preisGeprueft(element, XmlAttribute::Listenpreis, m_zahlenFehler);
+    m_pfand = preisGeprueft(element, XmlAttribute::Pfand, m_zahlenFehler);
     m_altteiltausch = xmlBool(element, XmlAttribute::Altteiltausch);
-    m_umweltbeitrag = preisFromXml(xmlAttribut(element, XmlAttribute::Umweltbeitrag));
-    m_beschaffungskosten = preisFromXml(xmlAttribut(element, XmlAttribute::Beschaffungskosten));
+    m_umweltbeitrag = preisGeprueft(element, XmlAttribute::Umweltbeitrag, m_zahlenFehler);
+    m_beschaffungskosten = preisGeprueft(element, XmlAttribute::Beschaffungskosten, m_zahlenFehler);
     m_gefahrgut = xmlBool(element, XmlAttribute::Gefahrgut);
     m_gefahrnummer = xmlAttribut(element, XmlAttribute::Gefahrnummer);
     m_stoffnummer = xmlAttribut(element, XmlAttribute::Stoffnummer);
@@ -385,16 +415,20 @@ void PelmoraArtikel::readAttribute(const Element &element)
     m_paketfaehig = xmlBool(element, XmlAttribute::Paketfaehig);
     m_kurzfristigBeschaffbar = xmlBool(element, XmlAttribute::KurzfristigBeschaffbar);
     if (hasXmlAttribut(element, XmlAttribute::Mwst)) {
-        m_mwst = mwstFromXml(xmlAttribut(element, XmlAttribute::Mwst));
+        const QString text = xmlAttribut(element, XmlAttribute::Mwst);
+        m_mwst = mwstFromXml(text);
+        pruefeZahl(m_mwst, false, XmlAttribute::Mwst, text, m_zahlenFehler);
     } else {
         // Today's standard rate of the standard country, in its wire form.
         const MehrwertSteuer standard(MehrwertSteuer::Normal, Land::getStandardLand(), QDate());
         m_mwst = mwstFromXml(prozentToXml(standard));
     }
-    m_preiseinheit = mengeOder(element, XmlAttribute::Preiseinheit, QStringLiteral("1"));
-    m_verkaufseinheit = mengeOder(element, XmlAttribute::Verkaufseinheit, QStringLiteral("1"));
-    m_maximalverkaufsmenge = mengeOder(element, XmlAttribute::Maximalverkaufsmenge, QStringLiteral("0"));
-    m_verpackungseinheit = mengeOder(element, XmlAttribute::Verpackungseinheit, QStringLiteral("1"));
+    m_preiseinheit = mengeGeprueft(element, XmlAttribute::Preiseinheit, QStringLiteral("1"), m_zahlenFehler);
+    m_verkaufseinheit = mengeGeprueft(element, XmlAttribute::Verkaufseinheit, QStringLiteral("1"), m_zahlenFehler);
+    m_maximalverkaufsmenge =
+        mengeGeprueft(element, XmlAttribute::Maximalverkaufsmenge, QStringLiteral("0"), m_zahlenFehler);
+    m_verpackungseinheit =
+        mengeGeprueft(element, XmlAttribute::Verpackungseinheit, QStringLiteral("1"), m_zahlenFehler);
     m_mindestbestand = mengeOder(element, XmlAttribute::Mindestbestand, QString());
     m_herstellerId = xmlInt(element, XmlAttribute::Herstellerid);
     m_gesperrt = xmlBool(element, XmlAttribute::Gesperrt);
@@ -426,11 +460,11 @@ void PelmoraArtikel::readKinder(const Element &element)
             if (ort.lese(kind))
                 m_lagerOrte.append(ort);
         } else if (isXmlElement(kind, XmlElement::Staffel)) {
-            const Menge menge = mengeFromXml(xmlAttribut(kind, XmlAttribute::Menge), Menge::Stueck);
-            if (!menge.isNull()) {
-                addStaffel(preisFromXml(xmlAttribut(kind, XmlAttribute::Nettopreis)),
-                           preisFromXml(xmlAttribut(kind, XmlAttribute::Bruttopreis)), menge, m_preiseinheit, false);
-            }
+            const Menge menge = mengeGeprueft(kind, XmlAttribute::Menge, QString(), m_zahlenFehler);
+            const Preis netto = preisGeprueft(kind, XmlAttribute::Nettopreis, m_zahlenFehler);
+            const Preis brutto = preisGeprueft(kind, XmlAttribute::Bruttopreis, m_zahlenFehler);
+            if (!menge.isNull())
+                addStaffel(netto, brutto, menge, m_preiseinheit, false);
         } else if (isXmlElement(kind, XmlElement::Zusatzartikel)) {
             ZusatzArtikel zusatz;
             zusatz.menge = mengeOder(kind, XmlAttribute::Menge, QStringLiteral("1"));
@@ -479,7 +513,7 @@ void PelmoraArtikel::readNachKindern(const Element &element)
     // The server may only say that there are replacements; 0 stands for them.
     if (xmlBool(element, XmlAttribute::Ersatzartikel) && m_ersatzartikelIds.isEmpty() && m_id != 0)
         m_ersatzartikelIds.insert(0);
-    m_grundpreis = preisFromXml(xmlAttribut(element, XmlAttribute::Grundpreis));
+    m_grundpreis = preisGeprueft(element, XmlAttribute::Grundpreis, m_zahlenFehler);
     m_grundeinheit = xmlAttribut(element, XmlAttribute::Grundeinheit);
     m_grundpreisinhalt = Menge(xmlAttribut(element, XmlAttribute::Grundpreisinhalt));
     m_grundpreisausweisung = xmlBool(element, XmlAttribute::Grundpreisausweisung);

@@ -93,6 +93,12 @@ public:
     bool fromXml(const QDomElement &element, int zeitDifferenz, const TzVersion &version) override;
     QDomElement toXml(QDomDocument &document, ClientType client, const TzVersion &version) const override;
 
+    // The first figure of the answer that makes no sense as a price, rate or
+    // quantity (infinite, not a number, beyond any figure, a negative price
+    // or quantity, a VAT rate outside 0 to 80 %), as "name=\"text\""; empty
+    // when every figure does. An answer with such an article is refused.
+    QString getZahlenFehler() const { return m_zahlenFehler; }
+
     // Identity and texts
     int getId() const { return m_id; }
     bool hasId() const { return m_id > 0; }
@@ -242,6 +248,7 @@ private:
     int m_einspeiserId = 0;
     int m_tecdocArtikelId = 0;
     int m_herstellerId = 0;
+    QString m_zahlenFehler;
     QString m_hersteller;
     QString m_herstellerhinweis;
     QString m_artikelnummer;

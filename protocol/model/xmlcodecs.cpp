@@ -52,7 +52,7 @@ bool leseWireZahl(const QString &text, double &wert)
 Preis preisFromXml(const QString &text)
 {
     double wert = 0.0;
-    if (leseWireZahl(text, wert))
+    if (leseWireZahl(text, wert) && TzZahl::isImSinn(wert))
         return Preis(wert);
     return Preis(text);
 }
@@ -60,7 +60,7 @@ Preis preisFromXml(const QString &text)
 Prozent prozentFromXml(const QString &text)
 {
     double wert = 0.0;
-    if (leseWireZahl(text, wert))
+    if (leseWireZahl(text, wert) && TzZahl::isImSinn(wert))
         return Prozent(wert);
     return Prozent(text);
 }
@@ -73,7 +73,7 @@ MehrwertSteuer mwstFromXml(const QString &text)
 Menge mengeFromXml(const QString &text, Menge::Einheit einheit)
 {
     double wert = 0.0;
-    if (leseWireZahl(text, wert))
+    if (leseWireZahl(text, wert) && TzZahl::isImSinn(wert))
         return Menge(wert, einheit);
     return Menge(text, einheit);
 }

@@ -11,6 +11,7 @@
 #include "utils/tzenums.h"
 #include "utils/tzicons.h"
 #include "utils/tzwidgetutils.h"
+#include "utils/tzhtml.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ void WidTecDocArtikelInfo::updateKesvanInformation(bool beimAufbau)
                                     ? (isClientModus() ? tr("Lieferant antwortet nicht") : tr("Kesvan antwortet nicht"))
                                     : (isClientModus() ? tr("Lieferant nicht erreichbar") : tr("Kesvan nicht erreichbar"));
             keineDaten->setText(wer + QLatin1Char('\n') + tr("Preis und Bestand unbekannt"));
-            keineDaten->setToolTip(info->getFehler());
+            keineDaten->setToolTip(Tz::alsText(info->getFehler()));
         } else if (!beimAufbau && !isStuecklistenGrafik() && !isPseudo()) {
             const QString text = isClientModus() ? tr("Artikel beim Lieferanten") + QLatin1Char('\n')
                                                        + tr("nicht vorhanden")

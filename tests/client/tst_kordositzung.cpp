@@ -396,6 +396,53 @@ private slots:
         QCOMPARE(m_beendet, korrigiert ? QList<int>{} : QList<int>{ 0 });
     }
 
+    // An answer at the log-in that is no usable message: the box says that
+    // the log-in failed, what came and what to do, and casts no doubt on
+    // the password.
+    void unbrauchbareAntwortBeimAnmelden_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("ort");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("worte");
+        QTest::newRow("Umleitung auf http")
+            << 301 << QByteArray("http://127.0.0.1:1/config") << QByteArray()
+            << "hat die Anfrage an eine andere Adresse umgeleitet: http://127.0.0.1:1/config.";
+        QTest::newRow("Webseite") << 200 << QByteArray() << QByteArray("<html><body>Anmeldung im WLAN</body></html>")
+                                  << "hat eine Webseite geantwortet";
+    }
+
+    void unbrauchbareAntwortBeimAnmelden()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, ort);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, worte);
+        TestPelmoraServer::Antwort antwort;
+        antwort.rohBody = body.isNull() ? QByteArray("") : body;
+        antwort.gzip = false;
+        antwort.status = status;
+        if (!ort.isEmpty())
+            antwort.headers << qMakePair(QByteArrayLiteral("Location"), ort);
+        m_server.konfigAntwort = antwort;
+        m_beimProfilDialog = []() { return false; };
+        Lauf lauf(sitzungsVorgaben());
+        lauf.fenster.show();
+        lauf.sitzung.anmelden();
+        QCOMPARE(m_boxen.size(), 1);
+        QCOMPARE(int(m_boxen.first().art), int(TzMeldung::BoxArt::Fehler));
+        const QString text = m_boxen.first().text;
+        const QString anfang = QStringLiteral("Die Anmeldung als Kunde %1 mit dem Verbindungsprofil \"%2\" ist "
+                                              "fehlgeschlagen.\n\nPelmora-Server %3 ")
+                                   .arg(m_server.profil().kundennummer)
+                                   .arg(m_server.profil().name, m_server.serverText());
+        QVERIFY2(text.startsWith(anfang) || text.contains(QStringLiteral("Statt Pelmora-Server ")), qPrintable(text));
+        QVERIFY2(text.contains(worte), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("hat die Anmeldung")) && !text.contains(QStringLiteral("ändern Sie es")),
+                 qPrintable(text));
+        QCOMPARE(m_profilDialoge, 1);
+    }
+
     // No server at the log-in: the user reads which server is not reachable
     // and chooses to try again, to edit the profiles or to stop; stopped,
     // the status bar says how to log in later.

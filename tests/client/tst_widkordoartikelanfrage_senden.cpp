@@ -2,6 +2,7 @@
 #include "client/catalogues/externerwarenkorb.h"
 #include "client/documents/dlgkordobestellen.h"
 #include "client/documents/kordobelegausgabe.h"
+#include "client/documents/widkordosummen.h"
 #include "client/widkordoartikelanfrage.h"
 #include "protocol/model/pelmoraauftragsanfrage.h"
 #include "protocol/model/pelmorabelegliste.h"
@@ -133,6 +134,8 @@ private slots:
     void serverWegBehaeltWarenkorb();
     void abgebrochenAendertNichts();
     void leererWarenkorb();
+    void summeOhneSinn_data();
+    void summeOhneSinn();
     void drucken_data();
     void drucken();
     void nurMarkierteZeilen();
@@ -570,6 +573,56 @@ void TestWidKordoArtikelAnfrageSenden::leererWarenkorb()
     QCOMPARE(m_boxen.first().text, QStringLiteral("Es befinden sich keine Artikel im Warenkorb."));
     // No order dialog: it would have fetched the configuration.
     QCOMPARE(m_server.anzahlEmpfangen(), 0);
+}
+
+void TestWidKordoArtikelAnfrageSenden::summeOhneSinn_data()
+{
+    QTest::addColumn<QString>("nettopreis");
+    QTest::addColumn<QString>("brutto"); // what "Summe (brutto)" reads
+    QTest::addColumn<bool>("gesendet");
+    QTest::newRow("eine Billion je Stück, zwei Stück")
+        << "1000000000000" << "Summe (brutto): zu groß, bitte Mengen und Preise prüfen" << false;
+    QTest::newRow("gewöhnlicher Preis") << "10,00" << "Summe (brutto): 23,80 €" << true;
+}
+
+// Prices and quantities each within reason that multiply to a total beyond
+// any figure: the sum reads so instead of a wrapped-around number, and
+// nothing is sent.
+void TestWidKordoArtikelAnfrageSenden::summeOhneSinn()
+{
+    QFETCH(QString, nettopreis);
+    QFETCH(QString, brutto);
+    QFETCH(bool, gesendet);
+    Reiter reiter;
+    PelmoraArtikelAnfrage anfrage;
+    anfrage.addAnfrage(0, PelmoraArtikelAnfrage::Exaktsuche);
+    anfrage.setSuchmuster(0, QStringLiteral("N-11"));
+    anfrage.setMenge(0, Menge(2.0, Menge::Stueck));
+    QDomDocument dokument;
+    QVERIFY(dokument.setContent(
+        QStringLiteral(R"(<artikelliste><artikel anfrageid="0" id="11" artikelnummer="N-11" beschreibung="Teil" )"
+                       R"(hersteller="Acme" mwst="19" listenpreis="%1" kalkuliert="T">)"
+                       R"(<staffel menge="1" nettopreis="%1" bruttopreis="%1"/></artikel></artikelliste>)")
+            .arg(nettopreis)));
+    PelmoraArtikelListe liste;
+    liste.fromXml(dokument.documentElement(), 0, PelmoraContent::getProtokollVersion());
+    QVERIFY(liste.getZahlenFehler().isEmpty());
+    QVERIFY(reiter.tab->addAnfrageErgebnis(anfrage, liste, 0, true, 0));
+    QCOMPARE(reiter.nummern(), QStringList{QStringLiteral("N-11")});
+    auto *summe = reiter.w<WidKordoSummen>("Summe");
+    QFrame *feld = summe->getSummenFeld(WidSummen::EinkaufspreisBrutto);
+    QVERIFY(feld);
+    QCOMPARE(feld->findChild<QLabel *>()->text(), brutto);
+
+    QCOMPARE(sende(reiter), gesendet);
+    QCOMPARE(m_server.empfangen(QStringLiteral("createauftrag")).size(), gesendet ? 1 : 0);
+    if (!gesendet) {
+        QCOMPARE(m_boxen.size(), 1);
+        QCOMPARE(m_boxen.first().text,
+                 QStringLiteral("Die Summe des Warenkorbs ist größer als jede sinnvolle Summe (mehr als eine Billion "
+                                "Euro). Bitte prüfen Sie Mengen und Preise. Es wurde nichts gesendet."));
+        QCOMPARE(reiter.nummern(), QStringList{QStringLiteral("N-11")});
+    }
 }
 
 void TestWidKordoArtikelAnfrageSenden::drucken_data()

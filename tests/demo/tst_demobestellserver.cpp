@@ -21,6 +21,7 @@
 #include "tests/protocol/artikelvergleich.h"
 #include "tests/protocol/client/configtesthelfer.h"
 #include "tests/support/drucktext.h"
+#include "tests/support/schreibgrenzen.h"
 #include "tests/support/testenv.h"
 #include "tests/support/testpelmoraserver.h"
 #include "tests/support/testtlsserver.h"
@@ -72,6 +73,8 @@ private slots:
     void zustellart_data();
     void zustellart();
     void anfrageUndLoeschen();
+    void volleDatenbankBuchtNichts_data();
+    void volleDatenbankBuchtNichts();
     void rechnungenImZeitraum_data();
     void rechnungenImZeitraum();
     void rueckgabeErzeugtGutschrift();
@@ -823,6 +826,94 @@ void TestDemoBestellServer::anfrageUndLoeschen()
         wartend.insert(a.getId());
     QVERIFY(wartend.contains(erste.getId()));
     QVERIFY(!wartend.contains(zweite.getId()));
+}
+
+void TestDemoBestellServer::volleDatenbankBuchtNichts_data()
+{
+    QTest::addColumn<QString>("buchung");
+    QTest::newRow("Auftrag") << "auftrag";
+    QTest::newRow("Löschen einer Anfrage") << "loeschen";
+    QTest::newRow("Gutschrift") << "gutschrift";
+    QTest::newRow("Bemerkung") << "bemerkung";
+    QTest::newRow("Reklamation") << "reklamation";
+}
+
+// On a full disk every booking is answered with an error that says what to
+// do, never with a document the database does not hold; nothing of it is
+// stored, and the numbers it took are not handed out again.
+void TestDemoBestellServer::volleDatenbankBuchtNichts()
+{
+    QFETCH(QString, buchung);
+    PelmoraClientRequest request(profil(), ClientKordo);
+    // What the customer's documents hold, as the client reads them.
+    const auto stand = [](PelmoraClientRequest &request) {
+        QStringList text;
+        for (const PelmoraAuftrag &a : request.getWartezustandBelege(1, Datum()).getAuftraege())
+            text << QStringLiteral("Auftrag %1 %2 %3").arg(a.getBelegnummer()).arg(a.getStatus()).arg(a.getBemerkungAnzahl());
+        for (const PelmoraBelegWrapper &r : request.getRechnungen(kHeute.addDays(-30), kHeute, false).getBelege())
+            text << QStringLiteral("Rechnung %1 %2").arg(r->getBelegnummer()).arg(r->getBemerkungAnzahl());
+        for (const PelmoraPosition &p : request.getPositionsListe(QString()).getPositionen())
+            text << QStringLiteral("offen %1 %2").arg(p.getId()).arg(p.getOffeneGutschriftsmenge().toDouble());
+        text << QStringLiteral("Reklamationen %1").arg(request.getReklamationsListe().getReklamationen().size());
+        return text;
+    };
+    PelmoraAuftragsAnfrage anfrage(PelmoraAuftragsAnfrage::Anfrage);
+    anfrage.addArtikelPosition(1, 1300, Menge(2.0), QStringLiteral("OC91"), QString(), QString(), {});
+    const PelmoraAuftrag angefragt = request.createAuftrag(anfrage);
+    PelmoraAuftragsAnfrage bestellung(PelmoraAuftragsAnfrage::Bestellung);
+    bestellung.addArtikelPosition(1, 10, Menge(1.0), QStringLiteral("OC90"), QString(), QString(), {});
+    const PelmoraAuftrag erster = request.createAuftrag(bestellung);
+    const PelmoraAuftrag zweiter = request.createAuftrag(bestellung);
+    QVERIFY2(angefragt.getId() > 0 && erster.getId() > 0 && zweiter.getId() > erster.getId(),
+             qPrintable(request.getServerMeldung()));
+    const PelmoraPosition geliefert = request.getPositionsListe(QString()).getPosition(1);
+    QVERIFY(geliefert.getOffeneGutschriftsmenge().isPositive());
+    const PelmoraBelegWrapper rechnung = request.getRechnungen(kHeute.addDays(-10), kHeute, false).getBelege().value(0);
+    QVERIFY(!rechnung.isNull());
+    const QStringList vorher = stand(request);
+
+    bool beantwortet = false;
+    {
+        const SchreibGrenzen::DateiGroesse voll(0);
+        if (buchung == QLatin1String("auftrag")) {
+            beantwortet = request.createAuftrag(bestellung).getId() > 0;
+        } else if (buchung == QLatin1String("loeschen")) {
+            beantwortet = !request.deleteAuftrag(PelmoraBeleg::Auftrag, angefragt.getId(), 1).isNull();
+        } else if (buchung == QLatin1String("gutschrift")) {
+            PelmoraAuftragsAnfrage gutschrift(PelmoraAuftragsAnfrage::Gutschrift);
+            gutschrift.setPositionsIds(true);
+            gutschrift.addPositionsId(geliefert.getId(), Menge(1.0));
+            beantwortet = request.createAuftrag(gutschrift).getId() > 0;
+        } else if (buchung == QLatin1String("bemerkung")) {
+            beantwortet = !request.setBelegBemerkung(rechnung, QStringLiteral("Karton beschädigt"), {}).isNull();
+        } else {
+            PelmoraReklamation neu(geliefert);
+            neu.setMenge(Menge(1.0));
+            neu.setGrund(QStringLiteral("Geräusche beim Bremsen"));
+            beantwortet = request.createReklamation(neu).getReklamationsId() > 0;
+        }
+    }
+    QVERIFY2(!beantwortet, "a booking the database could not hold was answered as done");
+    QVERIFY(request.hasServerMeldung());
+    const QString meldung = request.getServerMeldung();
+    QVERIFY2(meldung.contains(QStringLiteral("konnte nicht")), qPrintable(meldung));
+    QCOMPARE(stand(request), vorher);
+
+    // The same order as the two before takes numbers no answer named: the
+    // failed booking's are not handed out a second time.
+    const PelmoraAuftrag danach = request.createAuftrag(bestellung);
+    QVERIFY2(danach.getId() > 0, qPrintable(request.getServerMeldung()));
+    QVERIFY(danach.getId() - zweiter.getId() >= zweiter.getId() - erster.getId());
+    if (buchung == QLatin1String("auftrag"))
+        QVERIFY(danach.getId() - zweiter.getId() > zweiter.getId() - erster.getId());
+    // Nothing of the failed booking comes back when the demo starts again
+    // on its database; the order after it stays.
+    const QStringList nachher = stand(request);
+    QVERIFY(nachher.contains(QStringLiteral("Auftrag %1 %2 %3")
+                                 .arg(danach.getBelegnummer()).arg(danach.getStatus()).arg(danach.getBemerkungAnzahl())));
+    starte();
+    PelmoraClientRequest neu(profil(), ClientKordo);
+    QCOMPARE(stand(neu), nachher);
 }
 
 void TestDemoBestellServer::rechnungenImZeitraum_data()

@@ -1,3 +1,4 @@
+#include "tests/support/gezeigtertext.h"
 #include "utils/tzmeldung.h"
 #include "utils/tzwidgetutils.h"
 
@@ -20,6 +21,8 @@ private slots:
     void plainBoxes_data();
     void plainBoxes();
     void hookAnswersInsteadOfTheBox();
+    void keinBildVonDerPlatte_data();
+    void keinBildVonDerPlatte();
     void buttonsHaveMnemonics_data();
     void buttonsHaveMnemonics();
     void describedBoxes_data();
@@ -122,6 +125,45 @@ void TestTzMeldung::plainBoxes()
     QCOMPARE(int(gesehen.icon), icon);
     if (!buttons[standard].isEmpty())
         QCOMPARE(Tz::ohneKuerzel(gesehen.standard), buttons[standard]);
+}
+
+void TestTzMeldung::keinBildVonDerPlatte_data()
+{
+    const QString bild = QStringLiteral("<img src=\"file:///usr/share/pixmaps/debian-logo.png\">");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("gezeigt");
+    QTest::newRow("Name von außen in einem Satz")
+        << QStringLiteral("Der Warenkorb von \"%1\" konnte nicht entleert werden.").arg(bild)
+        << QStringLiteral("Der Warenkorb von \"%1\" konnte nicht entleert werden.").arg(bild);
+    QTest::newRow("Name von außen in einer Liste des Programms")
+        << QStringLiteral("Nicht übernommen:<ul><li>%1 OC 90</li></ul>").arg(bild)
+        << QStringLiteral("Nicht übernommen:\n%1 OC 90").arg(bild);
+    QTest::newRow("Hintergrund")
+        << QStringLiteral("<table background=\"file:///usr/share/pixmaps/debian-logo.png\"><tr><td>OC 90</td></tr>"
+                          "</table>")
+        << QStringLiteral("<table background=\"file:///usr/share/pixmaps/debian-logo.png\">\nOC 90\n");
+    QTest::newRow("Auszeichnung des Programms bleibt") << QStringLiteral("<b>Achtung:</b> OC 90") << "Achtung: OC 90";
+}
+
+// What a box shows never draws a picture (nothing of the program's shows
+// one): a file a text from outside names stays a text.
+void TestTzMeldung::keinBildVonDerPlatte()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, gezeigt);
+    QString sichtbar;
+    QTimer::singleShot(0, [&sichtbar]() {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        sichtbar = GezeigterText::von(box->text(), box->textFormat());
+        box->reject();
+    });
+    TzMeldung::showFehler(text);
+    // Breaking points the box puts into long words are no characters a user reads.
+    sichtbar.remove(QChar(0x200B));
+    sichtbar.remove(QChar(0x2060));
+    QCOMPARE(sichtbar, gezeigt);
 }
 
 void TestTzMeldung::hookAnswersInsteadOfTheBox()

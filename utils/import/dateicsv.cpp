@@ -45,6 +45,19 @@ int spalteVon(const CSVImportFormat::SpaltenListe &liste, int id)
 
 } // namespace
 
+QString DateiCSV::alsTextFeld(const QString &text)
+{
+    static const QString formelAnfang = QStringLiteral("=+-@\t\r'");
+    if (!text.isEmpty() && formelAnfang.contains(text.front()))
+        return QLatin1Char('\'') + text;
+    return text;
+}
+
+QString DateiCSV::ausTextFeld(const QString &feld)
+{
+    return feld.startsWith(QLatin1Char('\'')) ? feld.mid(1) : feld;
+}
+
 DateiCSV::DateiCSV()
 {
     reset();

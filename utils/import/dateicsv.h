@@ -56,6 +56,14 @@ public:
     // file gives no records.
     static void leseListe(const QString &dateiName, const std::function<void(const DateiBase &)> &datensatz);
 
+    // A text field written for a spreadsheet: one that a spreadsheet would
+    // run as a formula (its first character =, +, -, @, a tab or a carriage
+    // return) gets an apostrophe in front, which makes it shown as text; so
+    // does one that starts with an apostrophe, so that reading back is exact.
+    static QString alsTextFeld(const QString &text);
+    // The text of a field alsTextFeld wrote.
+    static QString ausTextFeld(const QString &feld);
+
 protected:
     void geraetFreigeben() override;
 

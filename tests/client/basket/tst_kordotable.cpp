@@ -1,6 +1,7 @@
 #include "client/basket/kordotable.h"
 
 #include "tests/support/fensterpruefung.h"
+#include "tests/support/gezeigtertext.h"
 #include "tests/widgets/views/tabellentesthilfe.h"
 
 #include <QClipboard>
@@ -348,6 +349,12 @@ void TestKordoTable::tooltipOfCutCell_data()
     QTest::newRow("cut description: whole in its tooltip")
         << QStringLiteral("Starterbatterie 12 V 70 Ah 640 A (EN), wartungsfrei, Pluspol rechts, Ladeanzeige") << true;
     QTest::newRow("whole description: no tooltip") << QStringLiteral("Luftfilter") << false;
+    // A description from outside that holds markup reads as that text; the
+    // picture of the clerk's disk it names is not drawn.
+    QTest::newRow("cut description with a picture tag: shown as text")
+        << QStringLiteral("<img src=\"file:///usr/share/pixmaps/debian-logo.png\"> Starterbatterie 12 V 70 Ah, "
+                          "wartungsfrei <b>sofort</b>")
+        << true;
 }
 
 void TestKordoTable::tooltipOfCutCell()
@@ -368,7 +375,7 @@ void TestKordoTable::tooltipOfCutCell()
     QApplication::sendEvent(table->viewport(), &hilfe);
     if (tooltip) {
         QTRY_VERIFY(QToolTip::isVisible());
-        QCOMPARE(QToolTip::text(), beschreibung);
+        QCOMPARE(GezeigterText::von(QToolTip::text()), beschreibung);
     } else {
         QVERIFY(!QToolTip::isVisible());
     }

@@ -1,6 +1,10 @@
 #include "client/catalogues/externerwarenkorb.h"
+#include "client/kordocsvimport.h"
+#include "client/kordoimportbericht.h"
+#include "protocol/client/pelmoraartikelanfrage.h"
 #include "tests/client/catalogues/katalogtesthilfe.h"
 #include "tests/support/schreibgrenzen.h"
+#include "utils/import/dateicsv.h"
 #include "utils/tzclock.h"
 #include "utils/tznumbers.h"
 
@@ -28,6 +32,8 @@ private slots:
     void tecDocDateiOhneEinkaufUndHaendlernummer();
     void csvDatei_data();
     void csvDatei();
+    void formelnAlsText_data();
+    void formelnAlsText();
     void leererWarenkorb();
     void zuGrosseZahlSchreibtNichts();
     void fehlschlaegeMelden_data();
@@ -157,6 +163,60 @@ void TestExternerWarenkorbExport::csvDatei()
     // The same reader exports again: its file is no longer held open.
     QVERIFY(k->exportieren(ExternerWarenkorb::ExportCsv, QString(), true));
     QCOMPARE(inhalt(pfad(QStringLiteral("korb.csv"))).count("RUECK-1;"), 3);
+}
+
+void TestExternerWarenkorbExport::formelnAlsText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("geschrieben");
+    QTest::newRow("Befehl") << "=cmd|' /C calc'!A0" << "'=cmd|' /C calc'!A0";
+    QTest::newRow("At-Formel") << "@SUM(1+1)" << "'@SUM(1+1)";
+    QTest::newRow("Plus") << "+1+2" << "'+1+2";
+    QTest::newRow("Minus") << "-2+3" << "'-2+3";
+    QTest::newRow("Tabulator") << "\t=1+1" << "'\t=1+1";
+    QTest::newRow("Apostroph am Anfang") << "'=1+1" << "''=1+1";
+    QTest::newRow("Apostroph allein") << "'" << "''";
+    QTest::newRow("gewoehnlicher Text") << "OC 90 = Filter" << "OC 90 = Filter";
+}
+
+// What a spreadsheet would run is written so that it shows it as text, and
+// the client's own import reads every text back as it was.
+void TestExternerWarenkorbExport::formelnAlsText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, geschrieben);
+    const QString name = QStringLiteral("formel.csv");
+    auto k = korb(name, false, 0, false);
+    k->addArtikel(text, text, text, Menge(3.0), Preis(1.0), Preis(1.0), text, 0, QString(), Preis(0.0));
+    k->addText(text);
+    QVERIFY(k->exportieren(ExternerWarenkorb::ExportCsv, QString(), false));
+
+    const QList<QByteArray> zeilen = inhalt(pfad(name)).split('\n');
+    QCOMPARE(zeilen.size(), 4);
+    const QStringList felder = QString::fromUtf8(zeilen.at(1)).split(QLatin1Char(';'));
+    QCOMPARE(felder.size(), 9);
+    for (const int spalte : {0, 1, 3, 5})
+        QCOMPARE(felder.at(spalte), geschrieben);
+    QCOMPARE(QString::fromUtf8(zeilen.at(2)), geschrieben + QString(8, QLatin1Char(';')));
+
+    DateiCSV datei;
+    datei.setDateiName(pfad(name), true);
+    datei.setTrennzeichen(QStringLiteral(";"), QStringLiteral("\""), QString());
+    datei.setStartZeile(1);
+    datei.setSpaltenZuordnung({{KordoCsvImport::Artikelnummer, 0},
+                               {KordoCsvImport::AttrMenge, 2},
+                               {KordoCsvImport::Hersteller, 3},
+                               {KordoCsvImport::EanCode, 5}});
+    QList<PelmoraArtikelAnfrage> stapel;
+    KordoImportBericht bericht;
+    QMap<int, QStringList> texte;
+    QVERIFY(KordoCsvImport::lies(datei, stapel, bericht, &texte));
+    QCOMPARE(stapel.size(), 1);
+    QCOMPARE(stapel.constFirst().getAnzahl(), 1);
+    QCOMPARE(stapel.constFirst().getSuchmuster(0), text.trimmed());
+    QCOMPARE(stapel.constFirst().getHersteller(0), text.trimmed());
+    QCOMPARE(stapel.constFirst().getEanCode(0), text);
+    QCOMPARE(texte.value(0), QStringList{text});
 }
 
 void TestExternerWarenkorbExport::leererWarenkorb()

@@ -261,6 +261,20 @@ void TestWidKordoWartezustand::failedLoadEmptiesTheTab_data()
                                     << "Wartung"
                                     << ReiterTest::abgelehntZeile(QStringLiteral("die Belege"),
                                                                   QStringLiteral("Wartung"));
+    // A page of the network in place of the answer is no refusal of the
+    // server's: the line says the answer was unusable, and what to do.
+    TestPelmoraServer::Antwort seite;
+    seite.rohBody = QByteArrayLiteral("<html><body>Anmeldung im WLAN</body></html>");
+    seite.gzip = false;
+    const QString webseite =
+        QStringLiteral("Statt Pelmora-Server %1 hat eine Webseite geantwortet, etwa die Anmeldeseite eines Netzwerks "
+                       "oder die Fehlerseite eines Proxys. Prüfen Sie die Serveradresse im Verbindungsprofil und die "
+                       "Proxy-Einstellungen; verlangt das Netzwerk eine Anmeldung im Browser, melden Sie sich dort "
+                       "zuerst an.")
+            .arg(m_server.serverText());
+    QTest::newRow("web page instead of an answer")
+        << seite << webseite
+        << QStringLiteral("Die Antwort des Servers ist unbrauchbar, die Belege konnten nicht geladen werden: ") + webseite;
 }
 
 // A load that brings no list, for want of a connection or for the server's
@@ -294,7 +308,10 @@ void TestWidKordoWartezustand::failedLoadEmptiesTheTab()
     QCOMPARE(m_boxen.size(), meldung.isEmpty() ? 0 : 1);
     if (!meldung.isEmpty()) {
         QCOMPARE(m_boxen.first().art, TzMeldung::BoxArt::Fehler);
-        QVERIFY(m_boxen.first().text.endsWith(QLatin1Char('\n') + meldung));
+        // The server's own message under its heading; the words of an
+        // unusable answer alone.
+        QVERIFY2(m_boxen.first().text == meldung || m_boxen.first().text.endsWith(QLatin1Char('\n') + meldung),
+                 qPrintable(m_boxen.first().text));
     }
     // The time of the last good load stands.
     TzClock::setMonotonMillisekunden(1000000 + 61000);

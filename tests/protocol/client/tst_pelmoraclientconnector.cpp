@@ -47,7 +47,9 @@ public:
 };
 
 using namespace ConnectorZustaende;
-const QString kPeer = QStringLiteral("Pelmora kordo kann nur mit Pelmora-Servern kommunizieren.");
+// An answer whose message does not carry a genuine response id.
+const QString kUnecht = QStringLiteral("hat sich nicht als Pelmora-Server ausgewiesen: seiner Antwort fehlt die gültige "
+                                       "Kennung. Pelmora kordo kann nur mit Pelmora-Servern kommunizieren.");
 // The time-out names the server that did not answer and the limit.
 QString zeitUeberschreitung(const QString &server, int sekunden)
 {
@@ -76,6 +78,8 @@ private slots:
 
     void outcome_data();
     void outcome();
+    void unbrauchbareAntwort_data();
+    void unbrauchbareAntwort();
     void clockCheckBoundary_data();
     void clockCheckBoundary();
     void serverOffsetIsStored();
@@ -317,11 +321,11 @@ void TestPelmoraClientConnector::outcome_data()
 
     Antwort falscheId;
     falscheId.responseId = QStringLiteral("123456");
-    QTest::newRow("wrong response id") << falscheId << false << 3 << kPeer << false << true;
+    QTest::newRow("wrong response id") << falscheId << false << 3 << "*" + kUnecht << false << true;
 
     Antwort ohneId;
     ohneId.responseId = QString(QLatin1String(""));
-    QTest::newRow("no response id") << ohneId << false << 3 << kPeer << false << true;
+    QTest::newRow("no response id") << ohneId << false << 3 << "*" + kUnecht << false << true;
 
     Antwort ohneGzip = Antwort::mitInhalt(QStringLiteral("<config/>"));
     ohneGzip.gzip = false;
@@ -330,13 +334,15 @@ void TestPelmoraClientConnector::outcome_data()
     Antwort keinXml;
     keinXml.rohBody = QByteArrayLiteral("<html>Hier ist kein Pelmora-Server</html>");
     keinXml.gzip = false;
-    QTest::newRow("another kind of server") << keinXml << false << 3 << kPeer << false << true;
+    QTest::newRow("another kind of server") << keinXml << false << 3 << "*hat eine Webseite geantwortet" << false
+                                            << true;
 
     Antwort kaputt;
     kaputt.rohBody = QByteArrayLiteral("kein gzip");
     kaputt.gzip = false;
     kaputt.headers << qMakePair(QByteArrayLiteral("Content-Encoding"), QByteArrayLiteral("gzip"));
-    QTest::newRow("gzip header on plain bytes") << kaputt << false << 3 << kPeer << false << true;
+    QTest::newRow("gzip header on plain bytes") << kaputt << false << 3 << "*lässt sich aber nicht entpacken" << false
+                                                << true;
 
     Antwort http500 = Antwort::mitInhalt(QStringLiteral("<config/>"));
     http500.status = 500;
@@ -378,6 +384,94 @@ void TestPelmoraClientConnector::outcome()
         QCOMPARE(connector.getServerMeldung(), liste.last().second);
     QVERIFY(!connector.isTimeOut());
     QVERIFY(!connector.hasZertifikatFehler());
+}
+
+void TestPelmoraClientConnector::unbrauchbareAntwort_data()
+{
+    using Antwort = TestPelmoraServer::Antwort;
+    QTest::addColumn<Antwort>("antwort");
+    QTest::addColumn<QStringList>("worte"); // what happened, then what to do
+    const auto roh = [](const QByteArray &body) {
+        Antwort antwort;
+        antwort.rohBody = body;
+        antwort.gzip = false;
+        return antwort;
+    };
+    const QString erneut = QStringLiteral("Versuchen Sie es erneut; tritt der Fehler wieder auf, wenden Sie sich an "
+                                          "Ihren Großhändler.");
+    const QString adresse = QStringLiteral("Prüfen Sie die Serveradresse im Verbindungsprofil.");
+    const QByteArray kopf = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+
+    QTest::newRow("leer") << roh(QByteArray("")) << QStringList{"hat eine leere Antwort gesendet.", erneut};
+    QTest::newRow("abgebrochen") << roh(kopf + "<pelmora type=\"response\"><content><config")
+                                 << QStringList{"ist unvollständig oder kein gültiges XML.", erneut};
+    QTest::newRow("kein UTF-8") << roh(kopf + "<pelmora type=\"response\"><content><config name=\"\xff\xfe\"/>"
+                                              "</content></pelmora>")
+                                << QStringList{"enthält Zeichen, die kein gültiges UTF-8 sind", erneut};
+    QTest::newRow("Entitäten ohne Ende")
+        << roh(kopf + "<!DOCTYPE pelmora [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+                      "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]><pelmora type=\"response\">&c;</pelmora>")
+        << QStringList{"enthält eine Dokumenttyp-Deklaration", erneut};
+    QTest::newRow("Entität aus einer Datei")
+        << roh(kopf + "<!DOCTYPE pelmora [<!ENTITY datei SYSTEM \"file:///etc/passwd\">]>"
+                      "<pelmora type=\"response\">&datei;</pelmora>")
+        << QStringList{"enthält eine Dokumenttyp-Deklaration", erneut};
+    QTest::newRow("Webseite, kein XML")
+        << roh("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Anmeldung</title></head><body>WLAN</body>")
+        << QStringList{"hat eine Webseite geantwortet",
+                       "Prüfen Sie die Serveradresse im Verbindungsprofil und die Proxy-Einstellungen"};
+    QTest::newRow("anderer Dienst") << roh(kopf + "<soap:Envelope xmlns:soap=\"urn:x\"><soap:Body/></soap:Envelope>")
+                                    << QStringList{"ist keine Nachricht eines Pelmora-Servers (ihr erstes Element "
+                                                   "heißt \"soap:Envelope\").",
+                                                   adresse};
+    Antwort falscheId;
+    falscheId.responseId = QStringLiteral("123456");
+    QTest::newRow("falsche Kennung") << falscheId << QStringList{kUnecht, adresse};
+    Antwort kaputt = roh("kein gzip");
+    kaputt.headers << qMakePair(QByteArrayLiteral("Content-Encoding"), QByteArrayLiteral("gzip"));
+    QTest::newRow("falsch gepackt") << kaputt << QStringList{"lässt sich aber nicht entpacken: sie ist beschädigt.",
+                                                             erneut};
+    Antwort http = roh(QByteArray(""));
+    http.status = 301;
+    http.headers << qMakePair(QByteArrayLiteral("Location"), QByteArrayLiteral("http://127.0.0.1:1/config"));
+    QTest::newRow("Umleitung auf http")
+        << http
+        << QStringList{"hat die Anfrage an eine andere Adresse umgeleitet: http://127.0.0.1:1/config.",
+                       "und erst recht nicht unverschlüsselt",
+                       "Prüfen Sie die Serveradresse und die Verschlüsselung (SSL) im Verbindungsprofil",
+                       "Ihr Passwort wurde nicht abgelehnt."};
+    Antwort anderswo = roh(QByteArray(""));
+    anderswo.status = 302;
+    anderswo.headers << qMakePair(QByteArrayLiteral("Location"), QByteArrayLiteral("https://127.0.0.1:2/config"));
+    QTest::newRow("Umleitung anderswohin")
+        << anderswo
+        << QStringList{"hat die Anfrage an eine andere Adresse umgeleitet: https://127.0.0.1:2/config. Pelmora kordo "
+                       "folgt keiner Umleitung, damit Passwort und Aufträge nur an die Adresse des Profils gehen.",
+                       "Ihr Passwort wurde nicht abgelehnt."};
+}
+
+// An answer that is no usable message of a Pelmora server says what came
+// and what to do, never that the server refused anything.
+void TestPelmoraClientConnector::unbrauchbareAntwort()
+{
+    QFETCH(TestPelmoraServer::Antwort, antwort);
+    QFETCH(QStringList, worte);
+
+    m_http.setAntwort(RequestConfig, antwort);
+    PelmoraClientConnector connector(profil(), anfrage());
+    QSignalSpy spy(&connector, &PelmoraClientConnector::stateChanged);
+
+    QVERIFY(!connector.send(RequestConfig));
+    QCOMPARE(zustaende(spy).last().first, 3);
+    const QString meldung = connector.getServerMeldung();
+    QVERIFY2(meldung.startsWith(connector.getGegenstelle()) || meldung.contains(QStringLiteral(" von ")
+                                                                              + connector.getGegenstelle())
+                 || meldung.contains(QStringLiteral("Statt ") + connector.getGegenstelle()),
+             qPrintable(meldung));
+    for (const QString &wort : worte)
+        QVERIFY2(meldung.contains(wort), qPrintable(meldung + QStringLiteral("\n--- fehlt: ") + wort));
+    QVERIFY(!connector.isAbgelehnt());
+    QVERIFY(!connector.hasFehler());
 }
 
 void TestPelmoraClientConnector::clockCheckBoundary_data()
@@ -787,6 +881,17 @@ void TestPelmoraClientConnector::trustOfAnotherCertificateDoesNotCount()
     QVERIFY(!connector.send(RequestConfig));
     QCOMPARE(connector.getZertifikatFingerprint(), m_zertifikat->getFingerprint());
     QCOMPARE(m_tls.anzahlEmpfangen(), 0);
+    // The words say that it differs from the one trusted, name both, and
+    // what to do.
+    const QString text = connector.getFehler();
+    for (const QString &wort :
+         {QStringLiteral("hat sich mit einem anderen Zertifikat ausgewiesen als dem, dem dieses Profil vertraut. Die "
+                         "Verbindung wurde nicht aufgebaut, nichts wurde gesendet."),
+          QStringLiteral("des vertrauten Zertifikats: ") + anderes.getFingerprint().toLower(),
+          QStringLiteral("des jetzt vorgelegten: ") + m_zertifikat->getFingerprint(),
+          QStringLiteral("Vertrauen Sie dem neuen Zertifikat nur, wenn Ihr Großhändler bestätigt, dass er es erneuert "
+                         "hat")})
+        QVERIFY2(text.contains(wort), qPrintable(text + QStringLiteral("\n--- fehlt: ") + wort));
 }
 
 void TestPelmoraClientConnector::usagePingUrl_data()

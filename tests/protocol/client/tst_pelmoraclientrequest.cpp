@@ -142,6 +142,8 @@ private slots:
 
     void config();
     void configFailure();
+    void zahlenOhneSinn_data();
+    void zahlenOhneSinn();
     void createAuftrag_data();
     void createAuftrag();
     void replyIsReadWithClockDifference();
@@ -236,6 +238,56 @@ void TestPelmoraClientRequest::config()
     QCOMPARE(config.getKordo().getLand(), QStringLiteral("AUT"));
     QCOMPARE(version.major, 59);
     QCOMPARE(zustaende(spy), (Zustaende{{0, kWarten}, {0, kEnde}}));
+}
+
+void TestPelmoraClientRequest::zahlenOhneSinn_data()
+{
+    QTest::addColumn<QString>("attribute"); // of the article
+    QTest::addColumn<QString>("staffel");   // attributes of a tier; empty: none
+    QTest::addColumn<QString>("angabe");    // what the words name; empty: the answer is taken
+    QTest::newRow("unendlicher Satz") << "mwst=\"inf\"" << "" << "mwst=\"inf\"";
+    QTest::newRow("Satz 1e308") << "mwst=\"1e308\"" << "" << "mwst=\"1e308\"";
+    QTest::newRow("Satz über 80 %") << "mwst=\"81\"" << "" << "mwst=\"81\"";
+    QTest::newRow("negativer Preis") << "listenpreis=\"-5\"" << "" << "listenpreis=\"-5\"";
+    QTest::newRow("Preis ohne Ende") << "listenpreis=\"99999999999999999999\"" << ""
+                                     << "listenpreis=\"99999999999999999999\"";
+    QTest::newRow("Staffel ohne Zahl") << "" << "menge=\"5\" nettopreis=\"NaN\" bruttopreis=\"1,19\""
+                                       << "nettopreis=\"NaN\"";
+    QTest::newRow("Verkaufseinheit 1e99") << "verkaufseinheit=\"1e99\"" << "" << "verkaufseinheit=\"1e99\"";
+    QTest::newRow("gültige Zahlen") << "mwst=\"19\" listenpreis=\"12,50\"" << "menge=\"5\" nettopreis=\"1\" "
+                                       "bruttopreis=\"1,19\""
+                                    << "";
+}
+
+// An article answer with a figure that makes no sense is refused as a
+// whole, in words that name the article and the figure: no line, no total
+// is made of it.
+void TestPelmoraClientRequest::zahlenOhneSinn()
+{
+    QFETCH(QString, attribute);
+    QFETCH(QString, staffel);
+    QFETCH(QString, angabe);
+    const QString artikel = QStringLiteral("<artikelliste><artikel anfrageid=\"0\" id=\"10\" typ=\"artikel\" "
+                                           "artikelnummer=\"OC90\" hersteller=\"Knecht\" %1>%2</artikel>"
+                                           "<artikel anfrageid=\"0\" id=\"11\" artikelnummer=\"OC91\"/>"
+                                           "</artikelliste>")
+                                .arg(attribute, staffel.isEmpty() ? QString()
+                                                                  : QStringLiteral("<staffel %1/>").arg(staffel));
+    m_server.setAntwort(RequestArtikelAnfrage, TestPelmoraServer::Antwort::mitInhalt(artikel));
+    PelmoraClientRequest request(profil(), ClientKordo);
+    const PelmoraArtikelListe liste = request.getArtikelListe(QStringLiteral("OC90"), 0, QString(), Menge(1.0));
+    if (angabe.isEmpty()) {
+        QVERIFY2(!request.hasServerMeldung(), qPrintable(request.getServerMeldung()));
+        QCOMPARE(liste.getAnzahl(), 2);
+        return;
+    }
+    QCOMPARE(liste.getAnzahl(), 0);
+    QVERIFY(!request.isAbgelehnt());
+    QCOMPARE(request.getServerMeldung(),
+             QStringLiteral("Die Antwort von Pelmora-Server %1 enthält beim Artikel OC90 die Angabe %2, die kein "
+                            "gültiger Preis, Satz und keine gültige Menge ist. Die Antwort wurde nicht übernommen; der "
+                            "Warenkorb ist unverändert. Wenden Sie sich an Ihren Großhändler.")
+                 .arg(m_server.serverText(), angabe));
 }
 
 void TestPelmoraClientRequest::configFailure()
@@ -906,8 +958,12 @@ void TestPelmoraClientRequest::failure_data()
 
     QTest::newRow("server error") << TestPelmoraServer::Antwort::mitFehlermeldung("Beleg gesperrt") << 3 << false
                                   << "Folgender Fehler wurde vom Server gemeldet:\nBeleg gesperrt";
-    QTest::newRow("not a genuine server") << fremd << 3 << false
-                                          << "Pelmora kordo kann nur mit Pelmora-Servern kommunizieren.";
+    QTest::newRow("not a genuine server")
+        << fremd << 3 << false
+        << QStringLiteral("Pelmora-Server %1 hat sich nicht als Pelmora-Server ausgewiesen: seiner Antwort fehlt die "
+                          "gültige Kennung. Pelmora kordo kann nur mit Pelmora-Servern kommunizieren. Prüfen Sie die "
+                          "Serveradresse im Verbindungsprofil.")
+               .arg(m_server.serverText());
     QTest::newRow("clock too far off") << uhr << 1 << true << "";
     QTest::newRow("http error") << http << 1 << true << "";
     // The time-out names the server that did not answer.
@@ -939,6 +995,8 @@ void TestPelmoraClientRequest::failure()
     QVERIFY(!text.isEmpty());
     if (!meldung.isEmpty())
         QCOMPARE(text, meldung);
+    // Only the server's own words are its refusal.
+    QCOMPARE(request.isAbgelehnt(), antwort.responseId.isNull() && !antwort.fehlermeldung.isEmpty());
     // The connector's reports reach the caller unchanged.
     QCOMPARE(zustaende(spy), (Zustaende{{0, kWarten}, {zustand, text}}));
 

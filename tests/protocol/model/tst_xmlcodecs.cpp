@@ -22,6 +22,8 @@ private slots:
     void prozentFromXml();
     void mengeFromXml_data();
     void mengeFromXml();
+    void zahlOhneSinn_data();
+    void zahlOhneSinn();
     void gewicht_data();
     void gewicht();
     void dates_data();
@@ -179,6 +181,39 @@ void TestXmlCodecs::mengeFromXml()
     QCOMPARE(int(menge.getEinheit()), einheit);
     if (gueltig)
         QCOMPARE(menge.toDouble(), wert);
+}
+
+void TestXmlCodecs::zahlOhneSinn_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("inf") << "inf";
+    QTest::newRow("-inf") << "-inf";
+    QTest::newRow("NaN") << "NaN";
+    QTest::newRow("1e308") << "1e308";
+    QTest::newRow("1e99") << "1e99";
+    QTest::newRow("zwanzig Ziffern") << "99999999999999999999";
+    QTest::newRow("zwanzig Ziffern negativ") << "-99999999999999999999";
+    QTest::newRow("knapp über einer Billion") << "1000000000000,01";
+}
+
+// A figure from outside that no price, rate or quantity can be is read as an
+// invalid 0, by every reader: it never reaches a line or a total.
+void TestXmlCodecs::zahlOhneSinn()
+{
+    QFETCH(QString, text);
+    const Preis preis = ::preisFromXml(text);
+    QVERIFY(!preis.isValid());
+    QCOMPARE(preis.toCent(), qint64(0));
+    const Prozent prozent = ::prozentFromXml(text);
+    QVERIFY(!prozent.isValid());
+    QCOMPARE(prozent.toCent(), qint64(0));
+    QVERIFY(!::mwstFromXml(text).isValid());
+    const Menge menge = ::mengeFromXml(text, Menge::Stueck);
+    QVERIFY(!menge.isValid());
+    QCOMPARE(menge.toCent(), qint64(0));
+    const Menge getippt(text);
+    QVERIFY(!getippt.isValid());
+    QCOMPARE(getippt.toCent(), qint64(0));
 }
 
 void TestXmlCodecs::gewicht_data()
