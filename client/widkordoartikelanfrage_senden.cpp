@@ -458,9 +458,26 @@ bool WidKordoArtikelAnfrage::pruefeFremdenVersand(const QList<KordoVerkaufsPosit
 
 QStringList WidKordoArtikelAnfrage::beendeFruehereVersande(const QList<KordoVersandVermerk> &vorige,
                                                            const QList<PelmoraAuftrag> &auftraege,
-                                                           const QSet<int> &bestaetigt)
+                                                           const QSet<int> &bestaetigt,
+                                                           const PelmoraBelegListe &gelesen)
 {
     const PelmoraClientSettings::Profil profil = KordoSettings::instance()->getAktuellesProfil();
+    // What the send read as it began decides, as any look does, which of
+    // the sends of unknown outcome made an order since the look before
+    // "Trotzdem senden": that one is named as its order now, not only at the
+    // next log-in.
+    QList<KordoVersandVermerk> ungewiss;
+    for (const KordoVersandVermerk &wieGesehen : vorige) {
+        const KordoVersandVermerk vermerk = KordoVersandVermerk::get(wieGesehen.getId());
+        if (bestaetigt.contains(wieGesehen.getLieferantId()) && vermerk.isGueltig() && vermerk.getGenommen() <= 0
+            && vermerk.gehoertZu(profil))
+            ungewiss << vermerk;
+    }
+    KordoVersandVermerk::Abgleich blick;
+    if (!ungewiss.isEmpty() && gelesen.getAnzahl() > 0) {
+        blick = KordoVersandVermerk::gleicheAb(ungewiss, gelesen);
+        blick.nimmGefundene();
+    }
     QStringList saetze;
     QStringList fertig;
     QStringList offen;
@@ -472,6 +489,15 @@ QStringList WidKordoArtikelAnfrage::beendeFruehereVersande(const QList<KordoVers
         KordoVersandVermerk vermerk = KordoVersandVermerk::get(id);
         if (!vermerk.isGueltig())
             vermerk = wieGesehen;
+        // What the list read for this send holds of it: its order, or
+        // orders that may be its.
+        QStringList jetztGesehen;
+        for (int i = 0; i < blick.vermerke.size(); ++i) {
+            if (blick.vermerke.at(i).getId() != id)
+                continue;
+            for (const PelmoraBelegWrapper &beleg : blick.belege.at(i) + blick.kandidaten.at(i))
+                jetztGesehen << KordoVersandVermerk::getBelegMitZeilen(*beleg.data());
+        }
         QStringList nummern;
         for (const PelmoraAuftrag &auftrag : auftraege) {
             if (qMax(0, auftrag.getMultiplexerLieferantId()) == vermerk.getLieferantId())
@@ -484,6 +510,7 @@ QStringList WidKordoArtikelAnfrage::beendeFruehereVersande(const QList<KordoVers
         // their lines.
         const QStringList gesehen =
             vermerk.getGenommen() > 0 && !vermerk.getGenommenText().isEmpty() ? QStringList{ vermerk.getGenommenText() }
+            : !jetztGesehen.isEmpty()                                         ? jetztGesehen
                                                                               : vermerk.getZuletztGesehen();
         const QString wann = vermerk.getGesendetAm();
         if (!vermerk.gehoertZu(profil)) {
@@ -689,15 +716,17 @@ void WidKordoArtikelAnfrage::sendWarenkorb(KordoWarenkorb &zuSenden)
             exportWarenkorb(settings->getWarenkorbExportTyp(), true, bearbeiter, &bestellt);
         }
 
-        const QStringList frueher = beendeFruehereVersande(vorige, auftraege, bestaetigt);
+        const QStringList frueher = beendeFruehereVersande(
+            vorige, auftraege, bestaetigt,
+            dlg.isVorhandeneGelesen() ? dlg.getVorhandeneBelege() : PelmoraBelegListe());
         warenkorb.removeGesendete(gesendet, bestaetigt);
         refreshPositionen();
         emit positionenGesendet();
-        // The records of the orders created go only now that their lines
-        // have left the crash copy.
+        // The records of the orders created leave the basket with their
+        // lines; they go only once the clerk has read the box below: a kill
+        // before then leaves them for the next start to name the orders.
         const QStringList erledigt = dlg.getErledigteVermerke();
         if (!erledigt.isEmpty() || !frueher.isEmpty()) {
-            KordoVersandVermerk::gibFrei(erledigt, false);
             for (const QString &id : erledigt)
                 m_versandVermerke.removeAll(id);
             emit versandVermerkeChanged();
@@ -760,6 +789,7 @@ void WidKordoArtikelAnfrage::sendWarenkorb(KordoWarenkorb &zuSenden)
             InfoBox::showWarnung(text);
         else if (!text.isEmpty())
             InfoBox::showInformation(text);
+        KordoVersandVermerk::gibFrei(erledigt, false);
 
         if (!auftraege.isEmpty() && preiseSichtbar) {
             if (druckerTyp == KordoBelegAusgabe::NichtDrucken) {

@@ -474,6 +474,8 @@ void KordoVersandVermerk::schreibe(bool sofort) const
         objekt.insert(QStringLiteral("genommentext"), m_genommenText);
     if (m_gemeldet)
         objekt.insert(QStringLiteral("gemeldet"), true);
+    if (m_beantwortet)
+        objekt.insert(QStringLiteral("beantwortet"), true);
     if (isUebernommen()) {
         objekt.insert(QStringLiteral("uebernommenprofil"), m_uebernommenProfil);
         objekt.insert(QStringLiteral("uebernommenkunde"), m_uebernommenKunde);
@@ -553,6 +555,7 @@ KordoVersandVermerk KordoVersandVermerk::lese(const QString &id, const QString &
     vermerk.m_genommen = objekt.value(QStringLiteral("genommen")).toInt();
     vermerk.m_genommenText = objekt.value(QStringLiteral("genommentext")).toString();
     vermerk.m_gemeldet = objekt.value(QStringLiteral("gemeldet")).toBool();
+    vermerk.m_beantwortet = objekt.value(QStringLiteral("beantwortet")).toBool();
     vermerk.m_belegTyp = objekt.value(QStringLiteral("belegtyp")).toInt();
     vermerk.m_belegId = objekt.value(QStringLiteral("belegid")).toInt();
     vermerk.m_belegnummer = objekt.value(QStringLiteral("belegnummer")).toString();
@@ -706,8 +709,14 @@ QList<KordoVersandVermerk> KordoVersandVermerk::getAlle(int art)
 void KordoVersandVermerk::uebernimmUnterbrochene()
 {
     for (KordoVersandVermerk &vermerk : getAlle()) {
-        if (vermerk.getZustand() == Unterwegs)
-            vermerk.setUnbekannt(tr("Pelmora kordo wurde während des Sendens beendet."));
+        if (vermerk.getZustand() != Unterwegs)
+            continue;
+        // The server's answer came, the clerk never read it: named as what
+        // it was, with the document it names, until the clerk has.
+        vermerk.setUnbekannt(vermerk.m_beantwortet
+                                 ? tr("Pelmora kordo wurde beendet, bevor die Bestätigung des Servers angezeigt "
+                                      "wurde.")
+                                 : tr("Pelmora kordo wurde während des Sendens beendet."));
     }
 }
 
@@ -1063,9 +1072,11 @@ void KordoVersandVermerk::merkeEigene(const QString &profil, int kunde, const QL
                 }());
 }
 
-void KordoVersandVermerk::setBeantwortet(int belegId)
+void KordoVersandVermerk::setBeantwortet(int belegId, const QString &text)
 {
     m_genommen = belegId;
+    m_genommenText = text;
+    m_beantwortet = true;
     if (get(m_id).isGueltig())
         schreibe(false);
     fuegeEigeneHinzu(m_profil, m_kunde, { belegId }, getHerkunft());

@@ -225,7 +225,13 @@ public:
     // and the document is the client's own (getEigene) in one write of the
     // settings file, so that a start after a kill at any moment finds the
     // document the record made and never reads the record as unanswered.
-    void setBeantwortet(int belegId);
+    // The holder releases the record only once the clerk has read the
+    // success (the box acknowledged): a start after a kill before then names
+    // the document as made but never shown (uebernimmUnterbrochene).
+    // text: the document by its number (getBelegText), for every later
+    // naming of this send; its lines are the record's.
+    void setBeantwortet(int belegId, const QString &text = QString());
+    bool isBeantwortet() const { return m_beantwortet; }
     // Of a remark: the document it was added to (kind, id, number), its text
     // and how many pictures went with it.
     void setBemerkung(int belegTyp, int belegId, const QString &belegnummer, const QString &text, int bilder);
@@ -567,6 +573,8 @@ private:
     int m_genommen = 0;
     QString m_genommenText;
     bool m_gemeldet = false;
+    // The server's answer named the document (setBeantwortet).
+    bool m_beantwortet = false;
     int m_belegTyp = 0;
     int m_belegId = 0;
     QString m_belegnummer;

@@ -47,6 +47,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -263,6 +264,8 @@ private slots:
     void mehrmalsUnbekannt();
     void trotzdemSenden_data();
     void trotzdemSenden();
+    void erfolgNichtGelesen_data();
+    void erfolgNichtGelesen();
     void spaeterAuftragNachNeustart_data();
     void spaeterAuftragNachNeustart();
     void mehrereSendungen_data();
@@ -3183,7 +3186,8 @@ enum TrotzdemWeg {
 enum ErsterAuftrag {
     Angekommen = 0, // filed at once, its answer lost
     KommtSpaet = 1, // held by a frozen server, the wait left; filed after the clerk went on
-    KommtNie = 2    // held, the wait left; the server dies with it
+    KommtNie = 2,   // held, the wait left; the server dies with it
+    KommtImDialog = 3 // held, the wait left; filed while the clerk fills the order dialog of "Trotzdem senden"
 };
 
 // Every text of the road, one after the other, the last one first read.
@@ -3219,11 +3223,15 @@ void TestVersandRelais::trotzdemSenden_data()
     const QStringList wege{ QStringLiteral("sent"), QStringLiteral("dialog cancelled"), QStringLiteral("Escape"),
                             QStringLiteral("its first wait left"), QStringLiteral("client killed in the dialog") };
     const QStringList erste{ QStringLiteral("first order arrived"), QStringLiteral("first order arriving late"),
-                             QStringLiteral("first order never arriving") };
+                             QStringLiteral("first order never arriving"),
+                             QStringLiteral("first order arriving as the second is filled in") };
     for (int weg = Gesendet; weg <= DialogGetoetet; ++weg) {
         for (int erster = Angekommen; erster <= KommtNie; ++erster)
             QTest::newRow(qPrintable(wege.at(weg) + QStringLiteral(", ") + erste.at(erster))) << weg << erster;
     }
+    // What the send read as it began names that order in its success box.
+    QTest::newRow(qPrintable(wege.at(Gesendet) + QStringLiteral(", ") + erste.at(KommtImDialog)))
+        << int(Gesendet) << int(KommtImDialog);
 }
 
 // A send of unknown outcome, and "Trotzdem senden" at the next F12. Whatever
@@ -3241,6 +3249,8 @@ void TestVersandRelais::trotzdemSenden()
     const QString key = QStringLiteral("createauftrag");
     const QStringList artikel{ QStringLiteral("OC90") };
     const bool gesendet = weg == Gesendet;
+    // The first send's order is there before the second one's ends.
+    const bool vorDemZweiten = erster == Angekommen || erster == KommtImDialog;
     QString ersterAuftrag;
     QString zweiterAuftrag;
     QString fehlt;
@@ -3261,7 +3271,7 @@ void TestVersandRelais::trotzdemSenden()
             if (QTest::currentTestFailed())
                 return;
         } else {
-            sendeInDenTod(reiter, false, bestelle, erster == KommtSpaet);
+            sendeInDenTod(reiter, false, bestelle, erster == KommtSpaet || erster == KommtImDialog);
         }
         QCOMPARE(nummern(reiter), artikel);
         TzClock::setJetzt(kJetzt.addSecs(300));
@@ -3275,6 +3285,11 @@ void TestVersandRelais::trotzdemSenden()
                 Form form(dlg);
                 switch (weg) {
                 case Gesendet:
+                    if (erster == KommtImDialog) {
+                        m_relais->gibFrei();
+                        QTRY_COMPARE(gebucht(key), 1);
+                        ersterAuftrag = auftraegeAufDemServer().value(0);
+                    }
                     bestelle(dlg);
                     break;
                 case Abgebrochen:
@@ -3330,7 +3345,7 @@ void TestVersandRelais::trotzdemSenden()
             QVERIFY2(erfolg.contains(QStringLiteral("Der Auftrag %1 wurde erfolgreich versendet.").arg(zweiterAuftrag)),
                      qPrintable(erfolg));
             QVERIFY2(erfolg.contains(
-                         erster == Angekommen
+                         vorDemZweiten
                              ? QStringLiteral("Die Positionen stehen auch im Auftrag aus dem früheren Senden am "
                                               "05.03.2026 um 10:00 Uhr: %1 vom ")
                                    .arg(ersterAuftrag)
@@ -3366,7 +3381,7 @@ void TestVersandRelais::trotzdemSenden()
             QTest::mouseClick(reiter->findChild<QToolButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
             const QString blick = texte(sb, vorher);
             QVERIFY2(nichtFremd(blick), qPrintable(blick));
-            if (gesendet && erster == Angekommen) {
+            if (gesendet && vorDemZweiten) {
                 // That send is done with: its order is this program's own.
                 QVERIFY2(blick.isEmpty(), qPrintable(blick));
                 QVERIFY(dialog);
@@ -3382,7 +3397,7 @@ void TestVersandRelais::trotzdemSenden()
                 QVERIFY2(blick.contains(QStringLiteral("Im Wartezustand steht der Auftrag %1 vom").arg(ersterAuftrag)),
                          qPrintable(blick));
             }
-            if (gesendet && erster != Angekommen) {
+            if (gesendet && !vorDemZweiten) {
                 QVERIFY2(blick.startsWith(kFremderVersand), qPrintable(blick));
                 QVERIFY2(blick.contains(QStringLiteral("Die Positionen wurden danach erneut gesendet und mit dem "
                                                        "Auftrag %1 bestellt. %2")
@@ -3409,7 +3424,7 @@ void TestVersandRelais::trotzdemSenden()
     QVERIFY(meldeAn(fenster));
     const QString anmeldung = sb.alle();
     QVERIFY2(nichtFremd(anmeldung), qPrintable(anmeldung));
-    if (gesendet && erster == Angekommen) {
+    if (gesendet && vorDemZweiten) {
         QVERIFY2(!anmeldung.contains(QStringLiteral("Das Senden wurde unterbrochen")), qPrintable(anmeldung));
     } else if (erster == KommtNie) {
         QStringList teile{ QStringLiteral("Das Senden wurde unterbrochen: bei folgendem Auftrag ist unbekannt, ob der "
@@ -3454,6 +3469,83 @@ void TestVersandRelais::trotzdemSenden()
     // Booked: what the clerk sent, each once.
     QCOMPARE(auftraegeAufDemServer().size(), (erster == KommtNie ? 0 : 1) + (gesendet ? 1 : 0));
     QCOMPARE(m_relais->anzahl(pfad), gesendet ? 2 : 1);
+}
+
+void TestVersandRelais::erfolgNichtGelesen_data()
+{
+    QTest::addColumn<int>("moment");
+    QTest::newRow("killed as the success box came") << 0;
+    QTest::newRow("killed once the crash copy caught up with the box") << 1;
+    QTest::newRow("killed after the box was read") << 2;
+}
+
+// The server books the basket's order and its answer arrives; the client is
+// killed before the clerk has read the box that names it. The next start
+// names the order by its number as made but never shown, and the lines are
+// not offered again; once the box was read, the next start says nothing.
+void TestVersandRelais::erfolgNichtGelesen()
+{
+    QFETCH(int, moment);
+    const QStringList artikel{ QStringLiteral("OC90") };
+    WarenkorbTest::Dateistand stand;
+    bool getoetet = false;
+    {
+        PelmoraKordo fenster(m_vorgaben);
+        QVERIFY(meldeAn(fenster));
+        W *reiter = fenster.addWarenkorbReiter(kErst);
+        fuelle(reiter, artikel);
+        QStringList texte;
+        const TzMeldung::BoxHook vorher = TzMeldung::setBoxHook([&](const TzMeldung::Box &box) {
+            texte << box.text;
+            if (moment < 2 && !getoetet && box.text.contains(QStringLiteral("erfolgreich versendet"))) {
+                if (moment == 1 && !QTest::qWaitFor([&fenster]() {
+                        return fenster.getWarenkoerbe()->isSicherungGeschrieben();
+                    }))
+                    texte << QStringLiteral("the crash copy never caught up");
+                // What the file holds now is what the next start finds.
+                stand = WarenkorbTest::leseDatei(kGruppen);
+                getoetet = true;
+            }
+            return box.escapeButton;
+        });
+        const auto zurueck = qScopeGuard([&vorher]() { TzMeldung::setBoxHook(vorher); });
+        bool bestellt = false;
+        klickeSenden(reiter, &bestellt);
+        QTRY_VERIFY(bestellt);
+        QTRY_VERIFY2(texte.join('\n').contains(QStringLiteral("erfolgreich versendet")),
+                     qPrintable(texte.join('\n')));
+        QCOMPARE(getoetet, moment < 2);
+        if (moment == 2) {
+            QTRY_VERIFY(fenster.getWarenkoerbe()->isSicherungGeschrieben());
+            stand = WarenkorbTest::leseDatei(kGruppen);
+        }
+    }
+    const QString auftrag = auftraegeAufDemServer().value(0);
+    QVERIFY(!auftrag.isEmpty());
+
+    WarenkorbTest::setzeStand(stand, kGruppen, { QStringLiteral("WarenkorbVersand") });
+    Sachbearbeiter sb({ kLaden });
+    PelmoraKordo fenster(m_vorgaben);
+    QVERIFY(meldeAn(fenster));
+    const QString anmeldung = sb.alle();
+    if (moment == 2) {
+        QVERIFY2(!anmeldung.contains(QStringLiteral("Das Senden wurde unterbrochen")), qPrintable(anmeldung));
+    } else {
+        QString fehlt;
+        QVERIFY2(enthaeltAlle(anmeldung,
+                              { QStringLiteral("Das Senden wurde unterbrochen, der Server hat den Auftrag aber "
+                                               "erhalten."),
+                                QStringLiteral("Grund: Pelmora kordo wurde beendet, bevor die Bestätigung des Servers "
+                                               "angezeigt wurde."),
+                                QStringLiteral("Im Wartezustand steht der Auftrag %1 vom").arg(auftrag) },
+                              &fehlt),
+                 qPrintable(fehlt));
+        WidgetEingabe::bildVonBox(sb.gezeigt.value(0), QStringLiteral("relais_erfolg_nicht_gelesen"));
+    }
+    // Named once, and the lines ordered are not offered again.
+    QVERIFY(KordoVersandVermerk::getAlle().isEmpty());
+    QCOMPARE(imKorb(fenster, kErst), QStringList());
+    QCOMPARE(auftraegeAufDemServer().size(), 1);
 }
 
 void TestVersandRelais::spaeterAuftragNachNeustart_data()
