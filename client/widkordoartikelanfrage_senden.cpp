@@ -19,6 +19,7 @@
 #include "protocol/client/pelmoraclientrequest.h"
 #include "utils/tzhtml.h"
 #include "utils/tzlog.h"
+#include "utils/tznumbers.h"
 #include "utils/tzprogram.h"
 #include "widgets/infobox.h"
 #include "widgets/tzbusystatus.h"
@@ -197,6 +198,12 @@ QList<KordoVersandVermerk::Zeile> alsVermerkZeilen(const QList<KordoVerkaufsPosi
     return zeilen;
 }
 
+// "zwei", "drei" …: how many orders hold the same lines.
+QString zahlwort(int anzahl)
+{
+    return anzahl <= 12 ? Tz::zahlInWorten(anzahl) : QString::number(anzahl);
+}
+
 // The sends of unknown outcome of the look whose order is not known: their
 // requests may still reach the server, after any send that follows.
 QString nochUnterwegsHinweis(const KordoVersandVermerk::Abgleich &abgleich)
@@ -353,12 +360,24 @@ bool WidKordoArtikelAnfrage::pruefeUnterbrochenenVersand(QStringList &bestaetigt
         if (!anders.isEmpty())
             geaendert << tr("seit dem Senden %1: %2").arg(vermerk.getGesendetAm(), anders.join(QStringLiteral("; ")));
     }
-    const QString kopf =
-        (sendungen == 1 ? tr("Dieser Warenkorb wurde schon einmal gesendet, ohne dass bekannt wurde, ob der Server den "
-                             "Auftrag angelegt hat:")
-                        : tr("Dieser Warenkorb wurde schon %1-mal gesendet, ohne dass bekannt wurde, ob der Server "
-                             "einen Auftrag angelegt hat:")
-                              .arg(sendungen))
+    // Once every send's order is known, nothing of them is unknown any more.
+    bool alleBekannt = abgleich.geprueft;
+    for (int i = 0; i < abgleich.vermerke.size(); ++i)
+        alleBekannt = alleBekannt && !abgleich.belege.value(i).isEmpty();
+    QString kopf;
+    if (alleBekannt)
+        kopf = sendungen == 1 ? tr("Dieser Warenkorb wurde schon einmal gesendet; der Server hat daraus einen Auftrag "
+                                   "angelegt:")
+                              : tr("Dieser Warenkorb wurde schon %1-mal gesendet; der Server hat daraus Aufträge "
+                                   "angelegt:")
+                                    .arg(sendungen);
+    else
+        kopf = sendungen == 1 ? tr("Dieser Warenkorb wurde schon einmal gesendet, ohne dass bekannt wurde, ob der "
+                                   "Server den Auftrag angelegt hat:")
+                              : tr("Dieser Warenkorb wurde schon %1-mal gesendet, ohne dass bekannt wurde, ob der "
+                                   "Server einen Auftrag angelegt hat:")
+                                    .arg(sendungen);
+    kopf = kopf
         + abgleich.getHtml()
         + (geaendert.isEmpty() ? QString()
                                : tr("Im Warenkorb geänderte Positionen:")
@@ -439,10 +458,25 @@ bool WidKordoArtikelAnfrage::pruefeFremdenVersand(const QList<KordoVerkaufsPosit
         return true;
     KordoVersandVermerk::Abgleich abgleich = gleicheAb(fremde);
     abgleich.nimmGefundene();
+    // "Dieselben" only of the same lines: a send that shares some articles
+    // or went with other quantities is named with what differs.
+    QStringList anders;
+    for (const KordoVersandVermerk &vermerk : qAsConst(fremde)) {
+        const QStringList aenderungen = KordoVersandVermerk::getAenderungen(
+            vermerk.getZeilen(), alsVermerkZeilen(angeboten, vermerk.getLieferantId()), tr("in diesem Warenkorb"));
+        if (!aenderungen.isEmpty())
+            anders << tr("%1: %2").arg(vermerk.getBeschreibung(), aenderungen.join(QStringLiteral("; ")));
+    }
     const int antwort = InfoBox::showWarnung(
-        tr("Dieselben Artikel wurden schon gesendet, ohne dass bekannt wurde, ob der Server den Auftrag angelegt "
-           "hat:")
-            + abgleich.getHtml() + nochUnterwegsHinweis(abgleich)
+        (anders.isEmpty() ? tr("Dieselben Artikel wurden schon gesendet, ohne dass bekannt wurde, ob der Server den "
+                               "Auftrag angelegt hat:")
+                          : tr("Artikel dieses Warenkorbs wurden schon gesendet, ohne dass bekannt wurde, ob der "
+                               "Server den Auftrag angelegt hat:"))
+            + abgleich.getHtml()
+            + (anders.isEmpty() ? QString()
+                                : tr("Gesendet wurden sie mit anderen Positionen als in diesem Warenkorb:")
+                                      + Tz::listToHtml(anders, Tz::HtmlListePunkte))
+            + nochUnterwegsHinweis(abgleich)
             + tr("Bitte prüfen Sie den Wartezustand, damit nichts doppelt bestellt wird. Soll dieser Warenkorb "
                  "trotzdem gesendet werden?"),
         tr("Trotzdem &senden"), tr("&Nicht senden"), QString(), 1, 1);
@@ -459,7 +493,8 @@ bool WidKordoArtikelAnfrage::pruefeFremdenVersand(const QList<KordoVerkaufsPosit
 QStringList WidKordoArtikelAnfrage::beendeFruehereVersande(const QList<KordoVersandVermerk> &vorige,
                                                            const QList<PelmoraAuftrag> &auftraege,
                                                            const QSet<int> &bestaetigt,
-                                                           const PelmoraBelegListe &gelesen)
+                                                           const PelmoraBelegListe &gelesen,
+                                                           const QList<KordoVerkaufsPositionsWrapper> &gesendet)
 {
     const PelmoraClientSettings::Profil profil = KordoSettings::instance()->getAktuellesProfil();
     // What the send read as it began decides, as any look does, which of
@@ -481,6 +516,32 @@ QStringList WidKordoArtikelAnfrage::beendeFruehereVersande(const QList<KordoVers
     QStringList saetze;
     QStringList fertig;
     QStringList offen;
+    // The earlier sends here: an order one of them made is named under it,
+    // not once more as that of a send another one went over.
+    QStringList alleIds;
+    for (const KordoVersandVermerk &wieGesehen : vorige)
+        alleIds << wieGesehen.getId();
+    QStringList bekannteAuftraege;
+    QString einzigerBekannter;
+    // The sends whose outcome stays unknown: what was seen of each, and the
+    // orders made now of its lines.
+    struct Ungewiss
+    {
+        KordoVersandVermerk vermerk;
+        QStringList gesehen;
+        QStringList erneut;
+        QString mitAnderen;
+    };
+    QList<Ungewiss> ungewisse;
+    // An order an earlier send made, under that send, with what it sent
+    // otherwise than the lines sent now.
+    const auto fruehererEintrag = [&gesendet](const KordoVersandVermerk::FruehereSendung &davor, int lieferantId) {
+        const QStringList anders =
+            KordoVersandVermerk::getAenderungen(davor.zeilen, alsVermerkZeilen(gesendet, lieferantId), tr("jetzt"));
+        return tr("%1 aus dem Senden %2").arg(davor.auftrag, KordoVersandVermerk::getAmUm(davor.beginn))
+               + (anders.isEmpty() ? QString()
+                                   : QStringLiteral(" ") + tr("(mit anderen Positionen: %1)").arg(anders.join("; ")));
+    };
     for (const KordoVersandVermerk &wieGesehen : vorige) {
         if (!bestaetigt.contains(wieGesehen.getLieferantId()))
             continue;
@@ -540,28 +601,90 @@ QStringList WidKordoArtikelAnfrage::beendeFruehereVersande(const QList<KordoVers
             }
             continue;
         }
+        // What the lines it sent and those sent now differ in.
+        const QStringList anders =
+            KordoVersandVermerk::getAenderungen(vermerk.getZeilen(), alsVermerkZeilen(gesendet, vermerk.getLieferantId()),
+                                                tr("jetzt"));
+        const QString mitAnderen = anders.isEmpty()
+                                       ? QString()
+                                       : QStringLiteral(" ") + tr("(mit anderen Positionen: %1)").arg(anders.join("; "));
+        // The orders the sends before it made, as far as it knows them:
+        // they hold the lines as well, whether or not their records are
+        // still here.
+        for (const KordoVersandVermerk::FruehereSendung &davor : vermerk.getFruehereSendungen()) {
+            if (davor.auftrag.isEmpty() || alleIds.contains(davor.id))
+                continue;
+            const QString eintrag = fruehererEintrag(davor, vermerk.getLieferantId());
+            if (!bekannteAuftraege.contains(eintrag))
+                bekannteAuftraege << eintrag;
+        }
         if (vermerk.getGenommen() > 0) {
             // Its order is known: the record has done its work (it went as
             // the send began).
-            if (!gesehen.isEmpty())
-                saetze << tr("Die Positionen stehen auch im Auftrag aus dem früheren Senden %1: %2. Bitte prüfen Sie, "
-                             "welcher Auftrag bleiben soll.")
-                              .arg(wann, gesehen.first());
+            if (!gesehen.isEmpty()) {
+                const QString eintrag = tr("%1 aus dem Senden %2").arg(gesehen.first(), wann) + mitAnderen;
+                if (!bekannteAuftraege.contains(eintrag))
+                    bekannteAuftraege << eintrag;
+                einzigerBekannter = tr("Die Positionen stehen auch im Auftrag aus dem früheren Senden %1: %2. Bitte "
+                                       "prüfen Sie, welcher Auftrag bleiben soll.")
+                                        .arg(wann + mitAnderen, gesehen.first());
+            }
             fertig << id;
             continue;
         }
-        // Still unknown: the record stays, bound to no basket, and knows
-        // that the lines were ordered again.
-        vermerk.setErneutBestellt(nummern);
+        // Still unknown: the record stays, bound to no basket (below).
+        QStringList erneut;
+        for (const QString &nummer : qAsConst(nummern))
+            erneut << nummer + mitAnderen;
+        ungewisse.append({ vermerk, gesehen, erneut, mitAnderen });
+        offen << id;
+    }
+    // Every order that holds the lines besides those made now, each under
+    // the send that made it, and how many there are.
+    const int bekannt = int(bekannteAuftraege.size());
+    if (bekannt == 1 && !einzigerBekannter.isEmpty()) {
+        saetze << einzigerBekannter;
+    } else if (bekannt == 1) {
+        saetze << tr("Die Positionen stehen auch im Auftrag %1. Bitte prüfen Sie, welcher Auftrag bleiben soll.")
+                      .arg(bekannteAuftraege.first());
+    } else if (bekannt > 0) {
+        saetze << tr("Die Positionen stehen auch in den Aufträgen aus früheren Sendungen: %1. Mit dem jetzt "
+                     "gesendeten Auftrag stehen sie damit in %2 Aufträgen; bitte prüfen Sie, welche bleiben sollen.")
+                      .arg(bekannteAuftraege.join(QStringLiteral("; ")), zahlwort(bekannt + 1));
+    }
+    // The sends whose outcome stays unknown, each by when it began and,
+    // where two began in the same minute, by what it sent.
+    for (Ungewiss &eines : ungewisse) {
+        KordoVersandVermerk &vermerk = eines.vermerk;
+        const QStringList &gesehen = eines.gesehen;
+        // It knows every order that holds its lines by now: the ones made
+        // now and those of the other sends, so that an order it still makes
+        // is counted with all of them.
+        // Those of the sends before it it names itself.
+        QStringList andere = bekannteAuftraege;
+        for (const KordoVersandVermerk::FruehereSendung &davor : vermerk.getFruehereSendungen()) {
+            if (!davor.auftrag.isEmpty())
+                andere.removeAll(fruehererEintrag(davor, vermerk.getLieferantId()));
+        }
+        vermerk.setErneutBestellt(eines.erneut + andere);
+        QString wann = vermerk.getGesendetAm();
+        const bool gleicheMinute = std::count_if(ungewisse.cbegin(), ungewisse.cend(), [&vermerk](const Ungewiss &anderes) {
+            return anderes.vermerk.getGesendetAm() == vermerk.getGesendetAm();
+        }) > 1;
+        if (gleicheMinute)
+            wann += QStringLiteral(" (") + vermerk.getZeilenText() + QLatin1Char(')');
+        wann += eines.mitAnderen;
+        // The orders that would then hold the lines: those made now, those
+        // known, and the one it may still make.
+        const QString gesamt = zahlwort(bekannt + 2);
         saetze << (gesehen.isEmpty()
                        ? tr("Ob das frühere Senden %1 einen Auftrag angelegt hat, ist weiter unbekannt. Legt der "
-                            "Server daraus noch einen an, stehen die Positionen in zwei Aufträgen; Pelmora kordo nennt "
+                            "Server daraus noch einen an, stehen die Positionen in %2 Aufträgen; Pelmora kordo nennt "
                             "ihn dann.")
-                             .arg(wann)
+                             .arg(wann, gesamt)
                        : tr("Aus dem früheren Senden %1 kann einer dieser Aufträge stammen: %2. Dann stehen die "
-                            "Positionen in zwei Aufträgen.")
-                             .arg(wann, gesehen.join(QStringLiteral("; "))));
-        offen << id;
+                            "Positionen in %3 Aufträgen.")
+                             .arg(wann, gesehen.join(QStringLiteral("; ")), gesamt));
     }
     KordoVersandVermerk::gibFrei(fertig, false);
     KordoVersandVermerk::gibFreiOhneEntscheidung(offen, {}, false);
@@ -718,7 +841,7 @@ void WidKordoArtikelAnfrage::sendWarenkorb(KordoWarenkorb &zuSenden)
 
         const QStringList frueher = beendeFruehereVersande(
             vorige, auftraege, bestaetigt,
-            dlg.isVorhandeneGelesen() ? dlg.getVorhandeneBelege() : PelmoraBelegListe());
+            dlg.isVorhandeneGelesen() ? dlg.getVorhandeneBelege() : PelmoraBelegListe(), gesendet);
         warenkorb.removeGesendete(gesendet, bestaetigt);
         refreshPositionen();
         emit positionenGesendet();

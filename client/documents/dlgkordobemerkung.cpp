@@ -154,5 +154,5 @@ void DlgKordoBemerkung::sende()
     }
     Tz::logWarning(QStringLiteral("Bemerkung nicht gesendet oder Ergebnis unbekannt"), m_beleg->getBelegnummer(),
                    ausgang.getGrund());
-    InfoBox::showFehler(ausgang.getMeldung(KordoVersandVermerk::Bemerkung));
+    ausgang.zeigeMeldung(KordoVersandVermerk::Bemerkung);
 }

@@ -416,12 +416,12 @@ void DlgKordoGutschrift::sende(const PelmoraAuftragsAnfrage &anfrage)
         break;
     case KordoSendeAusgang::Unbekannt:
         Tz::logWarning(QStringLiteral("Gutschrift nicht gesendet oder Ergebnis unbekannt"), ausgang.getGrund());
-        InfoBox::showFehler(ausgang.getMeldung(KordoVersandVermerk::Gutschrift));
+        ausgang.zeigeMeldung(KordoVersandVermerk::Gutschrift);
         return;
     default:
         Tz::logWarning(QStringLiteral("Gutschrift vom Server abgewiesen"), ausgang.getGrund());
         m_abgewiesen = m_abgewiesen || ausgang.getAusgang() == KordoSendeAusgang::Abgewiesen;
-        InfoBox::showFehler(ausgang.getMeldung(KordoVersandVermerk::Gutschrift));
+        ausgang.zeigeMeldung(KordoVersandVermerk::Gutschrift);
         return;
     }
 

@@ -10,6 +10,7 @@
 #include "utils/tzclock.h"
 #include "utils/tzhtml.h"
 #include "utils/tzlog.h"
+#include "utils/tznumbers.h"
 #include "utils/tzprocess.h"
 #include "utils/tzsettings.h"
 #include "utils/tztexts.h"
@@ -159,6 +160,13 @@ QString amUm(const QDateTime &zeit)
 }
 
 // A text as a sentence of its own: what follows it never runs on in it.
+// "zwei", "drei" …: how many orders hold the same lines, as a sentence
+// counts them.
+QString anzahlAuftraege(int anzahl)
+{
+    return anzahl <= 12 ? Tz::zahlInWorten(anzahl) : QString::number(anzahl);
+}
+
 QString alsSatz(const QString &text)
 {
     const QString satz = text.simplified();
@@ -806,6 +814,16 @@ QStringList KordoVersandVermerk::getFruehereAuftraege() const
     return auftraege;
 }
 
+QList<KordoVersandVermerk::FruehereSendung> KordoVersandVermerk::getFruehereSendungen() const
+{
+    QList<FruehereSendung> sendungen;
+    for (int i = 0; i < m_fruehere.size(); ++i) {
+        const Frueher frueher = m_fruehereAngaben.value(i);
+        sendungen.append({ frueher.id, m_fruehere.at(i), frueher.zeilen, frueher.auftrag });
+    }
+    return sendungen;
+}
+
 QStringList KordoVersandVermerk::getFruehereIds() const
 {
     QStringList ids;
@@ -895,6 +913,11 @@ void KordoVersandVermerk::setSpaeterErfasst(const KordoVersandVermerk &spaeter, 
 QString KordoVersandVermerk::getGesendetAm() const
 {
     return amUm(m_beginn);
+}
+
+QString KordoVersandVermerk::getAmUm(const QDateTime &zeit)
+{
+    return amUm(zeit);
 }
 
 void KordoVersandVermerk::setGenommen(int id, const QString &text)
@@ -1585,25 +1608,29 @@ QString KordoVersandVermerk::Abgleich::getHtml(const QList<int> &nur) const
                 frueher << tr("%1 aus dem Senden %2")
                                .arg(getBelegMitZeilen(*belege.at(j).first().data()), vermerke.at(j).getGesendetAm());
             }
+            // Ordered again by a later send of this client: an order of
+            // this send is one more order of the lines. Every order named
+            // is counted, whichever send made it.
+            const QStringList erneut = vermerk.getErneutBestellt();
+            const int andereAuftraege = int(frueher.size() + erneut.size());
+            const QString gesamt = anzahlAuftraege(andereAuftraege + 1);
             if (mitAuftrag && !frueher.isEmpty())
                 satz += QLatin1Char(' ')
                         + (frueher.size() == 1
-                               ? tr("Aus dem früheren Senden desselben Warenkorbs stammt ebenfalls ein Auftrag: %1. "
-                                    "Die Positionen stehen damit in zwei Aufträgen; bitte prüfen Sie, welcher bleiben "
-                                    "soll.")
-                               : tr("Aus früheren Sendungen desselben Warenkorbs stammen ebenfalls Aufträge: %1. Die "
-                                    "Positionen stehen damit in mehreren Aufträgen; bitte prüfen Sie, welcher bleiben "
-                                    "soll."))
-                              .arg(frueher.join(QStringLiteral("; ")));
+                               ? tr("Aus dem früheren Senden desselben Warenkorbs stammt ebenfalls ein Auftrag: %1.")
+                               : tr("Aus früheren Sendungen desselben Warenkorbs stammen ebenfalls Aufträge: %1."))
+                              .arg(frueher.join(QStringLiteral("; ")))
+                        + (erneut.isEmpty() ? QLatin1Char(' ')
+                                                  + tr("Die Positionen stehen damit in %1 Aufträgen; bitte prüfen "
+                                                       "Sie, welcher bleiben soll.")
+                                                        .arg(gesamt)
+                                            : QString());
             else if (!frueher.isEmpty())
                 satz += QLatin1Char(' ')
                         + (frueher.size() == 1
                                ? tr("Aus dem früheren Senden desselben Warenkorbs stammt der Auftrag %1.")
                                : tr("Aus früheren Sendungen desselben Warenkorbs stammen die Aufträge %1."))
                               .arg(frueher.join(QStringLiteral("; ")));
-            // Ordered again by a later send of this client: an order of
-            // this send is a second order of the lines.
-            const QStringList erneut = vermerk.getErneutBestellt();
             if (!erneut.isEmpty()) {
                 const QString bestellt =
                     (erneut.size() == 1 ? tr("Die Positionen wurden danach erneut gesendet und mit dem Auftrag %1 "
@@ -1613,16 +1640,34 @@ QString KordoVersandVermerk::Abgleich::getHtml(const QList<int> &nur) const
                         .arg(erneut.join(QStringLiteral(", ")));
                 QString folge;
                 if (mitAuftrag)
-                    folge = tr("Mit dem Auftrag aus diesem Senden stehen sie damit in zwei Aufträgen; bitte prüfen "
-                               "Sie, welcher bleiben soll.");
+                    folge = tr("Mit dem Auftrag aus diesem Senden stehen sie damit in %1 Aufträgen; bitte prüfen "
+                               "Sie, welcher bleiben soll.")
+                                .arg(gesamt);
                 else if (!moegliche.isEmpty())
-                    folge = tr("Stammt einer der genannten Aufträge aus diesem Senden, stehen sie in zwei Aufträgen.");
+                    // Each order named holds the lines, whichever send made it.
+                    folge = tr("Stammt einer der genannten Aufträge aus diesem Senden, stehen sie in %1 Aufträgen.")
+                                .arg(anzahlAuftraege(int(moegliche.size()) + andereAuftraege));
                 else
-                    folge = tr("Legt der Server aus diesem Senden noch einen Auftrag an, stehen sie in zwei "
-                               "Aufträgen; Pelmora kordo nennt ihn dann.");
+                    folge = tr("Legt der Server aus diesem Senden noch einen Auftrag an, stehen sie in %1 "
+                               "Aufträgen; Pelmora kordo nennt ihn dann.")
+                                .arg(gesamt);
                 satz += QLatin1Char(' ') + bestellt + QLatin1Char(' ') + folge;
             }
             punkt += QLatin1Char(' ') + satz;
+        } else if (vermerk.getGenommen() > 0) {
+            // The look failed: the order the record holds is still its own,
+            // named as it was last known.
+            punkt += QLatin1Char(' ')
+                     + (vermerk.getGenommenText().isEmpty()
+                            ? tr("Der Server hat aus diesem Senden einen Auftrag angelegt.")
+                            : tr("Der Server hat aus diesem Senden den Auftrag %1 angelegt.")
+                                  .arg(vermerk.getGenommenText()));
+        } else if (!vermerk.getZuletztGesehen().isEmpty() && vermerk.getZuletztGesehenUm().isValid()) {
+            const QDateTime um = vermerk.getZuletztGesehenUm().toLocalTime();
+            punkt += QLatin1Char(' ')
+                     + tr("Beim letzten Nachsehen am %1 um %2 Uhr stand im Wartezustand: %3.")
+                           .arg(um.toString(QStringLiteral("dd.MM.yyyy")), um.toString(QStringLiteral("HH:mm")),
+                                vermerk.getZuletztGesehen().join(QStringLiteral("; ")));
         }
         punkte << punkt;
     }

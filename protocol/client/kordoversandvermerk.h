@@ -208,6 +208,8 @@ public:
     void setSpaeterErfasst(const KordoVersandVermerk &spaeter, const QString &belegnummer, int belegId = 0);
     // "am 05.03.2026 um 10:00 Uhr": when the send began, as the clerk reads it.
     QString getGesendetAm() const;
+    // The same of any moment (UTC).
+    static QString getAmUm(const QDateTime &zeit);
     // The clerk said that this document was not what became of the send.
     void addAbgelehnten(int id);
     // The document the record took, named to the clerk: once the record
@@ -221,6 +223,17 @@ public:
     // as they were known as those sends' own when this one began, each
     // "A-5144 vom …: OC 90 (2 Stück) aus dem Senden am … um … Uhr".
     QStringList getFruehereAuftraege() const;
+    // The earlier sends the record keeps (setFruehere), oldest first: each
+    // with its record's id, when it began, the lines it sent and the order
+    // it was known to have made when this one began (empty when none).
+    struct FruehereSendung
+    {
+        QString id;
+        QDateTime beginn;
+        QList<Zeile> zeilen;
+        QString auftrag;
+    };
+    QList<FruehereSendung> getFruehereSendungen() const;
     // The server answered the send with this document: the record names it
     // and the document is the client's own (getEigene) in one write of the
     // settings file, so that a start after a kill at any moment finds the
