@@ -74,6 +74,7 @@ DlgKordoReklamationsAntrag::DlgKordoReklamationsAntrag(const PelmoraReklamation 
 
 DlgKordoReklamationsAntrag::~DlgKordoReklamationsAntrag()
 {
+    KordoSendeAusgang::gelesen(m_erfassterVermerk);
     Tz::saveWindowGeometry(PelmoraClientSettings::getTzSettings(), this, QString());
 }
 
@@ -550,6 +551,8 @@ void DlgKordoReklamationsAntrag::accept()
     // does it say that nothing was.
     ausgang.setBelegGenannt(reklamation.getReklamationsId() > 0);
     ausgang.schliesse(vermerk);
+    if (ausgang.getAusgang() == KordoSendeAusgang::Erfasst)
+        m_erfassterVermerk = vermerk.getId();
 
     switch (ausgang.getAusgang()) {
     case KordoSendeAusgang::Erfasst:

@@ -254,11 +254,20 @@ void KordoSendeAusgang::schliesse(KordoVersandVermerk &vermerk) const
 {
     // Refused or never sent, nothing was made: no record, so that neither
     // the next send nor the log-in asks about it (tst_versandrelais,
-    // ohneBelegOhneVermerk).
+    // ohneBelegOhneVermerk). Filed, it stays until the clerk has read so:
+    // the dialog lets it go as it ends (gelesen), after the box that says
+    // it; a start after a kill before then names what was filed.
     if (getAusgang() == Unbekannt)
         vermerk.setUnbekannt(getVermerkGrund());
+    else if (getAusgang() == Erfasst)
+        vermerk.setErfasst();
     else
         vermerk.entferne();
+}
+
+void KordoSendeAusgang::gelesen(const QString &vermerkId)
+{
+    KordoVersandVermerk::get(vermerkId).entferne();
 }
 
 QList<KordoVersandVermerk> KordoSendeAusgang::getUnbekannteBemerkungen(int belegTyp, int belegId)

@@ -129,6 +129,8 @@ public:
     // After the request (and setBelegGenannt): the record stays only when
     // the outcome is unknown.
     void schliesse(KordoVersandVermerk &vermerk) const;
+    // The clerk has read that the send of this record was filed: it goes.
+    static void gelesen(const QString &vermerkId);
 
     // Before the same goes again over these sends of unknown outcome of
     // which the server shows nothing (befund: the sentence that says so):

@@ -1095,6 +1095,13 @@ void KordoVersandVermerk::merkeEigene(const QString &profil, int kunde, const QL
                 }());
 }
 
+void KordoVersandVermerk::setErfasst()
+{
+    m_beantwortet = true;
+    schreibe(true);
+    Tz::logInfo(QStringLiteral("Versand erfasst"), artKey(m_art) + QLatin1Char(' ') + m_quelle, m_id);
+}
+
 void KordoVersandVermerk::setBeantwortet(int belegId, const QString &text)
 {
     m_genommen = belegId;

@@ -245,6 +245,9 @@ public:
     // naming of this send; its lines are the record's.
     void setBeantwortet(int belegId, const QString &text = QString());
     bool isBeantwortet() const { return m_beantwortet; }
+    // Of a credit note, complaint or remark: the server filed it. As
+    // setBeantwortet, the record stays until the clerk has read so.
+    void setErfasst();
     // Of a remark: the document it was added to (kind, id, number), its text
     // and how many pictures went with it.
     void setBemerkung(int belegTyp, int belegId, const QString &belegnummer, const QString &text, int bilder);

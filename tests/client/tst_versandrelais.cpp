@@ -239,6 +239,7 @@ private slots:
     void reklamation();
     void reklamationsBemerkung_data();
     void reklamationsBemerkung();
+    void reklamationErfolgNichtGelesen();
     void bemerkung_data();
     void bemerkung();
     void vermerkDesAnderenKunden_data();
@@ -4075,6 +4076,51 @@ void TestVersandRelais::fremderVersandAndereMenge()
     QVERIFY2(!text.contains(QStringLiteral("Dieselben Artikel")), qPrintable(text));
     QCOMPARE(nummern(zweit), QStringList{ QStringLiteral("OC90") });
     QCOMPARE(m_relais->anzahl(QStringLiteral("/createauftrag")), 1);
+}
+
+// A complaint the server filed and answered; the client is killed as the
+// box that names it comes, before the clerk has read it. The next log-in
+// names it with its number as filed, the confirmation never shown; read,
+// nothing of it stays.
+void TestVersandRelais::reklamationErfolgNichtGelesen()
+{
+    const QString key = QStringLiteral("reklamation");
+    const PelmoraPosition zeile = findeZeile();
+    QVERIFY(zeile.hasId());
+    {
+        WidKordoReklamationen tab;
+        QVERIFY(zeigeAktiv(&tab, QSize(900, 300)));
+        tab.checkReload();
+        QStringList texte;
+        const TzMeldung::BoxHook vorher = TzMeldung::setBoxHook([&](const TzMeldung::Box &box) {
+            texte << box.text;
+            if (!m_getoetetGelesen && box.text.contains(QStringLiteral("beim Lieferanten aufgenommen"))) {
+                // What the file holds now is what the next start finds.
+                m_getoetet = WarenkorbTest::leseDatei(kGruppen);
+                m_getoetetGelesen = true;
+            }
+            return box.escapeButton;
+        });
+        const auto zurueck = qScopeGuard([&vorher]() { TzMeldung::setBoxHook(vorher); });
+        const auto versuch = imDialog<DlgKordoReklamationsAntrag>([](DlgKordoReklamationsAntrag *dlg) {
+            fuelleReklamation(dlg);
+            QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
+        });
+        suche(&tab, zeile);
+        QTRY_VERIFY(versuch->gespielt());
+        QTRY_VERIFY2(m_getoetetGelesen, qPrintable(texte.join('\n')));
+    }
+    // Read: the record went with the dialog.
+    QVERIFY(KordoVersandVermerk::getAlle().isEmpty());
+    const QString hinweis = anmeldungNachKill(key);
+    QString fehlt;
+    QVERIFY2(enthaeltAlle(hinweis,
+                          { QStringLiteral("Die Reklamation ist beim Lieferanten unter der Nummer RE-"),
+                            QStringLiteral("Grund: Pelmora kordo wurde beendet, bevor die Bestätigung des Servers "
+                                           "angezeigt wurde.") },
+                          &fehlt),
+             qPrintable(fehlt));
+    QCOMPARE(gebucht(key), 1);
 }
 
 void TestVersandRelais::uebernommenTrotzdem_data()

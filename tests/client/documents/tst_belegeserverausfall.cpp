@@ -553,7 +553,17 @@ void TestBelegeServerAusfall::reklamation()
     if (fall.danach == NeuGeoeffnet) {
         // Dropped after the question; the same line again opens a new
         // complaint, which looks on the server before it is sent.
-        QCOMPARE(boxen.texte().value(1), QStringLiteral("Soll der Reklamationsantrag wirklich verworfen werden?"));
+        // One that may have arrived is not asked about as if nothing had
+        // gone: the question says what is known and that only the entries go.
+        const QString frage = boxen.texte().value(1);
+        if (unbekanntNachFehler) {
+            QVERIFY2(frage.contains(QStringLiteral("sie kann dort bereits erfasst sein. Verworfen werden nur Ihre "
+                                                   "Eingaben in diesem Fenster.")),
+                     qPrintable(frage));
+            QVERIFY2(!frage.contains(QStringLiteral("wirklich verworfen")), qPrintable(frage));
+        } else {
+            QCOMPARE(frage, QStringLiteral("Soll der Reklamationsantrag wirklich verworfen werden?"));
+        }
         // A send that may have arrived has a row of its own until the list
         // tells; one that reached no server has none.
         QCOMPARE(tabelle->rowCount(), vorher + (unbekanntNachFehler ? 1 : 0));
