@@ -19,7 +19,6 @@
 #include "protocol/client/pelmoraclientrequest.h"
 #include "utils/tzhtml.h"
 #include "utils/tzlog.h"
-#include "utils/tznumbers.h"
 #include "utils/tzprogram.h"
 #include "widgets/infobox.h"
 #include "widgets/tzbusystatus.h"
@@ -196,12 +195,6 @@ QList<KordoVersandVermerk::Zeile> alsVermerkZeilen(const QList<KordoVerkaufsPosi
         zeilen << zeile;
     }
     return zeilen;
-}
-
-// "zwei", "drei" …: how many orders hold the same lines.
-QString zahlwort(int anzahl)
-{
-    return anzahl <= 12 ? Tz::zahlInWorten(anzahl) : QString::number(anzahl);
 }
 
 // The sends of unknown outcome of the look whose order is not known: their
@@ -540,7 +533,8 @@ QStringList WidKordoArtikelAnfrage::beendeFruehereVersande(const QList<KordoVers
             KordoVersandVermerk::getAenderungen(davor.zeilen, alsVermerkZeilen(gesendet, lieferantId), tr("jetzt"));
         return tr("%1 aus dem Senden %2").arg(davor.auftrag, KordoVersandVermerk::getAmUm(davor.beginn))
                + (anders.isEmpty() ? QString()
-                                   : QStringLiteral(" ") + tr("(mit anderen Positionen: %1)").arg(anders.join("; ")));
+                                   : QStringLiteral(" ")
+                                         + tr("(mit anderen Positionen: %1)").arg(anders.join(QStringLiteral("; "))));
     };
     for (const KordoVersandVermerk &wieGesehen : vorige) {
         if (!bestaetigt.contains(wieGesehen.getLieferantId()))
@@ -602,12 +596,12 @@ QStringList WidKordoArtikelAnfrage::beendeFruehereVersande(const QList<KordoVers
             continue;
         }
         // What the lines it sent and those sent now differ in.
-        const QStringList anders =
-            KordoVersandVermerk::getAenderungen(vermerk.getZeilen(), alsVermerkZeilen(gesendet, vermerk.getLieferantId()),
-                                                tr("jetzt"));
-        const QString mitAnderen = anders.isEmpty()
-                                       ? QString()
-                                       : QStringLiteral(" ") + tr("(mit anderen Positionen: %1)").arg(anders.join("; "));
+        const QStringList anders = KordoVersandVermerk::getAenderungen(
+            vermerk.getZeilen(), alsVermerkZeilen(gesendet, vermerk.getLieferantId()), tr("jetzt"));
+        const QString mitAnderen =
+            anders.isEmpty() ? QString()
+                             : QStringLiteral(" ")
+                                   + tr("(mit anderen Positionen: %1)").arg(anders.join(QStringLiteral("; ")));
         // The orders the sends before it made, as far as it knows them:
         // they hold the lines as well, whether or not their records are
         // still here.
@@ -650,7 +644,8 @@ QStringList WidKordoArtikelAnfrage::beendeFruehereVersande(const QList<KordoVers
     } else if (bekannt > 0) {
         saetze << tr("Die Positionen stehen auch in den Aufträgen aus früheren Sendungen: %1. Mit dem jetzt "
                      "gesendeten Auftrag stehen sie damit in %2 Aufträgen; bitte prüfen Sie, welche bleiben sollen.")
-                      .arg(bekannteAuftraege.join(QStringLiteral("; ")), zahlwort(bekannt + 1));
+                      .arg(bekannteAuftraege.join(QStringLiteral("; ")),
+                           KordoVersandVermerk::getAnzahlText(bekannt + 1));
     }
     // The sends whose outcome stays unknown, each by when it began and,
     // where two began in the same minute, by what it sent.
@@ -668,15 +663,16 @@ QStringList WidKordoArtikelAnfrage::beendeFruehereVersande(const QList<KordoVers
         }
         vermerk.setErneutBestellt(eines.erneut + andere);
         QString wann = vermerk.getGesendetAm();
-        const bool gleicheMinute = std::count_if(ungewisse.cbegin(), ungewisse.cend(), [&vermerk](const Ungewiss &anderes) {
-            return anderes.vermerk.getGesendetAm() == vermerk.getGesendetAm();
-        }) > 1;
+        const bool gleicheMinute =
+            std::count_if(ungewisse.cbegin(), ungewisse.cend(), [&vermerk](const Ungewiss &anderes) {
+                return anderes.vermerk.getGesendetAm() == vermerk.getGesendetAm();
+            }) > 1;
         if (gleicheMinute)
             wann += QStringLiteral(" (") + vermerk.getZeilenText() + QLatin1Char(')');
         wann += eines.mitAnderen;
         // The orders that would then hold the lines: those made now, those
         // known, and the one it may still make.
-        const QString gesamt = zahlwort(bekannt + 2);
+        const QString gesamt = KordoVersandVermerk::getAnzahlText(bekannt + 2);
         saetze << (gesehen.isEmpty()
                        ? tr("Ob das frühere Senden %1 einen Auftrag angelegt hat, ist weiter unbekannt. Legt der "
                             "Server daraus noch einen an, stehen die Positionen in %2 Aufträgen; Pelmora kordo nennt "

@@ -714,8 +714,8 @@ void DlgKordoReklamationsAntrag::reject()
         const int antwort = InfoBox::showWarnung(
             tr("Eine Reklamation zu dieser Position wurde gesendet, ohne dass bekannt wurde, ob sie beim Lieferanten "
                "eingegangen ist; sie kann dort bereits erfasst sein. Verworfen werden nur Ihre Eingaben in diesem "
-               "Fenster. Vor dem nächsten Senden zu dieser Position und bei der nächsten Anmeldung sieht Pelmora kordo "
-               "beim Lieferanten nach und nennt die Reklamation, sobald sie dort steht.")
+               "Fenster. Vor dem nächsten Senden zu dieser Position und bei der nächsten Anmeldung sieht Pelmora "
+               "kordo beim Lieferanten nach und nennt die Reklamation, sobald sie dort steht.")
                 + QStringLiteral("\n\n") + tr("Sollen Ihre Eingaben verworfen werden?"),
             tr("Eingaben &verwerfen"), tr("&Nein"), QString(), 1, 1);
         if (antwort != 0)

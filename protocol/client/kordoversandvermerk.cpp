@@ -160,13 +160,6 @@ QString amUm(const QDateTime &zeit)
 }
 
 // A text as a sentence of its own: what follows it never runs on in it.
-// "zwei", "drei" …: how many orders hold the same lines, as a sentence
-// counts them.
-QString anzahlAuftraege(int anzahl)
-{
-    return anzahl <= 12 ? Tz::zahlInWorten(anzahl) : QString::number(anzahl);
-}
-
 QString alsSatz(const QString &text)
 {
     const QString satz = text.simplified();
@@ -915,6 +908,11 @@ QString KordoVersandVermerk::getGesendetAm() const
     return amUm(m_beginn);
 }
 
+QString KordoVersandVermerk::getAnzahlText(int anzahl)
+{
+    return anzahl <= 12 ? Tz::zahlInWorten(anzahl) : QString::number(anzahl);
+}
+
 QString KordoVersandVermerk::getAmUm(const QDateTime &zeit)
 {
     return amUm(zeit);
@@ -1620,7 +1618,7 @@ QString KordoVersandVermerk::Abgleich::getHtml(const QList<int> &nur) const
             // is counted, whichever send made it.
             const QStringList erneut = vermerk.getErneutBestellt();
             const int andereAuftraege = int(frueher.size() + erneut.size());
-            const QString gesamt = anzahlAuftraege(andereAuftraege + 1);
+            const QString gesamt = getAnzahlText(andereAuftraege + 1);
             if (mitAuftrag && !frueher.isEmpty())
                 satz += QLatin1Char(' ')
                         + (frueher.size() == 1
@@ -1653,7 +1651,7 @@ QString KordoVersandVermerk::Abgleich::getHtml(const QList<int> &nur) const
                 else if (!moegliche.isEmpty())
                     // Each order named holds the lines, whichever send made it.
                     folge = tr("Stammt einer der genannten Aufträge aus diesem Senden, stehen sie in %1 Aufträgen.")
-                                .arg(anzahlAuftraege(int(moegliche.size()) + andereAuftraege));
+                                .arg(getAnzahlText(int(moegliche.size()) + andereAuftraege));
                 else
                     folge = tr("Legt der Server aus diesem Senden noch einen Auftrag an, stehen sie in %1 "
                                "Aufträgen; Pelmora kordo nennt ihn dann.")

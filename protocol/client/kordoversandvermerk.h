@@ -210,6 +210,9 @@ public:
     QString getGesendetAm() const;
     // The same of any moment (UTC).
     static QString getAmUm(const QDateTime &zeit);
+    // "zwei", "drei" …: how many orders hold the same lines, as a sentence
+    // counts them.
+    static QString getAnzahlText(int anzahl);
     // The clerk said that this document was not what became of the send.
     void addAbgelehnten(int id);
     // The document the record took, named to the clerk: once the record

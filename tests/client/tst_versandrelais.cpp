@@ -4825,8 +4825,8 @@ void TestVersandRelais::belegOhneErfassung(int art, int ende)
     const QString erwartet =
         ende == NieGesendet       ? QStringLiteral("Die %1 wurde nicht gesendet. Ihre Angaben bleiben erhalten;").arg(name)
         : ende == ServerAbgelehnt ? QStringLiteral("Die %1 wurde nicht erfasst. Ihre Angaben bleiben erhalten.").arg(name)
-                                  : art == KordoVersandVermerk::Gutschrift ? QStringLiteral("Ob die Gutschrift erfasst wurde, ist unbekannt")
-                                  : QStringLiteral("Ob die %1 eingegangen ist, ist unbekannt").arg(name);
+        : art == KordoVersandVermerk::Gutschrift ? QStringLiteral("Ob die Gutschrift erfasst wurde, ist unbekannt")
+                                                 : QStringLiteral("Ob die %1 eingegangen ist, ist unbekannt").arg(name);
     const QString trotzdem = QStringLiteral("kann aber noch beim Lieferanten ankommen");
     Sachbearbeiter sb({ { trotzdem, 1 } });
     WarenkorbTest::Dateistand stand;
