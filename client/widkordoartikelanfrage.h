@@ -348,9 +348,15 @@ private:
     // knows the orders made now, so that an order it still makes is named as
     // a second one; one of another customer whose lines were taken over
     // stays for that customer, knowing them too. Returns what the clerk is
-    // told of them after the send (plain text).
+    // told of them after the send (plain text). gelesen: the pending
+    // documents the send read as it began (empty when it could not): an
+    // order one of unknown outcome made since the look before is named as
+    // its order at once. gesendet: the lines sent now, for what changed
+    // since each earlier send.
     QStringList beendeFruehereVersande(const QList<KordoVersandVermerk> &vorige,
-                                       const QList<PelmoraAuftrag> &auftraege, const QSet<int> &bestaetigt);
+                                       const QList<PelmoraAuftrag> &auftraege, const QSet<int> &bestaetigt,
+                                       const PelmoraBelegListe &gelesen,
+                                       const QList<KordoVerkaufsPositionsWrapper> &gesendet);
     bool pruefeUnterbrochenenVersand(QStringList &bestaetigt, const QList<KordoVerkaufsPositionsWrapper> &angeboten,
                                      QSet<int> &erledigt, PelmoraBelegListe &bekannt);
     // With nurPositionen only the rows of those positions are written.

@@ -353,12 +353,24 @@ bool WidKordoArtikelAnfrage::pruefeUnterbrochenenVersand(QStringList &bestaetigt
         if (!anders.isEmpty())
             geaendert << tr("seit dem Senden %1: %2").arg(vermerk.getGesendetAm(), anders.join(QStringLiteral("; ")));
     }
-    const QString kopf =
-        (sendungen == 1 ? tr("Dieser Warenkorb wurde schon einmal gesendet, ohne dass bekannt wurde, ob der Server den "
-                             "Auftrag angelegt hat:")
-                        : tr("Dieser Warenkorb wurde schon %1-mal gesendet, ohne dass bekannt wurde, ob der Server "
-                             "einen Auftrag angelegt hat:")
-                              .arg(sendungen))
+    // Once every send's order is known, nothing of them is unknown any more.
+    bool alleBekannt = abgleich.geprueft;
+    for (int i = 0; i < abgleich.vermerke.size(); ++i)
+        alleBekannt = alleBekannt && !abgleich.belege.value(i).isEmpty();
+    QString kopf;
+    if (alleBekannt)
+        kopf = sendungen == 1 ? tr("Dieser Warenkorb wurde schon einmal gesendet; der Server hat daraus einen Auftrag "
+                                   "angelegt:")
+                              : tr("Dieser Warenkorb wurde schon %1-mal gesendet; der Server hat daraus Aufträge "
+                                   "angelegt:")
+                                    .arg(sendungen);
+    else
+        kopf = sendungen == 1 ? tr("Dieser Warenkorb wurde schon einmal gesendet, ohne dass bekannt wurde, ob der "
+                                   "Server den Auftrag angelegt hat:")
+                              : tr("Dieser Warenkorb wurde schon %1-mal gesendet, ohne dass bekannt wurde, ob der "
+                                   "Server einen Auftrag angelegt hat:")
+                                    .arg(sendungen);
+    kopf = kopf
         + abgleich.getHtml()
         + (geaendert.isEmpty() ? QString()
                                : tr("Im Warenkorb geänderte Positionen:")
@@ -439,10 +451,25 @@ bool WidKordoArtikelAnfrage::pruefeFremdenVersand(const QList<KordoVerkaufsPosit
         return true;
     KordoVersandVermerk::Abgleich abgleich = gleicheAb(fremde);
     abgleich.nimmGefundene();
+    // "Dieselben" only of the same lines: a send that shares some articles
+    // or went with other quantities is named with what differs.
+    QStringList anders;
+    for (const KordoVersandVermerk &vermerk : qAsConst(fremde)) {
+        const QStringList aenderungen = KordoVersandVermerk::getAenderungen(
+            vermerk.getZeilen(), alsVermerkZeilen(angeboten, vermerk.getLieferantId()), tr("in diesem Warenkorb"));
+        if (!aenderungen.isEmpty())
+            anders << tr("%1: %2").arg(vermerk.getBeschreibung(), aenderungen.join(QStringLiteral("; ")));
+    }
     const int antwort = InfoBox::showWarnung(
-        tr("Dieselben Artikel wurden schon gesendet, ohne dass bekannt wurde, ob der Server den Auftrag angelegt "
-           "hat:")
-            + abgleich.getHtml() + nochUnterwegsHinweis(abgleich)
+        (anders.isEmpty() ? tr("Dieselben Artikel wurden schon gesendet, ohne dass bekannt wurde, ob der Server den "
+                               "Auftrag angelegt hat:")
+                          : tr("Artikel dieses Warenkorbs wurden schon gesendet, ohne dass bekannt wurde, ob der "
+                               "Server den Auftrag angelegt hat:"))
+            + abgleich.getHtml()
+            + (anders.isEmpty() ? QString()
+                                : tr("Gesendet wurden sie mit anderen Positionen als in diesem Warenkorb:")
+                                      + Tz::listToHtml(anders, Tz::HtmlListePunkte))
+            + nochUnterwegsHinweis(abgleich)
             + tr("Bitte prüfen Sie den Wartezustand, damit nichts doppelt bestellt wird. Soll dieser Warenkorb "
                  "trotzdem gesendet werden?"),
         tr("Trotzdem &senden"), tr("&Nicht senden"), QString(), 1, 1);
@@ -458,12 +485,57 @@ bool WidKordoArtikelAnfrage::pruefeFremdenVersand(const QList<KordoVerkaufsPosit
 
 QStringList WidKordoArtikelAnfrage::beendeFruehereVersande(const QList<KordoVersandVermerk> &vorige,
                                                            const QList<PelmoraAuftrag> &auftraege,
-                                                           const QSet<int> &bestaetigt)
+                                                           const QSet<int> &bestaetigt,
+                                                           const PelmoraBelegListe &gelesen,
+                                                           const QList<KordoVerkaufsPositionsWrapper> &gesendet)
 {
     const PelmoraClientSettings::Profil profil = KordoSettings::instance()->getAktuellesProfil();
+    // What the send read as it began decides, as any look does, which of
+    // the sends of unknown outcome made an order since the look before
+    // "Trotzdem senden": that one is named as its order now, not only at the
+    // next log-in.
+    QList<KordoVersandVermerk> ungewiss;
+    for (const KordoVersandVermerk &wieGesehen : vorige) {
+        const KordoVersandVermerk vermerk = KordoVersandVermerk::get(wieGesehen.getId());
+        if (bestaetigt.contains(wieGesehen.getLieferantId()) && vermerk.isGueltig() && vermerk.getGenommen() <= 0
+            && vermerk.gehoertZu(profil))
+            ungewiss << vermerk;
+    }
+    KordoVersandVermerk::Abgleich blick;
+    if (!ungewiss.isEmpty() && gelesen.getAnzahl() > 0) {
+        blick = KordoVersandVermerk::gleicheAb(ungewiss, gelesen);
+        blick.nimmGefundene();
+    }
     QStringList saetze;
     QStringList fertig;
     QStringList offen;
+    // The earlier sends here: an order one of them made is named under it,
+    // not once more as that of a send another one went over.
+    QStringList alleIds;
+    for (const KordoVersandVermerk &wieGesehen : vorige)
+        alleIds << wieGesehen.getId();
+    QStringList bekannteAuftraege;
+    QString einzigerBekannter;
+    // The sends whose outcome stays unknown: what was seen of each, and the
+    // orders made now of its lines.
+    struct Ungewiss
+    {
+        KordoVersandVermerk vermerk;
+        QStringList gesehen;
+        QStringList erneut;
+        QString mitAnderen;
+    };
+    QList<Ungewiss> ungewisse;
+    // An order an earlier send made, under that send, with what it sent
+    // otherwise than the lines sent now.
+    const auto fruehererEintrag = [&gesendet](const KordoVersandVermerk::FruehereSendung &davor, int lieferantId) {
+        const QStringList anders =
+            KordoVersandVermerk::getAenderungen(davor.zeilen, alsVermerkZeilen(gesendet, lieferantId), tr("jetzt"));
+        return tr("%1 aus dem Senden %2").arg(davor.auftrag, KordoVersandVermerk::getAmUm(davor.beginn))
+               + (anders.isEmpty() ? QString()
+                                   : QStringLiteral(" ")
+                                         + tr("(mit anderen Positionen: %1)").arg(anders.join(QStringLiteral("; "))));
+    };
     for (const KordoVersandVermerk &wieGesehen : vorige) {
         if (!bestaetigt.contains(wieGesehen.getLieferantId()))
             continue;
@@ -472,6 +544,15 @@ QStringList WidKordoArtikelAnfrage::beendeFruehereVersande(const QList<KordoVers
         KordoVersandVermerk vermerk = KordoVersandVermerk::get(id);
         if (!vermerk.isGueltig())
             vermerk = wieGesehen;
+        // What the list read for this send holds of it: its order, or
+        // orders that may be its.
+        QStringList jetztGesehen;
+        for (int i = 0; i < blick.vermerke.size(); ++i) {
+            if (blick.vermerke.at(i).getId() != id)
+                continue;
+            for (const PelmoraBelegWrapper &beleg : blick.belege.at(i) + blick.kandidaten.at(i))
+                jetztGesehen << KordoVersandVermerk::getBelegMitZeilen(*beleg.data());
+        }
         QStringList nummern;
         for (const PelmoraAuftrag &auftrag : auftraege) {
             if (qMax(0, auftrag.getMultiplexerLieferantId()) == vermerk.getLieferantId())
@@ -484,6 +565,7 @@ QStringList WidKordoArtikelAnfrage::beendeFruehereVersande(const QList<KordoVers
         // their lines.
         const QStringList gesehen =
             vermerk.getGenommen() > 0 && !vermerk.getGenommenText().isEmpty() ? QStringList{ vermerk.getGenommenText() }
+            : !jetztGesehen.isEmpty()                                         ? jetztGesehen
                                                                               : vermerk.getZuletztGesehen();
         const QString wann = vermerk.getGesendetAm();
         if (!vermerk.gehoertZu(profil)) {
@@ -513,28 +595,92 @@ QStringList WidKordoArtikelAnfrage::beendeFruehereVersande(const QList<KordoVers
             }
             continue;
         }
+        // What the lines it sent and those sent now differ in.
+        const QStringList anders = KordoVersandVermerk::getAenderungen(
+            vermerk.getZeilen(), alsVermerkZeilen(gesendet, vermerk.getLieferantId()), tr("jetzt"));
+        const QString mitAnderen =
+            anders.isEmpty() ? QString()
+                             : QStringLiteral(" ")
+                                   + tr("(mit anderen Positionen: %1)").arg(anders.join(QStringLiteral("; ")));
+        // The orders the sends before it made, as far as it knows them:
+        // they hold the lines as well, whether or not their records are
+        // still here.
+        for (const KordoVersandVermerk::FruehereSendung &davor : vermerk.getFruehereSendungen()) {
+            if (davor.auftrag.isEmpty() || alleIds.contains(davor.id))
+                continue;
+            const QString eintrag = fruehererEintrag(davor, vermerk.getLieferantId());
+            if (!bekannteAuftraege.contains(eintrag))
+                bekannteAuftraege << eintrag;
+        }
         if (vermerk.getGenommen() > 0) {
             // Its order is known: the record has done its work (it went as
             // the send began).
-            if (!gesehen.isEmpty())
-                saetze << tr("Die Positionen stehen auch im Auftrag aus dem früheren Senden %1: %2. Bitte prüfen Sie, "
-                             "welcher Auftrag bleiben soll.")
-                              .arg(wann, gesehen.first());
+            if (!gesehen.isEmpty()) {
+                const QString eintrag = tr("%1 aus dem Senden %2").arg(gesehen.first(), wann) + mitAnderen;
+                if (!bekannteAuftraege.contains(eintrag))
+                    bekannteAuftraege << eintrag;
+                einzigerBekannter = tr("Die Positionen stehen auch im Auftrag aus dem früheren Senden %1: %2. Bitte "
+                                       "prüfen Sie, welcher Auftrag bleiben soll.")
+                                        .arg(wann + mitAnderen, gesehen.first());
+            }
             fertig << id;
             continue;
         }
-        // Still unknown: the record stays, bound to no basket, and knows
-        // that the lines were ordered again.
-        vermerk.setErneutBestellt(nummern);
+        // Still unknown: the record stays, bound to no basket (below).
+        QStringList erneut;
+        for (const QString &nummer : qAsConst(nummern))
+            erneut << nummer + mitAnderen;
+        ungewisse.append({ vermerk, gesehen, erneut, mitAnderen });
+        offen << id;
+    }
+    // Every order that holds the lines besides those made now, each under
+    // the send that made it, and how many there are.
+    const int bekannt = int(bekannteAuftraege.size());
+    if (bekannt == 1 && !einzigerBekannter.isEmpty()) {
+        saetze << einzigerBekannter;
+    } else if (bekannt == 1) {
+        saetze << tr("Die Positionen stehen auch im Auftrag %1. Bitte prüfen Sie, welcher Auftrag bleiben soll.")
+                      .arg(bekannteAuftraege.first());
+    } else if (bekannt > 0) {
+        saetze << tr("Die Positionen stehen auch in den Aufträgen aus früheren Sendungen: %1. Mit dem jetzt "
+                     "gesendeten Auftrag stehen sie damit in %2 Aufträgen; bitte prüfen Sie, welche bleiben sollen.")
+                      .arg(bekannteAuftraege.join(QStringLiteral("; ")),
+                           KordoVersandVermerk::getAnzahlText(bekannt + 1));
+    }
+    // The sends whose outcome stays unknown, each by when it began and,
+    // where two began in the same minute, by what it sent.
+    for (Ungewiss &eines : ungewisse) {
+        KordoVersandVermerk &vermerk = eines.vermerk;
+        const QStringList &gesehen = eines.gesehen;
+        // It knows every order that holds its lines by now: the ones made
+        // now and those of the other sends, so that an order it still makes
+        // is counted with all of them.
+        // Those of the sends before it it names itself.
+        QStringList andere = bekannteAuftraege;
+        for (const KordoVersandVermerk::FruehereSendung &davor : vermerk.getFruehereSendungen()) {
+            if (!davor.auftrag.isEmpty())
+                andere.removeAll(fruehererEintrag(davor, vermerk.getLieferantId()));
+        }
+        vermerk.setErneutBestellt(eines.erneut + andere);
+        QString wann = vermerk.getGesendetAm();
+        const bool gleicheMinute =
+            std::count_if(ungewisse.cbegin(), ungewisse.cend(), [&vermerk](const Ungewiss &anderes) {
+                return anderes.vermerk.getGesendetAm() == vermerk.getGesendetAm();
+            }) > 1;
+        if (gleicheMinute)
+            wann += QStringLiteral(" (") + vermerk.getZeilenText() + QLatin1Char(')');
+        wann += eines.mitAnderen;
+        // The orders that would then hold the lines: those made now, those
+        // known, and the one it may still make.
+        const QString gesamt = KordoVersandVermerk::getAnzahlText(bekannt + 2);
         saetze << (gesehen.isEmpty()
                        ? tr("Ob das frühere Senden %1 einen Auftrag angelegt hat, ist weiter unbekannt. Legt der "
-                            "Server daraus noch einen an, stehen die Positionen in zwei Aufträgen; Pelmora kordo nennt "
+                            "Server daraus noch einen an, stehen die Positionen in %2 Aufträgen; Pelmora kordo nennt "
                             "ihn dann.")
-                             .arg(wann)
+                             .arg(wann, gesamt)
                        : tr("Aus dem früheren Senden %1 kann einer dieser Aufträge stammen: %2. Dann stehen die "
-                            "Positionen in zwei Aufträgen.")
-                             .arg(wann, gesehen.join(QStringLiteral("; "))));
-        offen << id;
+                            "Positionen in %3 Aufträgen.")
+                             .arg(wann, gesehen.join(QStringLiteral("; ")), gesamt));
     }
     KordoVersandVermerk::gibFrei(fertig, false);
     KordoVersandVermerk::gibFreiOhneEntscheidung(offen, {}, false);
@@ -698,15 +844,17 @@ void WidKordoArtikelAnfrage::sendWarenkorb(KordoWarenkorb &zuSenden)
             exportWarenkorb(settings->getWarenkorbExportTyp(), true, bearbeiter, &bestellt);
         }
 
-        const QStringList frueher = beendeFruehereVersande(vorige, auftraege, bestaetigt);
+        const QStringList frueher = beendeFruehereVersande(
+            vorige, auftraege, bestaetigt,
+            dlg.isVorhandeneGelesen() ? dlg.getVorhandeneBelege() : PelmoraBelegListe(), gesendet);
         warenkorb.removeGesendete(gesendet, bestaetigt);
         refreshPositionen();
         emit positionenGesendet();
-        // The records of the orders created go only now that their lines
-        // have left the crash copy.
+        // The records of the orders created leave the basket with their
+        // lines; they go only once the clerk has read the box below: a kill
+        // before then leaves them for the next start to name the orders.
         const QStringList erledigt = dlg.getErledigteVermerke();
         if (!erledigt.isEmpty() || !frueher.isEmpty()) {
-            KordoVersandVermerk::gibFrei(erledigt, false);
             for (const QString &id : erledigt)
                 m_versandVermerke.removeAll(id);
             emit versandVermerkeChanged();
@@ -769,6 +917,7 @@ void WidKordoArtikelAnfrage::sendWarenkorb(KordoWarenkorb &zuSenden)
             InfoBox::showWarnung(text);
         else if (!text.isEmpty())
             InfoBox::showInformation(text);
+        KordoVersandVermerk::gibFrei(erledigt, false);
 
         if (!auftraege.isEmpty() && preiseSichtbar) {
             if (druckerTyp == KordoBelegAusgabe::NichtDrucken) {

@@ -30,7 +30,10 @@ DlgKordoBemerkung::DlgKordoBemerkung(QWidget *parent)
     ui->TextEdit_bemerkung->setFocus();
 }
 
-DlgKordoBemerkung::~DlgKordoBemerkung() = default;
+DlgKordoBemerkung::~DlgKordoBemerkung()
+{
+    KordoSendeAusgang::gelesen(m_erfassterVermerk);
+}
 
 QString DlgKordoBemerkung::getBemerkung() const
 {
@@ -145,6 +148,8 @@ void DlgKordoBemerkung::sende()
     request.setBelegBemerkung(m_beleg, text, bilder);
     Tz::setBusyStatus(false);
     ausgang.schliesse(vermerk);
+    if (ausgang.getAusgang() == KordoSendeAusgang::Erfasst)
+        m_erfassterVermerk = vermerk.getId();
     if (ausgang.getAusgang() == KordoSendeAusgang::Erfasst) {
         Tz::logInfo(QStringLiteral("Bemerkung gesendet"), m_beleg->getBelegnummer());
         // The sends of unknown outcome it went over know it from now on.
@@ -154,5 +159,5 @@ void DlgKordoBemerkung::sende()
     }
     Tz::logWarning(QStringLiteral("Bemerkung nicht gesendet oder Ergebnis unbekannt"), m_beleg->getBelegnummer(),
                    ausgang.getGrund());
-    InfoBox::showFehler(ausgang.getMeldung(KordoVersandVermerk::Bemerkung));
+    ausgang.zeigeMeldung(KordoVersandVermerk::Bemerkung);
 }

@@ -46,6 +46,11 @@ public slots:
     void reject() override;
 
 private:
+    // The record of a send the server filed: it goes as the dialog ends,
+    // once the clerk has read the box that says so (the caller's, shown
+    // while the dialog still lives); a kill before leaves it for the next
+    // start to name.
+    QString m_erfassterVermerk;
     // An earlier remark on the document whose outcome is unknown may have
     // arrived: false when nothing is to be sent now (it arrived, or the
     // server could not be asked, which the clerk has read).

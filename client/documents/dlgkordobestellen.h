@@ -100,6 +100,12 @@ public:
     // supplier's record of this send keeps its supplier's earlier one
     // (KordoVersandVermerk::setFruehere).
     void setFruehereVersande(const QList<KordoVersandVermerk> &vermerke) { m_fruehere = vermerke; }
+    // The customer's pending documents the server listed as this send
+    // began; after sends of unknown outcome with their lines, so that an
+    // order one of them made meanwhile is known by what it holds. Empty when
+    // they could not be read (isVorhandeneGelesen false).
+    PelmoraBelegListe getVorhandeneBelege() const { return m_vorhandeneBelege; }
+    bool isVorhandeneGelesen() const { return m_vorhandeneGelesen; }
     // "Senden" was pressed at least once, whatever came of it.
     bool isSendenVersucht() const { return m_sendenVersucht; }
     // What the clerk entered, as records never written, one per supplier of

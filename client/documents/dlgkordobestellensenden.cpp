@@ -19,6 +19,8 @@
 
 #include <QComboBox>
 
+#include <algorithm>
+
 namespace {
 
 // The tour choice opens as if the user pressed its button, visibly.
@@ -352,8 +354,14 @@ bool DlgKordoBestellen::leseVorhandene()
     const TzWarten::Anliegen anliegen(tr("Vor dem Senden werden die Belege im Wartezustand gelesen"));
     Tz::setBusyStatus(true);
     // Only what the decision needs: which documents are there, not their
-    // lines, however many the customer's open orders hold.
-    m_vorhandeneBelege = request.getWartezustandKoepfe();
+    // lines, however many the customer's open orders hold; unless an earlier
+    // send of the lines is still of unknown outcome: an order it made since
+    // the look before "Trotzdem senden" is told in the box after this send,
+    // known by its lines (the look read them all as well).
+    const bool mitZeilen = std::any_of(m_fruehere.cbegin(), m_fruehere.cend(), [](const KordoVersandVermerk &v) {
+        return v.getGenommen() <= 0 && KordoVersandVermerk::get(v.getId()).getGenommen() <= 0;
+    });
+    m_vorhandeneBelege = mitZeilen ? request.getWartezustandBelege(1, Datum()) : request.getWartezustandKoepfe();
     Tz::setBusyStatus(false);
     if (request.isAbgebrochen()) {
         m_vorhandeneBelege = PelmoraBelegListe();
@@ -455,7 +463,7 @@ void DlgKordoBestellen::sende(int lieferantId, const PelmoraAuftragsAnfrage &anf
         // The answer came back: this client's own, never an open record's;
         // the record names it in the same write.
         if (vermerk.isGueltig()) {
-            vermerk.setBeantwortet(auftrag.getId());
+            vermerk.setBeantwortet(auftrag.getId(), KordoVersandVermerk::getBelegText(auftrag));
         } else {
             const PelmoraClientSettings::Profil profil = KordoSettings::instance()->getAktuellesProfil();
             KordoVersandVermerk::merkeEigene(profil.name, profil.kundennummer, { auftrag.getId() });

@@ -82,6 +82,7 @@ DlgKordoGutschrift::DlgKordoGutschrift(const QList<PelmoraPosition> &zeilen, QWi
 
 DlgKordoGutschrift::~DlgKordoGutschrift()
 {
+    KordoSendeAusgang::gelesen(m_erfassterVermerk);
     KordoSettings *settings = KordoSettings::instance();
     settings->addBestellerName(ui->Combo_besteller->currentText());
     settings->addBemerkung(ui->Combo_bemerkung->currentText());
@@ -410,18 +411,20 @@ void DlgKordoGutschrift::sende(const PelmoraAuftragsAnfrage &anfrage)
     // (the caller would drop lines that may not be credited), nor a refusal.
     ausgang.setBelegGenannt(auftrag.getId() > 0);
     ausgang.schliesse(vermerk);
+    if (ausgang.getAusgang() == KordoSendeAusgang::Erfasst)
+        m_erfassterVermerk = vermerk.getId();
 
     switch (ausgang.getAusgang()) {
     case KordoSendeAusgang::Erfasst:
         break;
     case KordoSendeAusgang::Unbekannt:
         Tz::logWarning(QStringLiteral("Gutschrift nicht gesendet oder Ergebnis unbekannt"), ausgang.getGrund());
-        InfoBox::showFehler(ausgang.getMeldung(KordoVersandVermerk::Gutschrift));
+        ausgang.zeigeMeldung(KordoVersandVermerk::Gutschrift);
         return;
     default:
         Tz::logWarning(QStringLiteral("Gutschrift vom Server abgewiesen"), ausgang.getGrund());
         m_abgewiesen = m_abgewiesen || ausgang.getAusgang() == KordoSendeAusgang::Abgewiesen;
-        InfoBox::showFehler(ausgang.getMeldung(KordoVersandVermerk::Gutschrift));
+        ausgang.zeigeMeldung(KordoVersandVermerk::Gutschrift);
         return;
     }
 

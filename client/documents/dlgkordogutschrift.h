@@ -113,6 +113,11 @@ public slots:
     void slotUpdateEinlagerungsGebuehr();
 
 private:
+    // The record of a send the server filed: it goes as the dialog ends,
+    // once the clerk has read the box that says so (the caller's, shown
+    // while the dialog still lives); a kill before leaves it for the next
+    // start to name.
+    QString m_erfassterVermerk;
     void initEinePosition();
     void initTabelle();
     // The line behind a table row, found by its id; an empty line when the

@@ -75,6 +75,7 @@ DlgKordoReklamationsAntrag::DlgKordoReklamationsAntrag(const PelmoraReklamation 
 
 DlgKordoReklamationsAntrag::~DlgKordoReklamationsAntrag()
 {
+    KordoSendeAusgang::gelesen(m_erfassterVermerk);
     Tz::saveWindowGeometry(PelmoraClientSettings::getTzSettings(), this, QString());
 }
 
@@ -551,6 +552,8 @@ void DlgKordoReklamationsAntrag::accept()
     // does it say that nothing was.
     ausgang.setBelegGenannt(reklamation.getReklamationsId() > 0);
     ausgang.schliesse(vermerk);
+    if (ausgang.getAusgang() == KordoSendeAusgang::Erfasst)
+        m_erfassterVermerk = vermerk.getId();
 
     switch (ausgang.getAusgang()) {
     case KordoSendeAusgang::Erfasst:
@@ -569,7 +572,7 @@ void DlgKordoReklamationsAntrag::accept()
         break;
     }
     // The dialog stays open with everything the clerk entered.
-    InfoBox::showFehler(ausgang.getMeldung(KordoVersandVermerk::Reklamation));
+    ausgang.zeigeMeldung(KordoVersandVermerk::Reklamation);
 }
 
 bool DlgKordoReklamationsAntrag::nimmEingegangene(const PelmoraReklamation &gefunden)
@@ -705,7 +708,20 @@ void DlgKordoReklamationsAntrag::reject()
 {
     if (m_sendeSperre > 0)
         return;
-    if (isNeuanlage()) {
+    if (isNeuanlage() && isErgebnisUnbekannt(position.getId())) {
+        // A complaint about the line went out without its answer: it may be
+        // filed already, and no "Abbrechen" takes it back. The clerk reads
+        // what is known and what closing the window drops.
+        const int antwort = InfoBox::showWarnung(
+            tr("Eine Reklamation zu dieser Position wurde gesendet, ohne dass bekannt wurde, ob sie beim Lieferanten "
+               "eingegangen ist; sie kann dort bereits erfasst sein. Verworfen werden nur Ihre Eingaben in diesem "
+               "Fenster. Vor dem nächsten Senden zu dieser Position und bei der nächsten Anmeldung sieht Pelmora "
+               "kordo beim Lieferanten nach und nennt die Reklamation, sobald sie dort steht.")
+                + QStringLiteral("\n\n") + tr("Sollen Ihre Eingaben verworfen werden?"),
+            tr("Eingaben &verwerfen"), tr("&Nein"), QString(), 1, 1);
+        if (antwort != 0)
+            return;
+    } else if (isNeuanlage()) {
         const int antwort = InfoBox::showWarnung(tr("Soll der Reklamationsantrag wirklich verworfen werden?"),
                                                  tr("Ja, Reklamation abbrechen"), tr("Nein"), QString(), 0, 1);
         if (antwort != 0)

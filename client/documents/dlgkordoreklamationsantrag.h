@@ -68,6 +68,11 @@ private slots:
     void slotButtonClicked();
 
 private:
+    // The record of a send the server filed: it goes as the dialog ends,
+    // once the clerk has read the box that says so (the caller's, shown
+    // while the dialog still lives); a kill before leaves it for the next
+    // start to name.
+    QString m_erfassterVermerk;
     enum Seite { SeiteArtikel = 0, SeiteFahrzeug = 1, SeiteReklamation = 2, SeiteBemerkung = 3 };
 
     void init();

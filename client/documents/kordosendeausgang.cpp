@@ -116,20 +116,20 @@ QString KordoSendeAusgang::getMeldung(KordoVersandVermerk::Art art) const
     case Unbekannt:
         switch (art) {
         case KordoVersandVermerk::Gutschrift:
-            folge = tr("Gutschrift nicht gesendet oder Ergebnis unbekannt – bitte die Liste aktualisieren.")
+            folge = tr("Ob die Gutschrift erfasst wurde, ist unbekannt – bitte die Liste aktualisieren.")
                     + QStringLiteral("\n\n")
                     + tr("Ihre Angaben bleiben erhalten. Vor einem erneuten Senden wird beim Lieferanten "
                          "nachgesehen, ob die Gutschrift schon erfasst ist, damit sie nicht doppelt erfasst wird.");
             break;
         case KordoVersandVermerk::Bemerkung:
-            folge = tr("Bemerkung nicht gesendet oder Ergebnis unbekannt – bitte die Liste aktualisieren.")
+            folge = tr("Ob die Bemerkung eingegangen ist, ist unbekannt – bitte die Liste aktualisieren.")
                     + QStringLiteral("\n\n")
                     + tr("Ihre Angaben bleiben erhalten. Vor einem erneuten Senden wird beim Lieferanten "
                          "nachgesehen, ob die Bemerkung schon eingegangen ist, damit sie nicht doppelt erfasst "
                          "wird.");
             break;
         default:
-            folge = tr("Reklamation nicht gesendet oder Ergebnis unbekannt – bitte die Liste aktualisieren.")
+            folge = tr("Ob die Reklamation eingegangen ist, ist unbekannt – bitte die Liste aktualisieren.")
                     + QStringLiteral("\n\n")
                     + tr("Ihre Angaben bleiben erhalten. Vor einem erneuten Senden wird beim Lieferanten "
                          "nachgesehen, ob die Reklamation schon eingegangen ist, damit sie nicht doppelt erfasst "
@@ -140,6 +140,14 @@ QString KordoSendeAusgang::getMeldung(KordoVersandVermerk::Art art) const
     }
     const QString grund = getGrund();
     return grund.isEmpty() ? folge : grund + QStringLiteral("\n\n") + folge;
+}
+
+void KordoSendeAusgang::zeigeMeldung(KordoVersandVermerk::Art art) const
+{
+    if (getAusgang() == Unbekannt)
+        InfoBox::showWarnung(getMeldung(art));
+    else
+        InfoBox::showFehler(getMeldung(art));
 }
 
 QString KordoSendeAusgang::getPruefFehler(KordoVersandVermerk::Art art, const QString &grund)
@@ -246,11 +254,20 @@ void KordoSendeAusgang::schliesse(KordoVersandVermerk &vermerk) const
 {
     // Refused or never sent, nothing was made: no record, so that neither
     // the next send nor the log-in asks about it (tst_versandrelais,
-    // ohneBelegOhneVermerk).
+    // ohneBelegOhneVermerk). Filed, it stays until the clerk has read so:
+    // the dialog lets it go as it ends (gelesen), after the box that says
+    // it; a start after a kill before then names what was filed.
     if (getAusgang() == Unbekannt)
         vermerk.setUnbekannt(getVermerkGrund());
+    else if (getAusgang() == Erfasst)
+        vermerk.setErfasst();
     else
         vermerk.entferne();
+}
+
+void KordoSendeAusgang::gelesen(const QString &vermerkId)
+{
+    KordoVersandVermerk::get(vermerkId).entferne();
 }
 
 QList<KordoVersandVermerk> KordoSendeAusgang::getUnbekannteBemerkungen(int belegTyp, int belegId)

@@ -62,6 +62,10 @@ public:
     // what became of the credit note, complaint or remark (art) and what
     // happens with the entries. Empty after Erfasst.
     QString getMeldung(KordoVersandVermerk::Art art) const;
+    // Shows it: a request that went out and whose outcome is unknown as a
+    // warning, not as an error, for it may well have arrived; a refusal or
+    // a request that never went as an error.
+    void zeigeMeldung(KordoVersandVermerk::Art art) const;
 
     // A field of what the server recorded from an earlier send that the
     // clerk's entries now no longer match, as the clerk reads it: "Kommission:
@@ -125,6 +129,8 @@ public:
     // After the request (and setBelegGenannt): the record stays only when
     // the outcome is unknown.
     void schliesse(KordoVersandVermerk &vermerk) const;
+    // The clerk has read that the send of this record was filed: it goes.
+    static void gelesen(const QString &vermerkId);
 
     // Before the same goes again over these sends of unknown outcome of
     // which the server shows nothing (befund: the sentence that says so):

@@ -10,6 +10,7 @@
 #include "utils/tzclock.h"
 #include "utils/tzhtml.h"
 #include "utils/tzlog.h"
+#include "utils/tznumbers.h"
 #include "utils/tzprocess.h"
 #include "utils/tzsettings.h"
 #include "utils/tztexts.h"
@@ -474,6 +475,8 @@ void KordoVersandVermerk::schreibe(bool sofort) const
         objekt.insert(QStringLiteral("genommentext"), m_genommenText);
     if (m_gemeldet)
         objekt.insert(QStringLiteral("gemeldet"), true);
+    if (m_beantwortet)
+        objekt.insert(QStringLiteral("beantwortet"), true);
     if (isUebernommen()) {
         objekt.insert(QStringLiteral("uebernommenprofil"), m_uebernommenProfil);
         objekt.insert(QStringLiteral("uebernommenkunde"), m_uebernommenKunde);
@@ -553,6 +556,7 @@ KordoVersandVermerk KordoVersandVermerk::lese(const QString &id, const QString &
     vermerk.m_genommen = objekt.value(QStringLiteral("genommen")).toInt();
     vermerk.m_genommenText = objekt.value(QStringLiteral("genommentext")).toString();
     vermerk.m_gemeldet = objekt.value(QStringLiteral("gemeldet")).toBool();
+    vermerk.m_beantwortet = objekt.value(QStringLiteral("beantwortet")).toBool();
     vermerk.m_belegTyp = objekt.value(QStringLiteral("belegtyp")).toInt();
     vermerk.m_belegId = objekt.value(QStringLiteral("belegid")).toInt();
     vermerk.m_belegnummer = objekt.value(QStringLiteral("belegnummer")).toString();
@@ -706,8 +710,14 @@ QList<KordoVersandVermerk> KordoVersandVermerk::getAlle(int art)
 void KordoVersandVermerk::uebernimmUnterbrochene()
 {
     for (KordoVersandVermerk &vermerk : getAlle()) {
-        if (vermerk.getZustand() == Unterwegs)
-            vermerk.setUnbekannt(tr("Pelmora kordo wurde während des Sendens beendet."));
+        if (vermerk.getZustand() != Unterwegs)
+            continue;
+        // The server's answer came, the clerk never read it: named as what
+        // it was, with the document it names, until the clerk has.
+        vermerk.setUnbekannt(vermerk.m_beantwortet
+                                 ? tr("Pelmora kordo wurde beendet, bevor die Bestätigung des Servers angezeigt "
+                                      "wurde.")
+                                 : tr("Pelmora kordo wurde während des Sendens beendet."));
     }
 }
 
@@ -795,6 +805,16 @@ QStringList KordoVersandVermerk::getFruehereAuftraege() const
             auftraege << tr("%1 aus dem Senden %2").arg(m_fruehereAngaben.at(i).auftrag, amUm(m_fruehere.value(i)));
     }
     return auftraege;
+}
+
+QList<KordoVersandVermerk::FruehereSendung> KordoVersandVermerk::getFruehereSendungen() const
+{
+    QList<FruehereSendung> sendungen;
+    for (int i = 0; i < m_fruehere.size(); ++i) {
+        const Frueher frueher = m_fruehereAngaben.value(i);
+        sendungen.append({ frueher.id, m_fruehere.at(i), frueher.zeilen, frueher.auftrag });
+    }
+    return sendungen;
 }
 
 QStringList KordoVersandVermerk::getFruehereIds() const
@@ -886,6 +906,16 @@ void KordoVersandVermerk::setSpaeterErfasst(const KordoVersandVermerk &spaeter, 
 QString KordoVersandVermerk::getGesendetAm() const
 {
     return amUm(m_beginn);
+}
+
+QString KordoVersandVermerk::getAnzahlText(int anzahl)
+{
+    return anzahl <= 12 ? Tz::zahlInWorten(anzahl) : QString::number(anzahl);
+}
+
+QString KordoVersandVermerk::getAmUm(const QDateTime &zeit)
+{
+    return amUm(zeit);
 }
 
 void KordoVersandVermerk::setGenommen(int id, const QString &text)
@@ -1063,9 +1093,18 @@ void KordoVersandVermerk::merkeEigene(const QString &profil, int kunde, const QL
                 }());
 }
 
-void KordoVersandVermerk::setBeantwortet(int belegId)
+void KordoVersandVermerk::setErfasst()
+{
+    m_beantwortet = true;
+    schreibe(true);
+    Tz::logInfo(QStringLiteral("Versand erfasst"), artKey(m_art) + QLatin1Char(' ') + m_quelle, m_id);
+}
+
+void KordoVersandVermerk::setBeantwortet(int belegId, const QString &text)
 {
     m_genommen = belegId;
+    m_genommenText = text;
+    m_beantwortet = true;
     if (get(m_id).isGueltig())
         schreibe(false);
     fuegeEigeneHinzu(m_profil, m_kunde, { belegId }, getHerkunft());
@@ -1574,25 +1613,29 @@ QString KordoVersandVermerk::Abgleich::getHtml(const QList<int> &nur) const
                 frueher << tr("%1 aus dem Senden %2")
                                .arg(getBelegMitZeilen(*belege.at(j).first().data()), vermerke.at(j).getGesendetAm());
             }
+            // Ordered again by a later send of this client: an order of
+            // this send is one more order of the lines. Every order named
+            // is counted, whichever send made it.
+            const QStringList erneut = vermerk.getErneutBestellt();
+            const int andereAuftraege = int(frueher.size() + erneut.size());
+            const QString gesamt = getAnzahlText(andereAuftraege + 1);
             if (mitAuftrag && !frueher.isEmpty())
                 satz += QLatin1Char(' ')
                         + (frueher.size() == 1
-                               ? tr("Aus dem früheren Senden desselben Warenkorbs stammt ebenfalls ein Auftrag: %1. "
-                                    "Die Positionen stehen damit in zwei Aufträgen; bitte prüfen Sie, welcher bleiben "
-                                    "soll.")
-                               : tr("Aus früheren Sendungen desselben Warenkorbs stammen ebenfalls Aufträge: %1. Die "
-                                    "Positionen stehen damit in mehreren Aufträgen; bitte prüfen Sie, welcher bleiben "
-                                    "soll."))
-                              .arg(frueher.join(QStringLiteral("; ")));
+                               ? tr("Aus dem früheren Senden desselben Warenkorbs stammt ebenfalls ein Auftrag: %1.")
+                               : tr("Aus früheren Sendungen desselben Warenkorbs stammen ebenfalls Aufträge: %1."))
+                              .arg(frueher.join(QStringLiteral("; ")))
+                        + (erneut.isEmpty() ? QLatin1Char(' ')
+                                                  + tr("Die Positionen stehen damit in %1 Aufträgen; bitte prüfen "
+                                                       "Sie, welcher bleiben soll.")
+                                                        .arg(gesamt)
+                                            : QString());
             else if (!frueher.isEmpty())
                 satz += QLatin1Char(' ')
                         + (frueher.size() == 1
                                ? tr("Aus dem früheren Senden desselben Warenkorbs stammt der Auftrag %1.")
                                : tr("Aus früheren Sendungen desselben Warenkorbs stammen die Aufträge %1."))
                               .arg(frueher.join(QStringLiteral("; ")));
-            // Ordered again by a later send of this client: an order of
-            // this send is a second order of the lines.
-            const QStringList erneut = vermerk.getErneutBestellt();
             if (!erneut.isEmpty()) {
                 const QString bestellt =
                     (erneut.size() == 1 ? tr("Die Positionen wurden danach erneut gesendet und mit dem Auftrag %1 "
@@ -1602,16 +1645,34 @@ QString KordoVersandVermerk::Abgleich::getHtml(const QList<int> &nur) const
                         .arg(erneut.join(QStringLiteral(", ")));
                 QString folge;
                 if (mitAuftrag)
-                    folge = tr("Mit dem Auftrag aus diesem Senden stehen sie damit in zwei Aufträgen; bitte prüfen "
-                               "Sie, welcher bleiben soll.");
+                    folge = tr("Mit dem Auftrag aus diesem Senden stehen sie damit in %1 Aufträgen; bitte prüfen "
+                               "Sie, welcher bleiben soll.")
+                                .arg(gesamt);
                 else if (!moegliche.isEmpty())
-                    folge = tr("Stammt einer der genannten Aufträge aus diesem Senden, stehen sie in zwei Aufträgen.");
+                    // Each order named holds the lines, whichever send made it.
+                    folge = tr("Stammt einer der genannten Aufträge aus diesem Senden, stehen sie in %1 Aufträgen.")
+                                .arg(getAnzahlText(int(moegliche.size()) + andereAuftraege));
                 else
-                    folge = tr("Legt der Server aus diesem Senden noch einen Auftrag an, stehen sie in zwei "
-                               "Aufträgen; Pelmora kordo nennt ihn dann.");
+                    folge = tr("Legt der Server aus diesem Senden noch einen Auftrag an, stehen sie in %1 "
+                               "Aufträgen; Pelmora kordo nennt ihn dann.")
+                                .arg(gesamt);
                 satz += QLatin1Char(' ') + bestellt + QLatin1Char(' ') + folge;
             }
             punkt += QLatin1Char(' ') + satz;
+        } else if (vermerk.getGenommen() > 0) {
+            // The look failed: the order the record holds is still its own,
+            // named as it was last known.
+            punkt += QLatin1Char(' ')
+                     + (vermerk.getGenommenText().isEmpty()
+                            ? tr("Der Server hat aus diesem Senden einen Auftrag angelegt.")
+                            : tr("Der Server hat aus diesem Senden den Auftrag %1 angelegt.")
+                                  .arg(vermerk.getGenommenText()));
+        } else if (!vermerk.getZuletztGesehen().isEmpty() && vermerk.getZuletztGesehenUm().isValid()) {
+            const QDateTime um = vermerk.getZuletztGesehenUm().toLocalTime();
+            punkt += QLatin1Char(' ')
+                     + tr("Beim letzten Nachsehen am %1 um %2 Uhr stand im Wartezustand: %3.")
+                           .arg(um.toString(QStringLiteral("dd.MM.yyyy")), um.toString(QStringLiteral("HH:mm")),
+                                vermerk.getZuletztGesehen().join(QStringLiteral("; ")));
         }
         punkte << punkt;
     }

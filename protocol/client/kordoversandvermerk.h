@@ -208,6 +208,11 @@ public:
     void setSpaeterErfasst(const KordoVersandVermerk &spaeter, const QString &belegnummer, int belegId = 0);
     // "am 05.03.2026 um 10:00 Uhr": when the send began, as the clerk reads it.
     QString getGesendetAm() const;
+    // The same of any moment (UTC).
+    static QString getAmUm(const QDateTime &zeit);
+    // "zwei", "drei" …: how many orders hold the same lines, as a sentence
+    // counts them.
+    static QString getAnzahlText(int anzahl);
     // The clerk said that this document was not what became of the send.
     void addAbgelehnten(int id);
     // The document the record took, named to the clerk: once the record
@@ -221,11 +226,31 @@ public:
     // as they were known as those sends' own when this one began, each
     // "A-5144 vom …: OC 90 (2 Stück) aus dem Senden am … um … Uhr".
     QStringList getFruehereAuftraege() const;
+    // The earlier sends the record keeps (setFruehere), oldest first: each
+    // with its record's id, when it began, the lines it sent and the order
+    // it was known to have made when this one began (empty when none).
+    struct FruehereSendung
+    {
+        QString id;
+        QDateTime beginn;
+        QList<Zeile> zeilen;
+        QString auftrag;
+    };
+    QList<FruehereSendung> getFruehereSendungen() const;
     // The server answered the send with this document: the record names it
     // and the document is the client's own (getEigene) in one write of the
     // settings file, so that a start after a kill at any moment finds the
     // document the record made and never reads the record as unanswered.
-    void setBeantwortet(int belegId);
+    // The holder releases the record only once the clerk has read the
+    // success (the box acknowledged): a start after a kill before then names
+    // the document as made but never shown (uebernimmUnterbrochene).
+    // text: the document by its number (getBelegText), for every later
+    // naming of this send; its lines are the record's.
+    void setBeantwortet(int belegId, const QString &text = QString());
+    bool isBeantwortet() const { return m_beantwortet; }
+    // Of a credit note, complaint or remark: the server filed it. As
+    // setBeantwortet, the record stays until the clerk has read so.
+    void setErfasst();
     // Of a remark: the document it was added to (kind, id, number), its text
     // and how many pictures went with it.
     void setBemerkung(int belegTyp, int belegId, const QString &belegnummer, const QString &text, int bilder);
@@ -567,6 +592,8 @@ private:
     int m_genommen = 0;
     QString m_genommenText;
     bool m_gemeldet = false;
+    // The server's answer named the document (setBeantwortet).
+    bool m_beantwortet = false;
     int m_belegTyp = 0;
     int m_belegId = 0;
     QString m_belegnummer;

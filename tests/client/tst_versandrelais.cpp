@@ -47,6 +47,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -236,6 +237,9 @@ private slots:
     void gutschriftMitMehrMenge();
     void reklamation_data();
     void reklamation();
+    void reklamationsBemerkung_data();
+    void reklamationsBemerkung();
+    void reklamationErfolgNichtGelesen();
     void bemerkung_data();
     void bemerkung();
     void vermerkDesAnderenKunden_data();
@@ -263,10 +267,16 @@ private slots:
     void mehrmalsUnbekannt();
     void trotzdemSenden_data();
     void trotzdemSenden();
+    void erfolgNichtGelesen_data();
+    void erfolgNichtGelesen();
     void spaeterAuftragNachNeustart_data();
     void spaeterAuftragNachNeustart();
     void mehrereSendungen_data();
     void mehrereSendungen();
+    void dreiSendungen_data();
+    void dreiSendungen();
+    void blickVerlassen();
+    void fremderVersandAndereMenge();
     void uebernommenTrotzdem_data();
     void uebernommenTrotzdem();
     void belegSpaet_data();
@@ -704,7 +714,8 @@ void TestVersandRelais::sendeMitAusfall(QDialog *dlg, Ausfall ausfall, const QSt
 void TestVersandRelais::pruefeUnbekannt(const Boxen &boxen, const QString &folge)
 {
     const QString fehler = boxen.texte().value(0);
-    QCOMPARE(boxen.arten().value(0), TzMeldung::BoxArt::Fehler);
+    // It may have arrived: a warning, not an error.
+    QCOMPARE(boxen.arten().value(0), TzMeldung::BoxArt::Warnung);
     QVERIFY2(fehler.contains(folge), qPrintable(fehler));
     QVERIFY2(!sagtNichtGesendet(fehler.section(folge, 0, 0)), qPrintable(fehler));
 }
@@ -985,7 +996,7 @@ void TestVersandRelais::gutschrift()
         // Unknown, never "not sent"; the dialog kept what was entered.
         QVERIFY(offen);
         QCOMPARE(menge, QStringLiteral("1"));
-        pruefeUnbekannt(boxen, QStringLiteral("Gutschrift nicht gesendet oder Ergebnis unbekannt"));
+        pruefeUnbekannt(boxen, QStringLiteral("Ob die Gutschrift erfasst wurde, ist unbekannt"));
         if (ausfall != Beendet) {
             QCOMPARE(boxen.gezeigt.size(), 2);
             QVERIFY2(boxen.texte().last().startsWith(bereits), qPrintable(boxen.texte().last()));
@@ -1100,7 +1111,7 @@ void TestVersandRelais::gutschriftMitMehrMenge()
     QTRY_VERIFY(versuch->gespielt());
     QVERIFY(!versuch->offenGelassen());
     QVERIFY(offenGeblieben);
-    pruefeUnbekannt(boxen, QStringLiteral("Gutschrift nicht gesendet oder Ergebnis unbekannt"));
+    pruefeUnbekannt(boxen, QStringLiteral("Ob die Gutschrift erfasst wurde, ist unbekannt"));
     QCOMPARE(boxen.gezeigt.size(), 2);
     const QString bericht = boxen.texte().last();
     WidgetEingabe::bildVonBox(boxen.gezeigt.last(), QStringLiteral("relais_gutschrift_rest"));
@@ -1254,7 +1265,7 @@ void TestVersandRelais::reklamation()
         QVERIFY(!versuch->offenGelassen());
         QVERIFY(offen);
         QCOMPARE(grund, QStringLiteral("quietscht beim Bremsen"));
-        pruefeUnbekannt(boxen, QStringLiteral("Reklamation nicht gesendet oder Ergebnis unbekannt"));
+        pruefeUnbekannt(boxen, QStringLiteral("Ob die Reklamation eingegangen ist, ist unbekannt"));
         if (ausfall != Beendet) {
             const QString bericht = boxen.texte().last();
             QVERIFY2(bericht.startsWith(bereits), qPrintable(boxen.texte().join('\n')));
@@ -1333,6 +1344,93 @@ void TestVersandRelais::reklamation()
     QCOMPARE(fuerZeile, erwartet);
 }
 
+void TestVersandRelais::reklamationsBemerkung_data()
+{
+    // Whether the clerk types the remark before the first "Senden", or only
+    // once the box after the gateway's 504 has gone; and whether he first
+    // clicks "Abbrechen" after the box and keeps the window.
+    QTest::addColumn<bool>("vorher");
+    QTest::addColumn<bool>("abbrechen");
+    QTest::newRow("remark typed before the send") << true << false;
+    QTest::newRow("remark typed only after the box") << false << false;
+    QTest::newRow("remark typed before the send, Abbrechen after the box, kept") << true << true;
+}
+
+// A complaint whose answer a gateway turns into a 504 after the server filed
+// it, then "Senden" again. The remark stays in its field through the box,
+// goes with the complaint filed, and the resend names no change of it; only a
+// remark typed after the first send is named as changed ("Bemerkung: ""
+// (jetzt "Kunde wartet")"), since the complaint filed does not hold it.
+void TestVersandRelais::reklamationsBemerkung()
+{
+    QFETCH(bool, vorher);
+    QFETCH(bool, abbrechen);
+    const QString key = QStringLiteral("reklamation");
+    const QString bemerkung = QStringLiteral("Kunde wartet");
+    const PelmoraPosition zeile = findeZeile();
+    QVERIFY(zeile.hasId());
+    WidKordoReklamationen tab;
+    QVERIFY(zeigeAktiv(&tab, QSize(900, 300)));
+    tab.checkReload();
+    Boxen boxen;
+    // "Abbrechen" is answered with "Nein".
+    boxen.antworten << 0;
+    if (abbrechen)
+        boxen.antworten << 1;
+    boxen.antworten << 0 << 0;
+    QString nachDerBox;
+    int gebuchtNachDerBox = -1;
+    const auto versuch = imDialog<DlgKordoReklamationsAntrag>([&](DlgKordoReklamationsAntrag *dlg) {
+        fuelleReklamation(dlg);
+        auto *feld = kind<QPlainTextEdit>(dlg, "PlainTextEdit_bemerkung");
+        if (vorher)
+            QTest::keyClicks(feld, bemerkung);
+        m_verdorben = Fehlerstatus;
+        m_verdorbenKey = key;
+        QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
+        gebuchtNachDerBox = gebucht(key);
+        nachDerBox = feld->toPlainText();
+        if (!vorher)
+            QTest::keyClicks(feld, bemerkung);
+        if (abbrechen)
+            QTest::mouseClick(kind<QPushButton>(dlg, "But_abbrechen"), Qt::LeftButton);
+        QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
+    });
+    suche(&tab, zeile);
+    QTRY_VERIFY(versuch->gespielt());
+    QVERIFY(!versuch->offenGelassen());
+    QCOMPARE(gebuchtNachDerBox, 1);
+    // Through the box, the field holds what the clerk typed.
+    QCOMPARE(nachDerBox, vorher ? bemerkung : QString());
+    const QString texte = boxen.texte().join(QStringLiteral("\n---\n"));
+    QVERIFY2(boxen.texte().value(0).contains(QStringLiteral("504")), qPrintable(texte));
+    QVERIFY2(boxen.texte().last().startsWith(QStringLiteral("Die Reklamation war beim Lieferanten bereits unter der "
+                                                            "Nummer RE-")),
+             qPrintable(texte));
+    if (abbrechen) {
+        // Not asked as if nothing had gone: what is known, and what closing
+        // the window drops.
+        const QString frage = boxen.texte().value(1);
+        QVERIFY2(frage.contains(QStringLiteral("sie kann dort bereits erfasst sein. Verworfen werden nur Ihre "
+                                               "Eingaben in diesem Fenster.")),
+                 qPrintable(texte));
+        QVERIFY2(!texte.contains(QStringLiteral("Soll der Reklamationsantrag wirklich verworfen werden?")),
+                 qPrintable(texte));
+        QCOMPARE(boxen.arten().value(1), TzMeldung::BoxArt::Warnung);
+    }
+    const QString geaendert = QStringLiteral("Bemerkung: \"\" (jetzt \"%1\")").arg(bemerkung);
+    QVERIFY2(vorher ? !texte.contains(QStringLiteral("Bemerkung:")) : texte.contains(geaendert), qPrintable(texte));
+    // Filed once, with the remark that was in the field as it went.
+    QCOMPARE(gebucht(key), 1);
+    PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo);
+    QStringList fuerZeile;
+    for (const PelmoraReklamation &r : request.getReklamationsListe().getReklamationen()) {
+        if (r.getPositionsId() == zeile.getId())
+            fuerZeile << r.getBemerkung();
+    }
+    QCOMPARE(fuerZeile, QStringList{ vorher ? bemerkung : QString() });
+}
+
 void TestVersandRelais::bemerkung_data()
 {
     QTest::addColumn<int>("ausfall");
@@ -1391,7 +1489,7 @@ void TestVersandRelais::bemerkung()
         QCOMPARE(geblieben, text);
         QCOMPARE(bilder, 1);
         WidgetEingabe::bildVonBox(boxen.gezeigt.value(0), QStringLiteral("relais_bemerkung_unbekannt"));
-        pruefeUnbekannt(boxen, QStringLiteral("Bemerkung nicht gesendet oder Ergebnis unbekannt"));
+        pruefeUnbekannt(boxen, QStringLiteral("Ob die Bemerkung eingegangen ist, ist unbekannt"));
         if (ausfall != Beendet) {
             QCOMPARE(boxen.gezeigt.size(), 2);
             QCOMPARE(boxen.texte().last(), bereits.arg(nummer));
@@ -3183,7 +3281,8 @@ enum TrotzdemWeg {
 enum ErsterAuftrag {
     Angekommen = 0, // filed at once, its answer lost
     KommtSpaet = 1, // held by a frozen server, the wait left; filed after the clerk went on
-    KommtNie = 2    // held, the wait left; the server dies with it
+    KommtNie = 2,   // held, the wait left; the server dies with it
+    KommtImDialog = 3 // held, the wait left; filed while the clerk fills the order dialog of "Trotzdem senden"
 };
 
 // Every text of the road, one after the other, the last one first read.
@@ -3219,11 +3318,15 @@ void TestVersandRelais::trotzdemSenden_data()
     const QStringList wege{ QStringLiteral("sent"), QStringLiteral("dialog cancelled"), QStringLiteral("Escape"),
                             QStringLiteral("its first wait left"), QStringLiteral("client killed in the dialog") };
     const QStringList erste{ QStringLiteral("first order arrived"), QStringLiteral("first order arriving late"),
-                             QStringLiteral("first order never arriving") };
+                             QStringLiteral("first order never arriving"),
+                             QStringLiteral("first order arriving as the second is filled in") };
     for (int weg = Gesendet; weg <= DialogGetoetet; ++weg) {
         for (int erster = Angekommen; erster <= KommtNie; ++erster)
             QTest::newRow(qPrintable(wege.at(weg) + QStringLiteral(", ") + erste.at(erster))) << weg << erster;
     }
+    // What the send read as it began names that order in its success box.
+    QTest::newRow(qPrintable(wege.at(Gesendet) + QStringLiteral(", ") + erste.at(KommtImDialog)))
+        << int(Gesendet) << int(KommtImDialog);
 }
 
 // A send of unknown outcome, and "Trotzdem senden" at the next F12. Whatever
@@ -3241,6 +3344,8 @@ void TestVersandRelais::trotzdemSenden()
     const QString key = QStringLiteral("createauftrag");
     const QStringList artikel{ QStringLiteral("OC90") };
     const bool gesendet = weg == Gesendet;
+    // The first send's order is there before the second one's ends.
+    const bool vorDemZweiten = erster == Angekommen || erster == KommtImDialog;
     QString ersterAuftrag;
     QString zweiterAuftrag;
     QString fehlt;
@@ -3261,7 +3366,7 @@ void TestVersandRelais::trotzdemSenden()
             if (QTest::currentTestFailed())
                 return;
         } else {
-            sendeInDenTod(reiter, false, bestelle, erster == KommtSpaet);
+            sendeInDenTod(reiter, false, bestelle, erster == KommtSpaet || erster == KommtImDialog);
         }
         QCOMPARE(nummern(reiter), artikel);
         TzClock::setJetzt(kJetzt.addSecs(300));
@@ -3275,6 +3380,11 @@ void TestVersandRelais::trotzdemSenden()
                 Form form(dlg);
                 switch (weg) {
                 case Gesendet:
+                    if (erster == KommtImDialog) {
+                        m_relais->gibFrei();
+                        QTRY_COMPARE(gebucht(key), 1);
+                        ersterAuftrag = auftraegeAufDemServer().value(0);
+                    }
                     bestelle(dlg);
                     break;
                 case Abgebrochen:
@@ -3308,6 +3418,11 @@ void TestVersandRelais::trotzdemSenden()
         if (erster == Angekommen) {
             QVERIFY2(frage.contains(QStringLiteral("Im Wartezustand steht der Auftrag %1 vom").arg(ersterAuftrag)),
                      qPrintable(frage));
+            // Its order known, the send is not called one of unknown outcome.
+            QVERIFY2(frage.startsWith(QStringLiteral("Dieser Warenkorb wurde schon einmal gesendet; der Server hat "
+                                                     "daraus einen Auftrag angelegt:")),
+                     qPrintable(frage));
+            QVERIFY2(!frage.contains(QStringLiteral("ohne dass bekannt wurde")), qPrintable(frage));
         } else {
             // Nothing there yet, and the clerk reads that it may still come.
             QVERIFY2(enthaeltAlle(frage,
@@ -3330,7 +3445,7 @@ void TestVersandRelais::trotzdemSenden()
             QVERIFY2(erfolg.contains(QStringLiteral("Der Auftrag %1 wurde erfolgreich versendet.").arg(zweiterAuftrag)),
                      qPrintable(erfolg));
             QVERIFY2(erfolg.contains(
-                         erster == Angekommen
+                         vorDemZweiten
                              ? QStringLiteral("Die Positionen stehen auch im Auftrag aus dem früheren Senden am "
                                               "05.03.2026 um 10:00 Uhr: %1 vom ")
                                    .arg(ersterAuftrag)
@@ -3366,7 +3481,7 @@ void TestVersandRelais::trotzdemSenden()
             QTest::mouseClick(reiter->findChild<QToolButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
             const QString blick = texte(sb, vorher);
             QVERIFY2(nichtFremd(blick), qPrintable(blick));
-            if (gesendet && erster == Angekommen) {
+            if (gesendet && vorDemZweiten) {
                 // That send is done with: its order is this program's own.
                 QVERIFY2(blick.isEmpty(), qPrintable(blick));
                 QVERIFY(dialog);
@@ -3382,7 +3497,7 @@ void TestVersandRelais::trotzdemSenden()
                 QVERIFY2(blick.contains(QStringLiteral("Im Wartezustand steht der Auftrag %1 vom").arg(ersterAuftrag)),
                          qPrintable(blick));
             }
-            if (gesendet && erster != Angekommen) {
+            if (gesendet && !vorDemZweiten) {
                 QVERIFY2(blick.startsWith(kFremderVersand), qPrintable(blick));
                 QVERIFY2(blick.contains(QStringLiteral("Die Positionen wurden danach erneut gesendet und mit dem "
                                                        "Auftrag %1 bestellt. %2")
@@ -3409,7 +3524,7 @@ void TestVersandRelais::trotzdemSenden()
     QVERIFY(meldeAn(fenster));
     const QString anmeldung = sb.alle();
     QVERIFY2(nichtFremd(anmeldung), qPrintable(anmeldung));
-    if (gesendet && erster == Angekommen) {
+    if (gesendet && vorDemZweiten) {
         QVERIFY2(!anmeldung.contains(QStringLiteral("Das Senden wurde unterbrochen")), qPrintable(anmeldung));
     } else if (erster == KommtNie) {
         QStringList teile{ QStringLiteral("Das Senden wurde unterbrochen: bei folgendem Auftrag ist unbekannt, ob der "
@@ -3454,6 +3569,83 @@ void TestVersandRelais::trotzdemSenden()
     // Booked: what the clerk sent, each once.
     QCOMPARE(auftraegeAufDemServer().size(), (erster == KommtNie ? 0 : 1) + (gesendet ? 1 : 0));
     QCOMPARE(m_relais->anzahl(pfad), gesendet ? 2 : 1);
+}
+
+void TestVersandRelais::erfolgNichtGelesen_data()
+{
+    QTest::addColumn<int>("moment");
+    QTest::newRow("killed as the success box came") << 0;
+    QTest::newRow("killed once the crash copy caught up with the box") << 1;
+    QTest::newRow("killed after the box was read") << 2;
+}
+
+// The server books the basket's order and its answer arrives; the client is
+// killed before the clerk has read the box that names it. The next start
+// names the order by its number as made but never shown, and the lines are
+// not offered again; once the box was read, the next start says nothing.
+void TestVersandRelais::erfolgNichtGelesen()
+{
+    QFETCH(int, moment);
+    const QStringList artikel{ QStringLiteral("OC90") };
+    WarenkorbTest::Dateistand stand;
+    bool getoetet = false;
+    {
+        PelmoraKordo fenster(m_vorgaben);
+        QVERIFY(meldeAn(fenster));
+        W *reiter = fenster.addWarenkorbReiter(kErst);
+        fuelle(reiter, artikel);
+        QStringList texte;
+        const TzMeldung::BoxHook vorher = TzMeldung::setBoxHook([&](const TzMeldung::Box &box) {
+            texte << box.text;
+            if (moment < 2 && !getoetet && box.text.contains(QStringLiteral("erfolgreich versendet"))) {
+                if (moment == 1 && !QTest::qWaitFor([&fenster]() {
+                        return fenster.getWarenkoerbe()->isSicherungGeschrieben();
+                    }))
+                    texte << QStringLiteral("the crash copy never caught up");
+                // What the file holds now is what the next start finds.
+                stand = WarenkorbTest::leseDatei(kGruppen);
+                getoetet = true;
+            }
+            return box.escapeButton;
+        });
+        const auto zurueck = qScopeGuard([&vorher]() { TzMeldung::setBoxHook(vorher); });
+        bool bestellt = false;
+        klickeSenden(reiter, &bestellt);
+        QTRY_VERIFY(bestellt);
+        QTRY_VERIFY2(texte.join('\n').contains(QStringLiteral("erfolgreich versendet")),
+                     qPrintable(texte.join('\n')));
+        QCOMPARE(getoetet, moment < 2);
+        if (moment == 2) {
+            QTRY_VERIFY(fenster.getWarenkoerbe()->isSicherungGeschrieben());
+            stand = WarenkorbTest::leseDatei(kGruppen);
+        }
+    }
+    const QString auftrag = auftraegeAufDemServer().value(0);
+    QVERIFY(!auftrag.isEmpty());
+
+    WarenkorbTest::setzeStand(stand, kGruppen, { QStringLiteral("WarenkorbVersand") });
+    Sachbearbeiter sb({ kLaden });
+    PelmoraKordo fenster(m_vorgaben);
+    QVERIFY(meldeAn(fenster));
+    const QString anmeldung = sb.alle();
+    if (moment == 2) {
+        QVERIFY2(!anmeldung.contains(QStringLiteral("Das Senden wurde unterbrochen")), qPrintable(anmeldung));
+    } else {
+        QString fehlt;
+        QVERIFY2(enthaeltAlle(anmeldung,
+                              { QStringLiteral("Das Senden wurde unterbrochen, der Server hat den Auftrag aber "
+                                               "erhalten."),
+                                QStringLiteral("Grund: Pelmora kordo wurde beendet, bevor die Bestätigung des Servers "
+                                               "angezeigt wurde."),
+                                QStringLiteral("Im Wartezustand steht der Auftrag %1 vom").arg(auftrag) },
+                              &fehlt),
+                 qPrintable(fehlt));
+        WidgetEingabe::bildVonBox(sb.gezeigt.value(0), QStringLiteral("relais_erfolg_nicht_gelesen"));
+    }
+    // Named once, and the lines ordered are not offered again.
+    QVERIFY(KordoVersandVermerk::getAlle().isEmpty());
+    QCOMPARE(imKorb(fenster, kErst), QStringList());
+    QCOMPARE(auftraegeAufDemServer().size(), 1);
 }
 
 void TestVersandRelais::spaeterAuftragNachNeustart_data()
@@ -3676,7 +3868,7 @@ void TestVersandRelais::mehrereSendungen()
                                   Menge(double(mengen.last())).toString(Menge::Name));
         }
         teile << QStringLiteral("Positionen stehen damit in %1 Aufträgen")
-                     .arg(mengen.size() == 2 ? QStringLiteral("zwei") : QStringLiteral("mehreren"));
+                     .arg(mengen.size() == 2 ? QStringLiteral("zwei") : QStringLiteral("drei"));
         QVERIFY2(enthaeltAlle(blick, teile, &fehlt), qPrintable(fehlt));
         QVERIFY2(!blick.contains(QStringLiteral("nicht aus diesem Senden stammen: %1").arg(auftraege.last())),
                  qPrintable(blick));
@@ -3698,6 +3890,237 @@ void TestVersandRelais::mehrereSendungen()
     QVERIFY(saetzeGetrennt(anmeldung));
     QCOMPARE(auftraegeAufDemServer().size(), mengen.size());
     QCOMPARE(m_relais->anzahl(pfad), mengen.size());
+}
+
+void TestVersandRelais::dreiSendungen_data()
+{
+    // Whether the first send's request is held and filed only after the
+    // third send.
+    QTest::addColumn<bool>("ersterSpaet");
+    QTest::newRow("13, 13 then 12, the first two answers lost") << false;
+    QTest::newRow("13, 13 then 12, the first held and filed after the third") << true;
+}
+
+// One basket sent three times with "Trotzdem senden", the quantity lowered
+// before the third, which the server answers. Its box names every order that
+// holds the lines, each under the send that made it and with the quantity
+// changed since, and counts them; a send whose outcome stays unknown is
+// counted with them. Where the first send's order comes only afterwards, the
+// log-in names it beside all the others and counts three.
+void TestVersandRelais::dreiSendungen()
+{
+    QFETCH(bool, ersterSpaet);
+    const QString pfad = QStringLiteral("/createauftrag");
+    const QString key = QStringLiteral("createauftrag");
+    const DemoArtikel *oc90 = m_demo->getSortiment().findeNummer(QStringLiteral("OC90"));
+    QVERIFY(oc90);
+    const QString geaendert = QStringLiteral("OC90: damals 13 Stück, jetzt 12 Stück");
+    QStringList auftraege;
+    QString erfolg;
+    QString fehlt;
+    WarenkorbTest::Dateistand stand;
+    {
+        PelmoraKordo fenster(m_vorgaben);
+        QVERIFY(meldeAn(fenster));
+        W *reiter = fenster.addWarenkorbReiter(kErst);
+        reiter->anfrageArtikelId(oc90->id, Menge(13.0), 0, 0);
+        QTRY_COMPARE(nummern(reiter).size(), 1);
+        for (int i = 0; i < 3; ++i) {
+            TzClock::setJetzt(kJetzt.addSecs(300 * i));
+            if (i == 2) {
+                TabellenTest::tippeInZelle(kind<TzTable>(reiter, "Tab_artikel"), 0, W::SpalteMenge,
+                                           QStringLiteral("12"));
+                QCOMPARE(reiter->getWarenkorb().getPosition(0)->getMenge(), Menge(12.0));
+            }
+            Sachbearbeiter sb({ { QStringLiteral("Dieser Warenkorb wurde schon"), 0 } });
+            if (i < 2)
+                setzeAusfall(i == 0 && ersterSpaet ? Eingefroren : Verloren, pfad);
+            bool bestellt = false;
+            klickeSenden(reiter, &bestellt);
+            QTRY_VERIFY2(bestellt, qPrintable(sb.alle()));
+            if (i == 2) {
+                QTRY_VERIFY2(sb.anzahl(QStringLiteral("erfolgreich versendet")) == 1, qPrintable(sb.alle()));
+                auftraege << auftraegeAufDemServer().last();
+                erfolg = sb.gezeigt.last().text;
+                WidgetEingabe::bildVonBox(sb.gezeigt.last(), QStringLiteral("relais_drei_sendungen_erfolg"));
+                break;
+            }
+            QTRY_VERIFY2(sb.anzahl(QStringLiteral("Ob für folgende Lieferanten ein Auftrag angelegt wurde, ist "
+                                                  "unbekannt.")) == 1,
+                         qPrintable(sb.alle()));
+            m_stopp.reset();
+            if (i == 0 && ersterSpaet) {
+                auftraege << QString();
+            } else {
+                QTRY_COMPARE(gebucht(key), i + (ersterSpaet ? 0 : 1));
+                auftraege << auftraegeAufDemServer().last();
+            }
+        }
+        QTRY_VERIFY(nummern(reiter).isEmpty());
+        // Every order that holds the lines, counted with the one made now;
+        // the quantity changed since the earlier sends named as changed.
+        QStringList teile{ QStringLiteral("Der Auftrag %1 wurde erfolgreich versendet.").arg(auftraege.at(2)),
+                           geaendert, auftraege.at(1) };
+        if (ersterSpaet) {
+            // The second send's order may as well be the first one's.
+            teile << QStringLiteral("Aus dem früheren Senden am 05.03.2026 um 10:00 Uhr (mit anderen Positionen: %1) "
+                                    "kann einer dieser Aufträge stammen: %2 vom")
+                         .arg(geaendert, auftraege.at(1));
+        } else {
+            teile << auftraege.at(0) << QStringLiteral("stehen sie damit in drei Aufträgen");
+        }
+        QVERIFY2(enthaeltAlle(erfolg, teile, &fehlt), qPrintable(fehlt));
+        QVERIFY2(ersterSpaet || !erfolg.contains(QStringLiteral("zwei Aufträgen")), qPrintable(erfolg));
+        if (ersterSpaet) {
+            // The first request reaches the server only now.
+            m_relais->gibFrei();
+            QTRY_COMPARE(gebucht(key), 3);
+            for (const QString &nummer : auftraegeAufDemServer()) {
+                if (!auftraege.contains(nummer))
+                    auftraege[0] = nummer;
+            }
+        }
+        QTRY_VERIFY(fenster.getWarenkoerbe()->isSicherungGeschrieben());
+        stand = WarenkorbTest::leseDatei(kGruppen);
+    }
+    WarenkorbTest::setzeStand(stand, kGruppen, { QStringLiteral("WarenkorbVersand") });
+    Sachbearbeiter sb({ kLaden });
+    PelmoraKordo fenster(m_vorgaben);
+    QVERIFY(meldeAn(fenster));
+    const QString anmeldung = sb.alle();
+    if (ersterSpaet) {
+        // The first and second send's orders may be either's: the clerk
+        // decides later. Every order of the lines is named and counted.
+        QVERIFY2(enthaeltAlle(anmeldung,
+                              { QStringLiteral("Das Senden wurde unterbrochen"), auftraege.at(0), auftraege.at(1),
+                                auftraege.at(2), geaendert, QStringLiteral("stehen sie in drei Aufträgen") },
+                              &fehlt),
+                 qPrintable(fehlt));
+        QVERIFY2(!anmeldung.contains(QStringLiteral("zwei Aufträgen")), qPrintable(anmeldung));
+        WidgetEingabe::bildVonBox(sb.gezeigt.value(0), QStringLiteral("relais_drei_sendungen_anmeldung"));
+    } else {
+        // Every order was known: nothing is left to tell.
+        QVERIFY2(!anmeldung.contains(QStringLiteral("Das Senden wurde unterbrochen")), qPrintable(anmeldung));
+    }
+    QCOMPARE(auftraegeAufDemServer().size(), 3);
+    QCOMPARE(m_relais->anzahl(pfad), 3);
+}
+
+// The order a look found stays named when the next look fails: a send's
+// answer lost, F12 finds its order and the clerk does not send; at the next
+// F12 the clerk leaves the look's wait, and the question still names the
+// order the record holds.
+void TestVersandRelais::blickVerlassen()
+{
+    const QStringList artikel{ QStringLiteral("OC90") };
+    PelmoraKordo fenster(m_vorgaben);
+    QVERIFY(meldeAn(fenster));
+    W *reiter = fenster.addWarenkorbReiter(kErst);
+    fuelle(reiter, artikel);
+    QString auftrag;
+    sendeOhneAntwort(reiter, &auftrag);
+    if (QTest::currentTestFailed())
+        return;
+    const QString genannt = QStringLiteral("Der Server hat aus diesem Senden den Auftrag %1 vom").arg(auftrag);
+    {
+        Sachbearbeiter sb({ { kNochmal, 1 } });
+        bool bestellt = false;
+        klickeSenden(reiter, &bestellt);
+        QVERIFY(!bestellt);
+        QVERIFY2(sb.alle().contains(QStringLiteral("Im Wartezustand steht der Auftrag %1 vom").arg(auftrag)),
+                 qPrintable(sb.alle()));
+    }
+    m_relais->setVerhalten(QStringLiteral("/beleganfrage"), { TestRelais::Anhalten });
+    auto stopp = std::make_unique<WartenStopp>(m_relais.get(), QStringLiteral("/beleganfrage"));
+    Sachbearbeiter sb({ { kNochmal, 1 } });
+    bool bestellt = false;
+    klickeSenden(reiter, &bestellt);
+    QVERIFY(!bestellt);
+    const QString frage = sb.gezeigt.value(0).text;
+    QVERIFY2(frage.contains(QStringLiteral("Der Wartezustand konnte nicht abgefragt werden")), qPrintable(sb.alle()));
+    QVERIFY2(frage.contains(genannt), qPrintable(frage));
+    stopp.reset();
+    m_relais->gibFrei();
+    QCOMPARE(nummern(reiter), artikel);
+    QCOMPARE(auftraegeAufDemServer().size(), 1);
+}
+
+// A send of unknown outcome from one basket, and a second basket with the
+// same article in another quantity: the warning before the second send says
+// that articles of it went, and with what quantity, never that the same
+// ones did.
+void TestVersandRelais::fremderVersandAndereMenge()
+{
+    const DemoArtikel *oc90 = m_demo->getSortiment().findeNummer(QStringLiteral("OC90"));
+    QVERIFY(oc90);
+    PelmoraKordo fenster(m_vorgaben);
+    QVERIFY(meldeAn(fenster));
+    W *erst = fenster.addWarenkorbReiter(kErst);
+    fuelle(erst, { QStringLiteral("OC90") });
+    sendeInDenTod(erst, false);
+    W *zweit = fenster.addWarenkorbReiter(kZweit);
+    zweit->anfrageArtikelId(oc90->id, Menge(3.0), 0, 0);
+    QTRY_COMPARE(nummern(zweit).size(), 1);
+    const QString andere = QStringLiteral("Artikel dieses Warenkorbs wurden schon gesendet");
+    Sachbearbeiter sb({ { andere, 1 }, { kFremderVersand, 1 } });
+    bool bestellt = false;
+    klickeSenden(zweit, &bestellt);
+    QVERIFY(!bestellt);
+    const QString text = sb.alle();
+    QString fehlt;
+    QVERIFY2(enthaeltAlle(text,
+                          { andere, QStringLiteral("OC90: damals 2 Stück, in diesem Warenkorb 3 Stück"),
+                            QStringLiteral("Auftrag aus dem Warenkorb &quot;%1&quot;").arg(kErst) },
+                          &fehlt),
+             qPrintable(fehlt));
+    QVERIFY2(!text.contains(QStringLiteral("Dieselben Artikel")), qPrintable(text));
+    QCOMPARE(nummern(zweit), QStringList{ QStringLiteral("OC90") });
+    QCOMPARE(m_relais->anzahl(QStringLiteral("/createauftrag")), 1);
+}
+
+// A complaint the server filed and answered; the client is killed as the
+// box that names it comes, before the clerk has read it. The next log-in
+// names it with its number as filed, the confirmation never shown; read,
+// nothing of it stays.
+void TestVersandRelais::reklamationErfolgNichtGelesen()
+{
+    const QString key = QStringLiteral("reklamation");
+    const PelmoraPosition zeile = findeZeile();
+    QVERIFY(zeile.hasId());
+    {
+        WidKordoReklamationen tab;
+        QVERIFY(zeigeAktiv(&tab, QSize(900, 300)));
+        tab.checkReload();
+        QStringList texte;
+        const TzMeldung::BoxHook vorher = TzMeldung::setBoxHook([&](const TzMeldung::Box &box) {
+            texte << box.text;
+            if (!m_getoetetGelesen && box.text.contains(QStringLiteral("beim Lieferanten aufgenommen"))) {
+                // What the file holds now is what the next start finds.
+                m_getoetet = WarenkorbTest::leseDatei(kGruppen);
+                m_getoetetGelesen = true;
+            }
+            return box.escapeButton;
+        });
+        const auto zurueck = qScopeGuard([&vorher]() { TzMeldung::setBoxHook(vorher); });
+        const auto versuch = imDialog<DlgKordoReklamationsAntrag>([](DlgKordoReklamationsAntrag *dlg) {
+            fuelleReklamation(dlg);
+            QTest::mouseClick(kind<QPushButton>(dlg, "But_senden"), Qt::LeftButton);
+        });
+        suche(&tab, zeile);
+        QTRY_VERIFY(versuch->gespielt());
+        QTRY_VERIFY2(m_getoetetGelesen, qPrintable(texte.join('\n')));
+    }
+    // Read: the record went with the dialog.
+    QVERIFY(KordoVersandVermerk::getAlle().isEmpty());
+    const QString hinweis = anmeldungNachKill(key);
+    QString fehlt;
+    QVERIFY2(enthaeltAlle(hinweis,
+                          { QStringLiteral("Die Reklamation ist beim Lieferanten unter der Nummer RE-"),
+                            QStringLiteral("Grund: Pelmora kordo wurde beendet, bevor die Bestätigung des Servers "
+                                           "angezeigt wurde.") },
+                          &fehlt),
+             qPrintable(fehlt));
+    QCOMPARE(gebucht(key), 1);
 }
 
 void TestVersandRelais::uebernommenTrotzdem_data()
@@ -4402,7 +4825,8 @@ void TestVersandRelais::belegOhneErfassung(int art, int ende)
     const QString erwartet =
         ende == NieGesendet       ? QStringLiteral("Die %1 wurde nicht gesendet. Ihre Angaben bleiben erhalten;").arg(name)
         : ende == ServerAbgelehnt ? QStringLiteral("Die %1 wurde nicht erfasst. Ihre Angaben bleiben erhalten.").arg(name)
-                                  : QStringLiteral("%1 nicht gesendet oder Ergebnis unbekannt").arg(name);
+        : art == KordoVersandVermerk::Gutschrift ? QStringLiteral("Ob die Gutschrift erfasst wurde, ist unbekannt")
+                                                 : QStringLiteral("Ob die %1 eingegangen ist, ist unbekannt").arg(name);
     const QString trotzdem = QStringLiteral("kann aber noch beim Lieferanten ankommen");
     Sachbearbeiter sb({ { trotzdem, 1 } });
     WarenkorbTest::Dateistand stand;

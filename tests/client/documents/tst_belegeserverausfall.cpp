@@ -52,9 +52,9 @@ const QDateTime kJetzt(QDate(2026, 3, 5), QTime(10, 0, 0));
 // The room the main window gives a document tab on a laptop's 1366x768 screen.
 const QSize kReiterGroesse(1260, 380);
 const QString kUnbekanntReklamation =
-    QStringLiteral("Reklamation nicht gesendet oder Ergebnis unbekannt – bitte die Liste aktualisieren.");
+    QStringLiteral("Ob die Reklamation eingegangen ist, ist unbekannt – bitte die Liste aktualisieren.");
 const QString kUnbekanntGutschrift =
-    QStringLiteral("Gutschrift nicht gesendet oder Ergebnis unbekannt – bitte die Liste aktualisieren.");
+    QStringLiteral("Ob die Gutschrift erfasst wurde, ist unbekannt – bitte die Liste aktualisieren.");
 
 // How the server fails the one request under test.
 enum Ausfall {
@@ -359,7 +359,9 @@ void TestBelegeServerAusfall::gutschrift()
     QCOMPARE(eingabeDanach, QStringLiteral("1|Max Muster|Falsch bestellt"));
     QVERIFY(!boxen.gezeigt.isEmpty());
     const QString fehler = boxen.texte().first();
-    QCOMPARE(boxen.arten().first(), TzMeldung::BoxArt::Fehler);
+    // One that went out unanswered may have been filed: a warning.
+    QCOMPARE(boxen.arten().first(),
+             fall.folge == kUnbekanntGutschrift ? TzMeldung::BoxArt::Warnung : TzMeldung::BoxArt::Fehler);
     QVERIFY2(fehler.contains(QStringLiteral("Pelmora-Server")), qPrintable(fehler));
     QVERIFY2(fehler.contains(fall.folge), qPrintable(fehler));
     QVERIFY2(fehler.indexOf(QStringLiteral("Pelmora-Server")) < fehler.indexOf(fall.folge), qPrintable(fehler));
@@ -539,7 +541,9 @@ void TestBelegeServerAusfall::reklamation()
     QCOMPARE(eingabeDanach,
              (QStringList{"1", "quietscht beim Bremsen", "120500", "121300", "Bitte rasch"}));
     const QString fehler = boxen.texte().value(0);
-    QCOMPARE(boxen.arten().value(0), TzMeldung::BoxArt::Fehler);
+    // One that went out unanswered may have arrived: a warning.
+    QCOMPARE(boxen.arten().value(0),
+             fall.folge == kUnbekanntReklamation ? TzMeldung::BoxArt::Warnung : TzMeldung::BoxArt::Fehler);
     // The reason names the server (and, but for a refused connection, its address).
     QVERIFY2(fehler.contains(QStringLiteral("Pelmora-Server")), qPrintable(fehler));
     QVERIFY2(fall.ausfall == Verweigert || fehler.contains(serverText()), qPrintable(fehler));
@@ -549,7 +553,17 @@ void TestBelegeServerAusfall::reklamation()
     if (fall.danach == NeuGeoeffnet) {
         // Dropped after the question; the same line again opens a new
         // complaint, which looks on the server before it is sent.
-        QCOMPARE(boxen.texte().value(1), QStringLiteral("Soll der Reklamationsantrag wirklich verworfen werden?"));
+        // One that may have arrived is not asked about as if nothing had
+        // gone: the question says what is known and that only the entries go.
+        const QString frage = boxen.texte().value(1);
+        if (unbekanntNachFehler) {
+            QVERIFY2(frage.contains(QStringLiteral("sie kann dort bereits erfasst sein. Verworfen werden nur Ihre "
+                                                   "Eingaben in diesem Fenster.")),
+                     qPrintable(frage));
+            QVERIFY2(!frage.contains(QStringLiteral("wirklich verworfen")), qPrintable(frage));
+        } else {
+            QCOMPARE(frage, QStringLiteral("Soll der Reklamationsantrag wirklich verworfen werden?"));
+        }
         // A send that may have arrived has a row of its own until the list
         // tells; one that reached no server has none.
         QCOMPARE(tabelle->rowCount(), vorher + (unbekanntNachFehler ? 1 : 0));

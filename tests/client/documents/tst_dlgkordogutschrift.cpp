@@ -757,7 +757,7 @@ void TestDlgKordoGutschrift::serverOutcome_data()
     // The time-out the dialog tells itself; the caller hears no connection
     // error that would ask about a new log-in as well.
     QTest::newRow("no answer") << Antwort::stille()
-                               << QStringList{"Pelmora-Server", "Gutschrift nicht gesendet oder Ergebnis unbekannt – "
+                               << QStringList{"Pelmora-Server", "Ob die Gutschrift erfasst wurde, ist unbekannt – "
                                                                 "bitte die Liste aktualisieren.",
                                               "Ihre Angaben bleiben erhalten."}
                                << int(PelmoraClientConnector::Info)
@@ -767,7 +767,7 @@ void TestDlgKordoGutschrift::serverOutcome_data()
     QTest::newRow("answer without order")
         << Antwort::mitInhalt(auftragsAntwort(0))
         << QStringList{"hat geantwortet, ohne zu nennen, was er erfasst hat.",
-                       "Gutschrift nicht gesendet oder Ergebnis unbekannt – bitte die Liste aktualisieren.",
+                       "Ob die Gutschrift erfasst wurde, ist unbekannt – bitte die Liste aktualisieren.",
                        "Ihre Angaben bleiben erhalten."}
         << int(PelmoraClientConnector::Info) << "Gutschrift nicht gesendet oder Ergebnis unbekannt: " << 613
         << true;
@@ -810,7 +810,8 @@ void TestDlgKordoGutschrift::serverOutcome()
     QCOMPARE(menge, QStringLiteral("2"));
     QCOMPARE(m_server.anzahlEmpfangen(), 1);
     QCOMPARE(boxen.gezeigt.size(), 1);
-    QCOMPARE(boxen.arten().value(0), TzMeldung::BoxArt::Fehler);
+    // A credit note that went out unanswered may have been filed: a warning.
+    QCOMPARE(boxen.arten().value(0), unbekannt ? TzMeldung::BoxArt::Warnung : TzMeldung::BoxArt::Fehler);
     const QString text = boxen.texte().first();
     int stelle = 0;
     for (const QString &teil : fehlerBox) {

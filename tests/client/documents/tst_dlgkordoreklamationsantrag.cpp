@@ -1078,7 +1078,7 @@ void TestDlgKordoReklamationsAntrag::serverOutcome_data()
     // The dialog tells the time-out itself; the caller hears no connection
     // error that would ask about a new log-in as well.
     QTest::newRow("no answer") << TestPelmoraServer::Antwort::stille() << 0 << 0
-                               << QStringList{"Pelmora-Server", "Reklamation nicht gesendet oder Ergebnis unbekannt – "
+                               << QStringList{"Pelmora-Server", "Ob die Reklamation eingegangen ist, ist unbekannt – "
                                                                 "bitte die Liste aktualisieren.",
                                               "Ihre Angaben bleiben erhalten."}
                                << int(PelmoraClientConnector::Info) << 3103 << true;
@@ -1087,7 +1087,7 @@ void TestDlgKordoReklamationsAntrag::serverOutcome_data()
     QTest::newRow("answer without complaint")
         << TestPelmoraServer::Antwort::mitInhalt(QStringLiteral("<reklamation/>")) << 0 << 0
         << QStringList{"hat geantwortet, ohne zu nennen, was er erfasst hat.",
-                       "Reklamation nicht gesendet oder Ergebnis unbekannt – bitte die Liste aktualisieren.",
+                       "Ob die Reklamation eingegangen ist, ist unbekannt – bitte die Liste aktualisieren.",
                        "Ihre Angaben bleiben erhalten."}
         << int(PelmoraClientConnector::Info) << 3104 << true;
 }
@@ -1133,7 +1133,8 @@ void TestDlgKordoReklamationsAntrag::serverOutcome()
     QCOMPARE(dlg.getReklamation().getReklamationsId(), reklamationsId);
     QCOMPARE(m_boxen.size(), fehlerBox.isEmpty() ? 0 : 1);
     if (!fehlerBox.isEmpty()) {
-        QCOMPARE(m_boxen.first().art, TzMeldung::BoxArt::Fehler);
+        // A complaint that went out unanswered may have arrived: a warning.
+        QCOMPARE(m_boxen.first().art, unbekannt ? TzMeldung::BoxArt::Warnung : TzMeldung::BoxArt::Fehler);
         const QString text = m_boxen.first().text;
         int stelle = 0;
         for (const QString &teil : fehlerBox) {
