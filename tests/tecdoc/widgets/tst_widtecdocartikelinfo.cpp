@@ -75,6 +75,8 @@ private slots:
 
 private:
     WidTecDocArtikelInfo *widget(const QJsonObject &json, int ansicht, int aktionen = 3, int erpId = 0);
+    // The brake disc's detail view, replaced by article N0 of supplier 10, shown.
+    WidTecDocArtikelInfo *zeigeMitAustauschartikel();
     TecDocSettings *settings() const { return m_connector->getSettings(); }
 
     Katalog m_katalog;
@@ -786,10 +788,7 @@ void TestWidTecDocArtikelInfo::austauschArtikelGesucht()
     QFETCH(QString, fall);
     QFETCH(QStringList, meldungen);
 
-    QJsonObject json = m_katalog.fixture(QStringLiteral("artikel-bremsscheibe.json"));
-    json.insert("replacedByArticles", QJsonArray{ QJsonObject{ { "dataSupplierId", 10 }, { "articleNumber", "N0" } } });
-    WidTecDocArtikelInfo *w = widget(json, 2);
-    m_fenster->show();
+    WidTecDocArtikelInfo *w = zeigeMitAustauschartikel();
     if (fall == QLatin1String("gefunden"))
         m_katalog.suche.insert(QStringLiteral("N0"), QJsonArray{ artikelJson(10, QStringLiteral("N0"), 4242) });
     else if (fall == QLatin1String("fehler"))
@@ -826,6 +825,15 @@ void TestWidTecDocArtikelInfo::spaeterAufbau()
     QCOMPARE(kurz->findChild<QLabel *>(QStringLiteral("Lblv_artikelnummer"))->text(), QStringLiteral("0 986 479 098"));
 }
 
+WidTecDocArtikelInfo *TestWidTecDocArtikelInfo::zeigeMitAustauschartikel()
+{
+    QJsonObject json = m_katalog.fixture(QStringLiteral("artikel-bremsscheibe.json"));
+    json.insert("replacedByArticles", QJsonArray{ QJsonObject{ { "dataSupplierId", 10 }, { "articleNumber", "N0" } } });
+    WidTecDocArtikelInfo *w = widget(json, 2);
+    m_fenster->show();
+    return w;
+}
+
 void TestWidTecDocArtikelInfo::wartenNennenIhrAnliegen_data()
 {
     QTest::addColumn<QString>("knopf");
@@ -845,10 +853,7 @@ void TestWidTecDocArtikelInfo::wartenNennenIhrAnliegen()
     QFETCH(QString, knopf);
     QFETCH(QString, anliegen);
 
-    QJsonObject json = m_katalog.fixture(QStringLiteral("artikel-bremsscheibe.json"));
-    json.insert("replacedByArticles", QJsonArray{ QJsonObject{ { "dataSupplierId", 10 }, { "articleNumber", "N0" } } });
-    WidTecDocArtikelInfo *w = widget(json, 2);
-    m_fenster->show();
+    WidTecDocArtikelInfo *w = zeigeMitAustauschartikel();
     auto *button = w->findChild<QAbstractButton *>(knopf);
     QVERIFY(button);
     QVERIFY(button->isVisibleTo(w));
