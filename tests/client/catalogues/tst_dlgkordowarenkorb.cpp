@@ -496,6 +496,12 @@ void TestDlgKordoWarenkorb::leerenAntwortKaputt()
     armin.user = QStringLiteral("werkstatt");
     konfiguriere({armin});
 
+    // The box as the clerk sees it (a picture with KORDO_BILDER set).
+    TzMeldung::setBoxHook([this, antwort](const TzMeldung::Box &box) {
+        m_boxen << box;
+        WidgetEingabe::bildVonBox(box, QStringLiteral("dlgkordowarenkorb_leeren_") + antwort);
+        return box.escapeButton;
+    });
     D dlg;
     const int ergebnis = WidgetEingabe::fuehreAus(&dlg, [&]() {
         QCOMPARE(dlg.getAnzahl(), 2);
