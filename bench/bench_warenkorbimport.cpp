@@ -69,9 +69,13 @@
 //   changed and an article added, the baskets kept at the end and restored,
 //   restored again from the crash copy after a kill, the large basket sent,
 //   its tab discarded, another document chosen and a small basket shown
-//   again; the seconds of each step and
+//   again, then one line sent by the same customer while the large order
+//   stands in "Wartezustand", and one line by another customer logged in on
+//   the same workstation; the seconds of each step and
 //   the memory after it (the client's, and apart from it its web views'
-//   processes). Aims: those of the window's roads and the hand road.
+//   processes). Aims: those of the window's roads and the hand road; each
+//   one-line send to its success box and to the window answering with the
+//   order shown within 1 s (2 s with --loaded).
 //
 // Run from build/bench: ./bench_warenkorbimport [--loaded[=N]] [--hand-only | --window-only | --memory-only | --walk] [sizes ...]
 // With --loaded, N busy processes (by default two fewer than the cores: a
@@ -176,6 +180,11 @@ constexpr double ZielHandMs = 100.0;
 // of the largest basket beside the five, each from the click until the
 // window answers again.
 constexpr double ZielFenster = 10.0;
+// A one-line order sent beside a large open one, to its success box and to
+// the window answering with it shown: seconds on a quiet machine, and at a
+// load of 3 to 6 (--loaded).
+constexpr double ZielEineZeile = 1.0;
+constexpr double ZielEineZeileBelastet = 2.0;
 
 // A line of /proc/self/status in MB ("VmRSS", "VmHWM").
 double prozessSpeicherMB(qint64 pid, const char *feld);
@@ -1576,7 +1585,10 @@ bool speicherWieVonHand(int anzahl, int port, const QProcessEnvironment &fenster
 // - "senden": the start after the kill restores the crash copy; the large
 //   basket is sent whole, its emptied tab discarded, another document
 //   chosen and a small basket shown, while the five small baskets stay
-//   open.
+//   open; then one line sent from a new tab, the large order still in
+//   "Wartezustand";
+// - "andere": another customer (4712) logs in on the same workstation and
+//   sends one line from a new tab.
 // Each process prints "schritt.NAME seconds resident-MB held-MB web-MB
 // lines stop-ms anonymous-MB" per step, figures as BenchZahlen writes them
 // (web: the resident memory of the client's own child processes, the web
@@ -1717,6 +1729,49 @@ bool wanderungAendern(PelmoraKordo &fenster, const QList<DemoArtikel> &artikel)
     return menge >= 0 && neue >= 0;
 }
 
+// One line of an article sent from a new basket tab through the order
+// dialog, as a clerk sends a small order beside what stands open: printed
+// as step name with the seconds from the click until the window answers
+// again with the new order shown in "Wartezustand", and, as its stop, the
+// milliseconds until the success box. False when the order was not sent or
+// not shown.
+bool wanderungEineZeile(PelmoraKordo &fenster, const DemoArtikel &artikel, QElapsedTimer &uhr,
+                        double &sekundenMeldung, const char *name)
+{
+    WidKordoArtikelAnfrage *tab = fenster.addWarenkorbReiter(QString::fromLatin1(name));
+    if (!tab)
+        return false;
+    fenster.getWarenkoerbe()->slotWantFocus(tab);
+    tab->anfrageArtikelId(artikel.id, Menge(1.0), 0, 0);
+    bisRuhig(uhr);
+    if (tab->getWarenkorb().getAnzahl() != 1) {
+        std::fprintf(stderr, "%s: the basket holds %d lines, not 1\n", name, tab->getWarenkorb().getAnzahl());
+        return false;
+    }
+    QList<int> auftraege;
+    QObject::connect(tab, &WidKordoArtikelAnfrage::neueAuftraegeErzeugt,
+                     [&auftraege](const QList<int> &ids) { auftraege = ids; });
+    double sekundenDialog = -1;
+    QTimer wache;
+    wacheBestellen(wache, fenster, uhr, sekundenDialog);
+    sekundenMeldung = -1;
+    uhr.start();
+    QTest::mouseClick(tab->findChild<QToolButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
+    const double gezeigt = double(bisRuhig(uhr)) / 1e9;
+    wache.stop();
+    auto *wartezustand = fenster.findChild<WidKordoWartezustand *>();
+    const PelmoraBelegWrapper beleg = wartezustand ? wartezustand->getAktuellerBeleg() : PelmoraBelegWrapper();
+    if (sekundenDialog < 0 || sekundenMeldung < 0 || auftraege.isEmpty() || beleg.isNull()
+        || beleg->getId() != auftraege.constFirst()) {
+        std::fprintf(stderr, "%s: the order was not sent or is not shown (dialog %s, success %s, %d orders)\n", name,
+                     sekundenDialog < 0 ? "missing" : "seen", sekundenMeldung < 0 ? "missing" : "seen",
+                     int(auftraege.size()));
+        return false;
+    }
+    druckeSchritt(name, gezeigt, fenster, sekundenMeldung * 1000.0);
+    return true;
+}
+
 // One process of the walk (see above); 1 when a step failed.
 int wanderungSchritt(const QString &abschnitt, int anzahl, int port)
 {
@@ -1725,7 +1780,8 @@ int wanderungSchritt(const QString &abschnitt, int anzahl, int port)
     double sekundenMeldung = -1;
     int boxen = 0;
     beantworteFensterBoxen(uhr, sekundenMeldung, boxen);
-    const QList<DemoArtikel> artikel = anmeldenMitArtikeln(port);
+    const bool andererKunde = abschnitt == QLatin1String("andere");
+    const QList<DemoArtikel> artikel = anmeldenMitArtikeln(port, andererKunde ? 4712 : 4711);
     if (artikel.isEmpty())
         return 1;
     KordoSettings *settings = KordoSettings::instance();
@@ -1778,6 +1834,15 @@ int wanderungSchritt(const QString &abschnitt, int anzahl, int port)
         druckeSchritt("end", schluss, fenster);
         return 0;
     }
+    if (andererKunde) {
+        // Another customer logs in on the same workstation (the first one's
+        // baskets stay stored for him) and sends one line.
+        druckeSchritt("login-other", start, fenster);
+        if (!wanderungEineZeile(fenster, artikel.at(2), uhr, sekundenMeldung, "one-other"))
+            return 1;
+        fenster.getWarenkoerbe()->trenneAlle();
+        return 0;
+    }
     if (abschnitt == QLatin1String("wieder")) {
         druckeSchritt("restore", start, fenster, laengsterHalt(1500));
         std::printf("bereit\n");
@@ -1821,13 +1886,16 @@ int wanderungSchritt(const QString &abschnitt, int anzahl, int port)
     fenster.getWarenkoerbe()->slotWantFocus(fenster.getWarenkorbReiter().constFirst());
     const double anderer = double(bisRuhig(uhr)) / 1e9;
     druckeSchritt("another", anderer, fenster);
+    // One line for the same customer, with the large order in "Wartezustand".
+    if (!wanderungEineZeile(fenster, artikel.at(1), uhr, sekundenMeldung, "one-line"))
+        return 1;
     fenster.getWarenkoerbe()->trenneAlle();
     return 0;
 }
 
 // Runs the walk's processes in one throw-away home and prints each step
 // beside its aims; false when a step failed. imZiel: every aim met.
-bool wanderung(int anzahl, int port, const QProcessEnvironment &umgebung, bool &imZiel)
+bool wanderung(int anzahl, int port, const QProcessEnvironment &umgebung, bool belastet, bool &imZiel)
 {
     QTemporaryDir home;
     if (!home.isValid())
@@ -1839,7 +1907,7 @@ bool wanderung(int anzahl, int port, const QProcessEnvironment &umgebung, bool &
     QMap<QByteArray, QList<double>> schritte;
     QMap<QByteArray, double> zahlen;
     bool gut = true;
-    for (const char *abschnitt : {"anfang", "wieder", "senden"}) {
+    for (const char *abschnitt : {"anfang", "wieder", "senden", "andere"}) {
         BenchUmgebung::Prozess prozess;
         prozess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         prozess.setProcessEnvironment(env);
@@ -1894,6 +1962,10 @@ bool wanderung(int anzahl, int port, const QProcessEnvironment &umgebung, bool &
     imZiel = gut;
     const auto zeige = [&](const char *name, const QString &was, double zielSekunden, double zielMB) {
         if (!schritte.contains(name)) {
+            // A figure that is not there never meets its aim, nor passes
+            // unseen.
+            std::printf("walk     %-12s figure missing  FAILED\n", name);
+            gut = false;
             imZiel = false;
             return;
         }
@@ -1957,13 +2029,33 @@ bool wanderung(int anzahl, int port, const QProcessEnvironment &umgebung, bool &
     zeige("discarded", QStringLiteral("the emptied tab discarded, the order still shown"), 0, ZielSpeicherMB);
     zeige("another", QStringLiteral("another document chosen, back to a small basket; the five small baskets open"),
           0, ZielSpeicherDanachMB);
+    // A small order beside the large one: the success box, and the window
+    // answering again with the new order shown, within a second (two on a
+    // loaded machine), for the large order's customer and for another.
+    const double zielEineZeile = belastet ? ZielEineZeileBelastet : ZielEineZeile;
+    zeige("one-line",
+          QStringLiteral("one line sent by the same customer with the large order in \"Wartezustand\", click to the "
+                         "window answering with the order shown (success after %1 s)")
+              .arg(haltSekunden("one-line")),
+          zielEineZeile, ZielSpeicherMB);
+    if (schritte.contains("one-line") && !BenchZahlen::imZiel(schritte.value("one-line").value(5) / 1000.0, zielEineZeile))
+        imZiel = false;
+    zeige("one-other",
+          QStringLiteral("one line sent by another customer on the same workstation, click to the window answering "
+                         "with the order shown (success after %1 s)")
+              .arg(haltSekunden("one-other")),
+          zielEineZeile, ZielSpeicherMB);
+    if (schritte.contains("one-other")
+        && !BenchZahlen::imZiel(schritte.value("one-other").value(5) / 1000.0, zielEineZeile))
+        imZiel = false;
     // Every line once: the import's and the hand's in the store, the
     // restores and the send.
     const int offen = klein + gross + 1;
     const auto zeilen = [&](const char *name) { return schritte.value(name).value(4, -1); };
     const bool vollstaendig = zeilen("import") == klein + gross && zahlen.value("gespeichert", -1) == offen
                               && zeilen("restore") == offen && zeilen("restore-kill") == offen
-                              && zahlen.value("gesendet", -1) == gross + 1 && zeilen("another") == klein;
+                              && zahlen.value("gesendet", -1) == gross + 1 && zeilen("another") == klein
+                              && zeilen("one-line") == klein;
     if (gut && !vollstaendig)
         std::printf("walk     lines not as expected  FAILED\n");
     std::fflush(stdout);
@@ -2144,7 +2236,7 @@ int main(int argc, char **argv)
     if (nurWanderung) {
         bool wanderungImZiel = false;
         const bool fertig = wanderung(*std::max_element(groessen.cbegin(), groessen.cend()), port,
-                                      fensterUmgebung, wanderungImZiel);
+                                      fensterUmgebung, !last.empty(), wanderungImZiel);
         std::printf("load average (1 min) at the end: %s\n", qPrintable(lastMittel()));
         beendeProzesse(last, server);
         if (!fertig)

@@ -666,8 +666,10 @@ void PelmoraKordo::slotAuftraegeErzeugt(const QList<int> &auftragsids)
 {
     if (auftragsids.isEmpty())
         return;
-    QMetaObject::invokeMethod(ui->Wartezustand, "slotReload");
-    // The reload learnt today's orders anew: the lines still in the baskets
+    // The new orders shown beside what the list holds, without reading every
+    // line of the list again (a large open order took seconds).
+    ui->Wartezustand->zeigeNeueAuftraege(auftragsids);
+    // The load learnt today's orders anew: the lines still in the baskets
     // show what is ordered of their articles now.
     for (WidKordoArtikelAnfrage *reiter : getWarenkorbReiter())
         reiter->refreshBestellt();

@@ -5,6 +5,7 @@
 #include "protocol/client/kordosettings.h"
 #include "protocol/client/pelmoraclientrequest.h"
 #include "protocol/model/clienttype.h"
+#include "utils/tzwarten.h"
 #include "widgets/infobox.h"
 #include "widgets/tzbusystatus.h"
 
@@ -28,7 +29,14 @@ QList<KordoVerkaufsPositionsWrapper> WidKordoArtikelAnfrage::getErsatzartikel(
     PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo, this);
     leiteStatusWeiter(&request);
     setBusy(true);
-    const PelmoraArtikelListe liste = request.getArtikelListe(anfrage);
+    PelmoraArtikelListe liste;
+    {
+        // The request goes by the article's id: the wait names the article,
+        // not "an article" whose data are asked for.
+        const TzWarten::Anliegen anliegen(
+            tr("Ersatzartikel zu „%1“ werden gesucht").arg(artikel->getArtikelnummer().simplified()));
+        liste = request.getArtikelListe(anfrage);
+    }
 
     int eigeneZeile = -1;
     for (const PelmoraArtikelWrapper &ersatz : liste.getArtikel(0)) {

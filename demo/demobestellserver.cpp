@@ -468,16 +468,26 @@ bool DemoBestellServer::liefereAus(int kunde, int auftragId)
     return !geliefert.isNull() && speichere(*geliefert, kunde, false);
 }
 
-QList<DemoBestellServer::Gespeichert> DemoBestellServer::ladeBelege(int kunde, int typ, bool nurKoepfe) const
+QList<DemoBestellServer::Gespeichert> DemoBestellServer::ladeBelege(int kunde, int typ, bool nurKoepfe,
+                                                                   const QList<int> &ids) const
 {
     QList<Gespeichert> liste;
     QSqlQuery q(QSqlDatabase::database(m_verbindung));
-    q.prepare(QStringLiteral("SELECT id, kunde, typ, %1 FROM beleg WHERE kunde = ? AND (? = 0 OR typ = ?) "
+    // A query by ids reads those documents only, not the text of every large
+    // order of the customer.
+    QStringList platzhalter;
+    for (int i = 0; i < ids.size(); ++i)
+        platzhalter << QStringLiteral("?");
+    q.prepare(QStringLiteral("SELECT id, kunde, typ, %1 FROM beleg WHERE kunde = ? AND (? = 0 OR typ = ?)%2 "
                              "ORDER BY datum, id")
-                  .arg(nurKoepfe ? QStringLiteral("kopf, zeilenstatus") : QStringLiteral("xml")));
+                  .arg(nurKoepfe ? QStringLiteral("kopf, zeilenstatus") : QStringLiteral("xml"),
+                       ids.isEmpty() ? QString()
+                                     : QStringLiteral(" AND id IN (%1)").arg(platzhalter.join(QLatin1Char(',')))));
     q.addBindValue(kunde);
     q.addBindValue(typ);
     q.addBindValue(typ);
+    for (const int id : ids)
+        q.addBindValue(id);
     if (!q.exec())
         return liste;
     while (q.next()) {
@@ -1046,7 +1056,15 @@ DemoBestellServer::Antwort DemoBestellServer::belege(const Kunde &kunde, const Q
     // A query without lines reads the documents' heads alone.
     const bool nurKoepfe = std::all_of(indizes.cbegin(), indizes.cend(),
                                        [&anfrage](int index) { return isNurKopf(anfrage, index); });
-    const QList<Gespeichert> alle = ladeBelege(kunde.nummer, 0, nurKoepfe);
+    // Queries each naming a document read those documents alone.
+    QList<int> ids;
+    for (const int index : qAsConst(indizes)) {
+        if (anfrage.getId(index) > 0)
+            ids << anfrage.getId(index);
+    }
+    if (ids.size() != indizes.size())
+        ids.clear();
+    const QList<Gespeichert> alle = ladeBelege(kunde.nummer, 0, nurKoepfe, ids);
     for (const int index : indizes) {
         for (const Gespeichert &gespeichert : alle) {
             const QPair<int, int> schluessel(gespeichert.typ, gespeichert.id);

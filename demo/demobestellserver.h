@@ -140,7 +140,8 @@ private:
     int naechsteId();
     // xml: when given, receives the text stored.
     bool speichere(const PelmoraBeleg &beleg, int kunde, bool verrechnet, QString *xml = nullptr);
-    QList<Gespeichert> ladeBelege(int kunde, int typ = 0, bool nurKoepfe = false) const;
+    // With ids, only the documents of those ids.
+    QList<Gespeichert> ladeBelege(int kunde, int typ = 0, bool nurKoepfe = false, const QList<int> &ids = {}) const;
     // The head and the lines' states of each document stored without them.
     bool ergaenzeKoepfe(QString *fehler);
     Gespeichert ladeBeleg(int kunde, int typ, int id) const;

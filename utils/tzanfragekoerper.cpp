@@ -10,7 +10,9 @@ TzAnfrageKoerper::TzAnfrageKoerper(const QByteArray &daten, bool wiederholbar, Q
 
 bool TzAnfrageKoerper::seek(qint64 pos)
 {
-    if (m_angefangen && !m_wiederholbar) {
+    // An empty body is never read, so nothing shows that it went; the
+    // network layer asks to read it anew only to repeat the request.
+    if (!m_wiederholbar && (m_angefangen || m_daten.isEmpty())) {
         m_wiederholungAbgelehnt = true;
         return false;
     }

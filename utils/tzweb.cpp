@@ -1,7 +1,7 @@
 #include "utils/tzweb.h"
 
+#include "utils/tzanfragekoerper.h"
 #include "utils/tzclock.h"
-
 #include "utils/tzhtml.h"
 #include "utils/tzlog.h"
 #include "utils/tzprocess.h"
@@ -22,6 +22,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <memory>
 
 namespace Tz {
 
@@ -76,6 +77,31 @@ bool folgtWeiterleitungen(const QNetworkReply *reply)
     if (politik.isValid())
         return politik.toInt() != QNetworkRequest::ManualRedirectPolicy;
     return reply->manager() && reply->manager()->redirectPolicy() != QNetworkRequest::ManualRedirectPolicy;
+}
+
+// Whether a request that goes once, ended with that error and HTTP status,
+// may have been carried out. A body the network layer began to read went out
+// on a connection that was up; an empty one shows nothing, so only a failure
+// that never reaches a server (refused, no such host, TLS or proxy refused)
+// rules it out.
+bool isErgebnisOffen(const TzAnfrageKoerper &koerper, int error, int status)
+{
+    if (error == QNetworkReply::NoError)
+        return false;
+    if (status > 0)
+        return isErgebnisUnbekanntBeiStatus(status);
+    if (koerper.size() > 0)
+        return koerper.isAngefangen();
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::SslHandshakeFailedError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+        return false;
+    default:
+        return true;
+    }
 }
 
 int defaultPort(const QString &scheme)
@@ -309,6 +335,8 @@ UrlResponse sendUrlRequest(const QUrl &url, const UrlRequest &options)
     QList<QUrl> kandidaten{url};
     QByteArray body = options.body;
     bool umgeleitet = false;
+    // Declared before the replies it makes, so that it goes after them.
+    std::unique_ptr<QNetworkAccessManager> eigenesNetz;
     for (int i = 0; i < kandidaten.size(); ++i) {
         const QUrl &ziel = kandidaten.at(i);
         QNetworkRequest request(ziel);
@@ -335,11 +363,37 @@ UrlResponse sendUrlRequest(const QUrl &url, const UrlRequest &options)
         if (!body.isEmpty())
             logInternInfo(QStringLiteral("POST-Daten"), QStringLiteral("%1 Bytes").arg(body.size()));
 
-        QNetworkReply *reply = sendNetworkRequest(body.isEmpty() ? VerbGet : VerbPost, request,
-                                                  options.cacheMode == 1, body);
+        QNetworkReply *reply = nullptr;
+        TzAnfrageKoerper *koerper = nullptr;
+        if (options.einmalig) {
+            // The body goes as a device that refuses to be read again, also
+            // an empty one: the network layer asks to read a body anew only
+            // to repeat the request, and is refused then. A manager of its
+            // own has no connection of an earlier request at hand that may
+            // be closing.
+            if (!eigenesNetz)
+                eigenesNetz.reset(new QNetworkAccessManager);
+            koerper = new TzAnfrageKoerper(body, false);
+            reply = eigenesNetz->sendCustomRequest(request, body.isEmpty() ? QByteArrayLiteral("GET")
+                                                                           : QByteArrayLiteral("POST"),
+                                                   koerper);
+            // The network layer reads the body until the reply is gone.
+            koerper->setParent(reply);
+        } else {
+            reply = sendNetworkRequest(body.isEmpty() ? VerbGet : VerbPost, request, options.cacheMode == 1, body);
+        }
         if (!waitForReply(reply, options.timeout, QEventLoop::ExcludeUserInputEvents, false, &response.error)) {
             response.status = getHttpStatusCode(reply);
             response.data = reply->readAll();
+            if (koerper) {
+                // A repeat that was refused is what happened: the connection
+                // closed after the request had gone out.
+                if (koerper->isWiederholungAbgelehnt() && response.error == QNetworkReply::ContentReSendError)
+                    response.error = QNetworkReply::RemoteHostClosedError;
+                response.ergebnisUnbekannt = isErgebnisOffen(*koerper, response.error, response.status);
+                if (response.ergebnisUnbekannt)
+                    logInternWarning(QStringLiteral("Ergebnis der Anfrage unbekannt"), getLogUrl(ziel));
+            }
             releaseReply(reply);
             break;
         }

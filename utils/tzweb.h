@@ -72,6 +72,12 @@ struct UrlRequest
     // Basic authentication when either is not empty.
     QString user;
     QString password;
+    // The request changes something at the server (it empties a basket): it
+    // goes out once, on a connection of its own, and is never sent again by
+    // the network layer when that connection closes before the answer. Whether
+    // a request may go out again is decided here, by its kind, not by the
+    // caller's luck with the connection.
+    bool einmalig = false;
 
     void setBody(const QByteArray &body, int contentType);
 };
@@ -88,6 +94,12 @@ struct UrlResponse
     int status = 0;
     // The final address, set only in redirect mode 2 after a followed redirect.
     QUrl url;
+    // Of a request that goes once (UrlRequest::einmalig): it had gone out and
+    // what came back does not tell what the server did with it (the
+    // connection closed, no answer in time, the user stopped waiting, a
+    // server error of isErgebnisUnbekanntBeiStatus). The server may have
+    // carried it out; it is not sent again.
+    bool ergebnisUnbekannt = false;
 
     QByteArray getData() const { return data; }
     int getError() const { return error; }

@@ -20,9 +20,10 @@ void KordoTagesBestellmengen::addBeleg(const PelmoraBelegWrapper &beleg)
     if (beleg.isNull())
         return;
     QHash<int, Menge> &mengen = instance();
-    const int anzahl = beleg->getPositionAnzahl(0);
-    for (int i = 0; i < anzahl; ++i) {
-        const PelmoraPosition position = beleg->getPosition(i, 0);
+    // The lines once: a document kept packed unpacks them all for every
+    // single line asked for, minutes for a large order.
+    const QList<PelmoraPosition> zeilen = beleg->getPositionen(0);
+    for (const PelmoraPosition &position : zeilen) {
         if (!position.isArtikel() || position.getArtikelId() < 1)
             continue;
         const Menge bisher = mengen.value(position.getArtikelId(), Menge(Menge::Stueck));

@@ -635,8 +635,14 @@ QString DlgKordoWarenkorb::bestaetige(const QList<QList<int>> &zeilen)
         if (genommen == korb->count() && !jetzt.isEmpty()) {
             if (korb->clearWarenkorb())
                 continue;
-            // Which one, and why: the user has to empty it by hand.
-            QString text = tr("Der Warenkorb von \"%1\" konnte nicht entleert werden.").arg(korb->getBezeichnung());
+            // Which one, and why: the user has to empty it by hand. An order
+            // to empty it that went out and got no answer that counts may
+            // have emptied it: that is told as unknown, with what to check.
+            QString text = korb->getFehlerArt() == WebBasket::FehlerAntwortVerloren
+                               ? tr("Ob der Warenkorb von \"%1\" entleert wurde, ist unbekannt.")
+                                     .arg(korb->getBezeichnung())
+                               : tr("Der Warenkorb von \"%1\" konnte nicht entleert werden.")
+                                     .arg(korb->getBezeichnung());
             if (!korb->getFehlerText().isEmpty())
                 text += QLatin1Char('\n') + getFehlerZeile(*korb);
             InfoBox::showWarnung(Tz::alsText(text));

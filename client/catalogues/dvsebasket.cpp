@@ -423,9 +423,13 @@ bool DVSEBasket::clearBasket() const
     aufruf.setHeader(QStringLiteral("ManagedSoapHeader"), BasketNamespace, QStringLiteral("_SID"), token);
     aufruf.addArgument(QStringLiteral("InstanceId"), 0);
     // It changes the basket at the service: it goes out once, and a lost
-    // answer leaves the basket reported as not emptied.
+    // answer leaves it unknown whether the basket was emptied.
     aufruf.setEinmalig(true);
     aufruf.senden();
+    if (aufruf.isErgebnisUnbekannt()) {
+        setFehler(getLeerenUnbekanntText(aufruf.getFaultString()), aufruf.getFaultString(), FehlerAntwortVerloren);
+        return false;
+    }
     pruefeSoapAntwort(aufruf);
     const QList<KDSoapValue> items = SoapAufruf::findeAlle(aufruf.getAntwort(), QStringLiteral("Item"), BasketNamespace);
     return items.size() == 1 && Tz::stringToBool(items.first().value().toString());

@@ -304,13 +304,11 @@ void ExternerWarenkorb::leseVermerk()
     laufendPlan.clear();
     if (vermerkDatei.isEmpty() || !QFile::exists(vermerkDatei))
         return;
-    QFile datei(vermerkDatei);
-    if (!datei.open(QIODevice::ReadOnly))
+    QJsonObject ganz;
+    if (!leseVermerkDatei(&ganz))
         return;
-    // An older note is a plain list of the rows taken over.
-    const QJsonDocument dokument = QJsonDocument::fromJson(datei.readAll());
-    const QJsonObject objekt = dokument.object();
-    const QJsonArray genommen = dokument.isArray() ? dokument.array() : objekt.value(QStringLiteral("uebernommen")).toArray();
+    const QJsonObject objekt = getVermerkTeil(ganz);
+    const QJsonArray genommen = objekt.value(QStringLiteral("uebernommen")).toArray();
     const auto markiere = [this](const QJsonArray &liste, QVector<bool> &zeilen) {
         QHash<QByteArray, int> offen;
         for (const QJsonValue &wert : liste)
@@ -361,7 +359,7 @@ bool ExternerWarenkorb::schreibeVermerk(const QList<int> &rows, const QList<int>
             laufendListe.append(QString::fromLatin1(vermerkSchluessel(artikel.at(row))));
     }
     if (liste.isEmpty() && laufendListe.isEmpty())
-        return !QFile::exists(vermerkDatei) || QFile::remove(vermerkDatei);
+        return schreibeVermerkTeil(QJsonObject());
     QJsonObject objekt{ { QStringLiteral("uebernommen"), liste } };
     if (!laufendListe.isEmpty()) {
         objekt.insert(QStringLiteral("laufend"), laufendListe);
@@ -379,9 +377,79 @@ bool ExternerWarenkorb::schreibeVermerk(const QList<int> &rows, const QList<int>
         }
         objekt.insert(QStringLiteral("plan"), zeilen);
     }
+    return schreibeVermerkTeil(objekt);
+}
+
+namespace {
+
+const QString kVermerkDateien = QStringLiteral("dateien");
+
+} // namespace
+
+QString ExternerWarenkorb::getVermerkSchluessel() const
+{
+    // A folder's basket files each keep their own note: reading one of them
+    // must never rewrite what another's rows were.
+    return datei ? QFileInfo(datei->fileName()).absoluteFilePath() : QString();
+}
+
+bool ExternerWarenkorb::leseVermerkDatei(QJsonObject *ganz) const
+{
+    *ganz = QJsonObject();
+    if (!QFile::exists(vermerkDatei))
+        return true;
+    QFile vermerk(vermerkDatei);
+    if (!vermerk.open(QIODevice::ReadOnly)) {
+        Tz::logError(QStringLiteral("Vermerk übernommener Artikel nicht lesbar"), vermerkDatei, vermerk.errorString());
+        return false;
+    }
+    QJsonParseError fehler;
+    const QJsonDocument dokument = QJsonDocument::fromJson(vermerk.readAll(), &fehler);
+    if (fehler.error != QJsonParseError::NoError) {
+        Tz::logError(QStringLiteral("Vermerk übernommener Artikel nicht lesbar"), vermerkDatei, fehler.errorString());
+        return false;
+    }
+    // An older note is a plain list of the rows taken over.
+    *ganz = dokument.isArray() ? QJsonObject{ { QStringLiteral("uebernommen"), dokument.array() } } : dokument.object();
+    return true;
+}
+
+QJsonObject ExternerWarenkorb::getVermerkTeil(const QJsonObject &ganz) const
+{
+    const QJsonObject dateien = ganz.value(kVermerkDateien).toObject();
+    const QString schluessel = getVermerkSchluessel();
+    if (dateien.contains(schluessel))
+        return dateien.value(schluessel).toObject();
+    // A note of a version that kept one note for the whole source: it holds
+    // the rows of the file read last, and stands for any file until that
+    // file's own note is written.
+    QJsonObject alt = ganz;
+    alt.remove(kVermerkDateien);
+    return alt;
+}
+
+bool ExternerWarenkorb::schreibeVermerkTeil(const QJsonObject &teil)
+{
+    QJsonObject ganz;
+    if (!leseVermerkDatei(&ganz))
+        return false;
+    QJsonObject dateien = ganz.value(kVermerkDateien).toObject();
+    const QString schluessel = getVermerkSchluessel();
+    if (teil.isEmpty())
+        dateien.remove(schluessel);
+    else
+        dateien.insert(schluessel, teil);
+    // Notes of basket files that are gone: their rows cannot come back.
+    for (const QString &name : dateien.keys()) {
+        if (!name.isEmpty() && name != schluessel && !QFileInfo::exists(name))
+            dateien.remove(name);
+    }
+    if (dateien.isEmpty())
+        return !QFile::exists(vermerkDatei) || QFile::remove(vermerkDatei);
     QDir().mkpath(getAblageVerzeichnis());
+    const QJsonObject neu{ { kVermerkDateien, dateien } };
     QString fehler;
-    if (!Tz::writeDateiSicher(vermerkDatei, QJsonDocument(objekt).toJson(QJsonDocument::Compact), &fehler)) {
+    if (!Tz::writeDateiSicher(vermerkDatei, QJsonDocument(neu).toJson(QJsonDocument::Compact), &fehler)) {
         Tz::logError(QStringLiteral("Vermerk übernommener Artikel konnte nicht geschrieben werden"), vermerkDatei,
                      fehler);
         return false;
@@ -931,7 +999,7 @@ bool ExternerWarenkorb::clearWarenkorb()
 {
     const bool geleert = leereQuelle();
     if (geleert && !vermerkDatei.isEmpty() && QFile::exists(vermerkDatei))
-        QFile::remove(vermerkDatei);
+        schreibeVermerkTeil(QJsonObject());
     return geleert;
 }
 
@@ -983,19 +1051,34 @@ bool ExternerWarenkorb::leereQuelle()
         return datei->remove();
     }
     if (url) {
+        Tz::UrlRequest optionen;
         if (importArt == ImportTecCatOnline) {
             setQueryWert(QStringLiteral("MODE"), QStringLiteral("0"));
-            Tz::UrlRequest optionen(WebBasket::getZeitLimit(), 0, 0);
+            optionen = Tz::UrlRequest(WebBasket::getZeitLimit(), 0, 0);
             optionen.setBody(postDaten, Tz::ContentTypeFormular);
-            return Tz::sendUrlRequest(getQueryUrl(), optionen).getError() == 0;
-        }
-        if (importArt == ImportArmin) {
+        } else if (importArt == ImportArmin) {
             setQueryWert(QStringLiteral("method"), QStringLiteral("clearCarts"));
-            return Tz::sendUrlRequest(getQueryUrl(), Tz::UrlRequest(qMin(kArminZeitLimit, WebBasket::getZeitLimit()), 1, 0))
-                       .getError()
-                   == 0;
+            optionen = Tz::UrlRequest(qMin(kArminZeitLimit, WebBasket::getZeitLimit()), 1, 0);
+        } else {
+            return true;
         }
-        return true;
+        // It empties the basket at the service: once, whatever becomes of
+        // the connection.
+        optionen.einmalig = true;
+        const Tz::UrlResponse antwort = Tz::sendUrlRequest(getQueryUrl(), optionen);
+        if (antwort.getError() == 0)
+            return true;
+        if (antwort.ergebnisUnbekannt) {
+            fehlerText = WebBasket::getLeerenUnbekanntText(WebBasket::getNetzFehlerText(antwort.getError()));
+            fehlerArt = WebBasket::FehlerAntwortVerloren;
+            Tz::logWarning(QStringLiteral("Antwort auf das Leeren des Warenkorbs verloren"), getBezeichnung(),
+                           WebBasket::getNetzFehlerText(antwort.getError()));
+        } else {
+            fehlerText = WebBasket::getNetzFehlerText(antwort.getError());
+            fehlerArt = WebBasket::getNetzFehlerArt(antwort.getError());
+            Tz::logWarning(QStringLiteral("Warenkorb nicht geleert"), getBezeichnung(), fehlerText);
+        }
+        return false;
     }
     if (webBasket) {
         if (webBasket->isLeerendesLesen() && !bestaetigeUebernahme())

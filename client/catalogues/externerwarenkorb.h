@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QHash>
+#include <QJsonObject>
 #include <QList>
 #include <QPair>
 #include <QSet>
@@ -263,4 +264,14 @@ private:
     QList<PlanZeile> laufendPlan;
     bool schreibeVermerk(const QList<int> &rows, const QList<int> &unterwegs, const QHash<QString, double> &vorher,
                          const QList<PlanZeile> &plan);
+    // The note holds a part per basket file read (a folder holds several,
+    // read one at a time), by the file's path; a source without a file has
+    // one part. False when the note is there and cannot be read: it is then
+    // not written over.
+    QString getVermerkSchluessel() const;
+    bool leseVermerkDatei(QJsonObject *ganz) const;
+    QJsonObject getVermerkTeil(const QJsonObject &ganz) const;
+    // Replaces this basket's part (an empty one drops it); the note goes
+    // when no part is left.
+    bool schreibeVermerkTeil(const QJsonObject &teil);
 };

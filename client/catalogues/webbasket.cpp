@@ -84,6 +84,20 @@ QString WebBasket::getAntwortVerlorenText()
               "wird nicht von selbst wiederholt.");
 }
 
+QString WebBasket::getLeerenUnbekanntText(const QString &grund)
+{
+    // The network layer's text ends as a sentence ("Unbekannter Fehler am
+    // Server" does not) before the next one begins.
+    QString satz = grund.trimmed();
+    if (!satz.isEmpty() && !satz.endsWith(QLatin1Char('.')))
+        satz += QLatin1Char('.');
+    return (satz.isEmpty() ? QString() : satz + QLatin1Char(' '))
+           + tr("Der Auftrag zum Leeren war bereits gesendet; ob das Katalogsystem seinen Warenkorb geleert hat, "
+                "ist unbekannt. Bitte sehen Sie im Katalogsystem nach, ob der Warenkorb dort noch die übernommenen "
+                "Artikel enthält, und entfernen Sie sie dort gegebenenfalls. Das Leeren wird nicht von selbst "
+                "wiederholt.");
+}
+
 WebBasket::FehlerArt WebBasket::getNetzFehlerArt(int code)
 {
     switch (code) {

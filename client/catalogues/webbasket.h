@@ -61,6 +61,10 @@ public:
     // the articles did not arrive, where to look, and that nothing is
     // fetched again by itself.
     static QString getAntwortVerlorenText();
+    // The same for an order to empty the basket whose answer was broken
+    // (grund: the network layer's words): it went out, the basket may be
+    // empty there now or not, what to check, and that it is not sent again.
+    static QString getLeerenUnbekanntText(const QString &grund);
 
     // How long one request to a basket source may take, in seconds, for
     // every source of the program. Tests shorten it.

@@ -210,9 +210,10 @@ bool DlgKordoBestellen::baueAnfragen(QList<QPair<int, PelmoraAuftragsAnfrage>> &
     if (!setZustellung(0, anfrage))
         return false;
     if (!m_beleg.isNull()) {
-        const int anzahl = m_beleg->getPositionAnzahl(false);
-        for (int i = 0; i < anzahl; ++i) {
-            const PelmoraPosition zeile = m_beleg->getPosition(i, false);
+        // The lines once: a document the list keeps packed unpacks them all
+        // for every single line asked for.
+        const QList<PelmoraPosition> zeilen = m_beleg->getPositionen(false);
+        for (const PelmoraPosition &zeile : zeilen) {
             if (zeile.isOffeneAnfrage() && (!m_position.hasId() || m_position.isSame(zeile)))
                 anfrage.addPositionsId(zeile.getId());
         }

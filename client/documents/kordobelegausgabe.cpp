@@ -47,10 +47,34 @@ QString keineDaten()
     return KordoBelegAusgabe::tr("Es konnten keine PDF-Daten empfangen werden.");
 }
 
-// True when the pages went out or the user was told why not; false when
-// the user stopped the printer dialog, which leaves the last printer choice
-// as it was.
-bool druckeSeiten(const QList<QByteArray> &seiten, int art)
+// Why the printer made ready cannot take a document, in the user's words;
+// empty when it can. Looked at before anything is asked of the server, so
+// that a machine without a printer is told so before the document comes.
+QString getNichtBereitGrund(const QPrinter &drucker)
+{
+    const bool pdf = drucker.outputFormat() == QPrinter::PdfFormat;
+    const QString name = pdf ? drucker.outputFileName() : drucker.printerName();
+    if (name.isEmpty())
+        return KordoBelegAusgabe::tr("Es ist kein Standarddrucker eingerichtet.");
+    if (!pdf && !drucker.isValid())
+        return KordoBelegAusgabe::tr("Der Drucker \"%1\" ist nicht bereit.").arg(name);
+    return QString();
+}
+
+// The document was not printed: the box and the log name it and why.
+void meldeNichtGedruckt(const QString &bezeichnung, const QString &grund)
+{
+    Tz::logWarning(QStringLiteral("Beleg nicht gedruckt"), bezeichnung, grund);
+    InfoBox::showFehler(KordoBelegAusgabe::tr("%1 konnte nicht gedruckt werden. %2").arg(bezeichnung, grund)
+                        + QStringLiteral("\n\n")
+                        + KordoBelegAusgabe::tr("Bitte wählen Sie einen anderen Drucker (\"Druckerauswahl\") oder "
+                                                "lassen Sie den Beleg als PDF öffnen (\"Als PDF öffnen\")."));
+}
+
+// True when the pages went out; false when the user stopped the printer
+// dialog or the printer did not start (the user was told why, with the
+// document's name).
+bool druckeSeiten(const QList<QByteArray> &seiten, int art, const QString &bezeichnung)
 {
     QPrinter drucker(QPrinter::ScreenResolution);
     if (!bereiteDruckerVor(drucker, art))
@@ -58,18 +82,15 @@ bool druckeSeiten(const QList<QByteArray> &seiten, int art)
     drucker.setFullPage(true);
     QPainter painter;
     if (!painter.begin(&drucker)) {
-        // A machine without a printer: nothing came out, and the user must
-        // not think it did.
-        const QString name = drucker.outputFormat() == QPrinter::PdfFormat ? drucker.outputFileName()
-                                                                           : drucker.printerName();
-        Tz::logWarning(QStringLiteral("Beleg nicht gedruckt"), name);
-        const QString grund =
-            name.isEmpty() ? KordoBelegAusgabe::tr("Es ist kein Standarddrucker eingerichtet.")
-                           : KordoBelegAusgabe::tr("Der Drucker \"%1\" ist nicht bereit.").arg(name);
-        InfoBox::showFehler(KordoBelegAusgabe::tr("Der Beleg konnte nicht gedruckt werden. %1").arg(grund) + QStringLiteral("\n\n")
-                            + KordoBelegAusgabe::tr("Bitte wählen Sie einen anderen Drucker (\"Druckerauswahl\") oder "
-                                               "lassen Sie den Beleg als PDF öffnen (\"Als PDF öffnen\")."));
-        return true;
+        // Nothing came out, and the user must not think it did.
+        const QString grund = getNichtBereitGrund(drucker);
+        meldeNichtGedruckt(bezeichnung,
+                           grund.isEmpty() ? KordoBelegAusgabe::tr("Der Drucker \"%1\" ist nicht bereit.")
+                                                 .arg(drucker.outputFormat() == QPrinter::PdfFormat
+                                                          ? drucker.outputFileName()
+                                                          : drucker.printerName())
+                                           : grund);
+        return false;
     }
     for (int i = 0; i < seiten.size(); ++i) {
         if (i > 0)
@@ -84,6 +105,22 @@ bool druckeSeiten(const QList<QByteArray> &seiten, int art)
     return true;
 }
 
+// Whether the standard printer can take a document at all, looked at before
+// the server is asked for it: a machine without a printer is told so at
+// once, naming the document. A printer made ready otherwise (the printer
+// dialog, a test's) is looked at when it prints.
+bool pruefeStandarddrucker(int art, const QString &bezeichnung)
+{
+    if (art != KordoBelegAusgabe::Standarddrucker || druckerFunktion())
+        return true;
+    const QPrinter drucker(QPrinter::ScreenResolution);
+    const QString grund = getNichtBereitGrund(drucker);
+    if (grund.isEmpty())
+        return true;
+    meldeNichtGedruckt(bezeichnung, grund);
+    return false;
+}
+
 } // namespace
 
 QString KordoBelegAusgabe::getPdfDateiName(const PelmoraBeleg &beleg)
@@ -95,15 +132,21 @@ QString KordoBelegAusgabe::getPdfDateiName(const PelmoraBeleg &beleg)
 
 void KordoBelegAusgabe::printBelegDaten(const PelmoraBeleg *beleg, int art)
 {
-    if (!beleg)
-        return;
-    bool merken = true;
+    if (beleg)
+        gibDatenAus(*beleg, art);
+}
+
+void KordoBelegAusgabe::gibDatenAus(const PelmoraBeleg &beleg, int art)
+{
+    // Only an output that came out becomes the choice offered next: one that
+    // failed would fail again for every following document.
+    bool ausgegeben = false;
     if (art == AlsPdf) {
-        const QByteArray pdf = beleg->getPdf();
+        const QByteArray pdf = beleg.getPdf();
         if (pdf.isEmpty()) {
             InfoBox::showFehler(keineDaten());
         } else {
-            const QString pfad = Tz::writeTempFile(pdf, getPdfDateiName(*beleg));
+            const QString pfad = Tz::writeTempFile(pdf, getPdfDateiName(beleg));
             if (pfad.isEmpty()) {
                 InfoBox::showFehler(tr("Die PDF-Datei konnte nicht gespeichert werden."));
             } else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(pfad))) {
@@ -112,16 +155,18 @@ void KordoBelegAusgabe::printBelegDaten(const PelmoraBeleg *beleg, int art)
                 InfoBox::showWarnung(tr("Die PDF-Datei wurde gespeichert, konnte aber nicht geöffnet werden, da kein "
                                         "Programm zum Anzeigen von PDF-Dateien eingerichtet ist. Sie liegt unter:")
                                      + QLatin1Char('\n') + QDir::toNativeSeparators(pfad));
+            } else {
+                ausgegeben = true;
             }
         }
     } else {
-        const QList<QByteArray> seiten = beleg->getDruckausgaben();
+        const QList<QByteArray> seiten = beleg.getDruckausgaben();
         if (seiten.isEmpty())
             InfoBox::showFehler(keineDaten());
         else
-            merken = druckeSeiten(seiten, art);
+            ausgegeben = druckeSeiten(seiten, art, getBelegBezeichnung(beleg));
     }
-    if (merken)
+    if (ausgegeben)
         KordoSettings::instance()->setLetzterDruckertyp(art);
 }
 
@@ -177,6 +222,9 @@ void KordoBelegAusgabe::gibAus(PelmoraBeleg::Typ typ, int id, int art, const QSt
     belegAnfrage.setPositionen(0, false);
     belegAnfrage.setDruckausgabe(0, ComboKordoDrucker::getDruckausgabe(art));
 
+    if (!pruefeStandarddrucker(art, bezeichnung))
+        return;
+
     const TzVersion version(59, 0, 0, 0);
     MessageDocument anfrage(ClientKordo, 0);
     anfrage.setContent(&belegAnfrage, version);
@@ -226,7 +274,7 @@ void KordoBelegAusgabe::gibAus(PelmoraBeleg::Typ typ, int id, int art, const QSt
     const auto ausgeben = [art](const auto &belege) {
         if (belege.isEmpty())
             return false;
-        printBelegDaten(&belege.first(), art);
+        gibDatenAus(belege.first(), art);
         return true;
     };
     bool ausgegeben = false;

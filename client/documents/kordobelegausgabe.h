@@ -30,7 +30,9 @@ public:
     using DruckerFunktion = std::function<bool(QPrinter &drucker, int art)>;
 
     // Shows a document the server sent with its printable form; nothing for
-    // a null document. The kind is remembered as the last printer choice.
+    // a null document. The kind is remembered as the last printer choice
+    // when the document came out; a printer that cannot print is told,
+    // naming the document, and changes nothing.
     static void printBelegDaten(const PelmoraBeleg *beleg, int art);
     // Asks the server for that document in the printable form of the kind
     // and puts out the first one it sends. When nothing comes, the user reads
@@ -53,4 +55,6 @@ public:
 private:
     static void gibAus(PelmoraBeleg::Typ typ, int id, int art, const QString &belegnummer,
                        const QString &bezeichnung);
+    // Puts out a document that is here; remembers the kind when it came out.
+    static void gibDatenAus(const PelmoraBeleg &beleg, int art);
 };

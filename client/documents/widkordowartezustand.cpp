@@ -7,6 +7,7 @@
 #include "client/documents/dlgkordobestellen.h"
 #include "client/documents/kordosendeausgang.h"
 #include "protocol/client/kordosettings.h"
+#include "protocol/client/pelmorabeleganfrage.h"
 #include "protocol/client/pelmorabelegkundenwechsel.h"
 #include "protocol/model/clienttype.h"
 #include "protocol/model/messagedocument.h"
@@ -16,8 +17,12 @@
 #include "utils/tztexts.h"
 #include "widgets/infobox.h"
 #include "widgets/tzbusystatus.h"
+#include "widgets/views/tztreerecord.h"
+#include "widgets/views/tztreeview.h"
 
+#include <QHash>
 #include <QMenu>
+#include <QPair>
 #include <QPushButton>
 #include <QSignalBlocker>
 
@@ -83,11 +88,20 @@ bool WidKordoWartezustand::ladeNeu(PelmoraBelegListe *geladen)
     const PelmoraBelegWrapper vorher = getAktuellerBeleg();
     PelmoraBelegListe liste;
     if (!ladeBelegListe([](PelmoraClientRequest &request) { return request.getWartezustandBelege(1, Datum()); },
-                        liste))
+                        liste)) {
+        m_ganzGeladen = false;
+        m_geladen.clear();
         return false;
+    }
+    uebernimmListe(PelmoraClientRequest::gruppiereBelege(liste, false), vorher);
+    if (geladen)
+        *geladen = liste;
+    return true;
+}
 
+void WidKordoWartezustand::uebernimmListe(const QList<BelegGruppe> &gruppen, const PelmoraBelegWrapper &vorher)
+{
     const QSignalBlocker treeSperre(ui->TreeView);
-    const QList<BelegGruppe> gruppen = PelmoraClientRequest::gruppiereBelege(liste, false);
     setBelege(gruppen);
     zeigeListeGanz();
     zeigeWiederAn(vorher);
@@ -97,8 +111,97 @@ bool WidKordoWartezustand::ladeNeu(PelmoraBelegListe *geladen)
         if (!gruppe.first.isNull() && gruppe.first->getTyp() == PelmoraBeleg::Auftrag)
             m_geladen << gruppe.first;
     }
-    if (geladen)
-        *geladen = liste;
+    m_ganzGeladen = true;
+}
+
+namespace {
+
+// Whether a document's head read now says what the loaded document says:
+// what the list and the panel show of it and what tells of work on it.
+bool gleicherKopf(const PelmoraBeleg &geladen, const PelmoraBeleg &kopf)
+{
+    if (geladen.getBelegnummer() != kopf.getBelegnummer() || geladen.getBelegdatum() != kopf.getBelegdatum()
+        || geladen.getBestellnummer() != kopf.getBestellnummer() || geladen.getStatus() != kopf.getStatus()
+        || geladen.getEndpreisBrutto() != kopf.getEndpreisBrutto()
+        || geladen.getEndpreisNetto() != kopf.getEndpreisNetto() || geladen.getKommission() != kopf.getKommission()
+        || geladen.getMitarbeiter() != kopf.getMitarbeiter()
+        || geladen.getInBearbeitungSeit(2) != kopf.getInBearbeitungSeit(2)
+        || geladen.hasNeueServerBemerkung() != kopf.hasNeueServerBemerkung())
+        return false;
+    return true;
+}
+
+} // namespace
+
+bool WidKordoWartezustand::zeigeNeueAuftraege(const QList<int> &auftragsIds)
+{
+    if (!m_ganzGeladen)
+        return ladeNeu();
+    TzRekursionsSperre sperre(wartezustandReloadSperre);
+    if (sperre.getTiefe() > 1)
+        return false;
+    const PelmoraBelegWrapper vorher = getAktuellerBeleg();
+    // A large open order's lines are not read again to show a new order of
+    // one line beside it: the heads tell what is there and what changed.
+    PelmoraBelegListe koepfe;
+    if (!ladeBelegListe([](PelmoraClientRequest &request) { return request.getWartezustandKoepfe(); }, koepfe)) {
+        m_ganzGeladen = false;
+        m_geladen.clear();
+        return false;
+    }
+    // The documents as the list holds them now (a remark or a document
+    // loaded again since the load replaced its handle).
+    QHash<QPair<int, int>, PelmoraBelegWrapper> da;
+    for (const TzTreeRecord *record : ui->TreeView->getAllRecords()) {
+        const PelmoraBelegWrapper beleg = getBeleg(record);
+        if (!beleg.isNull())
+            da.insert(qMakePair(int(beleg->getTyp()), beleg->getId()), beleg);
+    }
+    QList<BelegGruppe> gruppen = PelmoraClientRequest::gruppiereBelege(koepfe, false);
+    PelmoraBelegAnfrage ganzLaden;
+    QList<int> offen;
+    for (int i = 0; i < gruppen.size(); ++i) {
+        const PelmoraBelegWrapper &kopf = gruppen.at(i).first;
+        if (kopf.isNull())
+            continue;
+        const PelmoraBelegWrapper geladen = da.value(qMakePair(int(kopf->getTyp()), kopf->getId()));
+        const bool neu = kopf->getTyp() == PelmoraBeleg::Auftrag && auftragsIds.contains(kopf->getId());
+        if (!geladen.isNull() && !neu && gleicherKopf(*geladen, *kopf)) {
+            // A head has no lines: the loaded document's lines say its group.
+            gruppen[i] = BelegGruppe(geladen, PelmoraClientRequest::getWartezustandGruppe(*geladen));
+            continue;
+        }
+        const int index = offen.size() + 1;
+        ganzLaden.addAnfrage(index, kopf->getTyp());
+        ganzLaden.setId(index, kopf->getId());
+        offen << i;
+    }
+    if (!offen.isEmpty()) {
+        PelmoraBelegListe ganz;
+        if (!ladeBelegListe([&ganzLaden](PelmoraClientRequest &request) { return request.getBelegListe(ganzLaden); },
+                            ganz)) {
+            m_ganzGeladen = false;
+            m_geladen.clear();
+            return false;
+        }
+        QHash<QPair<int, int>, BelegGruppe> geholt;
+        for (const BelegGruppe &gruppe : PelmoraClientRequest::gruppiereBelege(ganz, false)) {
+            if (!gruppe.first.isNull())
+                geholt.insert(qMakePair(int(gruppe.first->getTyp()), gruppe.first->getId()), gruppe);
+        }
+        // A document the server did not bring whole (gone meanwhile) is not
+        // shown as one without lines.
+        for (int k = offen.size() - 1; k >= 0; --k) {
+            const int i = offen.at(k);
+            const BelegGruppe vollstaendig =
+                geholt.value(qMakePair(int(gruppen.at(i).first->getTyp()), gruppen.at(i).first->getId()));
+            if (vollstaendig.first.isNull())
+                gruppen.removeAt(i);
+            else
+                gruppen[i] = vollstaendig;
+        }
+    }
+    uebernimmListe(gruppen, vorher);
     return true;
 }
 
@@ -115,6 +218,7 @@ PelmoraBelegListe WidKordoWartezustand::getGeladeneBelege() const
 void WidKordoWartezustand::clear()
 {
     m_geladen.clear();
+    m_ganzGeladen = false;
     WidKordoBelege::clear();
 }
 

@@ -25,6 +25,14 @@ public:
     // before a send (none of them is what a later send made).
     PelmoraBelegListe getGeladeneBelege() const;
     void clear() override;
+    // After a send made these orders: the list shows them without loading
+    // every line of every document again. The heads of the pending
+    // documents are read; a document whose head is as the list holds it
+    // keeps its loaded lines, the new orders and every document that is new
+    // or whose head changed are loaded whole, and a document the heads no
+    // longer name goes. A list that was not loaded whole before is loaded
+    // whole. False when the list could not be read.
+    bool zeigeNeueAuftraege(const QList<int> &auftragsIds);
 
     // The connection over which a document goes to the customer of another
     // profile. The request carries that customer's password, so it goes only
@@ -38,6 +46,7 @@ public:
 
 signals:
     void wantBelegInWarenkorb(const PelmoraBelegWrapper &beleg, int warenkorblasche);
+
 
 public slots:
     void slotReload() override;
@@ -64,4 +73,8 @@ private:
     // with it: a list of their own would hold every line of a large order a
     // second time, unpacked, as long as the tab lives.
     QList<PelmoraBelegWrapper> m_geladen;
+    // The last load brought the list whole (and nothing emptied it since).
+    bool m_ganzGeladen = false;
+    // Shows the documents read, remembers them and today's orders.
+    void uebernimmListe(const QList<BelegGruppe> &gruppen, const PelmoraBelegWrapper &vorher);
 };

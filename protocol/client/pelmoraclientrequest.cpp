@@ -415,17 +415,34 @@ QString PelmoraClientRequest::getBelegGruppenTitel(int gruppe)
     }
 }
 
+int PelmoraClientRequest::getWartezustandGruppe(const PelmoraBeleg &beleg)
+{
+    switch (beleg.getTyp()) {
+    case PelmoraBeleg::Auftrag: {
+        // Placed orders (a line in work or done) first, then the inquiries.
+        const auto *auftrag = dynamic_cast<const PelmoraAuftrag *>(&beleg);
+        return auftrag && auftrag->getBearbeitungsstatus() != 0 ? 0 : 1;
+    }
+    case PelmoraBeleg::Angebot:
+        return 3;
+    case PelmoraBeleg::Lieferschein:
+        return 2;
+    default:
+        return -1;
+    }
+}
+
 QList<PelmoraClientRequest::BelegGruppe> PelmoraClientRequest::gruppiereBelege(const PelmoraBelegListe &liste,
                                                                                bool gutschriftenTrennen)
 {
     QList<BelegGruppe> gruppen;
     for (const PelmoraAuftrag &auftrag : liste.getAuftraege())
-        gruppen << BelegGruppe(PelmoraBelegWrapper(new PelmoraAuftrag(auftrag)),
-                               auftrag.getBearbeitungsstatus() != 0 ? 0 : 1);
+        gruppen << BelegGruppe(PelmoraBelegWrapper(new PelmoraAuftrag(auftrag)), getWartezustandGruppe(auftrag));
     for (const PelmoraAngebot &angebot : liste.getAngebote())
-        gruppen << BelegGruppe(PelmoraBelegWrapper(new PelmoraAngebot(angebot)), 3);
+        gruppen << BelegGruppe(PelmoraBelegWrapper(new PelmoraAngebot(angebot)), getWartezustandGruppe(angebot));
     for (const PelmoraLieferschein &lieferschein : liste.getLieferscheine())
-        gruppen << BelegGruppe(PelmoraBelegWrapper(new PelmoraLieferschein(lieferschein)), 2);
+        gruppen << BelegGruppe(PelmoraBelegWrapper(new PelmoraLieferschein(lieferschein)),
+                               getWartezustandGruppe(lieferschein));
 
     // The newest invoice comes last from the server and first in the view.
     const QList<PelmoraRechnung> rechnungen = liste.getRechnungen();

@@ -146,6 +146,10 @@ public:
     // invoices newest first as open or paid invoices, or credit notes when
     // gutschriftenTrennen is set. Packing slips are left out.
     static QList<BelegGruppe> gruppiereBelege(const PelmoraBelegListe &liste, bool gutschriftenTrennen);
+    // The group gruppiereBelege puts one document of the pending documents
+    // in (an order by its lines' states, a quotation, a delivery note); -1
+    // for another kind.
+    static int getWartezustandGruppe(const PelmoraBeleg &beleg);
 
 signals:
     void stateChanged(PelmoraClientConnector::State state, const QString &meldung);

@@ -53,7 +53,7 @@ void DlgTecDocFahrzeugAuswahl::accept()
     if (m_fahrzeugId.isValid())
         QDialog::accept();
     else
-        InfoBox::showInformation(tr("Es muss ein Fahrzeug ausgwählt werden."));
+        InfoBox::showInformation(tr("Es muss ein Fahrzeug ausgewählt werden."));
 }
 
 DlgTecDocFahrzeugAuswahl *DlgTecDocFahrzeugAuswahl::getInstance(TecDocConnector *connector)

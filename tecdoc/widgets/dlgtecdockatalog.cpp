@@ -1040,6 +1040,13 @@ void DlgTecDocKatalog::slotFahrzeugAuswahlAction(QAction *action)
         id = DlgTecDocFahrzeugAuswahl::getFahrzeugID(m_connector);
         if (!self || !m_connector || m_connector->hasFehler())
             return;
+        // A finder left without a vehicle (cancelled, or its search not
+        // waited for) chooses none: the vehicle chosen before stays. "Kein
+        // Fahrzeug wählen" is the entry that clears it.
+        if (!id.isValid()) {
+            ui->Combo_artikelnummer->lineEdit()->setFocus(Qt::OtherFocusReason);
+            return;
+        }
     }
     slotWantFahrzeug(id);
     if (!self)

@@ -16,6 +16,7 @@
 #include "utils/tzrekursionssperre.h"
 #include "utils/tztexts.h"
 #include "utils/tzwidgetutils.h"
+#include "utils/tzwarten.h"
 #include "widgets/infobox.h"
 #include "widgets/tzbusystatus.h"
 
@@ -167,6 +168,9 @@ void WidTecDocArtikelInfo::showAustauschArtikel(QAction *aktion)
     const QPointer<TecDocConnector> verbindung = m_artikel->getConnector();
     bool verlassen = false;
     {
+        // The wait names the step, not the catalogue's "article data".
+        const TzWarten::Anliegen anliegen(tr("Der Austauschartikel zu %1 von %2 wird gesucht")
+                                              .arg(m_artikel->getArtikelNummer(), m_artikel->getHerstellerName()));
         Beschaeftigt busy;
         const TecDocConnector::Suchlauf suchlauf(verbindung);
         austausch = m_artikel->getNachfolger(position);
@@ -200,6 +204,8 @@ void WidTecDocArtikelInfo::slotErsatzArtikel()
     bool verlassen = false;
     bool ok = false;
     {
+        const TzWarten::Anliegen anliegen(tr("Ersatzartikel zu %1 von %2 werden gesucht")
+                                              .arg(m_artikel->getArtikelNummer(), m_artikel->getHerstellerName()));
         Beschaeftigt busy;
         const TecDocConnector::Suchlauf suchlauf(verbindung);
         ersatz = verbindung->getErsatzArtikel(ok, m_artikel);

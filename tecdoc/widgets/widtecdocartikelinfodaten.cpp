@@ -46,6 +46,23 @@ void addKriterien(WidSpaltenLabels *zeilen, const QList<QList<TecDocArtikel::Kri
     }
 }
 
+// What the picture's place says of pictures not loaded, and which way it
+// went: the user stopped waiting for them, or no answer came in time (the
+// tooltip names the server). Never "no picture": whether there is one is
+// not known. Short enough for the smallest place, 74 pixels wide.
+QString nichtGeladenText(TzWarten::Ergebnis ergebnis, int geladen, bool einzeln)
+{
+    const bool verlassen = ergebnis == TzWarten::Ergebnis::Verlassen;
+    if (geladen > 0)
+        return verlassen ? WidTecDocArtikelInfo::tr("Nicht alle Bilder wurden geladen: nicht gewartet.")
+                         : WidTecDocArtikelInfo::tr("Nicht alle Bilder wurden geladen: keine Antwort.");
+    if (einzeln)
+        return verlassen ? WidTecDocArtikelInfo::tr("Bild: nicht gewartet")
+                         : WidTecDocArtikelInfo::tr("Bild: keine Antwort");
+    return verlassen ? WidTecDocArtikelInfo::tr("Bilder: nicht gewartet")
+                     : WidTecDocArtikelInfo::tr("Bilder: keine Antwort");
+}
+
 } // namespace
 
 bool WidTecDocArtikelInfo::isBilderSichtbar() const
@@ -210,8 +227,7 @@ void WidTecDocArtikelInfo::fuelleDetailBilder()
             ergebnis = wie;
     }
     if (ergebnis != TzWarten::Ergebnis::Fertig) {
-        auto *hinweis = new QLabel(anzahl > 0 ? tr("Nicht alle Bilder wurden geladen.") : tr("Bilder nicht geladen"),
-                                   ui->ScrollImageContents);
+        auto *hinweis = new QLabel(nichtGeladenText(ergebnis, anzahl, false), ui->ScrollImageContents);
         hinweis->setObjectName(QStringLiteral("Lblv_bilder_nicht_geladen"));
         hinweis->setAlignment(Qt::AlignCenter);
         hinweis->setWordWrap(true);
@@ -247,7 +263,7 @@ void WidTecDocArtikelInfo::fuelleListenBild()
     if (bilder.isEmpty() || bilder.first().isNull()) {
         if (ergebnis != TzWarten::Ergebnis::Fertig) {
             // Not "no picture": nobody knows yet whether there is one.
-            label->setText(tr("Bild nicht geladen"));
+            label->setText(nichtGeladenText(ergebnis, 0, true));
             label->setWordWrap(true);
             // A part-list graphic has no height of its own: the text keeps one.
             label->setFixedHeight(maxHoehe > 0 ? maxHoehe : label->sizeHint().height());

@@ -2235,6 +2235,9 @@ void TestWidKordoArtikelAnfrage::waitsNameWhatTheyWaitFor_data()
     QTest::newRow("stock dialog") << "lager" << "Der Bestand von OF 100 von %1 wird abgefragt...";
     // The catalogue's data of the line, from the button of its maker's cell.
     QTest::newRow("catalogue data of a line") << "tecdoc" << "TecDoc-Daten zu W 712 werden gesucht...";
+    // The substitutes of a line, from its menu and from its substitute cell.
+    QTest::newRow("substitutes from the menu") << "ersatz" << "Ersatzartikel zu „OF 100“ werden gesucht...";
+    QTest::newRow("substitutes from the cell") << "ersatzspalte" << "Ersatzartikel zu „BS 1“ werden gesucht...";
 }
 
 // The server holds the basket tab's request: the window of the wait says
@@ -2255,7 +2258,15 @@ void TestWidKordoArtikelAnfrage::waitsNameWhatTheyWaitFor()
         m_tecdoc.setAntwort(QStringLiteral("getArticles"), TestHttpServer::Reply::silent());
     }
     zeige();
-    if (weg != QLatin1String("suche")) {
+    const bool ersatzspalte = weg == QLatin1String("ersatzspalte");
+    if (ersatzspalte) {
+        // The substitute question of the number typed is answered with the
+        // number itself.
+        auto spieler = imDialog<DlgKordoArtikelAuswahl>(
+            [](DlgKordoArtikelAuswahl *dlg) { waehle(dlg, {QStringLiteral("BS 1")}); });
+        suche(QStringLiteral("BS 1"));
+        QVERIFY(tabelle()->isButton(0, W::SpalteErsatzartikel));
+    } else if (weg != QLatin1String("suche")) {
         suche(QStringLiteral("OF 100"));
         anliegen = anliegen.arg(m_tab->getWarenkorb().getPosition(0)->getArtikel()->getHersteller());
     }
@@ -2275,6 +2286,14 @@ void TestWidKordoArtikelAnfrage::waitsNameWhatTheyWaitFor()
             QVERIFY(tabelle()->isButton(0, W::SpalteHersteller));
             const QRect knopf =
                 TabellenTest::delegateOf(tabelle())->getButtonRect(tabelle()->getModel()->index(0, W::SpalteHersteller));
+            QTest::mouseClick(tabelle()->viewport(), Qt::LeftButton, {}, knopf.center());
+        } else if (weg == QLatin1String("ersatz")) {
+            menuEintraege(0, QStringLiteral("Ersatzartikel..."));
+        } else if (ersatzspalte) {
+            // The button in the substitute column, as the user clicks it.
+            const QModelIndex zelle = tabelle()->getModel()->index(0, W::SpalteErsatzartikel);
+            tabelle()->scrollTo(zelle);
+            const QRect knopf = TabellenTest::delegateOf(tabelle())->getButtonRect(zelle);
             QTest::mouseClick(tabelle()->viewport(), Qt::LeftButton, {}, knopf.center());
         } else {
             auto spieler = imDialog<DlgKordoLagerInfo>([](DlgKordoLagerInfo *dlg) { QTest::keyClick(dlg, Qt::Key_Escape); });

@@ -29,6 +29,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -138,6 +140,7 @@ private slots:
     void summeOhneSinn();
     void drucken_data();
     void drucken();
+    void druckenOhneDrucker();
     void nurMarkierteZeilen();
     void nichtsMarkiert();
     void externerWarenkorbZuerst_data();
@@ -687,6 +690,49 @@ void TestWidKordoArtikelAnfrageSenden::drucken()
     QCOMPARE(ids, gedruckt);
     QCOMPARE(QFile::exists(m_druckDatei), !gedruckt.isEmpty() && nichts.isEmpty() && drucker == 2);
     QCOMPARE(KordoSettings::instance()->getLetzterDruckertyp(), letzter);
+}
+
+// A machine without a printer: the order is named in the box with the
+// reason, the server is not asked for a print that cannot come out, and the
+// next order dialog offers the choice the clerk had before, not the printer
+// that failed.
+void TestWidKordoArtikelAnfrageSenden::druckenOhneDrucker()
+{
+    if (!QPrinterInfo::defaultPrinterName().isEmpty())
+        QSKIP("this machine has a default printer; the case needs one without");
+    KordoSettings::instance()->setLetzterDruckertyp(KordoBelegAusgabe::AlsPdf);
+    const KordoBelegAusgabe::DruckerFunktion umgeleitet =
+        KordoBelegAusgabe::setDruckerFunktion(KordoBelegAusgabe::DruckerFunktion());
+    const auto zurueck = qScopeGuard([&umgeleitet]() { KordoBelegAusgabe::setDruckerFunktion(umgeleitet); });
+
+    Reiter reiter;
+    QVERIFY(reiter.fuelle({"N-11"}));
+    QVERIFY(sende(reiter, false, KordoBelegAusgabe::Standarddrucker));
+
+    QCOMPARE(m_boxen.size(), 2);
+    QCOMPARE(m_boxen.at(1).art, TzMeldung::BoxArt::Fehler);
+    QCOMPARE(m_boxen.at(1).text,
+             QStringLiteral("Auftrag A-900 konnte nicht gedruckt werden. Es ist kein Standarddrucker eingerichtet.\n\n"
+                            "Bitte wählen Sie einen anderen Drucker (\"Druckerauswahl\") oder lassen Sie den Beleg "
+                            "als PDF öffnen (\"Als PDF öffnen\")."));
+    for (const TestPelmoraServer::Empfang &empfang : m_server.empfangen(QStringLiteral("beleganfrage")))
+        QVERIFY(!empfang.inhalt.documentElement().firstChildElement().hasAttribute(QStringLiteral("id")));
+    QCOMPARE(KordoSettings::instance()->getLetzterDruckertyp(), int(KordoBelegAusgabe::AlsPdf));
+
+    QVERIFY(reiter.fuelle({"N-60"}));
+    int angeboten = -1;
+    bool gesehen = false;
+    imNaechstenDialog<DlgKordoBestellen>(
+        reiter.tab,
+        [&angeboten](DlgKordoBestellen *dlg) {
+            Form form(dlg);
+            angeboten = form.combo("Combo_drucker")->currentData().toInt();
+            form.klicke("But_abbrechen");
+        },
+        &gesehen);
+    QTest::mouseClick(reiter.w<QToolButton>("But_senden"), Qt::LeftButton);
+    QVERIFY(gesehen);
+    QCOMPARE(angeboten, int(KordoBelegAusgabe::AlsPdf));
 }
 
 void TestWidKordoArtikelAnfrageSenden::nurMarkierteZeilen()

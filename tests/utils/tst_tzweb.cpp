@@ -52,6 +52,8 @@ private slots:
     void ergebnisUnbekanntBeiStatus_data();
     void ergebnisUnbekanntBeiStatus();
     void connectionFailures();
+    void einmaligeAnfrage_data();
+    void einmaligeAnfrage();
     void timeoutAgainstSilentServer();
     void timeoutOnTheMonotonicClock_data();
     void timeoutOnTheMonotonicClock();
@@ -443,6 +445,75 @@ void TestTzWeb::connectionFailures()
     QCOMPARE(Tz::getHttpStatusCode(nullptr), 0);
     QVERIFY(Tz::getRedirectUrl(nullptr).isEmpty());
     QVERIFY(!Tz::waitForReply(nullptr, 1, QEventLoop::AllEvents, true, &error));
+}
+
+void TestTzWeb::einmaligeAnfrage_data()
+{
+    QTest::addColumn<QByteArray>("body");       // empty: a GET
+    QTest::addColumn<QString>("antwort");       // "close", "504", "503", "200" or "refused"
+    QTest::addColumn<int>("anfragen");          // requests the server saw
+    QTest::addColumn<int>("fehler");            // the error the caller reads
+    QTest::addColumn<bool>("unbekannt");
+
+    const int geschlossen = QNetworkReply::RemoteHostClosedError;
+    QTest::newRow("GET, connection closed before the answer")
+        << QByteArray() << "close" << 1 << geschlossen << true;
+    QTest::newRow("POST, connection closed before the answer")
+        << QByteArray("method=clear") << "close" << 1 << geschlossen << true;
+    QTest::newRow("GET, gateway time-out") << QByteArray() << "504" << 1
+                                           << int(QNetworkReply::UnknownServerError) << true;
+    QTest::newRow("GET, unavailable: not handled") << QByteArray() << "503" << 1
+                                                   << int(QNetworkReply::ServiceUnavailableError) << false;
+    QTest::newRow("GET, answered") << QByteArray() << "200" << 1 << 0 << false;
+    QTest::newRow("GET, refused: never went out") << QByteArray() << "refused" << 0
+                                                  << int(QNetworkReply::ConnectionRefusedError) << false;
+}
+
+// A request that changes something at the server goes out once, whatever
+// becomes of its connection; an answer that does not say what the server
+// did leaves the outcome unknown, never "failed".
+void TestTzWeb::einmaligeAnfrage()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, antwort);
+    QFETCH(int, anfragen);
+    QFETCH(int, fehler);
+    QFETCH(bool, unbekannt);
+
+    TestHttpServer server;
+    QVERIFY(server.start());
+    if (antwort == QLatin1String("close"))
+        server.setReply(QStringLiteral("/leeren"), Reply::close());
+    else if (antwort == QLatin1String("200"))
+        server.setReply(QStringLiteral("/leeren"), Reply::ok("geleert"));
+    else if (antwort != QLatin1String("refused"))
+        server.setReply(QStringLiteral("/leeren"), Reply::withStatus(antwort.toInt(), "<html>Gateway</html>"));
+    const QUrl adresse = server.url(QStringLiteral("/leeren"));
+    if (antwort == QLatin1String("refused"))
+        server.close();
+
+    Tz::UrlRequest optionen(5, 1, 0);
+    if (!body.isEmpty())
+        optionen.setBody(body, Tz::ContentTypeFormular);
+    optionen.einmalig = true;
+    const Tz::UrlResponse response = Tz::sendUrlRequest(adresse, optionen);
+    QCOMPARE(response.error, fehler);
+    QCOMPARE(response.ergebnisUnbekannt, unbekannt);
+    QCOMPARE(server.requestCount(), anfragen);
+    if (anfragen > 0)
+        QCOMPARE(server.lastRequest().method, body.isEmpty() ? QByteArray("GET") : QByteArray("POST"));
+    if (!body.isEmpty())
+        QCOMPARE(server.lastRequest().body, body);
+    if (antwort == QLatin1String("200"))
+        QCOMPARE(response.data, QByteArray("geleert"));
+
+    // An ordinary request is repeated by the network layer on a closed
+    // connection: what the once-only kind is guarded against.
+    if (antwort == QLatin1String("close") && body.isEmpty()) {
+        server.clearRequests();
+        Tz::sendUrlRequest(adresse, Tz::UrlRequest(5, 1, 0));
+        QVERIFY2(server.requestCount() > 1, qPrintable(QString::number(server.requestCount())));
+    }
 }
 
 // A request whose caller keeps the user's input away waits in a wait the

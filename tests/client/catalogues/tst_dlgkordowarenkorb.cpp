@@ -18,6 +18,7 @@
 #include "utils/tzprogram.h"
 #include "utils/tzsettings.h"
 #include "utils/tzwarten.h"
+#include "utils/tzweb.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -26,6 +27,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -102,6 +104,10 @@ private slots:
     void uebernahme_data();
     void uebernahme();
     void leerenScheitert();
+    void leerenAntwortKaputt_data();
+    void leerenAntwortKaputt();
+    void uebernommenBleibtJeDatei_data();
+    void uebernommenBleibtJeDatei();
     void tecDocMitArbeitswerten();
     void hausinternOhneLeeren();
     void selbstleerendeQuelleErstBeimAusfuehren();
@@ -426,6 +432,179 @@ void TestDlgKordoWarenkorb::leerenScheitert()
                  .arg(tecDocPfad));
     QVERIFY(QFileInfo(tecDocPfad).size() > 0);
     QCOMPARE(QFileInfo(centroPfad).size(), 0);
+}
+
+void TestDlgKordoWarenkorb::leerenAntwortKaputt_data()
+{
+    QTest::addColumn<QString>("antwort"); // what the service does with the order to empty: close, 504, 503, 200
+    QTest::addColumn<QString>("box");     // the warning's text; empty: none
+
+    const QString unbekannt = QStringLiteral(
+        "Ob der Warenkorb von \"Armin\" entleert wurde, ist unbekannt.\nArmin: Antwort verloren, Warenkorb "
+        "möglicherweise schon geleert (%1 Der Auftrag zum Leeren war bereits gesendet; ob das Katalogsystem seinen "
+        "Warenkorb geleert hat, ist unbekannt. Bitte sehen Sie im Katalogsystem nach, ob der Warenkorb dort noch die "
+        "übernommenen Artikel enthält, und entfernen Sie sie dort gegebenenfalls. Das Leeren wird nicht von selbst "
+        "wiederholt.)");
+    QTest::newRow("connection closed before the answer")
+        << "close" << unbekannt.arg(QStringLiteral("Die Verbindung wurde unerwartet beendet."));
+    QString serverFehler = Tz::getNetworkErrorText(QNetworkReply::UnknownServerError);
+    if (!serverFehler.endsWith(QLatin1Char('.')))
+        serverFehler += QLatin1Char('.');
+    QTest::newRow("gateway time-out") << "504" << unbekannt.arg(serverFehler);
+    QTest::newRow("unavailable: not emptied")
+        << "503"
+        << QStringLiteral("Der Warenkorb von \"Armin\" konnte nicht entleert werden.\nArmin: Keine Verbindung zum "
+                          "Server (%1)")
+               .arg(Tz::getNetworkErrorText(QNetworkReply::ServiceUnavailableError));
+    QTest::newRow("emptied") << "200" << QString();
+}
+
+// The order to empty an outside catalogue's basket goes out once, also when
+// its connection closes before the answer; an answer that does not tell what
+// the service did is told as unknown, with what to check, never as a basket
+// that could not be emptied.
+void TestDlgKordoWarenkorb::leerenAntwortKaputt()
+{
+    QFETCH(QString, antwort);
+    QFETCH(QString, box);
+
+    TestTlsServer server;
+    QVERIFY2(server.zertifikat().isValid(), qPrintable(server.zertifikat().getFehler()));
+    server.vertrauen();
+    QVERIFY(server.start());
+    WebBasket::setZeitLimit(5);
+    int leerAufrufe = 0;
+    server.setHandler(QStringLiteral("/api/api/VellgrundCartApi/Cart"), [&](const TestHttpServer::Request &anfrage) {
+        if (!anfrage.query.contains(QStringLiteral("method=clearCarts")))
+            return TestHttpServer::Reply::ok(
+                "<Cart><Part><Description>Pumpe</Description><Producer><Number>101</Number><Name>SKF</Name>"
+                "</Producer><ArticleNumber><Full>VKPC 81230</Full></ArticleNumber><Quantity>1</Quantity></Part>"
+                "<Part><Description>Riemen</Description><ArticleNumber><Full>CT 1028</Full></ArticleNumber>"
+                "<Quantity>2</Quantity></Part></Cart>",
+                "text/xml");
+        ++leerAufrufe;
+        if (antwort == QLatin1String("close"))
+            return TestHttpServer::Reply::close();
+        if (antwort == QLatin1String("200"))
+            return TestHttpServer::Reply::ok("<Result>OK</Result>", "text/xml");
+        return TestHttpServer::Reply::withStatus(antwort.toInt(), "<html>Gateway</html>");
+    });
+    ExternerWarenkorbParameter armin;
+    armin.typ = 12;
+    armin.pfad = QStringLiteral("127.0.0.1:%1").arg(server.port());
+    armin.nr = 1;
+    armin.user = QStringLiteral("werkstatt");
+    konfiguriere({armin});
+
+    // The box as the clerk sees it (a picture with KORDO_BILDER set).
+    TzMeldung::setBoxHook([this, antwort](const TzMeldung::Box &box) {
+        m_boxen << box;
+        WidgetEingabe::bildVonBox(box, QStringLiteral("dlgkordowarenkorb_leeren_") + antwort);
+        return box.escapeButton;
+    });
+    D dlg;
+    const int ergebnis = WidgetEingabe::fuehreAus(&dlg, [&]() {
+        QCOMPARE(dlg.getAnzahl(), 2);
+        QVERIFY(leeren(dlg)->isChecked());
+        QTest::mouseClick(dlg.findChild<QPushButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
+    });
+    QCOMPARE(ergebnis, 1);
+    QCOMPARE(leerAufrufe, 0);
+    QCOMPARE(dlg.bestaetigeUebernahme(), QString());
+    QCOMPARE(leerAufrufe, 1);
+    if (box.isEmpty()) {
+        QVERIFY(m_boxen.isEmpty());
+    } else {
+        QCOMPARE(m_boxen.size(), 1);
+        QCOMPARE(m_boxen.at(0).titel, QStringLiteral("Warnung"));
+        QCOMPARE(m_boxen.at(0).text, box);
+    }
+    // The lines stay noted as taken over whatever the service did: read
+    // again, they are not offered as new.
+    m_boxen.clear();
+    D wieder;
+    if (box.isEmpty())
+        QCOMPARE(wieder.getAnzahl(), 2);
+    else
+        QCOMPARE(wieder.getAnzahl(), 0);
+    QCOMPARE(leerAufrufe, 1);
+    WebBasket::setZeitLimit(WebBasket::StandardZeitLimit);
+}
+
+void TestDlgKordoWarenkorb::uebernommenBleibtJeDatei_data()
+{
+    QTest::addColumn<bool>("abgebrochen"); // the other file's take-over was killed before two reads were cancelled
+
+    QTest::newRow("other file's take-over killed, two reads cancelled") << true;
+    QTest::newRow("other file's reads cancelled") << false;
+}
+
+// A basket folder holds several basket files, and the newest is read. The
+// rows taken over from one file stay noted whatever was read, taken over,
+// killed or cancelled from another file of the folder meanwhile: when that
+// file is the newest again, its taken rows are not offered again.
+void TestDlgKordoWarenkorb::uebernommenBleibtJeDatei()
+{
+    QFETCH(bool, abgebrochen);
+
+    const QString ordner = QDir(m_ordner->path()).filePath(QStringLiteral("tecdoc"));
+    QVERIFY(QDir().mkpath(ordner));
+    const QDateTime jetzt = QDateTime::currentDateTime();
+    const QString erste = kopiere(ordner, QStringLiteral("TCDBEST3.TXT"), QStringLiteral("a.txt"), jetzt.addSecs(-7200));
+    QVERIFY(!erste.isEmpty());
+    konfiguriere({datei(1, ordner)});
+
+    QString offen;
+    {
+        // Two of the three rows taken over: the file stays with the third.
+        D dlg;
+        QCOMPARE(dlg.getAnzahl(), 3);
+        const int ergebnis = WidgetEingabe::fuehreAus(&dlg, [&]() {
+            offen = tabelle(dlg)->getString(2, D::SpalteArtikelnummer);
+            klickeHaken(tabelle(dlg), 2);
+            QCOMPARE(dlg.getAnzahl(), 2);
+            QTest::mouseClick(dlg.findChild<QPushButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
+        });
+        QCOMPARE(ergebnis, 1);
+        dlg.vermerkeVorUebernahme();
+        QVERIFY(!dlg.bestaetigeUebernahme().isEmpty());
+    }
+    QVERIFY(QFileInfo(erste).size() > 0);
+
+    // The catalogue program writes a second basket file into the folder.
+    const QString zweite = QDir(ordner).filePath(QStringLiteral("b.txt"));
+    {
+        QFile datei(zweite);
+        QVERIFY(datei.open(QIODevice::WriteOnly));
+        datei.write("0401000D  001Werkstatt Meier\r\n0011200   NEU-1\r\n0011200   NEU-2\r\n");
+        datei.close();
+        QVERIFY(datei.open(QIODevice::ReadWrite));
+        QVERIFY(datei.setFileTime(jetzt.addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    if (abgebrochen) {
+        // A take-over of it that never ended: its rows are noted on their way.
+        D dlg;
+        QVERIFY(dlg.getAnzahl() > 0);
+        QVERIFY(!artikelnummern(dlg).contains(offen));
+        const int ergebnis = WidgetEingabe::fuehreAus(&dlg, [&]() {
+            QTest::mouseClick(dlg.findChild<QPushButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
+        });
+        QCOMPARE(ergebnis, 1);
+        dlg.vermerkeVorUebernahme();
+    }
+    for (int mal = 0; mal < 2; ++mal) {
+        D dlg;
+        QVERIFY(dlg.getAnzahl() > 0);
+        const int ergebnis = WidgetEingabe::fuehreAus(&dlg, [&]() {
+            QTest::mouseClick(dlg.findChild<QPushButton *>(QStringLiteral("But_abbrechen")), Qt::LeftButton);
+        });
+        QCOMPARE(ergebnis, 0);
+    }
+    // The second file goes; the first is the newest again.
+    QVERIFY(QFile::remove(zweite));
+    D wieder;
+    QCOMPARE(artikelnummern(wieder), QStringList{offen});
+    QVERIFY(m_boxen.isEmpty());
 }
 
 void TestDlgKordoWarenkorb::tecDocMitArbeitswerten()

@@ -74,6 +74,8 @@ private slots:
     void soapKorbFehler();
     void soapLeeren_data();
     void soapLeeren();
+    void soapLeerenAntwortKaputt_data();
+    void soapLeerenAntwortKaputt();
 
     void jsonKorb_data();
     void jsonKorb();
@@ -353,6 +355,33 @@ void TestDVSEBasket::soapLeeren()
     QCOMPARE(liste.first().argumentNamen(), QStringList{QStringLiteral("InstanceId")});
     QCOMPARE(liste.first().headerWert(kDvse, QStringLiteral("ManagedSoapHeader"), QStringLiteral("_SID")),
              QStringLiteral("SID-7"));
+}
+
+void TestDVSEBasket::soapLeerenAntwortKaputt_data()
+{
+    QTest::addColumn<TestHttpServer::Reply>("reply");
+    QTest::addColumn<bool>("unbekannt"); // the basket may have been emptied
+
+    QTest::newRow("connection closed before the answer") << TestHttpServer::Reply::close() << true;
+    QTest::newRow("gateway time-out") << TestHttpServer::Reply::withStatus(504, "<html>Gateway</html>") << true;
+    QTest::newRow("unavailable: not handled") << TestHttpServer::Reply::withStatus(503, "<html>weg</html>") << false;
+}
+
+// The order to empty the basket goes out once; an answer that does not tell
+// what the service did leaves the emptying unknown, with what to check.
+void TestDVSEBasket::soapLeerenAntwortKaputt()
+{
+    QFETCH(TestHttpServer::Reply, reply);
+    QFETCH(bool, unbekannt);
+    soapRoute(QStringLiteral("/wsvc/Login.asmx"), antwort(loginOk("SID-7")));
+    soapRoute(QStringLiteral("/wsvc/Services/BasketServices.asmx"), reply);
+    const auto dvse = basket(1);
+    QVERIFY(!dvse->clearBasket());
+    QCOMPARE(anfragen(QStringLiteral("/wsvc/Services/BasketServices.asmx")).size(), 1);
+    QCOMPARE(dvse->getFehlerArt() == WebBasket::FehlerAntwortVerloren, unbekannt);
+    QCOMPARE(dvse->getFehlerText().contains(QStringLiteral("ob das Katalogsystem seinen Warenkorb geleert hat, ist "
+                                                           "unbekannt")),
+             unbekannt);
 }
 
 void TestDVSEBasket::jsonKorb_data()

@@ -3,6 +3,7 @@
 #include "protocol/model/pelmorabelegliste.h"
 #include "tests/client/documents/druckseitetesthilfe.h"
 #include "tests/client/basket/warenkorbtesthilfe.h"
+#include "tests/support/logmitschnitt.h"
 #include "tests/support/testpelmoraserver.h"
 #include "tests/support/urloeffner.h"
 #include "tests/support/wartenstopp.h"
@@ -14,6 +15,8 @@
 #include <QPainter>
 #include <QPicture>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -81,6 +84,8 @@ private slots:
     void pdfNotWritable();
     void pdfWithoutViewer();
     void printerNotReady();
+    void ohneDrucker_data();
+    void ohneDrucker();
     void nullDocument();
     void printPages();
     void cancelledPrinterDialogStoresNothing();
@@ -233,8 +238,8 @@ void TestKordoBelegAusgabe::missingPdf()
     QVERIFY(m_oeffner.urls.isEmpty());
     QVERIFY(m_druckerArten.isEmpty());
     QVERIFY(!QFile::exists(m_druckDatei));
-    // The choice is kept even though nothing came out.
-    QCOMPARE(settings()->getLetzterDruckertyp(), art);
+    // Nothing came out: the choice offered next stays as it was.
+    QCOMPARE(settings()->getLetzterDruckertyp(), 0);
 }
 
 void TestKordoBelegAusgabe::pdfNotWritable()
@@ -252,7 +257,7 @@ void TestKordoBelegAusgabe::pdfNotWritable()
     QCOMPARE(m_boxen.first().text, kNichtGespeichert);
     QVERIFY(m_oeffner.urls.isEmpty());
     QVERIFY(!QFile::exists(QDir::temp().absoluteFilePath(QStringLiteral("Beleg_9.pdf"))));
-    QCOMPARE(settings()->getLetzterDruckertyp(), 1);
+    QCOMPARE(settings()->getLetzterDruckertyp(), 0);
 }
 
 // A machine without a PDF viewer: the file is written, and the user reads
@@ -286,11 +291,68 @@ void TestKordoBelegAusgabe::printerNotReady()
     QCOMPARE(m_druckerArten, QList<int>{2});
     QCOMPARE(m_boxen.size(), 1);
     QCOMPARE(int(m_boxen.first().art), int(TzMeldung::BoxArt::Fehler));
-    QVERIFY2(m_boxen.first().text.startsWith(QStringLiteral("Der Beleg konnte nicht gedruckt werden. Der Drucker \"%1\" "
+    QVERIFY2(m_boxen.first().text.startsWith(QStringLiteral("Auftrag 9 konnte nicht gedruckt werden. Der Drucker \"%1\" "
                                                             "ist nicht bereit.")
                                                  .arg(m_druckDatei)),
              qPrintable(m_boxen.first().text));
     QVERIFY(!QFile::exists(m_druckDatei));
+    QCOMPARE(settings()->getLetzterDruckertyp(), 0);
+}
+
+void TestKordoBelegAusgabe::ohneDrucker_data()
+{
+    QTest::addColumn<int>("typ");
+    QTest::addColumn<QString>("nummer");
+    QTest::addColumn<QString>("bezeichnung"); // how the box names the document
+
+    QTest::newRow("delivery note") << int(PelmoraBeleg::Lieferschein) << "L-5028" << "Lieferschein L-5028";
+    QTest::newRow("invoice") << int(PelmoraBeleg::Rechnung) << "R-77" << "Rechnung R-77";
+    QTest::newRow("order without number") << int(PelmoraBeleg::Auftrag) << "" << "Auftrag";
+}
+
+// A machine without a printer (as the test machines are): the box and the
+// log name the document and the reason, the server is not asked for a
+// document that cannot be printed, and the choice offered next stays.
+void TestKordoBelegAusgabe::ohneDrucker()
+{
+    QFETCH(int, typ);
+    QFETCH(QString, nummer);
+    QFETCH(QString, bezeichnung);
+    if (!QPrinterInfo::defaultPrinterName().isEmpty())
+        QSKIP("this machine has a default printer; the case needs one without");
+    settings()->setLetzterDruckertyp(KordoBelegAusgabe::AlsPdf);
+    const KordoBelegAusgabe::DruckerFunktion umgeleitet =
+        KordoBelegAusgabe::setDruckerFunktion(KordoBelegAusgabe::DruckerFunktion());
+    const auto zurueck = qScopeGuard([&umgeleitet]() { KordoBelegAusgabe::setDruckerFunktion(umgeleitet); });
+    m_pelmora.setAntwort(RequestBelegAnfrage,
+                         Antwort::mitInhalt(belegliste({auftrag(815, nummer, "%PDF", {druckseite(QStringLiteral("a"))})})));
+    LogMitschnitt log;
+
+    KordoBelegAusgabe::printBeleg(PelmoraBeleg::Typ(typ), 815, KordoBelegAusgabe::Standarddrucker, nummer);
+
+    QCOMPARE(m_pelmora.anzahlEmpfangen(), 0);
+    QCOMPARE(m_boxen.size(), 1);
+    QCOMPARE(int(m_boxen.first().art), int(TzMeldung::BoxArt::Fehler));
+    QCOMPARE(m_boxen.first().text,
+             bezeichnung
+                 + QStringLiteral(" konnte nicht gedruckt werden. Es ist kein Standarddrucker eingerichtet.\n\n"
+                                  "Bitte wählen Sie einen anderen Drucker (\"Druckerauswahl\") oder lassen Sie den "
+                                  "Beleg als PDF öffnen (\"Als PDF öffnen\")."));
+    const QString protokoll = log.text();
+    QVERIFY2(protokoll.contains(QStringLiteral("Beleg nicht gedruckt")) && protokoll.contains(bezeichnung)
+                 && protokoll.contains(QStringLiteral("Es ist kein Standarddrucker eingerichtet.")),
+             qPrintable(protokoll));
+    QCOMPARE(settings()->getLetzterDruckertyp(), int(KordoBelegAusgabe::AlsPdf));
+
+    // The same for a document that is here already (a credit note's).
+    m_boxen.clear();
+    const PelmoraAuftrag hier = auftrag(816, QStringLiteral("A-816"), QByteArray(), {druckseite(QStringLiteral("b"))});
+    KordoBelegAusgabe::printBelegDaten(&hier, KordoBelegAusgabe::Standarddrucker);
+    QCOMPARE(m_boxen.size(), 1);
+    QVERIFY2(m_boxen.first().text.startsWith(QStringLiteral("Auftrag A-816 konnte nicht gedruckt werden. Es ist kein "
+                                                            "Standarddrucker eingerichtet.")),
+             qPrintable(m_boxen.first().text));
+    QCOMPARE(settings()->getLetzterDruckertyp(), int(KordoBelegAusgabe::AlsPdf));
 }
 
 void TestKordoBelegAusgabe::nullDocument()

@@ -29,6 +29,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSplitter>
+#include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QHeaderView>
 #include <QScrollBar>
@@ -903,6 +905,15 @@ void TestWidKordoBelege::waitsNameWhatTheyWaitFor()
         QVERIFY(klicke(baum(tab.get()), beleg));
     }
     m_server.setAntwort(RequestBelegAnfrage, TestPelmoraServer::Antwort::stille());
+    // A workstation with a printer: one without is told so before the
+    // document is asked for, and nothing is waited for.
+    QTemporaryDir ablage;
+    KordoBelegAusgabe::setDruckerFunktion([&ablage](QPrinter &drucker, int) {
+        drucker.setOutputFormat(QPrinter::PdfFormat);
+        drucker.setOutputFileName(ablage.filePath(QStringLiteral("druck.pdf")));
+        return true;
+    });
+    const auto ohneDrucker = qScopeGuard([]() { KordoBelegAusgabe::setDruckerFunktion({}); });
     QStringList gesehen;
     {
         const WarteFensterNutzer nutzer([&gesehen](const QString &) {

@@ -128,6 +128,8 @@ private slots:
     void frozenServerIsNoLostConnection_data();
     void frozenServerIsNoLostConnection();
     void shownDocumentAfterAReload();
+    void newOrdersAfterASend_data();
+    void newOrdersAfterASend();
     void copyToBasket_data();
     void copyToBasket();
     void copyWithoutLines();
@@ -375,6 +377,103 @@ void TestWidKordoWartezustand::shownDocumentAfterAReload()
     QCOMPARE(tab.getAktuellerBeleg()->getId(), 7001);
     QCOMPARE(tab.getAktuellerBeleg()->getTyp(), PelmoraBeleg::Lieferschein);
     QCOMPARE(baum(&tab)->getCurrentRecord(), zeile(baum(&tab), QStringLiteral("L-7001")));
+}
+
+void TestWidKordoWartezustand::newOrdersAfterASend_data()
+{
+    QTest::addColumn<bool>("geladen");         // the list was loaded before the send
+    QTest::addColumn<QList<int>>("danach");    // the documents the server lists after the send
+    QTest::addColumn<bool>("geaendert");       // A-5001's total changed meanwhile
+    QTest::addColumn<QString>("liste");        // the list afterwards
+    QTest::addColumn<QList<int>>("ganz");      // the documents loaded whole after the send; -1: the whole list
+
+    const QList<int> alle{5001, 5002, 5003, 5004, 5005, 7001, 8001};
+    QTest::newRow("a new order beside the list") << true << alle << false << kAlle << QList<int>{5004};
+    QTest::newRow("a document changed meanwhile") << true << alle << true << kAlle << QList<int>{5001, 5004};
+    QTest::newRow("a document gone meanwhile")
+        << true << QList<int>{5001, 5002, 5003, 5004, 7001, 8001} << false
+        << QStringLiteral("Bestellungen[A-5001,A-5003,A-5004] Anfragen[A-5002] Lieferscheine[L-7001] Angebote[AN-8001]")
+        << QList<int>{5004};
+    QTest::newRow("no list loaded before") << false << alle << false << kAlle << QList<int>{-1};
+}
+
+// After a send the new order shows beside the documents the list holds
+// without every line of them read again (a large open order took seconds):
+// the heads tell what is there, and only the new order and what changed or
+// came meanwhile are loaded whole; what went is gone. A list not loaded
+// before is loaded whole.
+void TestWidKordoWartezustand::newOrdersAfterASend()
+{
+    QFETCH(bool, geladen);
+    QFETCH(QList<int>, danach);
+    QFETCH(bool, geaendert);
+    QFETCH(QString, liste);
+    QFETCH(QList<int>, ganz);
+
+    // Before the send the server lists every document but order 5004.
+    QList<int> aufServer{5001, 5002, 5003, 5005, 7001, 8001};
+    bool anders = false;
+    m_server.setAntwortHandler([&aufServer, &anders](const TestPelmoraServer::Empfang &empfang) {
+        const PelmoraBelegAnfrage inhalt = anfrage(empfang);
+        QList<int> ids;
+        bool mitZeilen = false;
+        for (const int index : inhalt.getIndizes()) {
+            const PelmoraBelegAnfrage::Anfrage eine = inhalt.getAnfrage(index);
+            if (eine.id > 0 && aufServer.contains(eine.id))
+                ids << eine.id;
+            mitZeilen = mitZeilen || eine.positionen;
+        }
+        const bool nachId = !inhalt.getIndizes().isEmpty() && inhalt.getAnfrage(inhalt.getIndizes().first()).id > 0;
+        QString xml = nurBelege(QStringLiteral("wartezustand.xml"), nachId ? ids : aufServer);
+        if (anders)
+            xml.replace(QStringLiteral("endpreis_brutto=\"226,10\""), QStringLiteral("endpreis_brutto=\"230,10\""));
+        if (!mitZeilen) {
+            QDomDocument dokument;
+            dokument.setContent(xml);
+            QDomNodeList zeilen = dokument.elementsByTagName(QStringLiteral("position"));
+            while (!zeilen.isEmpty())
+                zeilen.at(0).parentNode().removeChild(zeilen.at(0));
+            xml = dokument.toString();
+        }
+        return TestPelmoraServer::Antwort::mitInhalt(xml);
+    });
+    WidKordoWartezustand tab;
+    tab.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tab));
+    if (geladen) {
+        lade(tab);
+        QCOMPARE(text(baum(&tab)), QStringLiteral("Bestellungen[A-5001,A-5003] Anfragen[A-5002,A-5005] "
+                                                  "Lieferscheine[L-7001] Angebote[AN-8001]"));
+    }
+    m_server.clearEmpfangen();
+    aufServer = danach;
+    anders = geaendert;
+
+    QVERIFY(tab.zeigeNeueAuftraege({5004}));
+    tab.showBeleg(PelmoraBeleg::Auftrag, 5004);
+
+    QCOMPARE(text(baum(&tab)), liste);
+    QList<int> ganzGeladen;
+    for (const PelmoraBelegAnfrage &anfrage : belegAnfragen(m_server)) {
+        for (const int index : anfrage.getIndizes()) {
+            const PelmoraBelegAnfrage::Anfrage eine = anfrage.getAnfrage(index);
+            if (eine.positionen && eine.id > 0)
+                ganzGeladen << eine.id;
+            else if (eine.positionen && !ganzGeladen.contains(-1))
+                ganzGeladen << -1;
+        }
+    }
+    std::sort(ganzGeladen.begin(), ganzGeladen.end());
+    QCOMPARE(ganzGeladen, ganz);
+    // The new order shows with its lines, and so does a document kept.
+    QCOMPARE(tab.getAktuellerBeleg()->getId(), 5004);
+    QVERIFY(!tab.getAktuellerBeleg()->getPositionen(0).isEmpty());
+    QVERIFY(klicke(baum(&tab), QStringLiteral("A-5003")));
+    QVERIFY(!tab.getAktuellerBeleg()->getPositionen(0).isEmpty());
+    QVERIFY(klicke(baum(&tab), QStringLiteral("A-5001")));
+    QCOMPARE(tab.getAktuellerBeleg()->getEndpreisBrutto(), Preis(geaendert ? QStringLiteral("230,10")
+                                                                           : QStringLiteral("226,10")));
+    QCOMPARE(tab.getGeladeneBelege().getAuftraege().size(), danach.contains(5005) ? 5 : 4);
 }
 
 void TestWidKordoWartezustand::copyToBasket_data()

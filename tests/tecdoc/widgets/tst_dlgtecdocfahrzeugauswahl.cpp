@@ -201,7 +201,7 @@ void TestDlgTecDocFahrzeugAuswahl::okOhneFahrzeug()
     // Two models and no vehicle shown.
     QCOMPARE(DlgTecDocFahrzeugAuswahl::auswahl(m_connector.get(), QStringLiteral("AFN"), false, {}), ID(-1, 0));
     QVERIFY(offenNachOk);
-    QCOMPARE(m_lauf.benutzer->meldungen, QStringList{ "Es muss ein Fahrzeug ausgwählt werden." });
+    QCOMPARE(m_lauf.benutzer->meldungen, QStringList{ "Es muss ein Fahrzeug ausgewählt werden." });
 }
 
 void TestDlgTecDocFahrzeugAuswahl::returnWaehlt()

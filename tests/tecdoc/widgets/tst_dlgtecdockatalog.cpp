@@ -228,6 +228,8 @@ private slots:
     void baumNichtGewartet_data();
     void baumNichtGewartet();
     void neuesFahrzeugEinWarten();
+    void verlassenerFinderBehaeltFahrzeug_data();
+    void verlassenerFinderBehaeltFahrzeug();
     void wartenNennenIhrAnliegen_data();
     void wartenNennenIhrAnliegen();
     void escapeImCodeWegSchliesstNurDasWarten();
@@ -1588,6 +1590,57 @@ void TestDlgTecDocKatalog::neuesFahrzeugEinWarten()
     QCOMPARE(vorDemLaden, 0);
     QVERIFY(nachDemLaden > 0);
     QVERIFY(!dlg->getFahrzeug().isValid());
+}
+
+void TestDlgTecDocKatalog::verlassenerFinderBehaeltFahrzeug_data()
+{
+    QTest::addColumn<bool>("gefroren"); // the service holds the makers, and the clerk leaves the wait
+    QTest::addColumn<bool>("eingabe");  // Return pressed in the finder before it is cancelled
+
+    QTest::newRow("frozen, Return in the empty finder, then Abbrechen") << true << true;
+    QTest::newRow("frozen, Abbrechen") << true << false;
+    QTest::newRow("Abbrechen") << false << false;
+}
+
+// A vehicle is chosen; the clerk looks for another, with the service frozen
+// (he leaves the wait) or answering: Return in the empty finder is told that
+// a vehicle must be chosen, and the finder cancelled keeps the vehicle chosen
+// before.
+void TestDlgTecDocKatalog::verlassenerFinderBehaeltFahrzeug()
+{
+    QFETCH(bool, gefroren);
+    QFETCH(bool, eingabe);
+
+    auto dlg = fenster();
+    // A finder of an earlier test would have its makers already.
+    delete DlgTecDocFahrzeugAuswahl::getInstance(dlg->getConnector());
+    dlg->slotWantFahrzeug(pkw(5003));
+    QCOMPARE(dlg->getFahrzeug().getFahrzeugID(), pkw(5003));
+
+    Frost frost(*m_server, { QStringLiteral("getLinkageTargets") }, [](const QString &, const QJsonObject &p) {
+        return p.contains(QStringLiteral("includeVehicleModelSeriesFacets"));
+    });
+    frost.gefroren = gefroren;
+    FahrzeugTestHilfe::Benutzer &benutzer = *m_lauf.benutzer;
+    benutzer.brichEingabeAb();
+    int zeilen = -1;
+    benutzer.beantworte(QStringLiteral("DlgTecDocFahrzeugAuswahl"), [&](QDialog *finder) {
+        zeilen = kind<TzTable>(finder, QStringLiteral("Tab_hersteller_modelle"))->rowCount();
+        if (eingabe) {
+            QWidget *hier = QApplication::focusWidget() ? QApplication::focusWidget() : finder;
+            QTest::keyClick(hier, Qt::Key_Return);
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : finder, Qt::Key_Return);
+        }
+        QTest::mouseClick(kind<QPushButton>(finder, QStringLiteral("But_abbrechen")), Qt::LeftButton);
+    });
+    QTest::mouseClick(kind<QToolButton>(dlg.get(), QStringLiteral("But_fahrzeug_auswahl")), Qt::LeftButton);
+
+    QCOMPARE(frost.verlassen, gefroren ? 1 : 0);
+    QCOMPARE(zeilen == 0, gefroren);
+    QVERIFY(benutzer.gezeigt.contains(QStringLiteral("DlgTecDocFahrzeugAuswahl")));
+    QCOMPARE(benutzer.meldungen.contains(QStringLiteral("Es muss ein Fahrzeug ausgewählt werden.")), eingabe);
+    QCOMPARE(dlg->getFahrzeug().getFahrzeugID(), pkw(5003));
+    QVERIFY(kind<QWidget>(dlg.get(), QStringLiteral("WidFahrzeugInfo"))->isVisibleTo(dlg.get()));
 }
 
 void TestDlgTecDocKatalog::wartenNennenIhrAnliegen_data()

@@ -8,6 +8,7 @@
 #include "tests/support/widgeteingabe.h"
 #include "tests/tecdoc/widgets/artikelinfotesthilfe.h"
 #include "tests/support/wartefensternutzer.h"
+#include "utils/tzclock.h"
 #include "widgets/views/widspaltenlabels.h"
 
 #include <QMenu>
@@ -69,9 +70,13 @@ private slots:
     void austauschArtikelGesucht_data();
     void austauschArtikelGesucht();
     void spaeterAufbau();
+    void wartenNennenIhrAnliegen_data();
+    void wartenNennenIhrAnliegen();
 
 private:
     WidTecDocArtikelInfo *widget(const QJsonObject &json, int ansicht, int aktionen = 3, int erpId = 0);
+    // The brake disc's detail view, replaced by article N0 of supplier 10, shown.
+    WidTecDocArtikelInfo *zeigeMitAustauschartikel();
     TecDocSettings *settings() const { return m_connector->getSettings(); }
 
     Katalog m_katalog;
@@ -483,11 +488,15 @@ void TestWidTecDocArtikelInfo::bilderNichtGeladen_data()
 {
     QTest::addColumn<int>("ansicht");
     QTest::addColumn<QStringList>("pfade");
+    QTest::addColumn<bool>("verlassen"); // the user stops waiting; else no answer comes in time
 
-    QTest::newRow("kurz") << 1 << QStringList{ "/img/200/0986479098.jpg" };
-    QTest::newRow("mini") << 0 << QStringList{ "/img/50/0986479098.jpg" };
+    QTest::newRow("kurz") << 1 << QStringList{ "/img/200/0986479098.jpg" } << true;
+    QTest::newRow("mini") << 0 << QStringList{ "/img/50/0986479098.jpg" } << true;
     QTest::newRow("detail: 360-degree set and picture")
-        << 2 << QStringList{ "/360/400/f1.jpg", "/img/400/0986479098.jpg" };
+        << 2 << QStringList{ "/360/400/f1.jpg", "/img/400/0986479098.jpg" } << true;
+    QTest::newRow("kurz, no answer in time") << 1 << QStringList{ "/img/200/0986479098.jpg" } << false;
+    QTest::newRow("detail, no answer in time")
+        << 2 << QStringList{ "/360/400/f1.jpg", "/img/400/0986479098.jpg" } << false;
 }
 
 // The picture server does not answer: the wait for the pictures shows as
@@ -499,17 +508,22 @@ void TestWidTecDocArtikelInfo::bilderNichtGeladen()
 {
     QFETCH(int, ansicht);
     QFETCH(QStringList, pfade);
+    QFETCH(bool, verlassen);
     for (const QString &pfad : pfade)
         m_katalog.server.setReply(pfad, Reply::silent());
     QStringList bildWarten;
     WidTecDocArtikelInfo *w = nullptr;
+    const auto uhrZurueck = qScopeGuard([]() { TzClock::reset(); });
     {
-        // The user stops waiting for the pictures as soon as their wait shows.
-        const WarteFensterNutzer nutzer([&bildWarten](const QString &text) {
+        // The user stops waiting for the pictures as soon as their wait
+        // shows, or the clock passes its limit.
+        const WarteFensterNutzer nutzer([&bildWarten, verlassen](const QString &text) {
             if (!text.contains(QLatin1String("TecDoc-Bildserver")) || bildWarten.contains(text))
                 return false;
             bildWarten << text;
-            return true;
+            if (!verlassen)
+                TzClock::setMonotonMillisekunden(TzClock::getMonotonMillisekunden() + 3600000);
+            return verlassen;
         });
         w = widget(m_katalog.fixture(QStringLiteral("artikel-bremsscheibe.json")), ansicht);
     }
@@ -520,9 +534,13 @@ void TestWidTecDocArtikelInfo::bilderNichtGeladen()
                                   : w->findChild<QLabel *>(ansicht == 1 ? QStringLiteral("Lblv_bild_kurz")
                                                                         : QStringLiteral("Lblv_bild_mini"));
     QVERIFY(stelle);
-    QCOMPARE(stelle->text(),
-             ansicht == 2 ? QStringLiteral("Bilder nicht geladen") : QStringLiteral("Bild nicht geladen"));
-    QCOMPARE(stelle->toolTip(), QStringLiteral("Nicht mehr auf die Antwort von %1 gewartet.").arg(server));
+    const QString bild = ansicht == 2 ? QStringLiteral("Bilder") : QStringLiteral("Bild");
+    QCOMPARE(stelle->text(), bild + (verlassen ? QStringLiteral(": nicht gewartet") : QStringLiteral(": keine Antwort")));
+    if (verlassen)
+        QCOMPARE(stelle->toolTip(), QStringLiteral("Nicht mehr auf die Antwort von %1 gewartet.").arg(server));
+    else
+        QVERIFY2(stelle->toolTip().startsWith(QStringLiteral("Keine Antwort von %1 innerhalb von ").arg(server)),
+                 qPrintable(stelle->toolTip()));
     QVERIFY(stelle->pixmap(Qt::ReturnByValue).isNull());
     QVERIFY(w->findChildren<TecDocImageLabel *>().isEmpty());
     QVERIFY(w->findChildren<WidTecDocImage360 *>().isEmpty());
@@ -770,10 +788,7 @@ void TestWidTecDocArtikelInfo::austauschArtikelGesucht()
     QFETCH(QString, fall);
     QFETCH(QStringList, meldungen);
 
-    QJsonObject json = m_katalog.fixture(QStringLiteral("artikel-bremsscheibe.json"));
-    json.insert("replacedByArticles", QJsonArray{ QJsonObject{ { "dataSupplierId", 10 }, { "articleNumber", "N0" } } });
-    WidTecDocArtikelInfo *w = widget(json, 2);
-    m_fenster->show();
+    WidTecDocArtikelInfo *w = zeigeMitAustauschartikel();
     if (fall == QLatin1String("gefunden"))
         m_katalog.suche.insert(QStringLiteral("N0"), QJsonArray{ artikelJson(10, QStringLiteral("N0"), 4242) });
     else if (fall == QLatin1String("fehler"))
@@ -808,6 +823,55 @@ void TestWidTecDocArtikelInfo::spaeterAufbau()
     kurz->updateKesvanInformation(false);
     QVERIFY(kurz->isDatenAufgebaut());
     QCOMPARE(kurz->findChild<QLabel *>(QStringLiteral("Lblv_artikelnummer"))->text(), QStringLiteral("0 986 479 098"));
+}
+
+WidTecDocArtikelInfo *TestWidTecDocArtikelInfo::zeigeMitAustauschartikel()
+{
+    QJsonObject json = m_katalog.fixture(QStringLiteral("artikel-bremsscheibe.json"));
+    json.insert("replacedByArticles", QJsonArray{ QJsonObject{ { "dataSupplierId", 10 }, { "articleNumber", "N0" } } });
+    WidTecDocArtikelInfo *w = widget(json, 2);
+    m_fenster->show();
+    return w;
+}
+
+void TestWidTecDocArtikelInfo::wartenNennenIhrAnliegen_data()
+{
+    QTest::addColumn<QString>("knopf");
+    QTest::addColumn<QString>("anliegen"); // what the window of the wait says first
+
+    QTest::newRow("substitutes") << "But_ersatzartikel"
+                                 << "Ersatzartikel zu 0 986 479 098 von BOSCH werden gesucht...";
+    QTest::newRow("exchange article") << "But_austauschartikel"
+                                      << "Der Austauschartikel zu 0 986 479 098 von BOSCH wird gesucht...";
+}
+
+// The catalogue holds the search of a button of the article: the window of
+// its wait says what it waits for, not the catalogue's "article data"; the
+// user leaves it.
+void TestWidTecDocArtikelInfo::wartenNennenIhrAnliegen()
+{
+    QFETCH(QString, knopf);
+    QFETCH(QString, anliegen);
+
+    WidTecDocArtikelInfo *w = zeigeMitAustauschartikel();
+    auto *button = w->findChild<QAbstractButton *>(knopf);
+    QVERIFY(button);
+    QVERIFY(button->isVisibleTo(w));
+    m_katalog.server.setAntwort(QStringLiteral("getArticles"), Reply::silent());
+    m_katalog.meldungen.clear();
+    QStringList gesehen;
+    {
+        const WarteFensterNutzer nutzer([&gesehen](const QString &) {
+            gesehen << WarteFensterNutzer::getAnliegen();
+            return true;
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QVERIFY(!gesehen.isEmpty());
+    QCOMPARE(gesehen.first(), anliegen);
+    // Leaving the wait is told as such.
+    QCOMPARE(m_katalog.meldungen.size(), 1);
+    QVERIFY2(m_katalog.meldungen.first().contains(QStringLiteral("abgebrochen")), qPrintable(m_katalog.meldungen.first()));
 }
 
 QTEST_MAIN(TestWidTecDocArtikelInfo)

@@ -895,7 +895,7 @@ void TestWidTecDocArtikelListe::bilderEinerWartezeit()
     QCOMPARE(l->getAnzahl(), 3);
     for (WidTecDocArtikelInfo *eintrag : l->getEintraege()) {
         auto *bild = eintrag->findChild<QLabel *>(QStringLiteral("Lblv_bild_kurz"));
-        QCOMPARE(bild->text(), QStringLiteral("Bild nicht geladen"));
+        QCOMPARE(bild->text(), QStringLiteral("Bild: nicht gewartet"));
         QVERIFY(eintrag->findChild<QToolButton *>(QStringLiteral("But_bilder_laden")));
     }
     QCOMPARE(m_katalog.server.requestCount(QStringLiteral("/bild/1.png")), 0);
