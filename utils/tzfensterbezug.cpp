@@ -2,19 +2,23 @@
 
 #include "utils/tzlog.h"
 
+#include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHash>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
+#include <QShortcutEvent>
 #include <QStringList>
 #include <QWidget>
 #include <QWindow>
@@ -529,6 +533,71 @@ private:
 };
 
 } // namespace
+
+namespace {
+
+// The watch of setErstesFeld, a child of the window it watches.
+class ErstesFeld : public QObject
+{
+public:
+    ErstesFeld(QWidget *fenster, QWidget *feld) : QObject(fenster), m_feld(feld)
+    {
+        fenster->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *objekt, QEvent *event) override
+    {
+        // Shown again by the window system (restored) it keeps its focus.
+        if (event->type() != QEvent::Show || event->spontaneous() || objekt != parent() || !m_feld)
+            return false;
+        m_feld->setFocus(Qt::OtherFocusReason);
+        if (auto *zeile = qobject_cast<QLineEdit *>(m_feld.data()))
+            zeile->selectAll();
+        else if (auto *combo = qobject_cast<QComboBox *>(m_feld.data()); combo && combo->lineEdit())
+            combo->lineEdit()->selectAll();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_feld;
+};
+
+// The watch of setKuerzelSofort, a child of the button it watches.
+class KuerzelSofort : public QObject
+{
+public:
+    explicit KuerzelSofort(QAbstractButton *knopf) : QObject(knopf) { knopf->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *objekt, QEvent *event) override
+    {
+        // A letter that several buttons share moves the focus between them,
+        // as Qt does it.
+        if (event->type() != QEvent::Shortcut || objekt != parent()
+            || static_cast<QShortcutEvent *>(event)->isAmbiguous())
+            return false;
+        auto *knopf = static_cast<QAbstractButton *>(objekt);
+        if (!knopf->isEnabled() || !knopf->isVisible())
+            return false;
+        knopf->click();
+        return true;
+    }
+};
+
+} // namespace
+
+void setErstesFeld(QWidget *fenster, QWidget *feld)
+{
+    if (fenster && feld)
+        new ErstesFeld(fenster, feld);
+}
+
+void setKuerzelSofort(QAbstractButton *knopf)
+{
+    if (knopf)
+        new KuerzelSofort(knopf);
+}
 
 QWidget *getBezugsfenster(const QWidget *ausser)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+class QAbstractButton;
 class QWidget;
 
 // Which window a message box or a dialog belongs to, and dialogs that open
@@ -49,5 +50,20 @@ void installDialogZentrierung();
 // close first, they are dropped, and the log names them. Needs the
 // application object; a second call does nothing.
 void installTastaturRueckgabe();
+
+// Every time the window shows, the first time and whenever the program shows
+// it again (a window it keeps for the whole run, the parts catalogue), the
+// keyboard starts in its first field, the text there marked, so that the
+// clerk's next code takes its place. A focus set in the window's
+// constructor counts only for the first showing: shown again, the window
+// kept the keyboard on the button that had closed it, where a code typed
+// went nowhere and a space closed the window again.
+void setErstesFeld(QWidget *fenster, QWidget *feld);
+
+// The button's Alt letter clicks it at once, not after the tenth of a second
+// Qt shows it pressed: the window it opens (the parts catalogue) then takes
+// the keys the clerk types on right after it, which the window below got
+// meanwhile.
+void setKuerzelSofort(QAbstractButton *knopf);
 
 } // namespace Tz
