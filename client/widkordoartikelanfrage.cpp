@@ -14,7 +14,6 @@
 #include "tecdoc/widgets/widtecdocartikelinfo.h"
 #include "utils/tzclock.h"
 #include "utils/tzfarben.h"
-#include "utils/tzfensterbezug.h"
 #include "utils/tzicons.h"
 #include "utils/tzmengeneingabe.h"
 #include "utils/tznumbers.h"

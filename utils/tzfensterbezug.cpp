@@ -2,7 +2,6 @@
 
 #include "utils/tzlog.h"
 
-#include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -18,7 +17,6 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
-#include <QShortcutEvent>
 #include <QStringList>
 #include <QWidget>
 #include <QWindow>
@@ -563,40 +561,12 @@ private:
     QPointer<QWidget> m_feld;
 };
 
-// The watch of setKuerzelSofort, a child of the button it watches.
-class KuerzelSofort : public QObject
-{
-public:
-    explicit KuerzelSofort(QAbstractButton *knopf) : QObject(knopf) { knopf->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject *objekt, QEvent *event) override
-    {
-        // A letter that several buttons share moves the focus between them,
-        // as Qt does it.
-        if (event->type() != QEvent::Shortcut || objekt != parent()
-            || static_cast<QShortcutEvent *>(event)->isAmbiguous())
-            return false;
-        auto *knopf = static_cast<QAbstractButton *>(objekt);
-        if (!knopf->isEnabled() || !knopf->isVisible())
-            return false;
-        knopf->click();
-        return true;
-    }
-};
-
 } // namespace
 
 void setErstesFeld(QWidget *fenster, QWidget *feld)
 {
     if (fenster && feld)
         new ErstesFeld(fenster, feld);
-}
-
-void setKuerzelSofort(QAbstractButton *knopf)
-{
-    if (knopf)
-        new KuerzelSofort(knopf);
 }
 
 QWidget *getBezugsfenster(const QWidget *ausser)

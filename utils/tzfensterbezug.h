@@ -1,6 +1,5 @@
 #pragma once
 
-class QAbstractButton;
 class QWidget;
 
 // Which window a message box or a dialog belongs to, and dialogs that open
@@ -59,11 +58,5 @@ void installTastaturRueckgabe();
 // kept the keyboard on the button that had closed it, where a code typed
 // went nowhere and a space closed the window again.
 void setErstesFeld(QWidget *fenster, QWidget *feld);
-
-// The button's Alt letter clicks it at once, not after the tenth of a second
-// Qt shows it pressed: the window it opens (the parts catalogue) then takes
-// the keys the clerk types on right after it, which the window below got
-// meanwhile.
-void setKuerzelSofort(QAbstractButton *knopf);
 
 } // namespace Tz

@@ -114,6 +114,9 @@ private:
     // Alt+K, as the clerk opens the catalogue from the basket's
     // "Teilekatalog".
     static void drueckeAltK(XTastatur &tastatur);
+    // Opens the catalogue with Alt+K: it shows and has the keyboard in its
+    // number field.
+    bool oeffneMitAltK(XTastatur &tastatur, QPointer<DlgTecDocKatalog> &katalog);
     // What the clerk types or scans for the catalogue: "person" types the
     // code at 120 ms a key without Enter, "scanner" scans it at 2 ms a key
     // with its Enter.
@@ -651,6 +654,24 @@ void TestPelmoraKordoXTasten::gibEin(XTastatur &tastatur, const QString &eingabe
         tastatur.scanne({ code }, 2, 0);
 }
 
+bool TestPelmoraKordoXTasten::oeffneMitAltK(XTastatur &tastatur, QPointer<DlgTecDocKatalog> &katalog)
+{
+    drueckeAltK(tastatur);
+    if (!XTastatur::warte(QStringLiteral("the catalogue after Alt+K"),
+                          [this]() {
+                              return PelmoraKordo::getTecDocKatalog(m_fenster.get(), 1)
+                                  && PelmoraKordo::getTecDocKatalog(m_fenster.get(), 1)->isVisible();
+                          },
+                          10000))
+        return false;
+    katalog = PelmoraKordo::getTecDocKatalog(m_fenster.get(), 1);
+    if (!hatTastatur(katalog))
+        return false;
+    QLineEdit *feld = katalog->findChild<QComboBox *>(QStringLiteral("Combo_artikelnummer"))->lineEdit();
+    return XTastatur::warte(QStringLiteral("the keyboard in the catalogue's number field"),
+                            [feld]() { return feld->hasFocus(); }, 10000);
+}
+
 QString TestPelmoraKordoXTasten::neuerCode(const QString &anfang)
 {
     static int zaehler = 0;
@@ -724,14 +745,8 @@ void TestPelmoraKordoXTasten::catalogueShownAgainTakesTheKeys()
     QFETCH(bool, ausgelastet);
     QVERIFY(zeigeAngemeldet());
     XTastatur tastatur;
-    drueckeAltK(tastatur);
-    XTASTEN_TRY_VERIFY(PelmoraKordo::getTecDocKatalog(m_fenster.get(), 1)
-                           && PelmoraKordo::getTecDocKatalog(m_fenster.get(), 1)->isVisible(),
-                       10000);
-    QPointer<DlgTecDocKatalog> katalog = PelmoraKordo::getTecDocKatalog(m_fenster.get(), 1);
-    QVERIFY(hatTastatur(katalog));
-    auto *feld = katalog->findChild<QComboBox *>(QStringLiteral("Combo_artikelnummer"))->lineEdit();
-    XTASTEN_TRY_VERIFY(feld->hasFocus(), 10000);
+    QPointer<DlgTecDocKatalog> katalog;
+    QVERIFY(oeffneMitAltK(tastatur, katalog));
     const QString erster = neuerCode(QStringLiteral("OC90"));
     tastatur.scanne({ erster }, 2, 0);
     QVERIFY(tastatur.warteBisAngekommen());
@@ -797,14 +812,8 @@ void TestPelmoraKordoXTasten::keysForTheCatalogueAfterAQuestionOfTheBasket()
     };
     QVERIFY(zeigeAngemeldet());
     XTastatur tastatur;
-    drueckeAltK(tastatur);
-    XTASTEN_TRY_VERIFY(PelmoraKordo::getTecDocKatalog(m_fenster.get(), 1)
-                           && PelmoraKordo::getTecDocKatalog(m_fenster.get(), 1)->isVisible(),
-                       10000);
-    QPointer<DlgTecDocKatalog> katalog = PelmoraKordo::getTecDocKatalog(m_fenster.get(), 1);
-    QVERIFY(hatTastatur(katalog));
-    auto *feld = katalog->findChild<QComboBox *>(QStringLiteral("Combo_artikelnummer"))->lineEdit();
-    XTASTEN_TRY_VERIFY(feld->hasFocus(), 10000);
+    QPointer<DlgTecDocKatalog> katalog;
+    QVERIFY(oeffneMitAltK(tastatur, katalog));
     // The catalogue sells LA100 into the basket, as its card's button does.
     QJsonObject json;
     json.insert(QStringLiteral("articleNumber"), QStringLiteral("LA100"));
