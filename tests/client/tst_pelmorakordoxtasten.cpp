@@ -779,8 +779,12 @@ void TestPelmoraKordoXTasten::keysForTheCatalogueAfterAQuestionOfTheBasket_data(
 {
     QTest::addColumn<QString>("eingabe");
     QTest::addColumn<bool>("ausgelastet");
-    QTest::newRow("a person, idle") << "person" << false;
-    QTest::newRow("a scan, busy") << "scanner" << true;
+    // How late the server answers the sale: at once, or late enough for
+    // the window of the wait to come before the question.
+    QTest::addColumn<int>("antwortNach");
+    QTest::newRow("a person, idle") << "person" << false << 0;
+    QTest::newRow("a scan, busy") << "scanner" << true << 0;
+    QTest::newRow("a person, window of the wait first, busy") << "person" << true << 1500;
 }
 
 // With the catalogue open, an article it sells into the basket has price
@@ -792,12 +796,13 @@ void TestPelmoraKordoXTasten::keysForTheCatalogueAfterAQuestionOfTheBasket()
 {
     QFETCH(QString, eingabe);
     QFETCH(bool, ausgelastet);
+    QFETCH(int, antwortNach);
     const bool preiseVorher = KordoSettings::instance()->isVerkaufspreiseAnzeigen();
     KordoSettings::instance()->setVerkaufspreiseAnzeigen(true);
     const auto preiseZurueck =
         qScopeGuard([preiseVorher]() { KordoSettings::instance()->setVerkaufspreiseAnzeigen(preiseVorher); });
     // LA100 (id 5003) has three tiers.
-    m_server.weitere = [](const TestPelmoraServer::Empfang &empfang) {
+    m_server.weitere = [antwortNach](const TestPelmoraServer::Empfang &empfang) {
         if (empfang.requestKey != QLatin1String("artikelanfrage"))
             return Antwort::mitInhalt(QString());
         QString antwort = WarenkorbTest::artikelAntwort(WarenkorbTest::artikelAnfrage(empfang.inhalt));
@@ -808,7 +813,10 @@ void TestPelmoraKordoXTasten::keysForTheCatalogueAfterAQuestionOfTheBasket()
                             QStringLiteral("<staffel menge=\"1\" nettopreis=\"10,00\" bruttopreis=\"11,90\"/>"
                                            "<staffel menge=\"10\" nettopreis=\"8,00\" bruttopreis=\"9,52\"/>"
                                            "<staffel menge=\"50\" nettopreis=\"6,00\" bruttopreis=\"7,14\"/>"));
-        return Antwort::mitInhalt(antwort);
+        Antwort ergebnis = Antwort::mitInhalt(antwort);
+        if (antwort.contains(QStringLiteral("artikelnummer=\"LA100\"")))
+            ergebnis.verzoegerungMs = antwortNach;
+        return ergebnis;
     };
     QVERIFY(zeigeAngemeldet());
     XTastatur tastatur;
