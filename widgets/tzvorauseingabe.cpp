@@ -333,14 +333,9 @@ void TzVorauseingabe::zeigeUndNimm()
     if (m_nachSucheHalt)
         m_nachSucheHalt();
     // The window shows how the look-up left it (the new line with its
-    // quantity cell), and what was typed before that is taken in. Only what
-    // the look-up changed is drawn now: the whole area drawn again (a large
-    // basket's table, its totals) cost every look-up and every quantity
-    // changed more than the rest of it.
-    if (m_bereich && m_bereich->isVisible()) {
-        QEvent zeichnen(QEvent::UpdateRequest);
-        QCoreApplication::sendEvent(m_bereich->window(), &zeichnen);
-    }
+    // quantity cell), and what was typed before that is taken in.
+    if (m_bereich && m_bereich->isVisible())
+        m_bereich->repaint();
     nimmGetipptes();
 }
 
