@@ -5,12 +5,14 @@
 #include <QAbstractEventDispatcher>
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHash>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
@@ -529,6 +531,43 @@ private:
 };
 
 } // namespace
+
+namespace {
+
+// The watch of setErstesFeld, a child of the window it watches.
+class ErstesFeld : public QObject
+{
+public:
+    ErstesFeld(QWidget *fenster, QWidget *feld) : QObject(fenster), m_feld(feld)
+    {
+        fenster->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *objekt, QEvent *event) override
+    {
+        // Shown again by the window system (restored) it keeps its focus.
+        if (event->type() != QEvent::Show || event->spontaneous() || objekt != parent() || !m_feld)
+            return false;
+        m_feld->setFocus(Qt::OtherFocusReason);
+        if (auto *zeile = qobject_cast<QLineEdit *>(m_feld.data()))
+            zeile->selectAll();
+        else if (auto *combo = qobject_cast<QComboBox *>(m_feld.data()); combo && combo->lineEdit())
+            combo->lineEdit()->selectAll();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_feld;
+};
+
+} // namespace
+
+void setErstesFeld(QWidget *fenster, QWidget *feld)
+{
+    if (fenster && feld)
+        new ErstesFeld(fenster, feld);
+}
 
 QWidget *getBezugsfenster(const QWidget *ausser)
 {

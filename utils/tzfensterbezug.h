@@ -50,4 +50,13 @@ void installDialogZentrierung();
 // application object; a second call does nothing.
 void installTastaturRueckgabe();
 
+// Every time the window shows, the first time and whenever the program shows
+// it again (a window it keeps for the whole run, the parts catalogue), the
+// keyboard starts in its first field, the text there marked, so that the
+// clerk's next code takes its place. A focus set in the window's
+// constructor counts only for the first showing: shown again, the window
+// kept the keyboard on the button that had closed it, where a code typed
+// went nowhere and a space closed the window again.
+void setErstesFeld(QWidget *fenster, QWidget *feld);
+
 } // namespace Tz

@@ -26,6 +26,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QShortcut>
+#include <QShortcutEvent>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -203,6 +204,36 @@ void setFunktionstaste(QAbstractButton *knopf, const QKeySequence &taste)
     auto *kurz = new QShortcut(taste, knopf);
     kurz->setAutoRepeat(false);
     QObject::connect(kurz, &QShortcut::activated, knopf, [knopf]() { klickeSofort(knopf); });
+}
+
+namespace {
+
+// The watch of setKuerzelSofort, a child of the button it watches.
+class KuerzelSofort : public QObject
+{
+public:
+    explicit KuerzelSofort(QAbstractButton *knopf) : QObject(knopf) { knopf->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *objekt, QEvent *event) override
+    {
+        if (event->type() != QEvent::Shortcut || objekt != parent()
+            || static_cast<QShortcutEvent *>(event)->isAmbiguous())
+            return false;
+        auto *knopf = static_cast<QAbstractButton *>(objekt);
+        if (!knopf->isEnabled() || !knopf->isVisible())
+            return false;
+        klickeSofort(knopf);
+        return true;
+    }
+};
+
+} // namespace
+
+void setKuerzelSofort(QAbstractButton *knopf)
+{
+    if (knopf)
+        new KuerzelSofort(knopf);
 }
 
 void klickeSofort(QAbstractButton *knopf)

@@ -61,6 +61,12 @@ int getComboDataInt(const QComboBox *combo);
 // shown and enabled in the active window; a key held down clicks once.
 // (QAbstractButton's own shortcut would replace the mnemonic.)
 void setFunktionstaste(QAbstractButton *knopf, const QKeySequence &taste);
+// The mnemonic of the button's text (its Alt letter) clicks it at once as
+// well (klickeSofort), not after the tenth of a second Qt shows it pressed:
+// the window it opens (the parts catalogue) then takes the keys the clerk
+// types on right after it, which the window below got meanwhile. A letter
+// that several buttons share moves the focus between them, as Qt does.
+void setKuerzelSofort(QAbstractButton *knopf);
 
 // The mnemonics ("&x", in lower case) that the captions of the window's
 // buttons, labels, group boxes and tabs hold, of those not hidden.

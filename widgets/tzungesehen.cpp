@@ -9,6 +9,8 @@
 #include <QWindow>
 #include <qpa/qwindowsysteminterface_p.h>
 
+#include <xcb/xcb.h>
+
 namespace {
 
 // Those open, the last made last.
@@ -213,14 +215,27 @@ bool TzUngesehen::nativeEventFilter(const QByteArray &typ, void *nachricht, long
     // window that had the keyboard, which the new one blocks and Qt would
     // drop.
     QWindow *fenster = m_fenster->windowHandle();
-    if (!fenster || QGuiApplication::modalWindow() != fenster || QGuiApplication::focusWindow() == fenster
-        || taste.fenster == fenster->winId())
+    if (!fenster || QGuiApplication::focusWindow() == fenster || taste.fenster == fenster->winId())
+        return false;
+    // A window that blocks no other (the parts catalogue): the window that
+    // had the keyboard is open to the keys, and keeps every key but those
+    // typed for the window that comes.
+    const bool blockiert = m_fenster->isModal();
+    if (QGuiApplication::modalWindow() != (blockiert ? fenster : nullptr))
         return false;
     // An open list or menu of the window (a popup) has the keyboard: Qt gives
     // it every key, whichever window the server sent it to.
     if (QApplication::activePopupWidget())
         return false;
-    if (taste.gedrueckt && isUngesehen(taste.zeit))
+    const quint32 code = static_cast<const xcb_key_press_event_t *>(nachricht)->detail;
+    if (!blockiert && !taste.gedrueckt)
+        return m_weitergegeben.remove(code);
+    const bool ungesehen = taste.gedrueckt && isUngesehen(taste.zeit);
+    if (ungesehen)
         gibWeiter(taste.key, Qt::NoModifier, taste.text);
-    return true;
+    if (blockiert)
+        return true;
+    if (ungesehen)
+        m_weitergegeben.insert(code);
+    return ungesehen;
 }

@@ -19,8 +19,10 @@ class QWidget;
 // pace; the first key after a pause of that run is the window's own. Enter
 // and Escape among them are dropped: typed before the clerk saw the window,
 // they neither answer it nor act in the window below. Keys that reach the
-// window they were typed for are its own. Of several open at once the one
-// made last decides. Keys without the X server's time (another platform)
+// window they were typed for are its own. A window that blocks no other
+// (the parts catalogue, after Alt+K) takes the same keys from the window
+// that still had the keyboard as it came; that window keeps every other.
+// Of several open at once the one made last decides. Keys without the X server's time (another platform)
 // are left as they come. Test through an X server: tst_pelmorakordoxtasten
 // (keysTypedRightAfterF12).
 class TzUngesehen : public QObject, public QAbstractNativeEventFilter

@@ -9,6 +9,7 @@
 #include "tecdoc/widgets/widtecdocartikelinfo.h"
 #include "tecdoc/widgets/widtecdocartikelliste.h"
 #include "tecdoc/widgets/widtecdocwarenkorbartikel.h"
+#include "utils/tzfensterbezug.h"
 #include "utils/tzicons.h"
 #include "utils/tzprogram.h"
 #include "utils/tztexts.h"
@@ -16,11 +17,13 @@
 #include "utils/tzwidgetutils.h"
 #include "widgets/infobox.h"
 #include "widgets/tzbusystatus.h"
+#include "widgets/tzungesehen.h"
 #include "widgets/tzvorauseingabe.h"
 
 #include <QCompleter>
 #include <QCoreApplication>
 #include <QHash>
+#include <QHideEvent>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -30,6 +33,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSet>
+#include <QShowEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QResizeEvent>
@@ -222,11 +226,13 @@ DlgTecDocKatalog::DlgTecDocKatalog(TecDocConnector *connector, QWidget *parent, 
         Tz::setErsteGroesse(this, ErsteGroesse);
 
     Tz::setBusyStatus(false);
-    ui->Combo_artikelnummer->lineEdit()->setFocus(Qt::OtherFocusReason);
+    // The window lives for the whole run and is shown again at each opening.
+    Tz::setErstesFeld(this, ui->Combo_artikelnummer->lineEdit());
 }
 
 DlgTecDocKatalog::~DlgTecDocKatalog()
 {
+    m_ungesehen.reset();
     for (WidTecDocArtikelListe *liste : qAsConst(m_artikelListen))
         liste->abbrechen();
     if (TecDocSettings *settings = getSettings())
@@ -246,6 +252,22 @@ DlgTecDocKatalog::~DlgTecDocKatalog()
         liste->deleteLater();
     }
     m_artikelListen.clear();
+}
+
+void DlgTecDocKatalog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // The clerk asked for the window (Alt+K, a click): what he typed on as it
+    // opened is its own, though the window below still had the keyboard.
+    if (!event->spontaneous())
+        m_ungesehen = std::make_unique<TzUngesehen>(this, this);
+}
+
+void DlgTecDocKatalog::hideEvent(QHideEvent *event)
+{
+    if (!event->spontaneous())
+        m_ungesehen.reset();
+    QDialog::hideEvent(event);
 }
 
 TecDocSettings *DlgTecDocKatalog::getSettings() const

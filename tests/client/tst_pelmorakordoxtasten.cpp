@@ -3,6 +3,8 @@
 #include "client/widkordoartikelanfrage.h"
 #include "protocol/client/kordosettings.h"
 #include "protocol/client/pelmoraartikelanfrage.h"
+#include "tecdoc/tecdocartikel.h"
+#include "tecdoc/tecdocartikelinfo.h"
 #include "tecdoc/widgets/dlgtecdockatalog.h"
 #include "tests/client/documents/bestellentesthilfe.h"
 #include "tests/support/fensterfolge.h"
@@ -91,6 +93,10 @@ private slots:
     void scanWhileAWindowStands();
     void keysTypedRightAfterF12_data();
     void keysTypedRightAfterF12();
+    void catalogueShownAgainTakesTheKeys_data();
+    void catalogueShownAgainTakesTheKeys();
+    void keysForTheCatalogueAfterAQuestionOfTheBasket_data();
+    void keysForTheCatalogueAfterAQuestionOfTheBasket();
 
 private:
     // The window logged in, shown and with the keyboard in its basket's
@@ -105,6 +111,24 @@ private:
     QStringList suchen() const;
     // The numbers the catalogue searched, in turn.
     QStringList katalogSuchen() const;
+    // Alt+K, as the clerk opens the catalogue from the basket's
+    // "Teilekatalog".
+    static void drueckeAltK(XTastatur &tastatur);
+    // Opens the catalogue with Alt+K: it shows and has the keyboard in its
+    // number field.
+    bool oeffneMitAltK(XTastatur &tastatur, QPointer<DlgTecDocKatalog> &katalog);
+    // What the clerk types or scans for the catalogue: "person" types the
+    // code at 120 ms a key without Enter, "scanner" scans it at 2 ms a key
+    // with its Enter.
+    static void gibEin(XTastatur &tastatur, const QString &eingabe, const QString &code);
+    // Where that input went: into the catalogue's number field (a person's
+    // keys there, a scan searched by it), and nowhere in the basket.
+    // korbVorher: what the basket looked up before.
+    void pruefeImKatalog(const QString &eingabe, const QString &code, const QStringList &katalogVorher,
+                         const QStringList &korbVorher = {});
+    // A code no row used before: the catalogue keeps what it found for a
+    // code for the whole run, and searches it only once.
+    static QString neuerCode(const QString &anfang);
 
     BestellTest::BestellServer m_server;
     TestTecDocServer m_katalog;
@@ -614,6 +638,217 @@ void TestPelmoraKordoXTasten::keysTypedRightAfterF12()
     // Nothing was sent, and the basket keeps its line.
     QCOMPARE(m_server.empfangen(QStringLiteral("createauftrag")).size(), 0);
     QCOMPARE(reiter()->getWarenkorb().getAnzahl(), 1);
+}
+
+void TestPelmoraKordoXTasten::drueckeAltK(XTastatur &tastatur)
+{
+    tastatur.druecke({ { QStringLiteral("Alt_L"), true }, { QStringLiteral("k"), true },
+                       { QStringLiteral("k"), false }, { QStringLiteral("Alt_L"), false } });
+}
+
+void TestPelmoraKordoXTasten::gibEin(XTastatur &tastatur, const QString &eingabe, const QString &code)
+{
+    if (eingabe == QLatin1String("person"))
+        tastatur.tippe(code, 120);
+    else
+        tastatur.scanne({ code }, 2, 0);
+}
+
+bool TestPelmoraKordoXTasten::oeffneMitAltK(XTastatur &tastatur, QPointer<DlgTecDocKatalog> &katalog)
+{
+    drueckeAltK(tastatur);
+    if (!XTastatur::warte(QStringLiteral("the catalogue after Alt+K"),
+                          [this]() {
+                              return PelmoraKordo::getTecDocKatalog(m_fenster.get(), 1)
+                                  && PelmoraKordo::getTecDocKatalog(m_fenster.get(), 1)->isVisible();
+                          },
+                          10000))
+        return false;
+    katalog = PelmoraKordo::getTecDocKatalog(m_fenster.get(), 1);
+    if (!hatTastatur(katalog))
+        return false;
+    QLineEdit *feld = katalog->findChild<QComboBox *>(QStringLiteral("Combo_artikelnummer"))->lineEdit();
+    return XTastatur::warte(QStringLiteral("the keyboard in the catalogue's number field"),
+                            [feld]() { return feld->hasFocus(); }, 10000);
+}
+
+QString TestPelmoraKordoXTasten::neuerCode(const QString &anfang)
+{
+    static int zaehler = 0;
+    return anfang + QString::number(++zaehler);
+}
+
+void TestPelmoraKordoXTasten::pruefeImKatalog(const QString &eingabe, const QString &code,
+                                              const QStringList &katalogVorher, const QStringList &korbVorher)
+{
+    QPointer<DlgTecDocKatalog> katalog = PelmoraKordo::getTecDocKatalog(m_fenster.get(), 1);
+    QVERIFY(katalog && katalog->isVisible());
+    auto *feld = katalog->findChild<QComboBox *>(QStringLiteral("Combo_artikelnummer"))->lineEdit();
+    const auto stand = [&]() {
+        const QWidget *fokus = QApplication::focusWidget();
+        return QStringLiteral("catalogue searched %1, its field \"%2\", basket searched %3, its field \"%4\", "
+                              "keyboard on %5")
+            .arg(katalogSuchen().join(QLatin1Char('/')), feld->text(), suchen().join(QLatin1Char('/')),
+                 nummernfeld()->text(),
+                 fokus ? fokus->objectName() + QLatin1Char(' ') + QString::fromLatin1(fokus->metaObject()->className())
+                       : QStringLiteral("none"));
+    };
+    if (eingabe == QLatin1String("person")) {
+        // Typed without Shift, as a scanner types: the letters come small.
+        QVERIFY2(XTastatur::warte(code + QStringLiteral(" in the catalogue's field"),
+                                  [&]() { return feld->text().toUpper() == code; }, 10000),
+                 qPrintable(stand()));
+        QCOMPARE(katalogSuchen(), katalogVorher);
+    } else {
+        QVERIFY2(XTastatur::warte(code + QStringLiteral(" searched in the catalogue"),
+                                  [&]() { return katalogSuchen() == katalogVorher + QStringList{ code }; },
+                                  10000),
+                 qPrintable(stand()));
+        QCOMPARE(feld->text().toUpper(), code);
+    }
+    QVERIFY2(feld->hasFocus(), qPrintable(stand()));
+    QVERIFY(katalog->isVisible());
+    QCOMPARE(nummernfeld()->text(), QString());
+    QCOMPARE(suchen(), korbVorher);
+    QCOMPARE(m_boxen.size(), 0);
+}
+
+void TestPelmoraKordoXTasten::catalogueShownAgainTakesTheKeys_data()
+{
+    // How the clerk closed the catalogue: a click on "Schließen", Escape.
+    QTest::addColumn<QString>("schliessen");
+    // He types once he sees it again, or right after his Alt+K, while it
+    // opens.
+    QTest::addColumn<bool>("sofort");
+    QTest::addColumn<QString>("eingabe");
+    QTest::addColumn<bool>("ausgelastet");
+    QTest::newRow("Schließen, a person, idle") << "But_schliessen" << false << "person" << false;
+    QTest::newRow("Schließen, a scan, busy") << "But_schliessen" << false << "scanner" << true;
+    QTest::newRow("Schließen, a person at once, busy") << "But_schliessen" << true << "person" << true;
+    QTest::newRow("Escape, a person at once, idle") << "Escape" << true << "person" << false;
+    QTest::newRow("Escape, a person, busy") << "Escape" << false << "person" << true;
+}
+
+// The clerk opens the catalogue with Alt+K, searches a code there, closes
+// it and opens it again with Alt+K: the window is the same, shown again,
+// and the keyboard is in its number field, the code it holds marked. What he
+// types or scans there, once he sees it or right after his Alt+K while it
+// opens, goes into that field and replaces the code; nothing goes into the
+// basket behind it. (Shown again, the keyboard stayed on "Schließen": his
+// letters went nowhere, and a space closed the window; typed at once, they
+// went into the basket.)
+void TestPelmoraKordoXTasten::catalogueShownAgainTakesTheKeys()
+{
+    QFETCH(QString, schliessen);
+    QFETCH(bool, sofort);
+    QFETCH(QString, eingabe);
+    QFETCH(bool, ausgelastet);
+    QVERIFY(zeigeAngemeldet());
+    XTastatur tastatur;
+    QPointer<DlgTecDocKatalog> katalog;
+    QVERIFY(oeffneMitAltK(tastatur, katalog));
+    const QString erster = neuerCode(QStringLiteral("OC90"));
+    tastatur.scanne({ erster }, 2, 0);
+    QVERIFY(tastatur.warteBisAngekommen());
+    XTASTEN_TRY_COMPARE(katalogSuchen(), QStringList{ erster }, 10000);
+    XTASTEN_TRY_VERIFY(katalog->getBusyZaehler() == 0 && !QApplication::activeModalWidget(), 10000);
+    auto *knopf = katalog->findChild<QAbstractButton *>(schliessen);
+    if (knopf)
+        tastatur.klicke(knopf->mapToGlobal(knopf->rect().center()));
+    else
+        drueckeTaste(tastatur, schliessen);
+    XTASTEN_TRY_VERIFY(!katalog->isVisible(), 10000);
+    QVERIFY(hatTastatur(m_fenster.get()));
+    {
+        RechnerLast last(ausgelastet);
+        drueckeAltK(tastatur);
+        if (!sofort) {
+            XTASTEN_TRY_VERIFY(katalog->isVisible(), 10000);
+            QVERIFY(hatTastatur(katalog));
+        }
+        const QString code = neuerCode(eingabe == QLatin1String("person") ? QStringLiteral("QQ")
+                                                                           : QStringLiteral("OC94"));
+        gibEin(tastatur, eingabe, code);
+        QVERIFY(tastatur.warteBisAngekommen());
+        QCOMPARE(PelmoraKordo::getTecDocKatalog(m_fenster.get(), 1), katalog.data());
+        pruefeImKatalog(eingabe, code, { erster });
+    }
+}
+
+void TestPelmoraKordoXTasten::keysForTheCatalogueAfterAQuestionOfTheBasket_data()
+{
+    QTest::addColumn<QString>("eingabe");
+    QTest::addColumn<bool>("ausgelastet");
+    // How late the server answers the sale: at once, or late enough for
+    // the window of the wait to come before the question.
+    QTest::addColumn<int>("antwortNach");
+    QTest::newRow("a person, idle") << "person" << false << 0;
+    QTest::newRow("a scan, busy") << "scanner" << true << 0;
+    QTest::newRow("a person, window of the wait first, busy") << "person" << true << 1500;
+}
+
+// With the catalogue open, an article it sells into the basket has price
+// tiers, and the basket asks for one; the clerk leaves the question with
+// Escape. The catalogue stands before him again, and what he types or scans
+// next goes into its number field, not into the basket under it, which the
+// keyboard went to before.
+void TestPelmoraKordoXTasten::keysForTheCatalogueAfterAQuestionOfTheBasket()
+{
+    QFETCH(QString, eingabe);
+    QFETCH(bool, ausgelastet);
+    QFETCH(int, antwortNach);
+    const bool preiseVorher = KordoSettings::instance()->isVerkaufspreiseAnzeigen();
+    KordoSettings::instance()->setVerkaufspreiseAnzeigen(true);
+    const auto preiseZurueck =
+        qScopeGuard([preiseVorher]() { KordoSettings::instance()->setVerkaufspreiseAnzeigen(preiseVorher); });
+    // LA100 (id 5003) has three tiers.
+    m_server.weitere = [antwortNach](const TestPelmoraServer::Empfang &empfang) {
+        if (empfang.requestKey != QLatin1String("artikelanfrage"))
+            return Antwort::mitInhalt(QString());
+        QString antwort = WarenkorbTest::artikelAntwort(WarenkorbTest::artikelAnfrage(empfang.inhalt));
+        antwort.replace(QStringLiteral("id=\"5003\" typ=\"artikel\" artikelnummer=\"A5003\""),
+                        QStringLiteral("id=\"5003\" typ=\"artikel\" artikelnummer=\"LA100\""));
+        if (antwort.contains(QStringLiteral("artikelnummer=\"LA100\"")))
+            antwort.replace(QStringLiteral("<staffel menge=\"1\" nettopreis=\"10,00\" bruttopreis=\"11,90\"/>"),
+                            QStringLiteral("<staffel menge=\"1\" nettopreis=\"10,00\" bruttopreis=\"11,90\"/>"
+                                           "<staffel menge=\"10\" nettopreis=\"8,00\" bruttopreis=\"9,52\"/>"
+                                           "<staffel menge=\"50\" nettopreis=\"6,00\" bruttopreis=\"7,14\"/>"));
+        Antwort ergebnis = Antwort::mitInhalt(antwort);
+        if (antwort.contains(QStringLiteral("artikelnummer=\"LA100\"")))
+            ergebnis.verzoegerungMs = antwortNach;
+        return ergebnis;
+    };
+    QVERIFY(zeigeAngemeldet());
+    XTastatur tastatur;
+    QPointer<DlgTecDocKatalog> katalog;
+    QVERIFY(oeffneMitAltK(tastatur, katalog));
+    // The catalogue sells LA100 into the basket, as its card's button does.
+    QJsonObject json;
+    json.insert(QStringLiteral("articleNumber"), QStringLiteral("LA100"));
+    TecDocArtikelWrapper artikel(new TecDocArtikel(5003, json, nullptr));
+    artikel->getArtikelInfo()->setPelmoraArtikelId(5003);
+    // He leaves the question with Escape once it has the keyboard; one left
+    // open is closed, with its name, instead of keeping the test in its loop.
+    Fensterfolge folge;
+    folge.setSpaetestens(15000);
+    folge.schritt("DlgKordoStaffelInfo", [&tastatur]() { drueckeTaste(tastatur, QStringLiteral("Escape")); });
+    QTimer::singleShot(0, katalog, [katalog, artikel]() {
+        emit katalog->wantVerkauf(artikel, TecDocFahrzeug(QJsonObject()), 0);
+    });
+    XTASTEN_TRY_VERIFY((folge.isFertig() && !QApplication::activeModalWidget()) || !folge.liegengeblieben.isEmpty(),
+                       30000);
+    QCOMPARE(folge.liegengeblieben, QStringList());
+    QCOMPARE(reiter()->getWarenkorb().getAnzahl(), 0);
+    // The sale asked the server for the article, by its id.
+    const QStringList korb = suchen();
+    QCOMPARE(korb.size(), 1);
+    // He types once a window of the program has the keyboard again.
+    XTASTEN_TRY_VERIFY(QGuiApplication::focusWindow() != nullptr, 10000);
+    RechnerLast last(ausgelastet);
+    const QString code = neuerCode(eingabe == QLatin1String("person") ? QStringLiteral("QQ") : QStringLiteral("OC92"));
+    gibEin(tastatur, eingabe, code);
+    QVERIFY(tastatur.warteBisAngekommen());
+    pruefeImKatalog(eingabe, code, {}, korb);
 }
 
 QTEST_MAIN(TestPelmoraKordoXTasten)
