@@ -122,9 +122,11 @@ bool gzip(const QByteArray &input, QByteArray &output, int level, const QString 
     return ret == Z_STREAM_END;
 }
 
-bool gunzip(const QByteArray &input, QByteArray &output)
+bool gunzip(const QByteArray &input, QByteArray &output, qint64 maxBytes, bool *zuGross)
 {
     output.clear();
+    if (zuGross)
+        *zuGross = false;
     if (input.isEmpty())
         return true;
 
@@ -138,7 +140,7 @@ bool gunzip(const QByteArray &input, QByteArray &output)
     // A stated size that turns out too large is given back at the end.
     if (input.size() >= 18) {
         const quint32 angegeben = qFromLittleEndian<quint32>(input.constData() + input.size() - 4);
-        const qint64 hoechstens = qMin<qint64>(qint64(input.size()) * 1032, MaxReservierung);
+        const qint64 hoechstens = qMin(qMin<qint64>(qint64(input.size()) * 1032, MaxReservierung), maxBytes);
         if (angegeben > 0 && qint64(angegeben) <= hoechstens)
             output.reserve(int(angegeben));
     }
@@ -157,7 +159,16 @@ bool gunzip(const QByteArray &input, QByteArray &output)
                 inflateEnd(&strom);
                 return false;
             }
-            output.append(puffer, ZlibPuffer - int(strom.avail_out));
+            const int erzeugt = ZlibPuffer - int(strom.avail_out);
+            if (output.size() + qint64(erzeugt) > maxBytes) {
+                inflateEnd(&strom);
+                output.clear();
+                output.squeeze();
+                if (zuGross)
+                    *zuGross = true;
+                return false;
+            }
+            output.append(puffer, erzeugt);
             if (ret == Z_STREAM_END) {
                 ende = true;
                 break;

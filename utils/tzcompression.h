@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/tzgrenzen.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -22,8 +24,10 @@ bool gzip(const QByteArray &input, QByteArray &output, int level = -1, const QSt
 
 // Inflates the first gzip member of input (output is cleared first); data after
 // it is ignored. False for damaged or truncated input, with output holding what
-// could be inflated; empty input gives true.
-bool gunzip(const QByteArray &input, QByteArray &output);
+// could be inflated; empty input gives true. Inflating stops as soon as the
+// output would pass maxBytes (whatever the stream claims of its size): false
+// then, with output empty and *zuGross set.
+bool gunzip(const QByteArray &input, QByteArray &output, qint64 maxBytes = MaxAntwortBytes, bool *zuGross = nullptr);
 
 // Convert between a plain device and a packed one. Both devices are closed
 // first and reopened as needed; false when a device cannot be opened, read or

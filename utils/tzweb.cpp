@@ -1,7 +1,7 @@
 #include "utils/tzweb.h"
 
 #include "utils/tzclock.h"
-
+#include "utils/tzgrenzen.h"
 #include "utils/tzhtml.h"
 #include "utils/tzlog.h"
 #include "utils/tzprocess.h"
@@ -42,20 +42,28 @@ QMutex &sendMutex()
 QNetworkReply *issue(QNetworkAccessManager *manager, int verb, const QNetworkRequest &request,
                      const QByteArray &body)
 {
+    QNetworkReply *reply = nullptr;
     switch (verb) {
     case VerbGet:
-        return manager->get(request);
+        reply = manager->get(request);
+        break;
     case VerbPost:
-        return manager->post(request, body);
+        reply = manager->post(request, body);
+        break;
     case VerbPut:
-        return manager->put(request, body);
+        reply = manager->put(request, body);
+        break;
     case VerbPatch:
-        return manager->sendCustomRequest(request, QByteArrayLiteral("PATCH"), body);
+        reply = manager->sendCustomRequest(request, QByteArrayLiteral("PATCH"), body);
+        break;
     case VerbDelete:
-        return manager->sendCustomRequest(request, QByteArrayLiteral("DELETE"), body);
+        reply = manager->sendCustomRequest(request, QByteArrayLiteral("DELETE"), body);
+        break;
     default:
-        return nullptr;
+        break;
     }
+    begrenzeAntwort(reply);
+    return reply;
 }
 
 // Lets go of a reply this library started and no caller sees: a finished one
@@ -290,8 +298,12 @@ UrlResponse sendUrlRequest(const QUrl &url, const UrlRequest &options)
             response.error = QNetworkReply::ContentNotFoundError;
         } else if (options.localFileMode == 1) {
             QFile file(url.toLocalFile());
-            if (file.open(QIODevice::ReadOnly))
-                response.data = file.readAll();
+            bool zuGross = false;
+            if (file.open(QIODevice::ReadOnly) && !liesBegrenzt(&file, MaxAntwortBytes, response.data, &zuGross)
+                && zuGross) {
+                response.zuGross = true;
+                response.error = QNetworkReply::UnknownContentError;
+            }
         }
         return response;
     }
@@ -340,6 +352,10 @@ UrlResponse sendUrlRequest(const QUrl &url, const UrlRequest &options)
         if (!waitForReply(reply, options.timeout, QEventLoop::ExcludeUserInputEvents, false, &response.error)) {
             response.status = getHttpStatusCode(reply);
             response.data = reply->readAll();
+            if (isAntwortZuGross(reply)) {
+                response.zuGross = true;
+                response.error = QNetworkReply::UnknownContentError;
+            }
             releaseReply(reply);
             break;
         }
@@ -350,6 +366,10 @@ UrlResponse sendUrlRequest(const QUrl &url, const UrlRequest &options)
         }
         response.error = reply->error();
         response.status = getHttpStatusCode(reply);
+        if (isAntwortZuGross(reply)) {
+            response.zuGross = true;
+            response.error = QNetworkReply::UnknownContentError;
+        }
 
         if (options.redirectMode == 1 || options.redirectMode == 2) {
             const QUrl weiter = getRedirectUrl(reply);
@@ -519,6 +539,12 @@ QString getReplyErrorText(QIODevice *device, int code)
 {
     if (code == 0)
         return QString();
+    const auto *antwort = qobject_cast<const QNetworkReply *>(device);
+    if (isAntwortZuGross(antwort)) {
+        const QUrl url = antwort->url();
+        return getAntwortZuGrossText(url.port() > 0 ? url.host() + QLatin1Char(':') + QString::number(url.port())
+                                                    : url.host());
+    }
     const QString text = getNetworkErrorText(code) + QStringLiteral(" (")
                          + (device ? device->errorString() : QString()) + QLatin1Char(')');
     const auto *reply = qobject_cast<const QNetworkReply *>(device);

@@ -88,6 +88,9 @@ struct UrlResponse
     int status = 0;
     // The final address, set only in redirect mode 2 after a followed redirect.
     QUrl url;
+    // The answer (or file) passed its bound (Tz::MaxAntwortBytes) and was
+    // refused as it came; error is then UnknownContentError, data empty.
+    bool zuGross = false;
 
     QByteArray getData() const { return data; }
     int getError() const { return error; }

@@ -1,3 +1,4 @@
+#include "tests/support/grenzentest.h"
 #include "tests/support/schreibgrenzen.h"
 #include "utils/tzcompression.h"
 #include "utils/tzmeldung.h"
@@ -131,6 +132,8 @@ private slots:
     void gunzipStopsAfterFirstMember();
     void gunzipWhateverTheTrailerStates_data();
     void gunzipWhateverTheTrailerStates();
+    void gunzipStopsAtItsBound_data();
+    void gunzipStopsAtItsBound();
 
     void packedRoundTrip_data();
     void packedRoundTrip();
@@ -312,6 +315,48 @@ void TestTzCompression::gunzipWhateverTheTrailerStates()
     QVERIFY(Tz::gunzip(eingabe, ausgabe));
     QCOMPARE(ausgabe, erwartet);
     QVERIFY2(ausgabe.capacity() - ausgabe.size() <= 32768, qPrintable(QString::number(ausgabe.capacity())));
+}
+
+// What an answer inflates to has a bound, whatever its stream or trailer
+// claims: the inflater stops there, gives back what it made and says why,
+// and memory never grows past the bound.
+void TestTzCompression::gunzipStopsAtItsBound_data()
+{
+    QTest::addColumn<QByteArray>("eingabe");
+    QTest::addColumn<qint64>("grenze");
+    QTest::addColumn<bool>("angenommen");
+    const QByteArray daten = textBytes(1024 * 1024);
+    QByteArray gepackt;
+    Tz::gzip(daten, gepackt);
+    QTest::newRow("exactly at the bound") << gepackt << qint64(daten.size()) << true;
+    QTest::newRow("one byte past the bound") << gepackt << qint64(daten.size() - 1) << false;
+    QTest::newRow("trailer claims a small size") << gepackt.left(gepackt.size() - 4) + QByteArray("\x10\0\0\0", 4)
+                                                 << qint64(daten.size() / 2) << false;
+    // 1.5 MB that inflate to 1.5 GB, against the bound of every answer.
+    QTest::newRow("a small answer that inflates to 1.5 GB")
+        << entpackBombe(qint64(1536) * 1024 * 1024) << Tz::MaxAntwortBytes << false;
+}
+
+void TestTzCompression::gunzipStopsAtItsBound()
+{
+    QFETCH(QByteArray, eingabe);
+    QFETCH(qint64, grenze);
+    QFETCH(bool, angenommen);
+    QVERIFY2(setzeSpitzenSpeicherZurueck(), "the peak memory cannot be counted anew");
+    const qint64 vorher = spitzenSpeicher();
+    QByteArray ausgabe;
+    bool zuGross = true;
+    QCOMPARE(Tz::gunzip(eingabe, ausgabe, grenze, &zuGross), angenommen);
+    QCOMPARE(zuGross, !angenommen);
+    if (angenommen)
+        QCOMPARE(ausgabe.size(), grenze);
+    else
+        QCOMPARE(ausgabe, QByteArray());
+    // The inflater stopped at the bound: never more than it (and its last
+    // piece) came to memory.
+    const qint64 zuwachs = spitzenSpeicher() - vorher;
+    QVERIFY2(zuwachs <= grenze + 16 * 1024 * 1024,
+             qPrintable(QStringLiteral("peak grew by %1 bytes, bound %2").arg(zuwachs).arg(grenze)));
 }
 
 void TestTzCompression::packedRoundTrip_data()
