@@ -225,10 +225,13 @@ bool packDatei(QIODevice *source, QIODevice *target)
     return schliesse(source, target, true);
 }
 
-bool unpackDatei(QIODevice *source, QIODevice *target)
+bool unpackDatei(QIODevice *source, QIODevice *target, qint64 maxBytes, bool *zuGross)
 {
+    if (zuGross)
+        *zuGross = false;
     if (!oeffne(source, target))
         return false;
+    qint64 geschrieben = 0;
     bool ok = false;
     if (readUInt32BE(source, &ok) != PackMagic || !ok)
         return schliesse(source, target, false);
@@ -248,9 +251,17 @@ bool unpackDatei(QIODevice *source, QIODevice *target)
         // believing it would allocate whatever the file claims.
         if (chunkLaenge > PackBlockGroesse)
             return schliesse(source, target, false);
+        // A few small blocks may each unpack to the most a block holds: the
+        // whole stops at the bound before the block that would pass it.
+        if (maxBytes >= 0 && geschrieben + chunkLaenge > maxBytes) {
+            if (zuGross)
+                *zuGross = true;
+            return schliesse(source, target, false);
+        }
         const QByteArray chunk = qUncompress(block);
         if (chunk.size() != qint64(chunkLaenge))
             return schliesse(source, target, false);
+        geschrieben += chunk.size();
         if (target->write(chunk) != chunk.size())
             return schliesse(source, target, false);
     }
@@ -318,10 +329,13 @@ QByteArray importDatei(const QString &extension, bool *ok)
     QFile quelle(name);
     const QString tempPfad = neueTempDatei();
     QFile temp(tempPfad);
-    if (tempPfad.isEmpty() || !isPackedDatei(&quelle) || !unpackDatei(&quelle, &temp)) {
+    bool zuGross = false;
+    if (tempPfad.isEmpty() || !isPackedDatei(&quelle) || !unpackDatei(&quelle, &temp, MaxImportDateiBytes, &zuGross)) {
         if (!tempPfad.isEmpty())
             temp.remove();
-        TzMeldung::showFehler(tzText("Die Datei ist keine gültige Importdatei."));
+        TzMeldung::showFehler(zuGross ? getDateiZuGrossText(name, MaxImportDateiBytes) + QLatin1Char(' ')
+                                            + tzText("Eine mit diesem Programm exportierte Datei ist nie so groß.")
+                                      : tzText("Die Datei ist keine gültige Importdatei."));
         return QByteArray();
     }
     if (!temp.open(QIODevice::ReadOnly)) {

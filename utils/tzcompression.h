@@ -33,7 +33,10 @@ bool gunzip(const QByteArray &input, QByteArray &output, qint64 maxBytes = MaxAn
 // first and reopened as needed; false when a device cannot be opened, read or
 // written, or (on unpacking) when the magic is wrong or a block is damaged.
 bool packDatei(QIODevice *source, QIODevice *target);
-bool unpackDatei(QIODevice *source, QIODevice *target);
+// Unpacking stops before the output would pass maxBytes (below 0: no
+// bound), false then with *zuGross set: a file of many small blocks may
+// claim any size.
+bool unpackDatei(QIODevice *source, QIODevice *target, qint64 maxBytes = -1, bool *zuGross = nullptr);
 
 // Whether the device starts with the packed magic; the device is closed again.
 bool isPackedDatei(QIODevice *device);
@@ -47,7 +50,8 @@ bool writeUInt32BE(QIODevice *device, quint32 value);
 bool exportDatei(const QString &extension, const QByteArray &data);
 
 // Asks for a packed file with the given extension and returns its unpacked
-// contents; *ok tells success, failures are reported in a message box.
+// contents, at most Tz::MaxImportDateiBytes; *ok tells success, failures
+// are reported in a message box.
 QByteArray importDatei(const QString &extension, bool *ok = nullptr);
 
 // Random upper-case hex text of the given length that never begins with "0".

@@ -25,6 +25,10 @@ constexpr qint64 MaxAntwortBytes = 128 * 1024 * 1024;
 // fetches (some 100 MiB with its web engine).
 constexpr qint64 MaxDownloadBytes = 1024 * 1024 * 1024;
 
+// A packed file of the program's own export read back (a settings database,
+// a catalogue's data): a few MiB at most.
+constexpr qint64 MaxImportDateiBytes = 256 * 1024 * 1024;
+
 // A basket file another program leaves for the client. A basket of 25,000
 // lines is some 10 MiB in the widest of its formats; the bound leaves room
 // for 100,000 lines of 650 bytes each.

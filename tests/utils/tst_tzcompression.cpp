@@ -152,6 +152,8 @@ private slots:
     void schreibfehlerWerdenGemeldet();
     void importRejectsForeignFile();
     void importCancelled();
+    void importRefusesWhatUnpacksPastItsBound_data();
+    void importRefusesWhatUnpacksPastItsBound();
 
     void randomHexString();
 };
@@ -643,6 +645,50 @@ void TestTzCompression::importCancelled()
     QVERIFY(Tz::importDatei(QStringLiteral("cfgz"), &ok).isEmpty());
     QVERIFY(!ok);
     QCOMPARE(dialoge.boxen.size(), 0);
+}
+
+// A packed file of a few hundred kilobytes whose blocks each unpack to the
+// most a block holds is refused once the whole would pass the bound of a
+// file read back, before the block that would pass it is unpacked: no
+// temporary file of gigabytes, memory flat, and words that name the file.
+void TestTzCompression::importRefusesWhatUnpacksPastItsBound_data()
+{
+    QTest::addColumn<int>("bloecke");
+    QTest::newRow("22 blocks (271 MB), the last one past the bound") << 22;
+    QTest::newRow("1,000 blocks (12 GB)") << 1000;
+}
+
+void TestTzCompression::importRefusesWhatUnpacksPastItsBound()
+{
+    QFETCH(int, bloecke);
+    QTemporaryDir dir;
+    const QString pfad = dir.filePath(QStringLiteral("gross.cfgz"));
+    {
+        const QByteArray block = qCompress(QByteArray(int(Tz::PackBlockGroesse), '\0'), 9);
+        QFile f(pfad);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(Tz::writeUInt32BE(&f, Tz::PackMagic));
+        for (int i = 0; i < bloecke; ++i) {
+            QVERIFY(Tz::writeUInt32BE(&f, quint32(block.size())));
+            QCOMPARE(f.write(block), qint64(block.size()));
+        }
+    }
+    Dialoge dialoge;
+    dialoge.dateiAntwort = pfad;
+    QVERIFY2(setzeSpitzenSpeicherZurueck(), "the peak memory cannot be counted anew");
+    const qint64 vorher = spitzenSpeicher();
+    bool ok = true;
+    QVERIFY(Tz::importDatei(QStringLiteral("cfgz"), &ok).isEmpty());
+    QVERIFY(!ok);
+    QCOMPARE(dialoge.boxen.size(), 1);
+    QCOMPARE(dialoge.boxen[0].art, TzMeldung::BoxArt::Fehler);
+    QCOMPARE(dialoge.boxen[0].text,
+             QStringLiteral("Die Datei \"%1\" ist größer als 256,0 MiB und wird deshalb nicht gelesen. Eine mit "
+                            "diesem Programm exportierte Datei ist nie so groß.")
+                 .arg(QDir::toNativeSeparators(pfad)));
+    QVERIFY(tempDateien().isEmpty());
+    const qint64 zuwachs = spitzenSpeicher() - vorher;
+    QVERIFY2(zuwachs <= 64 * 1024 * 1024, qPrintable(QStringLiteral("peak grew by %1 MiB").arg(zuwachs / 1024 / 1024)));
 }
 
 void TestTzCompression::randomHexString()
