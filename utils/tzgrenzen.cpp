@@ -104,6 +104,12 @@ void begrenzeAntwort(QNetworkReply *reply, qint64 maxBytes)
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, pruefe]() { pruefe(reply->bytesAvailable()); });
 }
 
+void ohneSelbstEntpacken(QNetworkRequest &request)
+{
+    if (!request.hasRawHeader("Accept-Encoding"))
+        request.setRawHeader("Accept-Encoding", "identity");
+}
+
 bool isAntwortZuGross(const QNetworkReply *reply)
 {
     return reply && reply->property(ZuGrossEigenschaft).toBool();

@@ -5,6 +5,7 @@
 
 class QIODevice;
 class QNetworkReply;
+class QNetworkRequest;
 
 // How much the program takes from outside: every answer of a server, every
 // file it reads for another program and every import has its bound here,
@@ -57,6 +58,11 @@ bool liesBegrenzt(QIODevice *device, qint64 maxBytes, QByteArray &daten, bool *z
 // counts as too large for isAntwortZuGross and for the reply's error text
 // (getReplyErrorText). Every reply from outside goes through it.
 void begrenzeAntwort(QNetworkReply *reply, qint64 maxBytes = MaxAntwortBytes);
+// Asks for an answer as it is ("Accept-Encoding: identity") unless the
+// request names an encoding itself, which its caller then inflates with
+// gunzip's bound: the network layer would inflate a compressed answer on
+// its own, at once and whole, before any bound sees a byte of it.
+void ohneSelbstEntpacken(QNetworkRequest &request);
 bool isAntwortZuGross(const QNetworkReply *reply);
 
 } // namespace Tz

@@ -39,9 +39,9 @@ QMutex &sendMutex()
     return mutex;
 }
 
-QNetworkReply *issue(QNetworkAccessManager *manager, int verb, const QNetworkRequest &request,
-                     const QByteArray &body)
+QNetworkReply *issue(QNetworkAccessManager *manager, int verb, QNetworkRequest request, const QByteArray &body)
 {
+    ohneSelbstEntpacken(request);
     QNetworkReply *reply = nullptr;
     switch (verb) {
     case VerbGet:
@@ -351,7 +351,8 @@ UrlResponse sendUrlRequest(const QUrl &url, const UrlRequest &options)
                                                   options.cacheMode == 1, body);
         if (!waitForReply(reply, options.timeout, QEventLoop::ExcludeUserInputEvents, false, &response.error)) {
             response.status = getHttpStatusCode(reply);
-            response.data = reply->readAll();
+            // A reply aborted (for its size, or the wait left) is closed.
+            response.data = reply->isOpen() ? reply->readAll() : QByteArray();
             if (isAntwortZuGross(reply)) {
                 response.zuGross = true;
                 response.error = QNetworkReply::UnknownContentError;

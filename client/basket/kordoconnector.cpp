@@ -213,6 +213,7 @@ bool KordoConnector::downloadUpdate(const TzVersion &version)
     setKonfiguriertenProxy(m_networkManager);
     QNetworkRequest request(url);
     request.setSslConfiguration(getTlsKonfiguration(request.sslConfiguration()));
+    Tz::ohneSelbstEntpacken(request);
     QNetworkReply *reply = m_networkManager->get(request);
     Tz::begrenzeAntwort(reply, Tz::MaxDownloadBytes);
     m_reply = reply;

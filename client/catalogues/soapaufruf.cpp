@@ -219,6 +219,7 @@ bool SoapAufruf::senden()
     anfrage.setRawHeader("Accept-Language", "*");
     anfrage.setRawHeader("SOAPAction", '"' + m_soapAction.toUtf8() + '"');
     anfrage.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    Tz::ohneSelbstEntpacken(anfrage);
 
     // The body outlives the manager and its reply, which read it to the end.
     TzAnfrageKoerper koerper(umschlag, !m_einmalig);

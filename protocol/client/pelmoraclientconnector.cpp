@@ -239,6 +239,7 @@ bool PelmoraClientConnector::send(RequestType typ)
         request.setRawHeader(kContentEncoding, kGzip);
         request.setRawHeader(kAcceptEncoding, kGzip);
     }
+    Tz::ohneSelbstEntpacken(request);
     const bool wiederholbar = isWiederholbar(typ);
     if (!wiederholbar) {
         // A connection kept from an earlier exchange may be closing just as
@@ -618,6 +619,7 @@ void PelmoraClientConnector::sendNutzungsmeldung(ClientType client, QObject *par
     setKonfiguriertenProxy(manager);
     QNetworkRequest request(url);
     request.setSslConfiguration(getTlsKonfiguration(request.sslConfiguration()));
+    Tz::ohneSelbstEntpacken(request);
     QNetworkReply *reply = manager->get(request);
     Tz::begrenzeAntwort(reply);
     connect(reply, &QNetworkReply::finished, manager, &QObject::deleteLater);
