@@ -16,10 +16,10 @@ class QNetworkRequest;
 namespace Tz {
 
 // An answer of a server, as it comes over the wire and as the message it
-// inflates to. The largest real ones: the order of 18,340 lines and its
-// document back (some 20 MiB as a message, a tenth of it compressed), and a
-// list of 10,000 documents with 100,000 lines (about 70 MiB); an import's
-// article answers come in parts of 1,000 entries.
+// inflates to. The largest real ones: a list of 10,000 documents with
+// 100,000 lines (65 MiB as a message, 6 MiB compressed, as bench_message
+// builds it) and the order of 18,340 lines with its document back (some
+// 12 MiB); an import's article answers come in parts of 1,000 entries.
 constexpr qint64 MaxAntwortBytes = 128 * 1024 * 1024;
 
 // A download of the client's new installer, the largest thing the program
