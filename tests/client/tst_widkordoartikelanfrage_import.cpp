@@ -7,6 +7,7 @@
 #include "client/widkordoartikelanfrage.h"
 #include "client/documents/widkordosummen.h"
 #include "tests/support/fensterpruefung.h"
+#include "tests/support/grenzentest.h"
 #include "tests/client/anfragereitertesthilfe.h"
 #include "tests/client/basket/warenkorbtesthilfe.h"
 #include "tests/client/catalogues/katalogtesthilfe.h"
@@ -549,6 +550,15 @@ void TestWidKordoArtikelAnfrageImport::csvImportScheitert_data()
     QTest::newRow("server message") << Antwort::mitFehlermeldung(QStringLiteral("Artikelsuche gesperrt"))
                                     << "Artikelsuche gesperrt";
     QTest::newRow("connection lost") << weg << QString();
+    // 1.5 MB that inflate to 1.5 GB: let go at the bound, in words.
+    Antwort bombe;
+    bombe.gzip = false;
+    bombe.rohBody = entpackBombe(qint64(1536) * 1024 * 1024);
+    bombe.headers << qMakePair(QByteArrayLiteral("Content-Encoding"), QByteArrayLiteral("gzip"));
+    QTest::newRow("answer past its bound")
+        << bombe
+        << "ist größer als 128,0 MiB und wurde deshalb nicht angenommen. Bitte melden Sie das dem Betreiber des "
+           "Servers.";
 }
 
 void TestWidKordoArtikelAnfrageImport::csvImportScheitert()
