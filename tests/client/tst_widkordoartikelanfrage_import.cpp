@@ -1569,6 +1569,8 @@ void TestWidKordoArtikelAnfrageImport::csvGrenzeUndAbbruch_data()
            "Dateien von höchstens 100.000 Zeilen auf. Der Warenkorb wurde nicht verändert."
         << false;
     QTest::newRow("stopped while the lines go in") << 20000 << "in den Warenkorb übernommen" << QString() << false;
+    // 100,000 lines of 1,000 bytes: the reading itself takes a while.
+    QTest::newRow("stopped while the file is read") << -100000 << "der Datei wird gelesen" << QString() << false;
     QTest::newRow("imported whole") << 200 << QString() << QString() << true;
 }
 
@@ -1578,14 +1580,21 @@ void TestWidKordoArtikelAnfrageImport::csvGrenzeUndAbbruch()
     QFETCH(QString, stoppeBei);
     QFETCH(QString, meldung);
     QFETCH(bool, naechsteQuelle);
+    // A negative count: lines with a long remark in a column of their own.
+    const bool lesen = zeilen < 0;
+    QByteArray inhalt = csvMitNummern(qAbs(zeilen));
+    if (lesen)
+        inhalt.replace(";;;1\n", ";;;1;" + QByteArray(1000, 'x') + '\n');
     Reiter reiter;
     bool gesehen = false;
-    spieleCsvDialog(csvMitNummern(zeilen), {CSV::Artikelnummer}, false, &gesehen);
+    spieleCsvDialog(inhalt, {CSV::Artikelnummer}, false, &gesehen);
     const QString datei = pfad(QStringLiteral("artikel.csv"));
     bool gestoppt = false;
     Bericht ergebnis;
-    if (!stoppeBei.isEmpty())
+    if (!stoppeBei.isEmpty() && !lesen)
         stoppeImFortschritt(reiter.tab, stoppeBei, &gestoppt, [&]() { erwarteBericht(&ergebnis); });
+    else if (lesen)
+        stoppeImFortschritt(reiter.tab, stoppeBei, &gestoppt);
     else if (meldung.isEmpty())
         erwarteBericht(&ergebnis);
     reiter.tab->slotStartCSVImport();
@@ -1597,6 +1606,12 @@ void TestWidKordoArtikelAnfrageImport::csvGrenzeUndAbbruch()
         QCOMPARE(m_boxen.first().icon, QMessageBox::Critical);
         QCOMPARE(reiter.nummern(), QStringList());
         QCOMPARE(m_server.artikelAnfragen.size(), 0);
+    } else if (lesen) {
+        // Stopped before anything was asked: no word, no request, the
+        // basket as it was.
+        QCOMPARE(m_boxen.size(), 0);
+        QCOMPARE(m_server.artikelAnfragen.size(), 0);
+        QCOMPARE(reiter.nummern(), QStringList());
     } else {
         QCOMPARE(m_boxen.size(), 0);
         QVERIFY(ergebnis.gesehen);
