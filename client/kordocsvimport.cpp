@@ -3,12 +3,16 @@
 #include "client/catalogues/externerwarenkorb.h"
 #include "client/kordoimportbericht.h"
 #include "protocol/client/pelmoraartikelanfrage.h"
+#include "utils/import/dateibase.h"
 #include "utils/import/dateicsv.h"
+#include "utils/tzgrenzen.h"
 #include "utils/tzmengeneingabe.h"
 #include "utils/tznumbers.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <algorithm>
 #include <utility>
@@ -183,8 +187,17 @@ bool KordoCsvImport::isEigeneTextzeile(const QStringList &felder)
 }
 
 bool KordoCsvImport::lies(DateiBase &datei, QList<PelmoraArtikelAnfrage> &stapel, KordoImportBericht &bericht,
-                          QMap<int, QStringList> *texte)
+                          QMap<int, QStringList> *texte, QString *fehler, const std::function<bool(int)> &weiter)
 {
+    if (fehler)
+        fehler->clear();
+    // Checked again here: the file may have grown since it was chosen.
+    if (QFileInfo(datei.getDateiName()).size() > Tz::MaxImportBytes) {
+        if (fehler)
+            *fehler = Tz::getDateiZuGrossText(datei.getDateiName(), Tz::MaxImportBytes) + QLatin1Char(' ')
+                      + tr("Bitte teilen Sie sie in kleinere Dateien auf.");
+        return false;
+    }
     // A file this client exported writes its quantities with a decimal
     // point and its remarks as lines of their own: both come back as they
     // went out.
@@ -192,6 +205,12 @@ bool KordoCsvImport::lies(DateiBase &datei, QList<PelmoraArtikelAnfrage> &stapel
     datei.open(true);
     if (!datei.isOpen())
         return false;
+    int saetze = 0;
+    const auto lassen = [&]() {
+        datei.closeDatei();
+        stapel.clear();
+        return false;
+    };
     const bool mengenSpalte = datei.hasAttribut(AttrMenge);
     PelmoraArtikelAnfrage anfrage;
     int index = 0;
@@ -200,6 +219,16 @@ bool KordoCsvImport::lies(DateiBase &datei, QList<PelmoraArtikelAnfrage> &stapel
     // an article: it is recognised, left out and named.
     bool ersterSatz = datei.getStartZeile() == 0;
     while ((ergebnis = datei.readNextRecord()) == DateiBase::Gelesen) {
+        if (++saetze > Tz::MaxImportZeilen) {
+            if (fehler)
+                *fehler = tr("Die Datei \"%1\" hat mehr als %2 Zeilen und wird deshalb nicht importiert. Bitte "
+                             "teilen Sie sie in Dateien von höchstens %2 Zeilen auf.")
+                              .arg(QDir::toNativeSeparators(datei.getDateiName()),
+                                   QLocale().toString(Tz::MaxImportZeilen));
+            return lassen();
+        }
+        if (weiter && saetze % Fortschrittsschritt == 0 && !weiter(saetze))
+            return lassen();
         KordoImportBericht::Zeile zeile;
         zeile.zeile = datei.getDatensatzZeile();
         // The export wrote its texts so that a spreadsheet shows them as text.

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QString>
 
+#include <functional>
+
 class DateiBase;
 class KordoImportBericht;
 class PelmoraArtikelAnfrage;
@@ -71,6 +73,13 @@ public:
     // with its reason. False when the file could not be read to its end.
     // The remarks of a file of the client's own export go to texte, by the
     // index of the entry they follow (-1 before the first).
+    // A file larger than Tz::MaxImportBytes, or with more records than
+    // Tz::MaxImportZeilen, is refused as it is read: false, nothing in
+    // stapel, and *fehler says why and what to do. weiter is told the
+    // records read so far every Fortschrittsschritt records; when it
+    // answers false the reading stops (false, *fehler empty).
+    static constexpr int Fortschrittsschritt = 1000;
     static bool lies(DateiBase &datei, QList<PelmoraArtikelAnfrage> &stapel, KordoImportBericht &bericht,
-                     QMap<int, QStringList> *texte = nullptr);
+                     QMap<int, QStringList> *texte = nullptr, QString *fehler = nullptr,
+                     const std::function<bool(int)> &weiter = {});
 };

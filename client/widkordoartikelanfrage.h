@@ -400,6 +400,19 @@ private:
     // Asks the server for the add-on articles that the lines of an import
     // offered, so that the report names them by number.
     void benenneZusatzartikel(KordoImportBericht &bericht);
+    // How the road of an import's batches ended.
+    enum class ImportEnde { Fertig, Abgebrochen, Fehler };
+    // The one road of an import's batches (a CSV file, the outside baskets):
+    // every batch is asked at the server before the first article goes in,
+    // then vorUebernahme runs and the answers are taken in, under the
+    // caller's progress dialog, which counts the lines and can stop either
+    // half, and keeps its last word for the report; what is
+    // in the basket by then stays, and the report files the rest under its
+    // indexes. Fehler: the server could not be asked, the basket is as it
+    // was and the user has been told. Time grows with the lines.
+    ImportEnde importiereStapel(const QList<PelmoraArtikelAnfrage> &stapel, KordoImportBericht &bericht,
+                                const QMap<int, QStringList> *texte, int interaktiv, TzProgressDialog &fortschritt,
+                                const std::function<void()> &vorUebernahme);
 
     std::unique_ptr<Ui::WidKordoArtikelAnfrage> ui;
     // Set while the cursor waits in the quantity cell of a new article.

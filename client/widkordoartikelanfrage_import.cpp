@@ -16,6 +16,7 @@
 #include "protocol/client/kordosettings.h"
 #include "protocol/client/pelmoraclientrequest.h"
 #include "protocol/model/clienttype.h"
+#include "utils/import/csvimportformat.h"
 #include "utils/import/dateicsv.h"
 #include "utils/katalogsystemsettings.h"
 #include "utils/tzclock.h"
@@ -36,6 +37,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLocale>
 #include <QScopeGuard>
 #include <QSet>
 
@@ -200,51 +202,49 @@ void WidKordoArtikelAnfrage::starteExternenWarenkorbImport(DlgKordoWarenkorb *ge
     if (dlg.exec() != QDialog::Accepted)
         return;
 
-    PelmoraArtikelAnfrage anfrage;
-    for (int n = 0; n < dlg.getAnzahl(); ++n) {
+    // In batches, as a CSV file's lines: asked in few requests, taken in
+    // with the lines counted, and stoppable.
+    const int anzahl = dlg.getAnzahl();
+    // Every row unticked: nothing to take over; what lies in the outside
+    // baskets stays there.
+    if (anzahl == 0) {
+        dlg.bestaetigeUebernahme();
+        return;
+    }
+    QList<PelmoraArtikelAnfrage> stapel;
+    KordoImportBericht bericht;
+    for (int n = 0; n < anzahl; ++n) {
+        if (n % KordoCsvImport::StapelGroesse == 0)
+            stapel << PelmoraArtikelAnfrage();
+        PelmoraArtikelAnfrage &anfrage = stapel.last();
+        const Menge menge = dlg.getMenge(n);
         anfrage.addAnfrage(n, PelmoraArtikelAnfrage::Exaktsuche);
         anfrage.setSuchmuster(n, dlg.getArtikelnummer(n));
         anfrage.setLieferantNummer(n, dlg.getHaendlernummer(n));
         anfrage.setEanCode(n, dlg.getEAN(n));
         anfrage.setHersteller(n, dlg.getHersteller(n));
         anfrage.setEinspeiserID(n, dlg.getEinspeiserID(n));
-        anfrage.setMenge(n, dlg.getMenge(n));
-    }
-    // Every row unticked: nothing to take over; what lies in the outside
-    // baskets stays there.
-    if (anfrage.getAnzahl() == 0) {
-        dlg.bestaetigeUebernahme();
-        return;
-    }
-
-    KordoImportBericht bericht;
-    for (int n = 0; n < dlg.getAnzahl(); ++n) {
+        anfrage.setMenge(n, menge);
         KordoImportBericht::Zeile zeile;
         zeile.zeile = dlg.getZeilenNummer(n);
         zeile.nummer = dlg.getArtikelnummer(n);
         zeile.hersteller = dlg.getHersteller(n);
-        zeile.menge = dlg.getMenge(n).toString(Menge::Symbol);
+        zeile.menge = menge.toString(Menge::Symbol);
         zeile.beschreibung = dlg.getBeschreibung(n);
         bericht.addAnfrage(n, zeile);
     }
 
-    ImportAntwort antwort;
-    const QString fehler = frageImportArtikel(this, anfrage, antwort);
-    if (!fehler.isEmpty()) {
-        InfoBox::showFehler(fehler);
-        return;
-    }
     // Noted at their sources before they go in, and again with what really
     // came once the road is over: a take-over that is broken off, or killed
     // on the way, never offers an article again as new that is in the
-    // basket already.
-    dlg.vermerkeVorUebernahme();
-    {
-        const ImportLauf lauf(this, &bericht, nullptr);
-        addAnfrageErgebnis(antwort.anfrage, antwort.liste, 1, true, 0);
-    }
+    // basket already. A take-over stopped on the way keeps what came in;
+    // the rest stays in the outside baskets, and the report says so.
+    TzProgressDialog fortschritt(tr("Warenkorb-Übernahme"), this);
+    if (importiereStapel(stapel, bericht, nullptr, 1, fortschritt, [&dlg]() { dlg.vermerkeVorUebernahme(); })
+        == ImportEnde::Fehler)
+        return;
     QList<int> uebernommen;
-    for (int n = 0; n < dlg.getAnzahl(); ++n) {
+    for (int n = 0; n < anzahl; ++n) {
         if (bericht.isUebernommen(n))
             uebernommen << n;
     }
@@ -252,7 +252,7 @@ void WidKordoArtikelAnfrage::starteExternenWarenkorbImport(DlgKordoWarenkorb *ge
     bericht.schliesseAb(tr("Nicht übernommen, weil die Übernahme abgebrochen wurde"));
     // A take-over in which every article came as it was asked for needs no
     // word; any other lists what differs.
-    if (bericht.getAnzahl(KordoImportBericht::Importiert) < dlg.getAnzahl() || bericht.hasNachsatz()) {
+    if (bericht.getAnzahl(KordoImportBericht::Importiert) < anzahl || bericht.hasNachsatz()) {
         DlgKordoImportBericht ergebnis(bericht, this);
         ergebnis.setWindowTitle(tr("Ergebnis der Warenkorb-Übernahme"));
         ergebnis.exec();
@@ -283,7 +283,13 @@ void WidKordoArtikelAnfrage::slotStartCSVImport()
         InfoBox::showInformation(keineNummerText());
         return;
     }
-    settings->setCSVImportFormat(getCsvKontext(), dlg.getImportFormat());
+    // The columns set up are kept at once; the file becomes the next
+    // import's source only once it has been imported whole, so that a file
+    // refused or stopped (or one that ended the program) is not offered
+    // again.
+    CSVImportFormat ohneQuelle = dlg.getSeite()->getImportFormatDaten();
+    ohneQuelle.ersteDatei.clear();
+    settings->setCSVImportFormat(getCsvKontext(), ohneQuelle.toXml());
 
     // A rule chosen for the import holds only while it runs.
     const KordoLieferantenVorgabe eigeneVorgabe = lieferantenVorgabe;
@@ -295,27 +301,55 @@ void WidKordoArtikelAnfrage::slotStartCSVImport()
         lieferantenVorgabe = vorgabeDlg.getVorgabe();
     }
 
-    Tz::setBusyStatus(true);
     QList<PelmoraArtikelAnfrage> stapel;
     KordoImportBericht bericht;
     QMap<int, QStringList> texte;
-    if (!KordoCsvImport::lies(*datei, stapel, bericht, &texte)) {
-        Tz::setBusyStatus(false);
-        InfoBox::showFehler(tr("Die Datei \"%1\" konnte nicht gelesen werden. Der Warenkorb wurde nicht verändert.")
-                                .arg(QDir::toNativeSeparators(datei->getDateiName())));
+    QString fehler;
+    // A long file shows how far the reading is and can be stopped; a stop
+    // leaves the basket as it was. The same window then counts the lines
+    // asked and taken in.
+    TzProgressDialog fortschritt(tr("CSV-Import"), this);
+    fortschritt.setMinimumDuration(300);
+    fortschritt.setRange(0, 0);
+    fortschritt.setLabelText(tr("Die Datei wird gelesen."));
+    const bool gelesen = KordoCsvImport::lies(*datei, stapel, bericht, &texte, &fehler, [&fortschritt](int saetze) {
+        fortschritt.setLabelText(tr("Zeile %1 der Datei wird gelesen.").arg(QLocale().toString(saetze)));
+        QCoreApplication::processEvents();
+        return !fortschritt.wasCanceled();
+    });
+    if (!gelesen && fehler.isEmpty() && fortschritt.wasCanceled())
+        return;
+    if (!gelesen) {
+        fortschritt.finish(true);
+        InfoBox::showFehler(
+            (fehler.isEmpty() ? tr("Die Datei \"%1\" konnte nicht gelesen werden.")
+                                    .arg(QDir::toNativeSeparators(datei->getDateiName()))
+                              : fehler)
+            + QLatin1Char(' ') + tr("Der Warenkorb wurde nicht verändert."));
         return;
     }
-    const int interaktiv = dlg.isCheckBoxChecked() ? 1 : 0;
+    const ImportEnde ende = importiereStapel(stapel, bericht, &texte, dlg.isCheckBoxChecked() ? 1 : 0, fortschritt, {});
+    if (ende == ImportEnde::Fehler)
+        return;
+    if (ende == ImportEnde::Fertig)
+        settings->setCSVImportFormat(getCsvKontext(), dlg.getImportFormat());
+    bericht.schliesseAb(tr("Nicht übernommen, weil der Import abgebrochen wurde"));
+    benenneZusatzartikel(bericht);
+    DlgKordoImportBericht ergebnis(bericht, this);
+    ergebnis.exec();
+}
+
+WidKordoArtikelAnfrage::ImportEnde WidKordoArtikelAnfrage::importiereStapel(
+    const QList<PelmoraArtikelAnfrage> &stapel, KordoImportBericht &bericht, const QMap<int, QStringList> *texte,
+    int interaktiv, TzProgressDialog &fortschritt, const std::function<void()> &vorUebernahme)
+{
     const bool live = stapel.size() <= MaxLiveStapel;
-    const QString abgebrochen = tr("Nicht übernommen, weil der Import abgebrochen wurde");
 
     // Counts the lines and lets the user stop; what is in the basket by then
     // stays, and the report lists the rest.
     int zeilen = 0;
-    for (const PelmoraArtikelAnfrage &anfrage : qAsConst(stapel))
+    for (const PelmoraArtikelAnfrage &anfrage : stapel)
         zeilen += anfrage.getAnzahl();
-    Tz::setBusyStatus(false);
-    TzProgressDialog fortschritt(tr("CSV-Import"), this);
     fortschritt.setMinimumDuration(300);
     fortschritt.setRange(0, 2 * qint64(zeilen));
     fortschritt.setValue(0);
@@ -340,24 +374,17 @@ void WidKordoArtikelAnfrage::slotStartCSVImport()
         fortschritt.setLabelText(text());
         fortschritt.setValue(erledigt);
     };
-    const auto beende = [&]() {
-        fortschritt.finish(true);
-        bericht.schliesseAb(abgebrochen);
-        benenneZusatzartikel(bericht);
-        DlgKordoImportBericht ergebnis(bericht, this);
-        ergebnis.exec();
-    };
     setBusy(true);
 
     // Every batch is asked before the first article goes in: an import that
     // fails on the way leaves the basket as it was.
     QList<ImportAntwort> antworten;
     KordoArtikelVorabruf vorabruf(stapel);
-    for (const PelmoraArtikelAnfrage &anfrage : qAsConst(stapel)) {
+    for (const PelmoraArtikelAnfrage &anfrage : stapel) {
         if (fortschritt.wasCanceled()) {
             setBusy(false);
-            beende();
-            return;
+            fortschritt.finish(true);
+            return ImportEnde::Abgebrochen;
         }
         ImportAntwort antwort;
         const QString fehler = frageImportArtikel(this, anfrage, antwort, &vorabruf, int(antworten.size()));
@@ -365,21 +392,26 @@ void WidKordoArtikelAnfrage::slotStartCSVImport()
             setBusy(false);
             fortschritt.finish(true);
             InfoBox::showFehler(fehler);
-            return;
+            return ImportEnde::Fehler;
         }
         antworten << antwort;
         zeige([&]() { return tr("Zeile %1 von %2 wurde beim Server abgefragt.").arg(erledigt).arg(zeilen); },
               anfrage.getAnzahl());
     }
+    if (vorUebernahme)
+        vorUebernahme();
+    bool ganz = true;
     {
         // Drawing, totals and column fits wait until the last line is in,
         // and are done before the report shows.
         const Sammellauf sammellauf(this);
-        const ImportLauf lauf(this, &bericht, &fortschritt, &texte);
+        const ImportLauf lauf(this, &bericht, &fortschritt, texte);
         fuegeImportTexteAn(-1, 0, live);
         for (const ImportAntwort &antwort : qAsConst(antworten)) {
-            if (fortschritt.wasCanceled())
+            if (fortschritt.wasCanceled()) {
+                ganz = false;
                 break;
+            }
             // Only the interactive choice opens dialogs of its own, which must
             // not run under the busy popup; ending and starting the busy phase
             // rebuilds that popup and processes events, so a batch without
@@ -395,8 +427,10 @@ void WidKordoArtikelAnfrage::slotStartCSVImport()
                 refreshSummen();
                 refreshSpalten();
             }
-            if (!weiter)
+            if (!weiter) {
+                ganz = false;
                 break;
+            }
             zeige(
                 [&]() {
                     return Tz::getAnzahlText(zeilen, tr("%1 von 1 Zeile in den Warenkorb übernommen."),
@@ -408,7 +442,8 @@ void WidKordoArtikelAnfrage::slotStartCSVImport()
         augenblick.reset();
     }
     setBusy(false);
-    beende();
+    fortschritt.finish(true);
+    return ganz ? ImportEnde::Fertig : ImportEnde::Abgebrochen;
 }
 
 WidKordoArtikelAnfrage::ImportLauf::ImportLauf(WidKordoArtikelAnfrage *tab, KordoImportBericht *bericht,

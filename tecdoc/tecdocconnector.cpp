@@ -5,6 +5,7 @@
 #include "utils/import/land.h"
 #include "utils/import/sprache.h"
 #include "utils/tzcompression.h"
+#include "utils/tzgrenzen.h"
 #include "utils/tzlog.h"
 #include "utils/tznumbers.h"
 #include "utils/tzprocess.h"
@@ -352,6 +353,7 @@ QJsonDocument TecDocConnector::sendRequest(bool &ok, const QJsonDocument &anfrag
     ReplyHalter halter;
     halter.reply = m_manager->post(request, anfrage.toJson(QJsonDocument::Compact));
     QNetworkReply *reply = halter.reply;
+    Tz::begrenzeAntwort(reply);
 
     if (debug) {
         Tz::logInternInfo(QString::fromLatin1(Q_FUNC_INFO), QStringLiteral("TecDoc request:"));
@@ -398,17 +400,7 @@ QJsonDocument TecDocConnector::sendRequest(bool &ok, const QJsonDocument &anfrag
         reply->abort();
     }
 
-    if (!halter.reply || abgelaufen || reply->error() != QNetworkReply::NoError) {
-        // The user reads which server failed and how, not only that it did.
-        QString fehler;
-        if (abgelaufen)
-            fehler = warten.getErgebnisText() + QLatin1Char(' ') + tr("Bitte versuchen Sie es später erneut.");
-        else if (halter.reply && Tz::getHttpStatusCode(reply) > 0)
-            fehler = tr("Der TecDoc-Server %1 hat mit einem Fehler geantwortet: %2")
-                         .arg(m_server, Tz::getReplyErrorText(reply));
-        else
-            fehler = tr("Der TecDoc-Server %1 ist nicht erreichbar: %2")
-                         .arg(m_server, halter.reply ? Tz::getReplyErrorText(reply) : QString());
+    const auto zugriffsFehler = [this](const QString &fehler) {
         m_statusCode = ZugriffsFehler;
         m_statusText.clear();
         m_zugriffsGrund = fehler;
@@ -416,15 +408,34 @@ QJsonDocument TecDocConnector::sendRequest(bool &ok, const QJsonDocument &anfrag
         emit error(ZugriffsFehler);
         Tz::logError(QString::fromLatin1(Q_FUNC_INFO), fehler);
         return QJsonDocument();
+    };
+    if (!halter.reply || abgelaufen || reply->error() != QNetworkReply::NoError) {
+        // The user reads which server failed and how, not only that it did.
+        QString fehler;
+        if (abgelaufen)
+            fehler = warten.getErgebnisText() + QLatin1Char(' ') + tr("Bitte versuchen Sie es später erneut.");
+        else if (halter.reply && Tz::isAntwortZuGross(reply))
+            fehler = Tz::getAntwortZuGrossText(getGegenstelle());
+        else if (halter.reply && Tz::getHttpStatusCode(reply) > 0)
+            fehler = tr("Der TecDoc-Server %1 hat mit einem Fehler geantwortet: %2")
+                         .arg(m_server, Tz::getReplyErrorText(reply));
+        else
+            fehler = tr("Der TecDoc-Server %1 ist nicht erreichbar: %2")
+                         .arg(m_server, halter.reply ? Tz::getReplyErrorText(reply) : QString());
+        return zugriffsFehler(fehler);
     }
 
     QByteArray body = reply->readAll();
     const QList<QNetworkReply::RawHeaderPair> kopfzeilen = reply->rawHeaderPairs();
     for (const QNetworkReply::RawHeaderPair &kopf : kopfzeilen) {
         if (kopf.first.toLower() == "content-encoding" && kopf.second.toLower() == "gzip") {
+            // A small answer may inflate to any size: it is let go at the bound.
             QByteArray entpackt;
-            if (Tz::gunzip(body, entpackt))
+            bool zuGross = false;
+            if (Tz::gunzip(body, entpackt, Tz::MaxAntwortBytes, &zuGross))
                 body = entpackt;
+            else if (zuGross)
+                return zugriffsFehler(Tz::getAntwortZuGrossText(getGegenstelle()));
         }
     }
     return werteAntwortAus(ok, body);

@@ -122,9 +122,11 @@ bool gzip(const QByteArray &input, QByteArray &output, int level, const QString 
     return ret == Z_STREAM_END;
 }
 
-bool gunzip(const QByteArray &input, QByteArray &output)
+bool gunzip(const QByteArray &input, QByteArray &output, qint64 maxBytes, bool *zuGross)
 {
     output.clear();
+    if (zuGross)
+        *zuGross = false;
     if (input.isEmpty())
         return true;
 
@@ -138,7 +140,7 @@ bool gunzip(const QByteArray &input, QByteArray &output)
     // A stated size that turns out too large is given back at the end.
     if (input.size() >= 18) {
         const quint32 angegeben = qFromLittleEndian<quint32>(input.constData() + input.size() - 4);
-        const qint64 hoechstens = qMin<qint64>(qint64(input.size()) * 1032, MaxReservierung);
+        const qint64 hoechstens = qMin(qMin<qint64>(qint64(input.size()) * 1032, MaxReservierung), maxBytes);
         if (angegeben > 0 && qint64(angegeben) <= hoechstens)
             output.reserve(int(angegeben));
     }
@@ -157,7 +159,16 @@ bool gunzip(const QByteArray &input, QByteArray &output)
                 inflateEnd(&strom);
                 return false;
             }
-            output.append(puffer, ZlibPuffer - int(strom.avail_out));
+            const int erzeugt = ZlibPuffer - int(strom.avail_out);
+            if (output.size() + qint64(erzeugt) > maxBytes) {
+                inflateEnd(&strom);
+                output.clear();
+                output.squeeze();
+                if (zuGross)
+                    *zuGross = true;
+                return false;
+            }
+            output.append(puffer, erzeugt);
             if (ret == Z_STREAM_END) {
                 ende = true;
                 break;
@@ -214,10 +225,13 @@ bool packDatei(QIODevice *source, QIODevice *target)
     return schliesse(source, target, true);
 }
 
-bool unpackDatei(QIODevice *source, QIODevice *target)
+bool unpackDatei(QIODevice *source, QIODevice *target, qint64 maxBytes, bool *zuGross)
 {
+    if (zuGross)
+        *zuGross = false;
     if (!oeffne(source, target))
         return false;
+    qint64 geschrieben = 0;
     bool ok = false;
     if (readUInt32BE(source, &ok) != PackMagic || !ok)
         return schliesse(source, target, false);
@@ -237,9 +251,17 @@ bool unpackDatei(QIODevice *source, QIODevice *target)
         // believing it would allocate whatever the file claims.
         if (chunkLaenge > PackBlockGroesse)
             return schliesse(source, target, false);
+        // A few small blocks may each unpack to the most a block holds: the
+        // whole stops at the bound before the block that would pass it.
+        if (maxBytes >= 0 && geschrieben + chunkLaenge > maxBytes) {
+            if (zuGross)
+                *zuGross = true;
+            return schliesse(source, target, false);
+        }
         const QByteArray chunk = qUncompress(block);
         if (chunk.size() != qint64(chunkLaenge))
             return schliesse(source, target, false);
+        geschrieben += chunk.size();
         if (target->write(chunk) != chunk.size())
             return schliesse(source, target, false);
     }
@@ -307,10 +329,13 @@ QByteArray importDatei(const QString &extension, bool *ok)
     QFile quelle(name);
     const QString tempPfad = neueTempDatei();
     QFile temp(tempPfad);
-    if (tempPfad.isEmpty() || !isPackedDatei(&quelle) || !unpackDatei(&quelle, &temp)) {
+    bool zuGross = false;
+    if (tempPfad.isEmpty() || !isPackedDatei(&quelle) || !unpackDatei(&quelle, &temp, MaxImportDateiBytes, &zuGross)) {
         if (!tempPfad.isEmpty())
             temp.remove();
-        TzMeldung::showFehler(tzText("Die Datei ist keine gültige Importdatei."));
+        TzMeldung::showFehler(zuGross ? getDateiZuGrossText(name, MaxImportDateiBytes) + QLatin1Char(' ')
+                                            + tzText("Eine mit diesem Programm exportierte Datei ist nie so groß.")
+                                      : tzText("Die Datei ist keine gültige Importdatei."));
         return QByteArray();
     }
     if (!temp.open(QIODevice::ReadOnly)) {

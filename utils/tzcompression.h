@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/tzgrenzen.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -22,14 +24,19 @@ bool gzip(const QByteArray &input, QByteArray &output, int level = -1, const QSt
 
 // Inflates the first gzip member of input (output is cleared first); data after
 // it is ignored. False for damaged or truncated input, with output holding what
-// could be inflated; empty input gives true.
-bool gunzip(const QByteArray &input, QByteArray &output);
+// could be inflated; empty input gives true. Inflating stops as soon as the
+// output would pass maxBytes (whatever the stream claims of its size): false
+// then, with output empty and *zuGross set.
+bool gunzip(const QByteArray &input, QByteArray &output, qint64 maxBytes = MaxAntwortBytes, bool *zuGross = nullptr);
 
 // Convert between a plain device and a packed one. Both devices are closed
 // first and reopened as needed; false when a device cannot be opened, read or
 // written, or (on unpacking) when the magic is wrong or a block is damaged.
 bool packDatei(QIODevice *source, QIODevice *target);
-bool unpackDatei(QIODevice *source, QIODevice *target);
+// Unpacking stops before the output would pass maxBytes (below 0: no
+// bound), false then with *zuGross set: a file of many small blocks may
+// claim any size.
+bool unpackDatei(QIODevice *source, QIODevice *target, qint64 maxBytes = -1, bool *zuGross = nullptr);
 
 // Whether the device starts with the packed magic; the device is closed again.
 bool isPackedDatei(QIODevice *device);
@@ -43,7 +50,8 @@ bool writeUInt32BE(QIODevice *device, quint32 value);
 bool exportDatei(const QString &extension, const QByteArray &data);
 
 // Asks for a packed file with the given extension and returns its unpacked
-// contents; *ok tells success, failures are reported in a message box.
+// contents, at most Tz::MaxImportDateiBytes; *ok tells success, failures
+// are reported in a message box.
 QByteArray importDatei(const QString &extension, bool *ok = nullptr);
 
 // Random upper-case hex text of the given length that never begins with "0".

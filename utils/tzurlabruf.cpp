@@ -1,5 +1,6 @@
 #include "utils/tzurlabruf.h"
 
+#include "utils/tzgrenzen.h"
 #include "utils/tzlog.h"
 #include "utils/tzweb.h"
 
@@ -53,39 +54,22 @@ void TzUrlAbruf::start()
         }
         emit m_reply->redirectAllowed();
     });
-    connect(m_reply, &QNetworkReply::metaDataChanged, this, [this]() {
-        const QVariant laenge = m_reply->header(QNetworkRequest::ContentLengthHeader);
-        if (laenge.isValid())
-            pruefeGroesse(laenge.toLongLong());
-    });
-    connect(m_reply, &QNetworkReply::downloadProgress, this,
-            [this](qint64 empfangen, qint64) { pruefeGroesse(empfangen); });
+    if (m_maxBytes > 0)
+        Tz::begrenzeAntwort(m_reply, m_maxBytes);
     connect(m_reply, &QNetworkReply::finished, this, [this]() {
         if (m_fertig || !m_reply)
             return;
+        // A body past the bound was let go as it came.
+        m_zuGross = Tz::isAntwortZuGross(m_reply);
         const int fehler = m_reply->error();
         const int status = Tz::getHttpStatusCode(m_reply);
-        if (fehler == QNetworkReply::NoError && status < 400) {
+        if (!m_zuGross && fehler == QNetworkReply::NoError && status < 400)
             m_daten = m_reply->readAll();
-            if (m_maxBytes > 0 && m_daten.size() > m_maxBytes) {
-                m_daten.clear();
-                m_zuGross = true;
-            }
-        }
-        beende(fehler != QNetworkReply::NoError ? fehler
+        beende(m_zuGross                        ? int(QNetworkReply::UnknownContentError)
+               : fehler != QNetworkReply::NoError ? fehler
                : status >= 400                  ? int(QNetworkReply::ContentNotFoundError)
-               : m_zuGross                      ? int(QNetworkReply::UnknownContentError)
                                                 : int(KeinFehler));
     });
-}
-
-void TzUrlAbruf::pruefeGroesse(qint64 bytes)
-{
-    if (m_fertig || m_maxBytes < 1 || bytes <= m_maxBytes)
-        return;
-    Tz::logWarning(QStringLiteral("Abruf zu groß"), Tz::getLogUrl(m_url), QString::number(bytes));
-    m_zuGross = true;
-    beende(QNetworkReply::UnknownContentError);
 }
 
 void TzUrlAbruf::beende(int fehler)

@@ -44,7 +44,6 @@ signals:
 
 private:
     void start();
-    void pruefeGroesse(qint64 bytes);
     void beende(int fehler);
     void releaseReply();
 

@@ -2,6 +2,7 @@
 
 #include "utils/tzanfragekoerper.h"
 #include "utils/tzclock.h"
+#include "utils/tzgrenzen.h"
 #include "utils/tzhtml.h"
 #include "utils/tzlog.h"
 #include "utils/tzprocess.h"
@@ -40,23 +41,31 @@ QMutex &sendMutex()
     return mutex;
 }
 
-QNetworkReply *issue(QNetworkAccessManager *manager, int verb, const QNetworkRequest &request,
-                     const QByteArray &body)
+QNetworkReply *issue(QNetworkAccessManager *manager, int verb, QNetworkRequest request, const QByteArray &body)
 {
+    ohneSelbstEntpacken(request);
+    QNetworkReply *reply = nullptr;
     switch (verb) {
     case VerbGet:
-        return manager->get(request);
+        reply = manager->get(request);
+        break;
     case VerbPost:
-        return manager->post(request, body);
+        reply = manager->post(request, body);
+        break;
     case VerbPut:
-        return manager->put(request, body);
+        reply = manager->put(request, body);
+        break;
     case VerbPatch:
-        return manager->sendCustomRequest(request, QByteArrayLiteral("PATCH"), body);
+        reply = manager->sendCustomRequest(request, QByteArrayLiteral("PATCH"), body);
+        break;
     case VerbDelete:
-        return manager->sendCustomRequest(request, QByteArrayLiteral("DELETE"), body);
+        reply = manager->sendCustomRequest(request, QByteArrayLiteral("DELETE"), body);
+        break;
     default:
-        return nullptr;
+        break;
     }
+    begrenzeAntwort(reply);
+    return reply;
 }
 
 // Lets go of a reply this library started and no caller sees: a finished one
@@ -316,8 +325,12 @@ UrlResponse sendUrlRequest(const QUrl &url, const UrlRequest &options)
             response.error = QNetworkReply::ContentNotFoundError;
         } else if (options.localFileMode == 1) {
             QFile file(url.toLocalFile());
-            if (file.open(QIODevice::ReadOnly))
-                response.data = file.readAll();
+            bool zuGross = false;
+            if (file.open(QIODevice::ReadOnly) && !liesBegrenzt(&file, MaxAntwortBytes, response.data, &zuGross)
+                && zuGross) {
+                response.zuGross = true;
+                response.error = QNetworkReply::UnknownContentError;
+            }
         }
         return response;
     }
@@ -374,23 +387,33 @@ UrlResponse sendUrlRequest(const QUrl &url, const UrlRequest &options)
             if (!eigenesNetz)
                 eigenesNetz.reset(new QNetworkAccessManager);
             koerper = new TzAnfrageKoerper(body, false);
+            ohneSelbstEntpacken(request);
             reply = eigenesNetz->sendCustomRequest(request, body.isEmpty() ? QByteArrayLiteral("GET")
                                                                            : QByteArrayLiteral("POST"),
                                                    koerper);
             // The network layer reads the body until the reply is gone.
             koerper->setParent(reply);
+            begrenzeAntwort(reply);
         } else {
             reply = sendNetworkRequest(body.isEmpty() ? VerbGet : VerbPost, request, options.cacheMode == 1, body);
         }
         if (!waitForReply(reply, options.timeout, QEventLoop::ExcludeUserInputEvents, false, &response.error)) {
             response.status = getHttpStatusCode(reply);
-            response.data = reply->readAll();
+            // A reply aborted (for its size, or the wait left) is closed.
+            response.data = reply->isOpen() ? reply->readAll() : QByteArray();
+            if (isAntwortZuGross(reply)) {
+                response.zuGross = true;
+                response.error = QNetworkReply::UnknownContentError;
+            }
             if (koerper) {
                 // A repeat that was refused is what happened: the connection
                 // closed after the request had gone out.
                 if (koerper->isWiederholungAbgelehnt() && response.error == QNetworkReply::ContentReSendError)
                     response.error = QNetworkReply::RemoteHostClosedError;
-                response.ergebnisUnbekannt = isErgebnisOffen(*koerper, response.error, response.status);
+                // An answer refused for its size came from a server that had
+                // the request: what it did is not known.
+                response.ergebnisUnbekannt =
+                    response.zuGross || isErgebnisOffen(*koerper, response.error, response.status);
                 if (response.ergebnisUnbekannt)
                     logInternWarning(QStringLiteral("Ergebnis der Anfrage unbekannt"), getLogUrl(ziel));
             }
@@ -404,6 +427,10 @@ UrlResponse sendUrlRequest(const QUrl &url, const UrlRequest &options)
         }
         response.error = reply->error();
         response.status = getHttpStatusCode(reply);
+        if (isAntwortZuGross(reply)) {
+            response.zuGross = true;
+            response.error = QNetworkReply::UnknownContentError;
+        }
 
         if (options.redirectMode == 1 || options.redirectMode == 2) {
             const QUrl weiter = getRedirectUrl(reply);
@@ -573,6 +600,12 @@ QString getReplyErrorText(QIODevice *device, int code)
 {
     if (code == 0)
         return QString();
+    const auto *antwort = qobject_cast<const QNetworkReply *>(device);
+    if (isAntwortZuGross(antwort)) {
+        const QUrl url = antwort->url();
+        return getAntwortZuGrossText(url.port() > 0 ? url.host() + QLatin1Char(':') + QString::number(url.port())
+                                                    : url.host());
+    }
     const QString text = getNetworkErrorText(code) + QStringLiteral(" (")
                          + (device ? device->errorString() : QString()) + QLatin1Char(')');
     const auto *reply = qobject_cast<const QNetworkReply *>(device);

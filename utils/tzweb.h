@@ -100,6 +100,9 @@ struct UrlResponse
     // server error of isErgebnisUnbekanntBeiStatus). The server may have
     // carried it out; it is not sent again.
     bool ergebnisUnbekannt = false;
+    // The answer (or file) passed its bound (Tz::MaxAntwortBytes) and was
+    // refused as it came; error is then UnknownContentError, data empty.
+    bool zuGross = false;
 
     QByteArray getData() const { return data; }
     int getError() const { return error; }

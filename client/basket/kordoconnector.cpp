@@ -4,6 +4,7 @@
 #include "protocol/model/messagedocument.h"
 #include "protocol/model/pelmoracontent.h"
 #include "utils/tzfiles.h"
+#include "utils/tzgrenzen.h"
 #include "utils/tzlog.h"
 #include "utils/tzprocess.h"
 #include "utils/tzprogram.h"
@@ -212,7 +213,9 @@ bool KordoConnector::downloadUpdate(const TzVersion &version)
     setKonfiguriertenProxy(m_networkManager);
     QNetworkRequest request(url);
     request.setSslConfiguration(getTlsKonfiguration(request.sslConfiguration()));
+    Tz::ohneSelbstEntpacken(request);
     QNetworkReply *reply = m_networkManager->get(request);
+    Tz::begrenzeAntwort(reply, Tz::MaxDownloadBytes);
     m_reply = reply;
     connect(reply, &QNetworkReply::sslErrors, this, [this, reply, vertraut, url](const QList<QSslError> &fehler) {
         pruefeZertifikat(reply, fehler, vertraut, url.authority());
@@ -306,6 +309,9 @@ QString KordoConnector::getDownloadFehler(QNetworkReply *reply)
 {
     if (!reply || reply->error() == QNetworkReply::NoError)
         return QString();
+    if (Tz::isAntwortZuGross(reply))
+        return tr("Das Update konnte nicht heruntergeladen werden: %1")
+            .arg(Tz::getAntwortZuGrossText(reply->url().host(), Tz::MaxDownloadBytes));
     // Qt's own wording of the failure (English where its catalogue is
     // missing) only goes to the log; the user reads the library's German text.
     QString grund = Tz::getNetworkErrorText(int(reply->error()));

@@ -88,8 +88,12 @@ const QVector<const KordoVerkaufsPosition *> &KordoWarenkorb::getArtikelZeilen(i
     for (; zeilen.anzahl < m_positionen.size(); ++zeilen.anzahl) {
         const KordoVerkaufsPosition *zeile = m_positionen.at(zeilen.anzahl).data();
         zeilen.letzte = zeile;
-        if (zeile && zeile->isArtikel())
-            zeilen.nachArtikel[zeile->getArtikel()->getId()].append(zeile);
+        if (zeile && zeile->isArtikel()) {
+            const int id = zeile->getArtikel()->getId();
+            zeilen.nachArtikel[id].append(zeile);
+            if (!zeilen.ersteZeile.contains(id))
+                zeilen.ersteZeile.insert(id, zeilen.anzahl);
+        }
     }
     static const QVector<const KordoVerkaufsPosition *> keine;
     const auto it = zeilen.nachArtikel.constFind(artikelId);
@@ -303,12 +307,11 @@ KordoVerkaufsPositionsWrapper KordoWarenkorb::getPosition(int index) const
 
 int KordoWarenkorb::indexOfArtikel(int artikelId) const
 {
-    for (int i = 0; i < m_positionen.size(); ++i) {
-        const KordoVerkaufsPositionsWrapper &position = m_positionen.at(i);
-        if (position->isArtikel() && position->getArtikel()->getId() == artikelId)
-            return i;
-    }
-    return -1;
+    // Asked for every line an import takes in (is the article there
+    // already?): from the index of the article lines, which follows the
+    // list as it grows, not by a walk over the whole basket each time.
+    getArtikelZeilen(artikelId);
+    return m_artikelZeilen.ersteZeile.value(artikelId, -1);
 }
 
 int KordoWarenkorb::indexOfArtikel(const PelmoraArtikelWrapper &artikel) const

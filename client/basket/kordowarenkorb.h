@@ -296,8 +296,8 @@ private:
 
     // What the article of the line holds in the basket's other lines.
     Menge getMengeDerAnderen(const KordoVerkaufsPosition &position) const;
-    // The basket's article lines by article id, in the order of the list.
-    // The quantity an article has in the other lines is asked for every line
+    // The basket's article lines by article id, in the order of the list,
+    // and the row of each article's first line. The quantity an article has in the other lines is asked for every line
     // of an article with a highest quantity per sale, in an import of 20,000
     // lines thousands of times, and a walk over the whole basket each time
     // made such an import cost seconds. Made when first asked, it takes in
@@ -313,6 +313,8 @@ private:
         // The last line it took in, which must still stand at its place.
         const KordoVerkaufsPosition *letzte = nullptr;
         QHash<int, QVector<const KordoVerkaufsPosition *>> nachArtikel;
+        // By article id: the row of its first line (indexOfArtikel).
+        QHash<int, int> ersteZeile;
     };
     mutable ArtikelZeilen m_artikelZeilen;
     const QVector<const KordoVerkaufsPosition *> &getArtikelZeilen(int artikelId) const;

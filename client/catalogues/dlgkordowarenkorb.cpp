@@ -358,6 +358,7 @@ int DlgKordoWarenkorb::exec()
     if (!m_offen.isEmpty())
         QTimer::singleShot(0, this, &DlgKordoWarenkorb::slotLesen);
     QTimer::singleShot(0, this, &DlgKordoWarenkorb::slotAbholen);
+    m_angehaktFest = false;
     return QDialog::exec();
 }
 
@@ -517,6 +518,15 @@ void DlgKordoWarenkorb::accept()
         stoppeLesen();
     }
     m_leeren = ui->Check_clearwarenkorb->isChecked();
+    // The ticks are final now: the n-th ticked row is looked up once, not
+    // by a walk over the table for every question about it (a take-over of
+    // 100,000 lines asks a few hundred thousand of them).
+    m_angehakt.clear();
+    for (int row = 0; row < ui->Tab->rowCount(); ++row) {
+        if (ui->Tab->isChecked(row, SpalteArtikelnummer))
+            m_angehakt << row;
+    }
+    m_angehaktFest = true;
     QDialog::accept();
 }
 
@@ -671,6 +681,8 @@ QStringList DlgKordoWarenkorb::getNichtGelesene() const
 
 int DlgKordoWarenkorb::getAnzahl() const
 {
+    if (m_angehaktFest)
+        return m_angehakt.size();
     int anzahl = 0;
     for (int row = 0; row < ui->Tab->rowCount(); ++row) {
         if (ui->Tab->isChecked(row, SpalteArtikelnummer))
@@ -681,6 +693,8 @@ int DlgKordoWarenkorb::getAnzahl() const
 
 int DlgKordoWarenkorb::getZeile(int n) const
 {
+    if (m_angehaktFest)
+        return m_angehakt.value(n, -1);
     int gezaehlt = 0;
     for (int row = 0; row < ui->Tab->rowCount(); ++row) {
         if (ui->Tab->isChecked(row, SpalteArtikelnummer) && gezaehlt++ == n)

@@ -175,6 +175,9 @@ private:
     std::unique_ptr<ExterneWarenkorbAbfrage> m_abholung;
     QList<int> m_abholHerkunft;
     QList<int> m_abholVorher;
+    // The ticked rows as they stood at accepting, once it is accepted.
+    QList<int> m_angehakt;
+    bool m_angehaktFest = false;
     bool m_abgebrochen = false;
     bool m_leeren = false;
     bool m_bestaetigt = false;

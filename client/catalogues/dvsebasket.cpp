@@ -2,6 +2,7 @@
 
 #include "client/catalogues/soapaufruf.h"
 #include "utils/tzclock.h"
+#include "utils/tzgrenzen.h"
 #include "utils/tzlog.h"
 #include "utils/tznumbers.h"
 #include "utils/tzweb.h"
@@ -319,7 +320,12 @@ QJsonDocument DVSEBasket::postJSON(BasketType typ) const
     if (!antwort->isFinished())
         antwort->abort();
     const QByteArray body = antwort->readAll();
+    const bool zuGross = Tz::isAntwortZuGross(antwort);
     antwort->deleteLater();
+    if (zuGross) {
+        setFehler(Tz::getAntwortZuGrossText(url.host()), QString(), FehlerAntwort);
+        return QJsonDocument();
+    }
     if (fehler != 0) {
         setFehler(getNetzFehlerText(fehler), QString::fromUtf8(body), getNetzFehlerArt(fehler));
         return QJsonDocument();

@@ -6,6 +6,7 @@
 #include "client/catalogues/vidikatbasket.h"
 #include "utils/katalogsystemsettings.h"
 #include "utils/tzclock.h"
+#include "utils/tzgrenzen.h"
 #include "utils/tzhtml.h"
 #include "utils/tzlog.h"
 #include "utils/tzprogram.h"
@@ -87,6 +88,8 @@ struct KorbDateiLesung
     bool keineDatei = false;
     // A plain file, which emptying may truncate or delete; not a pipe.
     bool gewoehnlich = false;
+    // Larger than any basket (Tz::MaxKorbDateiBytes): refused as it came.
+    bool zuGross = false;
     QByteArray inhalt;
 };
 
@@ -132,10 +135,11 @@ KorbDateiLesung leseKorbDatei(QString ort, const QStringList &muster, const std:
         return lesung;
     }
     lesung.gewoehnlich = S_ISREG(info.st_mode);
+    lesung.zuGross = lesung.gewoehnlich && info.st_size > Tz::MaxKorbDateiBytes;
     char puffer[65536];
     bool ende = false;
     bool fehler = false;
-    while (!ende && !fehler && !stopp.load()) {
+    while (!ende && !fehler && !lesung.zuGross && !stopp.load()) {
         // A pipe has nothing to read before a writer came; its end shows
         // only after one did. A plain file is always ready.
         pollfd bereit{ fd, POLLIN, 0 };
@@ -147,7 +151,11 @@ KorbDateiLesung leseKorbDatei(QString ort, const QStringList &muster, const std:
         if (anzahl == 0)
             continue;
         const ssize_t gelesen = ::read(fd, puffer, sizeof(puffer));
-        if (gelesen > 0)
+        // A file that grows, or a pipe that writes without end, is let go
+        // at the bound.
+        if (gelesen > 0 && lesung.inhalt.size() + gelesen > Tz::MaxKorbDateiBytes)
+            lesung.zuGross = true;
+        else if (gelesen > 0)
             lesung.inhalt.append(puffer, int(gelesen));
         else if (gelesen == 0)
             ende = true;
@@ -155,7 +163,9 @@ KorbDateiLesung leseKorbDatei(QString ort, const QStringList &muster, const std:
             fehler = errno != EAGAIN && errno != EINTR;
     }
     ::close(fd);
-    lesung.gelesen = ende;
+    if (lesung.zuGross)
+        lesung.inhalt = QByteArray();
+    lesung.gelesen = ende && !lesung.zuGross;
 #else
     QFile datei(ort);
     lesung.vorhanden = datei.exists();
@@ -163,9 +173,8 @@ KorbDateiLesung leseKorbDatei(QString ort, const QStringList &muster, const std:
     if (!lesung.vorhanden || !datei.open(QIODevice::ReadOnly))
         return lesung;
     lesung.gewoehnlich = true;
-    lesung.inhalt = datei.readAll();
+    lesung.gelesen = Tz::liesBegrenzt(&datei, Tz::MaxKorbDateiBytes, lesung.inhalt, &lesung.zuGross) && !stopp.load();
     datei.close();
-    lesung.gelesen = datei.error() == QFileDevice::NoError && !stopp.load();
 #endif
     return lesung;
 }
@@ -724,6 +733,13 @@ bool ExternerWarenkorb::leseDatei(int importArt, QByteArray *inhalt)
         setzeDatei();
         fehlerText = tr("\"%1\" ist keine Datei und wird nicht als Warenkorb gelesen.")
                          .arg(QDir::toNativeSeparators(ort));
+        fehlerArt = WebBasket::FehlerDatei;
+        return false;
+    }
+    if (lesung.zuGross) {
+        setzeDatei();
+        fehlerText = Tz::getDateiZuGrossText(ort, Tz::MaxKorbDateiBytes) + QLatin1Char(' ')
+                     + tr("Bitte prüfen Sie im Katalogsystem, welche Datei es als Warenkorb ablegt.");
         fehlerArt = WebBasket::FehlerDatei;
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "client/catalogues/webbasket.h"
 #include "utils/tzanfragekoerper.h"
+#include "utils/tzgrenzen.h"
 #include "utils/tzwarten.h"
 #include "utils/tzweb.h"
 
@@ -218,6 +219,7 @@ bool SoapAufruf::senden()
     anfrage.setRawHeader("Accept-Language", "*");
     anfrage.setRawHeader("SOAPAction", '"' + m_soapAction.toUtf8() + '"');
     anfrage.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    Tz::ohneSelbstEntpacken(anfrage);
 
     // The body outlives the manager and its reply, which read it to the end.
     TzAnfrageKoerper koerper(umschlag, !m_einmalig);
@@ -225,6 +227,7 @@ bool SoapAufruf::senden()
     // a request that goes once never goes out on one that is closing.
     QNetworkAccessManager netz;
     QNetworkReply *reply = netz.post(anfrage, &koerper);
+    Tz::begrenzeAntwort(reply);
 
     const int zeitLimitMs = WebBasket::getZeitLimit() * 1000;
     // The user sees whom the client waits for and may stop waiting.
@@ -251,6 +254,14 @@ bool SoapAufruf::senden()
     const int status = Tz::getHttpStatusCode(reply);
     const bool beantwortet = status > 0;
     const QByteArray daten = reply->readAll();
+    if (Tz::isAntwortZuGross(reply)) {
+        // Let go as it came: whatever the service did, its answer is unread.
+        m_fault = true;
+        m_verbindungsFehler = true;
+        m_ergebnisUnbekannt = m_einmalig && gesendet;
+        m_faultString = Tz::getAntwortZuGrossText(server);
+        return false;
+    }
     if (fehler != QNetworkReply::NoError && !beantwortet) {
         // No answer of the service: the network layer's own failure. A
         // repeat it was refused is what happened: the connection closed

@@ -2,6 +2,7 @@
 
 #include "protocol/client/pelmoraclientsettings.h"
 #include "utils/tzcodecs.h"
+#include "utils/tzgrenzen.h"
 #include "utils/tzsettings.h"
 #include "utils/tzweb.h"
 
@@ -67,6 +68,12 @@ QString VidiKatBasket::getToken() const
         if (!antwort->isFinished())
             antwort->abort();
         body = antwort->readAll();
+        if (Tz::isAntwortZuGross(antwort)) {
+            fehlerText = Tz::getAntwortZuGrossText(antwort->url().host());
+            fehlerArt = FehlerAntwort;
+            antwort->deleteLater();
+            return QString();
+        }
         antwort->deleteLater();
     }
     if (body.isEmpty()) {

@@ -4,6 +4,7 @@
 #include "utils/datum.h"
 #include "utils/tzanfragekoerper.h"
 #include "utils/tzcompression.h"
+#include "utils/tzgrenzen.h"
 #include "utils/tzlog.h"
 #include "utils/tzprocess.h"
 #include "utils/tzprogram.h"
@@ -239,6 +240,7 @@ bool PelmoraClientConnector::send(RequestType typ)
         request.setRawHeader(kContentEncoding, kGzip);
         request.setRawHeader(kAcceptEncoding, kGzip);
     }
+    Tz::ohneSelbstEntpacken(request);
     const bool wiederholbar = isWiederholbar(typ);
     if (!wiederholbar) {
         // A connection kept from an earlier exchange may be closing just as
@@ -256,6 +258,7 @@ bool PelmoraClientConnector::send(RequestType typ)
 
     auto *koerper = new TzAnfrageKoerper(body, wiederholbar);
     QNetworkReply *reply = m_networkManager->post(request, koerper);
+    Tz::begrenzeAntwort(reply);
     // The network layer reads the body until the reply has finished.
     koerper->setParent(reply);
     m_koerper = koerper;
@@ -272,13 +275,16 @@ bool PelmoraClientConnector::send(RequestType typ)
 
     Tz::logInternInfo(kBannerAntwort);
     m_timer.stop();
-    // A reply aborted by the time-out is closed and has nothing to read.
+    // A reply aborted by the time-out, or for its size as it came, is closed
+    // and has nothing to read.
     QByteArray antwort = m_reply && m_reply->isOpen() ? m_reply->readAll() : QByteArray();
 
     bool nichtEntpackt = false;
+    // A small answer may inflate to any size: it is let go at the bound.
+    bool entpacktZuGross = false;
     if (m_reply && m_reply->hasRawHeader(kContentEncoding) && m_reply->rawHeader(kContentEncoding) == kGzip) {
         QByteArray entpackt;
-        if (Tz::gunzip(antwort, entpackt))
+        if (Tz::gunzip(antwort, entpackt, Tz::MaxAntwortBytes, &entpacktZuGross))
             Tz::logInternInfo(kBannerEntpackt);
         else
             Tz::logInternInfo(kBannerNichtEntpackt);
@@ -291,6 +297,8 @@ bool PelmoraClientConnector::send(RequestType typ)
 
     m_fehler = getReplyFehler(m_reply);
     m_netzwerkFehler = m_reply ? int(m_reply->error()) : 0;
+    if (entpacktZuGross || Tz::isAntwortZuGross(m_reply))
+        m_fehler = Tz::getAntwortZuGrossText(getGegenstelle());
     if (!m_zertifikatFehler.isEmpty())
         m_fehler = m_zertifikatFehler;
     const auto *gelesen = m_koerper.data();
@@ -691,6 +699,8 @@ void PelmoraClientConnector::sendNutzungsmeldung(ClientType client, QObject *par
     setKonfiguriertenProxy(manager);
     QNetworkRequest request(url);
     request.setSslConfiguration(getTlsKonfiguration(request.sslConfiguration()));
+    Tz::ohneSelbstEntpacken(request);
     QNetworkReply *reply = manager->get(request);
+    Tz::begrenzeAntwort(reply);
     connect(reply, &QNetworkReply::finished, manager, &QObject::deleteLater);
 }

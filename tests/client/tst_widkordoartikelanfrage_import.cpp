@@ -7,6 +7,7 @@
 #include "client/widkordoartikelanfrage.h"
 #include "client/documents/widkordosummen.h"
 #include "tests/support/fensterpruefung.h"
+#include "tests/support/grenzentest.h"
 #include "tests/client/anfragereitertesthilfe.h"
 #include "tests/client/basket/warenkorbtesthilfe.h"
 #include "tests/client/catalogues/katalogtesthilfe.h"
@@ -14,6 +15,7 @@
 #include "tests/widgets/views/tabellentesthilfe.h"
 #include "utils/tzclock.h"
 #include "utils/tzfarben.h"
+#include "utils/tzgrenzen.h"
 #include "utils/tzmeldung.h"
 #include "utils/tzprogram.h"
 #include "widgets/import/combozeichensatz.h"
@@ -27,6 +29,7 @@
 #include <QLabel>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QInputDialog>
 #include <QPushButton>
 #include <QRadioButton>
@@ -64,6 +67,28 @@ QList<int> groessen(const QList<PelmoraArtikelAnfrage> &anfragen)
     for (const PelmoraArtikelAnfrage &anfrage : anfragen)
         liste << anfrage.getAnzahl();
     return liste;
+}
+
+// Clicks "Abbrechen" in the progress dialog of the running road once its
+// text contains teil, as the clerk does who has seen enough; then danach.
+void stoppeImFortschritt(QObject *kontext, const QString &teil, bool *gestoppt,
+                         const std::function<void()> &danach = {})
+{
+    QTimer::singleShot(10, kontext, [kontext, teil, gestoppt, danach]() {
+        auto *fortschritt = qobject_cast<TzProgressDialog *>(QApplication::activeModalWidget());
+        if (!fortschritt || !fortschritt->isVisible() || !fortschritt->labelText().contains(teil)) {
+            stoppeImFortschritt(kontext, teil, gestoppt, danach);
+            return;
+        }
+        WidgetEingabe::bild(fortschritt, QStringLiteral("tzprogressdialog_") + QTest::currentDataTag());
+        auto *knopf = fortschritt->findChild<QPushButton *>();
+        QVERIFY(knopf);
+        QCOMPARE(knopf->text().remove(QLatin1Char('&')), QStringLiteral("Abbrechen"));
+        QTest::mouseClick(knopf, Qt::LeftButton);
+        *gestoppt = true;
+        if (danach)
+            danach();
+    });
 }
 
 // A CSV file with a header line and one line "number;;;1" per number.
@@ -122,11 +147,15 @@ private slots:
     void csvZeilennummern();
     void csvKaputteDatei_data();
     void csvKaputteDatei();
+    void csvGrenzeUndAbbruch_data();
+    void csvGrenzeUndAbbruch();
     void tabellenExportTextzeile();
     void uebernahmeUnbekannterArtikel();
     void uebernahmeDuplikateFuerAlle();
     void uebernahmeLeertNurUebernommenes();
     void uebernahmeAbgebrochen();
+    void uebernahmeGrosserKorb_data();
+    void uebernahmeGrosserKorb();
     void uebernahmeNachAbsturz_data();
     void hoechstmengeJeArtikel_data();
     void hoechstmengeJeArtikel();
@@ -521,6 +550,15 @@ void TestWidKordoArtikelAnfrageImport::csvImportScheitert_data()
     QTest::newRow("server message") << Antwort::mitFehlermeldung(QStringLiteral("Artikelsuche gesperrt"))
                                     << "Artikelsuche gesperrt";
     QTest::newRow("connection lost") << weg << QString();
+    // 1.5 MB that inflate to 1.5 GB: let go at the bound, in words.
+    Antwort bombe;
+    bombe.gzip = false;
+    bombe.rohBody = entpackBombe(qint64(1536) * 1024 * 1024);
+    bombe.headers << qMakePair(QByteArrayLiteral("Content-Encoding"), QByteArrayLiteral("gzip"));
+    QTest::newRow("answer past its bound")
+        << bombe
+        << "ist größer als 128,0 MiB und wurde deshalb nicht angenommen. Bitte melden Sie das dem Betreiber des "
+           "Servers.";
 }
 
 void TestWidKordoArtikelAnfrageImport::csvImportScheitert()
@@ -1441,6 +1479,11 @@ void TestWidKordoArtikelAnfrageImport::csvKaputteDatei_data()
            "ihrem Programm als CSV-Datei.";
     QTest::newRow("folder") << QByteArray("<ordner>")
                             << "\"%1\" ist ein Ordner und keine Datei. Bitte wählen Sie eine CSV-Datei.";
+    // Larger than any real import by far: refused before a line is read.
+    QTest::newRow("larger than an import may be")
+        << QByteArray("<gross>")
+        << "Die Datei \"%1\" ist größer als 128,0 MiB und wird deshalb nicht gelesen. Bitte teilen Sie sie in "
+           "kleinere Dateien auf.";
 }
 
 // A file that is no text table is said at once, in German; the columns and
@@ -1454,10 +1497,17 @@ void TestWidKordoArtikelAnfrageImport::csvKaputteDatei()
     const QString kaputt = pfad(QStringLiteral("kaputt"));
     QDir(kaputt).removeRecursively();
     QFile::remove(kaputt);
-    if (inhalt == "<ordner>")
+    if (inhalt == "<ordner>") {
         QVERIFY(QDir().mkpath(kaputt));
-    else
+    } else if (inhalt == "<gross>") {
+        // Lines of text up to one byte past the bound (a sparse file: the
+        // disk holds only its beginning).
+        CSV::schreibe(kaputt, "Nummer;Menge\nA-1;7\n");
+        QFile gross(kaputt);
+        QVERIFY(gross.resize(Tz::MaxImportBytes + 1));
+    } else {
         CSV::schreibe(kaputt, inhalt);
+    }
     meldung = meldung.arg(kaputt);
 
     Reiter reiter;
@@ -1501,6 +1551,87 @@ void TestWidKordoArtikelAnfrageImport::csvKaputteDatei()
     QCOMPARE(zuordnungDanach, (QList<int>{CSV::Artikelnummer, CSV::AttrMenge}));
     QVERIFY(ergebnis.gesehen);
     QCOMPARE(mengen(reiter), (QStringList{"A-1:7", "A-2:3"}));
+}
+
+// A file with more lines than any real import is refused as it is read, in
+// words, with the basket as it was; a file refused or stopped on the way is
+// not the next import's source (the columns set up stay).
+void TestWidKordoArtikelAnfrageImport::csvGrenzeUndAbbruch_data()
+{
+    QTest::addColumn<int>("zeilen");
+    QTest::addColumn<QString>("stoppeBei"); // a text of the progress dialog at which "Abbrechen" is clicked
+    QTest::addColumn<QString>("meldung");   // %1: the path; empty: no box
+    QTest::addColumn<bool>("naechsteQuelle");
+
+    QTest::newRow("one line past the bound")
+        << 100001 << QString()
+        << "Die Datei \"%1\" hat mehr als 100.000 Zeilen und wird deshalb nicht importiert. Bitte teilen Sie sie in "
+           "Dateien von höchstens 100.000 Zeilen auf. Der Warenkorb wurde nicht verändert."
+        << false;
+    QTest::newRow("stopped while the lines go in") << 20000 << "in den Warenkorb übernommen" << QString() << false;
+    // 100,000 lines of 1,000 bytes: the reading itself takes a while.
+    QTest::newRow("stopped while the file is read") << -100000 << "der Datei wird gelesen" << QString() << false;
+    QTest::newRow("imported whole") << 200 << QString() << QString() << true;
+}
+
+void TestWidKordoArtikelAnfrageImport::csvGrenzeUndAbbruch()
+{
+    QFETCH(int, zeilen);
+    QFETCH(QString, stoppeBei);
+    QFETCH(QString, meldung);
+    QFETCH(bool, naechsteQuelle);
+    // A negative count: lines with a long remark in a column of their own.
+    const bool lesen = zeilen < 0;
+    QByteArray inhalt = csvMitNummern(qAbs(zeilen));
+    if (lesen)
+        inhalt.replace(";;;1\n", ";;;1;" + QByteArray(1000, 'x') + '\n');
+    Reiter reiter;
+    bool gesehen = false;
+    spieleCsvDialog(inhalt, {CSV::Artikelnummer}, false, &gesehen);
+    const QString datei = pfad(QStringLiteral("artikel.csv"));
+    bool gestoppt = false;
+    Bericht ergebnis;
+    if (!stoppeBei.isEmpty() && !lesen)
+        stoppeImFortschritt(reiter.tab, stoppeBei, &gestoppt, [&]() { erwarteBericht(&ergebnis); });
+    else if (lesen)
+        stoppeImFortschritt(reiter.tab, stoppeBei, &gestoppt);
+    else if (meldung.isEmpty())
+        erwarteBericht(&ergebnis);
+    reiter.tab->slotStartCSVImport();
+    QVERIFY(gesehen);
+    QCOMPARE(gestoppt, !stoppeBei.isEmpty());
+    if (!meldung.isEmpty()) {
+        QCOMPARE(m_boxen.size(), 1);
+        QCOMPARE(m_boxen.first().text, meldung.arg(QDir::toNativeSeparators(datei)));
+        QCOMPARE(m_boxen.first().icon, QMessageBox::Critical);
+        QCOMPARE(reiter.nummern(), QStringList());
+        QCOMPARE(m_server.artikelAnfragen.size(), 0);
+    } else if (lesen) {
+        // Stopped before anything was asked: no word, no request, the
+        // basket as it was.
+        QCOMPARE(m_boxen.size(), 0);
+        QCOMPARE(m_server.artikelAnfragen.size(), 0);
+        QCOMPARE(reiter.nummern(), QStringList());
+    } else {
+        QCOMPARE(m_boxen.size(), 0);
+        QVERIFY(ergebnis.gesehen);
+        QCOMPARE(reiter.nummern().size() < zeilen, gestoppt);
+    }
+    // The next import: its source is the file only after a whole import;
+    // the column set up is kept either way.
+    QString quelle;
+    int attribut = -1;
+    CSV::imDialog<DlgCSVImport>(this, &gesehen, [&](DlgCSVImport *dlg) {
+        quelle = CSV::kind<WidDateiSystemAuswahl>(dlg, "DateiSystemAuswahl_quelldatei")->getPfad();
+        CSV::waehleDatei(dlg, datei);
+        attribut = dlg->getSeite()->getSpaltenAttribut(CSV::links(dlg), 0);
+        dlg->reject();
+    });
+    reiter.tab->slotStartCSVImport();
+    QVERIFY(gesehen);
+    QCOMPARE(quelle, naechsteQuelle ? datei : QString());
+    // The file chosen again: its first column is still the article number.
+    QCOMPARE(attribut, int(CSV::Artikelnummer));
 }
 
 // The table's CSV file holds what the screen shows: a free-text line is its
@@ -1663,6 +1794,78 @@ void TestWidKordoArtikelAnfrageImport::uebernahmeAbgebrochen()
     QCOMPARE(gehakt, (QList<bool>{false, true, true}));
     QCOMPARE(mengen(reiter), (QStringList{"N-11:5", "A-1:1", "B-1:2"}));
     QVERIFY(!QFileInfo::exists(korb));
+}
+
+// An outside basket of 100,000 lines is taken over in a time that grows
+// with its lines (the window asked every row of its table for every line
+// before: 20,000 lines took 36 s, 100,000 would take a quarter of an hour),
+// with its progress shown; stopped on the way, what came in stays, the
+// report names every line that did not, and those stay in the outside
+// basket for the next take-over.
+void TestWidKordoArtikelAnfrageImport::uebernahmeGrosserKorb_data()
+{
+    QTest::addColumn<bool>("stoppen");
+    QTest::newRow("taken over whole") << false;
+    QTest::newRow("stopped while the lines go in") << true;
+}
+
+void TestWidKordoArtikelAnfrageImport::uebernahmeGrosserKorb()
+{
+    QFETCH(bool, stoppen);
+    constexpr int anzahl = 100000;
+    QStringList zeilen;
+    zeilen.reserve(anzahl);
+    for (int i = 0; i < anzahl; ++i)
+        zeilen << QStringLiteral("G-%1:1:Teil %1").arg(i);
+    const QString korb = scaniaKorb(pfad(QStringLiteral("gross.ord")), zeilen);
+    setKatalogSysteme({{17, korb}});
+    Reiter reiter;
+    bool gesehen = false;
+    spieleUebernahme(reiter, {}, &gesehen);
+    bool gestoppt = false;
+    Bericht ergebnis;
+    if (stoppen) {
+        stoppeImFortschritt(reiter.tab, QStringLiteral("in den Warenkorb übernommen"), &gestoppt,
+                            [&]() { erwarteBericht(&ergebnis); });
+    }
+    QElapsedTimer uhr;
+    uhr.start();
+    reiter.tab->slotStartExternerWarenkorbImport();
+    const qint64 ms = uhr.elapsed();
+    QVERIFY(gesehen);
+    QCOMPARE(m_boxen.size(), 0);
+    QVERIFY2(ms < 240000, qPrintable(QStringLiteral("%1 ms").arg(ms)));
+    qInfo("%d lines: %lld ms", anzahl, ms);
+
+    const QStringList imKorb = reiter.nummern();
+    if (!stoppen) {
+        QCOMPARE(imKorb.size(), anzahl);
+        QCOMPARE(imKorb.first(), QStringLiteral("G-0"));
+        QCOMPARE(imKorb.last(), QStringLiteral("G-99999"));
+        // Every article came as asked: no report.
+        QVERIFY(!ergebnis.gesehen);
+        QVERIFY(!QFileInfo::exists(korb) || QFileInfo(korb).size() == 0);
+        return;
+    }
+    QVERIFY(gestoppt);
+    QVERIFY2(!imKorb.isEmpty() && imKorb.size() < anzahl, qPrintable(QString::number(imKorb.size())));
+    QVERIFY(ergebnis.gesehen);
+    // Every line that did not come in is named, with the reason.
+    QCOMPARE(ergebnis.zeilen.size(), anzahl - imKorb.size());
+    const int erste = imKorb.size();
+    QCOMPARE(ergebnis.zeilen.first(),
+             QStringLiteral("%1|G-%2|Scania|1|Nicht übernommen|Nicht übernommen, weil die Übernahme abgebrochen wurde")
+                 .arg(erste + 1)
+                 .arg(erste));
+    // The outside basket keeps its lines; the next take-over offers only
+    // those that did not come in.
+    QVERIFY(QFileInfo(korb).size() > 0);
+    DlgKordoWarenkorb naechste(reiter.tab, true);
+    const auto *tab = naechste.findChild<TzTable *>(QStringLiteral("Tab"));
+    QCOMPARE(tab->rowCount(), anzahl);
+    QVERIFY(!tab->isChecked(erste - 1, DlgKordoWarenkorb::SpalteArtikelnummer));
+    QVERIFY(tab->isChecked(erste, DlgKordoWarenkorb::SpalteArtikelnummer));
+    QCOMPARE(naechste.getAnzahl(), anzahl - erste);
 }
 
 namespace {

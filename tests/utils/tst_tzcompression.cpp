@@ -1,3 +1,4 @@
+#include "tests/support/grenzentest.h"
 #include "tests/support/schreibgrenzen.h"
 #include "utils/tzcompression.h"
 #include "utils/tzmeldung.h"
@@ -131,6 +132,8 @@ private slots:
     void gunzipStopsAfterFirstMember();
     void gunzipWhateverTheTrailerStates_data();
     void gunzipWhateverTheTrailerStates();
+    void gunzipStopsAtItsBound_data();
+    void gunzipStopsAtItsBound();
 
     void packedRoundTrip_data();
     void packedRoundTrip();
@@ -149,6 +152,8 @@ private slots:
     void schreibfehlerWerdenGemeldet();
     void importRejectsForeignFile();
     void importCancelled();
+    void importRefusesWhatUnpacksPastItsBound_data();
+    void importRefusesWhatUnpacksPastItsBound();
 
     void randomHexString();
 };
@@ -312,6 +317,48 @@ void TestTzCompression::gunzipWhateverTheTrailerStates()
     QVERIFY(Tz::gunzip(eingabe, ausgabe));
     QCOMPARE(ausgabe, erwartet);
     QVERIFY2(ausgabe.capacity() - ausgabe.size() <= 32768, qPrintable(QString::number(ausgabe.capacity())));
+}
+
+// What an answer inflates to has a bound, whatever its stream or trailer
+// claims: the inflater stops there, gives back what it made and says why,
+// and memory never grows past the bound.
+void TestTzCompression::gunzipStopsAtItsBound_data()
+{
+    QTest::addColumn<QByteArray>("eingabe");
+    QTest::addColumn<qint64>("grenze");
+    QTest::addColumn<bool>("angenommen");
+    const QByteArray daten = textBytes(1024 * 1024);
+    QByteArray gepackt;
+    Tz::gzip(daten, gepackt);
+    QTest::newRow("exactly at the bound") << gepackt << qint64(daten.size()) << true;
+    QTest::newRow("one byte past the bound") << gepackt << qint64(daten.size() - 1) << false;
+    QTest::newRow("trailer claims a small size") << gepackt.left(gepackt.size() - 4) + QByteArray("\x10\0\0\0", 4)
+                                                 << qint64(daten.size() / 2) << false;
+    // 1.5 MB that inflate to 1.5 GB, against the bound of every answer.
+    QTest::newRow("a small answer that inflates to 1.5 GB")
+        << entpackBombe(qint64(1536) * 1024 * 1024) << Tz::MaxAntwortBytes << false;
+}
+
+void TestTzCompression::gunzipStopsAtItsBound()
+{
+    QFETCH(QByteArray, eingabe);
+    QFETCH(qint64, grenze);
+    QFETCH(bool, angenommen);
+    QVERIFY2(setzeSpitzenSpeicherZurueck(), "the peak memory cannot be counted anew");
+    const qint64 vorher = spitzenSpeicher();
+    QByteArray ausgabe;
+    bool zuGross = true;
+    QCOMPARE(Tz::gunzip(eingabe, ausgabe, grenze, &zuGross), angenommen);
+    QCOMPARE(zuGross, !angenommen);
+    if (angenommen)
+        QCOMPARE(ausgabe.size(), grenze);
+    else
+        QCOMPARE(ausgabe, QByteArray());
+    // The inflater stopped at the bound: never more than it (and its last
+    // piece) came to memory.
+    const qint64 zuwachs = spitzenSpeicher() - vorher;
+    QVERIFY2(zuwachs <= grenze + 16 * 1024 * 1024,
+             qPrintable(QStringLiteral("peak grew by %1 bytes, bound %2").arg(zuwachs).arg(grenze)));
 }
 
 void TestTzCompression::packedRoundTrip_data()
@@ -598,6 +645,50 @@ void TestTzCompression::importCancelled()
     QVERIFY(Tz::importDatei(QStringLiteral("cfgz"), &ok).isEmpty());
     QVERIFY(!ok);
     QCOMPARE(dialoge.boxen.size(), 0);
+}
+
+// A packed file of a few hundred kilobytes whose blocks each unpack to the
+// most a block holds is refused once the whole would pass the bound of a
+// file read back, before the block that would pass it is unpacked: no
+// temporary file of gigabytes, memory flat, and words that name the file.
+void TestTzCompression::importRefusesWhatUnpacksPastItsBound_data()
+{
+    QTest::addColumn<int>("bloecke");
+    QTest::newRow("22 blocks (271 MB), the last one past the bound") << 22;
+    QTest::newRow("1,000 blocks (12 GB)") << 1000;
+}
+
+void TestTzCompression::importRefusesWhatUnpacksPastItsBound()
+{
+    QFETCH(int, bloecke);
+    QTemporaryDir dir;
+    const QString pfad = dir.filePath(QStringLiteral("gross.cfgz"));
+    {
+        const QByteArray block = qCompress(QByteArray(int(Tz::PackBlockGroesse), '\0'), 9);
+        QFile f(pfad);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(Tz::writeUInt32BE(&f, Tz::PackMagic));
+        for (int i = 0; i < bloecke; ++i) {
+            QVERIFY(Tz::writeUInt32BE(&f, quint32(block.size())));
+            QCOMPARE(f.write(block), qint64(block.size()));
+        }
+    }
+    Dialoge dialoge;
+    dialoge.dateiAntwort = pfad;
+    QVERIFY2(setzeSpitzenSpeicherZurueck(), "the peak memory cannot be counted anew");
+    const qint64 vorher = spitzenSpeicher();
+    bool ok = true;
+    QVERIFY(Tz::importDatei(QStringLiteral("cfgz"), &ok).isEmpty());
+    QVERIFY(!ok);
+    QCOMPARE(dialoge.boxen.size(), 1);
+    QCOMPARE(dialoge.boxen[0].art, TzMeldung::BoxArt::Fehler);
+    QCOMPARE(dialoge.boxen[0].text,
+             QStringLiteral("Die Datei \"%1\" ist größer als 256,0 MiB und wird deshalb nicht gelesen. Eine mit "
+                            "diesem Programm exportierte Datei ist nie so groß.")
+                 .arg(QDir::toNativeSeparators(pfad)));
+    QVERIFY(tempDateien().isEmpty());
+    const qint64 zuwachs = spitzenSpeicher() - vorher;
+    QVERIFY2(zuwachs <= 64 * 1024 * 1024, qPrintable(QStringLiteral("peak grew by %1 MiB").arg(zuwachs / 1024 / 1024)));
 }
 
 void TestTzCompression::randomHexString()

@@ -1,10 +1,12 @@
 #include "utils/tzweb.h"
 
 #include "utils/tzclock.h"
+#include "utils/tzgrenzen.h"
 #include "utils/tzlog.h"
 #include "utils/tzlogfile.h"
 #include "utils/tzprogram.h"
 
+#include "tests/support/grenzentest.h"
 #include "tests/support/testhttpserver.h"
 #include "tests/support/testtlsserver.h"
 #include "tests/support/wartenstopp.h"
@@ -31,6 +33,8 @@ class TestTzWeb : public QObject
 private slots:
     void initTestCase();
     void init();
+    void urlRequestPastItsBound_data();
+    void urlRequestPastItsBound();
     void cleanup();
 
     void contentTypes_data();
@@ -104,6 +108,58 @@ void TestTzWeb::init()
 {
     m_server.removeRoutes();
     m_server.clearRequests();
+}
+
+// A web answer larger than any real one is let go as it comes, and the
+// caller learns why; a local file read through the same road has the same
+// bound. A compressed answer is never inflated by the network layer on its
+// own (it took 1.5 GB for a bomb of 1.5 MB): the caller gets the bytes that
+// came, with memory flat.
+void TestTzWeb::urlRequestPastItsBound_data()
+{
+    QTest::addColumn<QString>("art");
+    QTest::addColumn<bool>("zuGross");
+    QTest::newRow("1.5 MB said to inflate to 1.5 GB") << "gzip" << false;
+    QTest::newRow("a plain answer of 129 MiB") << "plain" << true;
+    QTest::newRow("a local file of 129 MiB") << "datei" << true;
+}
+
+void TestTzWeb::urlRequestPastItsBound()
+{
+    QFETCH(QString, art);
+    QFETCH(bool, zuGross);
+    QTemporaryDir ordner;
+    QUrl url = m_server.url(QStringLiteral("/gross"));
+    const QByteArray bombe = art == QLatin1String("gzip") ? entpackBombe(qint64(1536) * 1024 * 1024) : QByteArray();
+    if (art == QLatin1String("gzip")) {
+        m_server.setReply(QStringLiteral("/gross"), Reply::ok(bombe).withHeader("Content-Encoding", "gzip"));
+    } else if (art == QLatin1String("plain")) {
+        m_server.setReply(QStringLiteral("/gross"), Reply::ok(QByteArray(int(Tz::MaxAntwortBytes + 1024 * 1024), 'x')));
+    } else {
+        QFile datei(ordner.filePath(QStringLiteral("gross.txt")));
+        QVERIFY(datei.open(QIODevice::WriteOnly));
+        QVERIFY(datei.resize(Tz::MaxAntwortBytes + 1));
+        url = QUrl::fromLocalFile(datei.fileName());
+    }
+    Tz::UrlRequest options(60);
+    options.localFileMode = 1;
+    QVERIFY2(setzeSpitzenSpeicherZurueck(), "the peak memory cannot be counted anew");
+    const qint64 vorher = spitzenSpeicher();
+    const Tz::UrlResponse response = Tz::sendUrlRequest(url, options);
+    QCOMPARE(response.zuGross, zuGross);
+    if (zuGross) {
+        QCOMPARE(response.error, int(QNetworkReply::UnknownContentError));
+        QVERIFY(response.data.isEmpty());
+    } else {
+        QCOMPARE(response.error, 0);
+        QVERIFY(response.data == bombe);
+        QCOMPARE(m_server.lastRequest().header("Accept-Encoding"), QByteArray("identity"));
+    }
+    if (art == QLatin1String("gzip")) {
+        const qint64 zuwachs = spitzenSpeicher() - vorher;
+        QVERIFY2(zuwachs <= Tz::MaxAntwortBytes + 64 * 1024 * 1024,
+                 qPrintable(QStringLiteral("peak grew by %1 MiB").arg(zuwachs / 1024 / 1024)));
+    }
 }
 
 void TestTzWeb::cleanup()

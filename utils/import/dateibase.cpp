@@ -1,6 +1,7 @@
 #include "utils/import/dateibase.h"
 
 #include "utils/import/dateicsv.h"
+#include "utils/tzgrenzen.h"
 #include "utils/tzzeichensatz.h"
 
 #include <QCoreApplication>
@@ -294,6 +295,11 @@ QString DateiBase::pruefeDatei(const QString &pfad)
     if (!info.isFile())
         return text(QT_TRANSLATE_NOOP("DateiBase",
                                       "\"%1\" ist keine gewöhnliche Datei. Bitte wählen Sie eine CSV-Datei."));
+    // Refused before a line is read, while the user can still choose
+    // another file: no real import comes near the bound.
+    if (info.size() > Tz::MaxImportBytes)
+        return Tz::getDateiZuGrossText(pfad, Tz::MaxImportBytes) + QLatin1Char(' ')
+               + QCoreApplication::translate("DateiBase", "Bitte teilen Sie sie in kleinere Dateien auf.");
     QFile datei(pfad);
     if (!datei.open(QIODevice::ReadOnly)) {
         return info.isReadable()

@@ -1,20 +1,27 @@
 #include "client/catalogues/externerwarenkorb.h"
 #include "client/catalogues/webbasket.h"
 #include "tests/client/catalogues/katalogtesthilfe.h"
+#include "tests/support/grenzentest.h"
 #include "tests/support/testhttpserver.h"
 #include "tests/support/testtlsserver.h"
 #include "tests/support/wartenstopp.h"
 #include "utils/katalogsystemsettings.h"
 #include "utils/tzclock.h"
+#include "utils/tzgrenzen.h"
 #include "utils/tznumbers.h"
 #include "utils/tzweb.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 #include <QtTest>
+
+#include <atomic>
+#include <csignal>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -60,6 +67,8 @@ private slots:
     void nichtMehrGewartetHeisstSo();
 
     void dateien_data();
+    void korbDateiUeberGrenze_data();
+    void korbDateiUeberGrenze();
     void dateien();
     void tecDocDateiVollstaendig();
     void haendlernummerAbgeschaltet();
@@ -299,6 +308,74 @@ void TestExternerWarenkorb::dateien()
         QVERIFY(!korb->getFehlerText().isEmpty());
     else
         QVERIFY2(korb->getFehlerText().isEmpty(), qPrintable(korb->getFehlerText()));
+}
+
+void TestExternerWarenkorb::korbDateiUeberGrenze_data()
+{
+    QTest::addColumn<int>("typ");
+    QTest::addColumn<QString>("art"); // "datei": a file of that size; "pipe": a pipe that writes without end
+    QTest::addColumn<qint64>("groesse");
+
+    QTest::newRow("TecDoc file of 2.2 GB") << 1 << "datei" << qint64(2200) * 1000 * 1000;
+    QTest::newRow("RepDoc file one byte past the bound") << 3 << "datei" << Tz::MaxKorbDateiBytes + 1;
+    QTest::newRow("Scania pipe without end") << 17 << "pipe" << qint64(0);
+}
+
+// A basket file larger than any basket, or a pipe that writes without end,
+// is refused as it is read, with memory flat, in words that name the file
+// and say what to do; no article of it is offered.
+void TestExternerWarenkorb::korbDateiUeberGrenze()
+{
+    QFETCH(int, typ);
+    QFETCH(QString, art);
+    QFETCH(qint64, groesse);
+    const QString pfad = QDir(m_ordner.path()).filePath(QStringLiteral("riesig.korb"));
+    QFile::remove(pfad);
+    std::thread schreiber;
+    std::atomic<bool> ende{ false };
+    if (art == QLatin1String("datei")) {
+        // Sparse: the disk holds only its beginning.
+        QFile datei(pfad);
+        QVERIFY(datei.open(QIODevice::WriteOnly));
+        datei.write("<PART>;1;A-1;;1;Filter;;\r\n");
+        QVERIFY(datei.resize(groesse));
+    } else {
+        QCOMPARE(::mkfifo(QFile::encodeName(pfad).constData(), 0600), 0);
+        ::signal(SIGPIPE, SIG_IGN);
+        schreiber = std::thread([pfad, &ende]() {
+            const int fd = ::open(QFile::encodeName(pfad).constData(), O_WRONLY);
+            if (fd < 0)
+                return;
+            const QByteArray zeile = QByteArray("<PART>;1;A-1;;1;Filter;;\r\n").repeated(2000);
+            while (!ende.load() && ::write(fd, zeile.constData(), size_t(zeile.size())) > 0) {
+            }
+            ::close(fd);
+        });
+    }
+    const auto beende = qScopeGuard([&]() {
+        ende = true;
+        if (schreiber.joinable()) {
+            // A writer still waiting for its reader is let go by one.
+            const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_NONBLOCK);
+            schreiber.join();
+            if (fd >= 0)
+                ::close(fd);
+        }
+    });
+
+    QVERIFY2(setzeSpitzenSpeicherZurueck(), "the peak memory cannot be counted anew");
+    const qint64 vorher = spitzenSpeicher();
+    const auto korb = leser(typ, pfad);
+    const qint64 zuwachs = spitzenSpeicher() - vorher;
+    QVERIFY(!korb->isOk());
+    QCOMPARE(korb->count(), 0);
+    QCOMPARE(korb->getFehlerText(),
+             QStringLiteral("Die Datei \"%1\" ist größer als 64,0 MiB und wird deshalb nicht gelesen. Bitte prüfen Sie "
+                            "im Katalogsystem, welche Datei es als Warenkorb ablegt.")
+                 .arg(pfad));
+    QCOMPARE(korb->getFehlerArt(), int(WebBasket::FehlerDatei));
+    QVERIFY2(zuwachs <= Tz::MaxKorbDateiBytes + 32 * 1024 * 1024,
+             qPrintable(QStringLiteral("peak grew by %1 MiB").arg(zuwachs / 1024 / 1024)));
 }
 
 void TestExternerWarenkorb::tecDocDateiVollstaendig()

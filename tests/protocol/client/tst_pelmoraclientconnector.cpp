@@ -4,6 +4,7 @@
 #include "protocol/model/messagedocument.h"
 #include "tests/support/testenv.h"
 #include "tests/support/connectorzustaende.h"
+#include "tests/support/grenzentest.h"
 #include "tests/support/testpelmoraserver.h"
 #include "tests/support/testrelais.h"
 #include "tests/support/testzertifikat.h"
@@ -11,6 +12,7 @@
 #include "utils/datum.h"
 #include "utils/tzclock.h"
 #include "utils/tzcompression.h"
+#include "utils/tzgrenzen.h"
 #include "utils/tzlog.h"
 #include "utils/tzlogfile.h"
 #include "utils/tzprogram.h"
@@ -88,6 +90,8 @@ private slots:
     void refusedConnection();
     void ergebnisUnbekannt_data();
     void ergebnisUnbekannt();
+    void answerPastItsBound_data();
+    void answerPastItsBound();
     void outcomeFieldsResetOnNextSend();
     void nextSendRepeatsTheRequest();
     void bookingGoesOutOnce_data();
@@ -657,6 +661,61 @@ void TestPelmoraClientConnector::ergebnisUnbekannt()
         QCOMPARE(connector.getFehler(), text);
         QCOMPARE(m_http.anzahlEmpfangen(), 1);
     }
+}
+
+// An answer that is larger than any real one, on the wire or once inflated,
+// is let go as it comes, with memory flat, and the exchange fails in words
+// that name the server; of an order, whether the server booked it is unknown.
+void TestPelmoraClientConnector::answerPastItsBound_data()
+{
+    using Antwort = TestPelmoraServer::Antwort;
+    QTest::addColumn<Antwort>("antwort");
+    QTest::addColumn<bool>("speicherFlach");
+
+    Antwort bombe;
+    bombe.gzip = false;
+    bombe.rohBody = entpackBombe(qint64(1536) * 1024 * 1024);
+    bombe.headers << qMakePair(QByteArrayLiteral("Content-Encoding"), QByteArrayLiteral("gzip"));
+    QTest::newRow("1.5 MB that inflate to 1.5 GB") << bombe << true;
+    QTest::newRow("1.5 MB that inflate to 1.5 GB, an order") << bombe << true;
+    // The server's own copy of the body is in this process too: only the
+    // words and the outcome count here.
+    Antwort gross;
+    gross.gzip = false;
+    gross.rohBody = QByteArray(int(Tz::MaxAntwortBytes + 1024 * 1024), 'x');
+    QTest::newRow("a plain answer of 129 MiB") << gross << false;
+    QTest::newRow("a plain answer of 129 MiB, an order") << gross << false;
+}
+
+void TestPelmoraClientConnector::answerPastItsBound()
+{
+    QFETCH(TestPelmoraServer::Antwort, antwort);
+    QFETCH(bool, speicherFlach);
+    const bool auftrag = QByteArray(QTest::currentDataTag()).endsWith("an order");
+    const RequestType typ = auftrag ? RequestCreateAuftrag : RequestArtikelAnfrage;
+    m_http.setAntwort(typ, antwort);
+    antwort = TestPelmoraServer::Antwort();
+
+    QVERIFY2(setzeSpitzenSpeicherZurueck(), "the peak memory cannot be counted anew");
+    const qint64 vorher = spitzenSpeicher();
+    PelmoraClientConnector connector(profil(), anfrage());
+    QSignalSpy spy(&connector, &PelmoraClientConnector::stateChanged);
+    QVERIFY(!connector.send(typ));
+
+    const QString text = QStringLiteral("Die Antwort von Pelmora-Server %1 ist größer als 128,0 MiB und wurde deshalb "
+                                        "nicht angenommen. Bitte melden Sie das dem Betreiber des Servers.")
+                             .arg(m_http.serverText());
+    QCOMPARE(zustaende(spy).last(), qMakePair(int(PelmoraClientConnector::Fehler), text));
+    QCOMPARE(connector.getFehler(), text);
+    QCOMPARE(connector.isErgebnisUnbekannt(), auftrag);
+    QVERIFY(!connector.isTimeOut());
+    QVERIFY(!connector.getResponse().hasContent());
+    if (speicherFlach) {
+        const qint64 zuwachs = spitzenSpeicher() - vorher;
+        QVERIFY2(zuwachs <= Tz::MaxAntwortBytes + 64 * 1024 * 1024,
+                 qPrintable(QStringLiteral("peak grew by %1 MiB").arg(zuwachs / 1024 / 1024)));
+    }
+    m_http.clearAntworten();
 }
 
 void TestPelmoraClientConnector::fastAnswerIsReturnedWithoutWaitingAnInterval()
