@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QMutexLocker>
 #include <QThread>
 
@@ -72,20 +73,56 @@ int platzFehlt(const QString &pfad)
     return 0;
 }
 
+// A file beside the settings to try a write with, of this thread alone:
+// another process of the user may try at the same moment.
+QByteArray probeName(const QFileInfo &datei)
+{
+    return QFile::encodeName(QStringLiteral("%1/.%2.%3-%4.schreibprobe")
+                                 .arg(datei.absolutePath(), datei.fileName())
+                                 .arg(QCoreApplication::applicationPid())
+                                 .arg(quintptr(QThread::currentThreadId())));
+}
+
+// Whether a new file can be made beside the file, and the file itself be
+// written (a file that may not be changed refuses its replacement as well).
+// The error number a write would meet, 0 when none.
+int zugangFehlt(const QString &pfad)
+{
+#ifdef Q_OS_UNIX
+    const QFileInfo datei(pfad);
+    if (!QFileInfo::exists(datei.absolutePath()))
+        return ENOENT;
+    const QByteArray probe = probeName(datei);
+    const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (fd < 0)
+        return errno;
+    ::close(fd);
+    ::unlink(probe.constData());
+    if (datei.exists()) {
+        const int ziel = ::open(QFile::encodeName(pfad).constData(), O_WRONLY | O_APPEND);
+        if (ziel < 0)
+            return errno;
+        ::close(ziel);
+    }
+#else
+    Q_UNUSED(pfad)
+#endif
+    return 0;
+}
+
 // Why a write of the settings file did not reach it, found by trying what
 // QSettings does: a new file beside it as large as the settings, which then
 // takes the file's place.
 int schreibFehlerNummer(const QString &pfad, qint64 groesse)
 {
-    const QFileInfo datei(pfad);
-#ifdef Q_OS_UNIX
-    if (!QFileInfo::exists(datei.absolutePath()))
-        return ENOENT;
     int fehlerNummer = platzFehlt(pfad);
+    if (fehlerNummer == 0)
+        fehlerNummer = zugangFehlt(pfad);
+#ifdef Q_OS_UNIX
     if (fehlerNummer != 0)
         return fehlerNummer;
-    const QByteArray probe = QFile::encodeName(datei.absolutePath() + QStringLiteral("/.") + datei.fileName()
-                                               + QStringLiteral(".schreibprobe"));
+    const QFileInfo datei(pfad);
+    const QByteArray probe = probeName(datei);
     const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
     if (fd < 0)
         return errno;
@@ -101,19 +138,10 @@ int schreibFehlerNummer(const QString &pfad, qint64 groesse)
         fehlerNummer = errno;
     ::close(fd);
     ::unlink(probe.constData());
-    // A file that may not be changed refuses its replacement as well.
-    if (fehlerNummer == 0 && datei.exists()) {
-        const int ziel = ::open(QFile::encodeName(pfad).constData(), O_WRONLY | O_APPEND);
-        if (ziel < 0)
-            fehlerNummer = errno;
-        else
-            ::close(ziel);
-    }
-    return fehlerNummer;
 #else
     Q_UNUSED(groesse)
-    return 0;
 #endif
+    return fehlerNummer;
 }
 
 } // namespace
@@ -204,7 +232,6 @@ void TzSettings::open()
     m_schreibFilter->moveToThread(m_settings->thread());
     m_settings->installEventFilter(m_schreibFilter.get());
     m_gruppen.clear();
-    m_geaendert = false;
     m_ganzSchreiben = false;
     m_schreibFehler.clear();
     schuetzeDatei(false);
@@ -369,7 +396,6 @@ bool TzSettings::contains(const QString &key) const
 void TzSettings::remove(const QString &key)
 {
     QMutexLocker lock(&m_mutex);
-    m_geaendert = true;
     m_settings->remove(key);
 }
 
@@ -378,10 +404,8 @@ void TzSettings::removeStartingWith(const QString &prefix)
     QMutexLocker lock(&m_mutex);
     const QStringList keys = m_settings->allKeys();
     for (const QString &key : keys) {
-        if (key.startsWith(prefix)) {
-            m_geaendert = true;
+        if (key.startsWith(prefix))
             m_settings->remove(key);
-        }
     }
 }
 
@@ -416,43 +440,35 @@ bool TzSettings::schreibe()
     // not changed since: they all go into the new file instead.
     if (m_ganzSchreiben || (eigeneDatei && !QFileInfo::exists(pfad) && !alleEigenenSchluessel().isEmpty()))
         merkeAllesZumSchreiben();
-    // The modes are the user's alone at every write, not only at the start:
-    // a folder made anew would otherwise be everyone's to read.
-    if (eigeneDatei)
+    if (eigeneDatei) {
+        // The modes are the user's alone at every write, not only at the
+        // start: a folder made anew would otherwise be everyone's to read.
         schuetzeDatei(true);
-    const QSettings::Status statusVorher = m_settings->status();
-    const int fehltPlatz = eigeneDatei ? platzFehlt(pfad) : 0;
-    if (fehltPlatz != 0) {
-        m_schreibFehler = schreibFehlerText(pfad, Tz::getSchreibGrund(fehltPlatz));
-        return false;
+        // A write that cannot work is not tried: QSettings would keep its
+        // failure for good, and one that does not fit can leave a file cut
+        // short in place of the whole one.
+        int fehlerNummer = platzFehlt(pfad);
+        if (fehlerNummer == 0)
+            fehlerNummer = zugangFehlt(pfad);
+        if (fehlerNummer != 0) {
+            m_schreibFehler = schreibFehlerText(pfad, Tz::getSchreibGrund(fehlerNummer));
+            return false;
+        }
     }
-#ifdef Q_OS_UNIX
-    struct stat vorher = {};
-    const QByteArray name = QFile::encodeName(pfad);
-    const bool gabDatei = ::stat(name.constData(), &vorher) == 0;
-#endif
+    if (m_settings->status() != QSettings::NoError)
+        erneuere();
     m_settings->sync();
     if (eigeneDatei)
         schuetzeDatei(true);
-    bool ok = statusVorher != QSettings::NoError || m_settings->status() == QSettings::NoError;
-    if (ok && m_geaendert) {
-        // QSettings keeps its first error for good, so whether this write
-        // arrived is seen in the file: a write puts a new file in place of
-        // the old one, and that must hold every value.
-#ifdef Q_OS_UNIX
-        struct stat nachher = {};
-        ok = ::stat(name.constData(), &nachher) == 0
-             && (!gabDatei || nachher.st_ino != vorher.st_ino || nachher.st_dev != vorher.st_dev);
-#endif
-        if (ok && !isDateiVollstaendig()) {
-            ok = false;
-            m_ganzSchreiben = true;
-        }
+    bool ok = m_settings->status() == QSettings::NoError;
+    // What the save file took for written must be in the file.
+    if (ok && !isDateiVollstaendig()) {
+        ok = false;
+        m_ganzSchreiben = true;
     }
     if (ok) {
         if (!m_schreibFehler.isEmpty())
             Tz::logInfo(QStringLiteral("Einstellungen wieder geschrieben"), pfad);
-        m_geaendert = false;
         m_ganzSchreiben = false;
         m_schreibFehler.clear();
         return true;
@@ -461,6 +477,30 @@ bool TzSettings::schreibe()
     m_schreibFehler =
         schreibFehlerText(pfad, Tz::getSchreibGrund(schreibFehlerNummer(pfad, datei.exists() ? datei.size() : 0)));
     return false;
+}
+
+void TzSettings::erneuere()
+{
+    // QSettings keeps the first failure of a write in its status for good;
+    // a new object tells of the next write alone. It takes over every value
+    // the old one held, written or not.
+    QMap<QString, QVariant> werte;
+    leaveGruppen();
+    m_settings->setFallbacksEnabled(false);
+    for (const QString &key : m_settings->allKeys())
+        werte.insert(key, m_settings->value(key));
+    m_settings = std::make_unique<QSettings>(QSettings::NativeFormat, m_scope, getOrganisationName(),
+                                             getApplicationName(m_product));
+    m_settings->installEventFilter(m_schreibFilter.get());
+    m_settings->setFallbacksEnabled(false);
+    for (const QString &key : m_settings->allKeys()) {
+        if (!werte.contains(key))
+            m_settings->remove(key);
+    }
+    for (auto wert = werte.cbegin(); wert != werte.cend(); ++wert)
+        m_settings->setValue(wert.key(), wert.value());
+    m_settings->setFallbacksEnabled(true);
+    betreteGruppen();
 }
 
 QString TzSettings::schreibFehlerText(const QString &pfad, const QString &grund)
@@ -473,41 +513,44 @@ QString TzSettings::schreibFehlerText(const QString &pfad, const QString &grund)
         .arg(QDir::toNativeSeparators(pfad), grund);
 }
 
-QStringList TzSettings::alleEigenenSchluessel() const
+void TzSettings::leaveGruppen() const
 {
-    // At the file's root, without the machine-wide values QSettings falls
-    // back on.
     for (int i = 0; i < m_gruppen.size(); ++i)
         m_settings->endGroup();
     if (m_bereich >= 1)
         m_settings->endGroup();
-    m_settings->setFallbacksEnabled(false);
-    const QStringList schluessel = m_settings->allKeys();
-    m_settings->setFallbacksEnabled(true);
+}
+
+void TzSettings::betreteGruppen() const
+{
     if (m_bereich >= 1)
         m_settings->beginGroup(QString::number(m_bereich));
     for (const QString &gruppe : m_gruppen)
         m_settings->beginGroup(gruppe);
+}
+
+QStringList TzSettings::alleEigenenSchluessel() const
+{
+    // At the file's root, without the machine-wide values QSettings falls
+    // back on.
+    leaveGruppen();
+    m_settings->setFallbacksEnabled(false);
+    const QStringList schluessel = m_settings->allKeys();
+    m_settings->setFallbacksEnabled(true);
+    betreteGruppen();
     return schluessel;
 }
 
 void TzSettings::merkeAllesZumSchreiben()
 {
-    for (int i = 0; i < m_gruppen.size(); ++i)
-        m_settings->endGroup();
-    if (m_bereich >= 1)
-        m_settings->endGroup();
+    leaveGruppen();
     m_settings->setFallbacksEnabled(false);
     // A value set again is written by the next sync whatever the file holds.
     const QStringList schluessel = m_settings->allKeys();
     for (const QString &key : schluessel)
         m_settings->setValue(key, m_settings->value(key));
     m_settings->setFallbacksEnabled(true);
-    if (m_bereich >= 1)
-        m_settings->beginGroup(QString::number(m_bereich));
-    for (const QString &gruppe : m_gruppen)
-        m_settings->beginGroup(gruppe);
-    m_geaendert = true;
+    betreteGruppen();
 }
 
 bool TzSettings::isDateiVollstaendig() const
@@ -517,7 +560,7 @@ bool TzSettings::isDateiVollstaendig() const
     // ends without one or has fewer lines.
     QFile datei(m_settings->fileName());
     if (!datei.open(QIODevice::ReadOnly))
-        return false;
+        return !datei.exists() && alleEigenenSchluessel().isEmpty();
     const QByteArray text = datei.readAll();
     if (datei.error() != QFileDevice::NoError)
         return false;
@@ -573,7 +616,6 @@ void TzSettings::setValue(const QString &key, const QVariant &value)
     QMutexLocker lock(&m_mutex);
     if (!m_dateiGeschuetzt)
         schuetzeDatei(true);
-    m_geaendert = true;
     m_settings->setValue(key, value);
 }
 

@@ -189,6 +189,13 @@ private:
     // value the program holds.
     bool isDateiVollstaendig() const;
     QStringList alleEigenenSchluessel() const;
+    // QSettings stands in the area's and the callers' groups; a look at the
+    // whole file leaves them and enters them again.
+    void leaveGruppen() const;
+    void betreteGruppen() const;
+    // A new QSettings object in place of one that met a failed write,
+    // holding every value the old one held.
+    void erneuere();
     static QString schreibFehlerText(const QString &pfad, const QString &grund);
     // The store's entry name of a key below the current group.
     QString getGeheimnisEintrag(const QString &key) const;
@@ -212,9 +219,6 @@ private:
     QStringList m_gruppen;
     // The file was made the user's alone for writing.
     bool m_dateiGeschuetzt = false;
-    // Values changed (set or removed) since the last write that reached the
-    // file: a write then must replace the file.
-    bool m_geaendert = false;
     // The file lost what the program holds (it went, or a write left it
     // short): the next write puts every value in.
     bool m_ganzSchreiben = false;
