@@ -769,7 +769,8 @@ bool PelmoraKordo::pruefeEinstellungenGeschrieben(const QString &was, const QStr
         if (m_ohneEinstellungenWeiter)
             return true;
         const int antwort = InfoBox::showWarnung(
-            was.toHtmlEscaped() + QStringLiteral("<br><br>") + settings->getSchreibFehler().toHtmlEscaped(),
+            was.toHtmlEscaped() + QStringLiteral("<br><br>")
+                + settings->getSchreibFehler().toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")),
             tr("&Erneut versuchen"), weiterText, tr("&Abbrechen"), 0, 2);
         if (antwort == 1) {
             Tz::logWarning(QStringLiteral("Ohne geschriebene Einstellungen fortgefahren"), settings->fileName());
