@@ -1557,6 +1557,53 @@ private slots:
             QCOMPARE(settings->getWarenkorb(QStringLiteral("Warenkorb")).first().first.toInt(), 777);
     }
 
+    // The connection broke while the settings file cannot be written: the
+    // baskets are not stored, so the box says so instead of offering a new
+    // log-in that would empty the tabs; the lines stay open here and the
+    // store holds no basket for them.
+    void verbindungsfehlerOhneSchreibbareDatei_data()
+    {
+        QTest::addColumn<QString>("fall");
+        QTest::newRow("full disk") << "voll";
+        QTest::newRow("read-only folder") << "schreibgeschuetzt";
+    }
+
+    void verbindungsfehlerOhneSchreibbareDatei()
+    {
+        QFETCH(QString, fall);
+        KordoSettings *settings = KordoSettings::instance();
+        PelmoraKordo fenster(m_vorgaben);
+        fenster.slotAnmelden();
+        WidKordoArtikelAnfrage *reiter = fenster.getWarenkorbReiter().first();
+        reiter->anfrageArtikel(QStringLiteral("4711"), 1, QString(), Menge(3.0));
+        TzSettings *store = PelmoraClientSettings::getTzSettings();
+        QVERIFY(store->sync());
+        const QString pfad = store->fileName();
+        Boxen boxen;
+        {
+            const auto grenze =
+                SchreibGrenzen::grenzeFuer(fall, QFileInfo(pfad).absolutePath(), QFileInfo(pfad).size() / 2);
+            if (!grenze->wirkt())
+                QSKIP(qPrintable(grenze->grund()));
+            fenster.slotStateChanged(PelmoraClientConnector::Fehler, QStringLiteral("Keine Verbindung"));
+            QTRY_VERIFY(boxen.texte().join(QLatin1Char('\n')).contains(QStringLiteral("Keine Verbindung")));
+            // The box a failed write gives the moment it fails, too.
+            QCoreApplication::sendPostedEvents();
+        }
+        // The box of the connection, beside the one the failed write gave.
+        QString text;
+        for (const QString &gezeigt : boxen.texte())
+            text = gezeigt.contains(QStringLiteral("Keine Verbindung")) ? gezeigt : text;
+        QVERIFY2(text.contains(QStringLiteral("konnten nicht gespeichert werden und bleiben hier geöffnet"))
+                     && text.contains(QDir::toNativeSeparators(pfad)),
+                 qPrintable(text));
+        QVERIFY(!text.contains(QStringLiteral("sind gespeichert")));
+        QVERIFY(m_beendet.isEmpty());
+        QCOMPARE(fenster.getWarenkorbReiter().size(), 1);
+        QCOMPARE(reiter->getWarenkorb().getAnzahl(), 1);
+        QVERIFY(settings->getWarenkorbNamen().isEmpty());
+    }
+
     // A kill at any moment of that road, the question open or answered,
     // leaves each line once in the file, and the next start brings each back
     // once.
