@@ -457,12 +457,25 @@ bool TzSettings::schreibe()
     }
     if (m_settings->status() != QSettings::NoError)
         erneuere();
+#ifdef Q_OS_UNIX
+    const QByteArray name = QFile::encodeName(pfad);
+    struct stat vorher = {};
+    const bool gabDatei = ::stat(name.constData(), &vorher) == 0;
+#endif
     m_settings->sync();
     if (eigeneDatei)
         schuetzeDatei(true);
     bool ok = m_settings->status() == QSettings::NoError;
-    // What the save file took for written must be in the file.
-    if (ok && !isDateiVollstaendig()) {
+    // What the save file took for written must be in the file. A file the
+    // write did not replace is left to what wrote it (an older version, a
+    // hand): its lines need not be those QSettings writes.
+    bool ersetzt = true;
+#ifdef Q_OS_UNIX
+    struct stat nachher = {};
+    ersetzt = ::stat(name.constData(), &nachher) != 0 || !gabDatei || nachher.st_ino != vorher.st_ino
+              || nachher.st_dev != vorher.st_dev;
+#endif
+    if (ok && ersetzt && !isDateiVollstaendig()) {
         ok = false;
         m_ganzSchreiben = true;
     }

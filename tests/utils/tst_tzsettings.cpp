@@ -57,6 +57,8 @@ private slots:
     void failedWriteIsToldAndKept_data();
     void failedWriteIsToldAndKept();
     void removedFolderIsMadeAnewPrivateAndWhole_data();
+    void fileWrittenElsewhereIsNoFailure_data();
+    void fileWrittenElsewhereIsNoFailure();
     void removedFolderIsMadeAnewPrivateAndWhole();
 
     void windowSizeText_data();
@@ -563,6 +565,40 @@ void TestTzSettings::failedWriteIsToldAndKept()
     QCOMPARE(nachher.value(QStringLiteral("Korb/Hof")), QStringLiteral("BT-75 x 5"));
     QCOMPARE(nachher.value(QStringLiteral("Profile/Werkstatt/Name")), QStringLiteral("Werkstatt Nord"));
     m_settings->setSchreibFehlerMelder(nullptr);
+}
+
+void TestTzSettings::fileWrittenElsewhereIsNoFailure_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("a comment and a blank line")
+        << QByteArray("; von Hand\n[Profiles]\nWerkstatt\\Name=Nord\n   \n\n[General]\nProfile=Werkstatt\n");
+    QTest::newRow("a key twice") << QByteArray("[Profiles]\nWerkstatt\\Name=Nord\nWerkstatt\\Name=Nord\n");
+    QTest::newRow("no line break at the end") << QByteArray("[Profiles]\nWerkstatt\\Name=Nord");
+}
+
+// A file another program or a hand wrote holds lines QSettings would not
+// write: reading it is no failed write, and the next write that changes
+// something puts every value in QSettings' own form.
+void TestTzSettings::fileWrittenElsewhereIsNoFailure()
+{
+    QFETCH(QByteArray, text);
+    QStringList gemeldet;
+    m_settings->setSchreibFehlerMelder([&gemeldet](const QString &meldung) { gemeldet << meldung; });
+    const QString pfad = m_settings->fileName();
+    {
+        QFile datei(pfad);
+        QVERIFY(datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(datei.write(text), qint64(text.size()));
+    }
+    QVERIFY(m_settings->sync());
+    QCOMPARE(m_settings->getString(QStringLiteral("Profiles/Werkstatt/Name")), QStringLiteral("Nord"));
+    m_settings->setString(QStringLiteral("Korb/Hof"), QStringLiteral("BT-75 x 5"));
+    QVERIFY(m_settings->sync());
+    m_settings->setSchreibFehlerMelder(nullptr);
+    QCOMPARE(gemeldet, QStringList());
+    const QMap<QString, QString> werte = dateiWerte(pfad);
+    QCOMPARE(werte.value(QStringLiteral("Profiles/Werkstatt/Name")), QStringLiteral("Nord"));
+    QCOMPARE(werte.value(QStringLiteral("Korb/Hof")), QStringLiteral("BT-75 x 5"));
 }
 
 void TestTzSettings::removedFolderIsMadeAnewPrivateAndWhole_data()
