@@ -7,6 +7,7 @@
 #include "protocol/model/messagedocument.h"
 #include "utils/import/land.h"
 #include "utils/tzlog.h"
+#include "utils/tzsettings.h"
 #include "utils/tzwarten.h"
 #include "widgets/infobox.h"
 #include "widgets/tzbusystatus.h"
@@ -330,6 +331,19 @@ void KordoSitzung::neustartNachVerbindungsfehler(const QString &meldung, bool oh
     const KordoWarenkorbAblage::Ruecknahme gespeichert =
         m_warenkoerbeSpeichern ? m_warenkoerbeSpeichern() : KordoWarenkorbAblage::Ruecknahme();
     QString text = getVerbindungsText(meldung, ohneAntwort);
+    // Not on disk, the baskets would be gone with a new log-in: they stay
+    // open here, and the clerk reads why.
+    const QString schreibFehler = PelmoraClientSettings::getTzSettings()->getSchreibFehler();
+    if (!schreibFehler.isEmpty()) {
+        if (m_warenkoerbeZuruecknehmen)
+            m_warenkoerbeZuruecknehmen(gespeichert);
+        InfoBox::showWarnung(text + QStringLiteral("\n\n")
+                             + tr("Ihre Warenkörbe konnten nicht gespeichert werden und bleiben hier geöffnet.")
+                             + QLatin1Char(' ') + schreibFehler);
+        emit statusMeldung(tr("%1. Die Anmeldung ist über \"Pelmora\" → \"Verbindungen\" möglich.")
+                               .arg(PelmoraClientConnector::getAusfallText(ohneAntwort)));
+        return;
+    }
     if (!gespeichert.isEmpty()) {
         text += QStringLiteral("\n\n")
                 + tr("Ihre Warenkörbe sind gespeichert und werden nach der Anmeldung wieder angeboten. Mit "

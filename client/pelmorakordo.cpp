@@ -133,6 +133,13 @@ PelmoraKordo::PelmoraKordo(const KordoSitzung::Vorgaben &vorgaben, const QString
     connect(m_sitzung, &KordoSitzung::statusMeldung, this,
             [this](const QString &text) { m_statusMeldung->setVollText(text); });
     m_sitzung->setNeustartFreigabe([this]() { return canClose(); });
+    // A write of the settings or the log that fails is told at once, from
+    // whichever thread wrote, in the window's thread.
+    const auto melde = [this](const QString &text) {
+        QMetaObject::invokeMethod(this, [text]() { InfoBox::showWarnungVonSelbst(text); }, Qt::QueuedConnection);
+    };
+    PelmoraClientSettings::getTzSettings()->setSchreibFehlerMelder(melde);
+    Tz::setLogFehlerMelder(melde);
     m_sitzung->setWarenkorbAblage(
         [this]() { return m_warenkoerbe->speichereWarenkoerbe(); },
         [this](const KordoWarenkorbAblage::Ruecknahme &gespeichert) { m_warenkoerbe->nimmZurueck(gespeichert); });
@@ -298,6 +305,8 @@ PelmoraKordo::PelmoraKordo(const KordoSitzung::Vorgaben &vorgaben, const QString
 
 PelmoraKordo::~PelmoraKordo()
 {
+    PelmoraClientSettings::getTzSettings()->setSchreibFehlerMelder(nullptr);
+    Tz::setLogFehlerMelder(nullptr);
     {
         QMutexLocker locker(&instanzMutex());
         if (instanzZeiger() == this)
@@ -699,6 +708,7 @@ bool PelmoraKordo::checkKundenpasswort()
 
 bool PelmoraKordo::canClose()
 {
+    m_ohneEinstellungenWeiter = false;
     bool speichern = false;
     QStringList erklaert;
     QList<const WidKordoArtikelAnfrage *> gefuellt;
@@ -735,11 +745,43 @@ bool PelmoraKordo::canClose()
     // Stored only once nothing can cancel any more: a basket saved for a
     // close or restart that then does not happen would be offered again
     // after it was sent.
-    if (speichern)
-        m_warenkoerbe->speichereWarenkoerbe();
-    else
+    if (speichern) {
+        const KordoWarenkorbAblage::Ruecknahme gespeichert = m_warenkoerbe->speichereWarenkoerbe();
+        // Not on disk, the lines would be gone with the tabs: they stay
+        // unless the clerk lets them go.
+        if (!pruefeEinstellungenGeschrieben(tr("Die Warenkörbe konnten nicht für die nächste Sitzung gespeichert "
+                                               "werden. Ihre Positionen stehen weiter im Warenkorb."),
+                                            tr("&Ohne Speichern fortfahren"))) {
+            m_warenkoerbe->nimmZurueck(gespeichert);
+            return false;
+        }
+    } else {
         m_warenkoerbe->verwirf(erklaert);
+    }
     return true;
+}
+
+bool PelmoraKordo::pruefeEinstellungenGeschrieben(const QString &was, const QString &weiterText)
+{
+    TzSettings *settings = PelmoraClientSettings::getTzSettings();
+    for (;;) {
+        if (settings->sync())
+            return true;
+        // Asked once per close: the same failure is not asked about twice.
+        if (m_ohneEinstellungenWeiter)
+            return true;
+        const int antwort = InfoBox::showWarnung(
+            was.toHtmlEscaped() + QStringLiteral("<br><br>")
+                + settings->getSchreibFehler().toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")),
+            tr("&Erneut versuchen"), weiterText, tr("&Abbrechen"), 0, 2);
+        if (antwort == 1) {
+            Tz::logWarning(QStringLiteral("Ohne geschriebene Einstellungen fortgefahren"), settings->fileName());
+            m_ohneEinstellungenWeiter = true;
+            return true;
+        }
+        if (antwort != 0)
+            return false;
+    }
 }
 
 void PelmoraKordo::speichereGeometrie()
@@ -752,6 +794,13 @@ void PelmoraKordo::speichereGeometrie()
 void PelmoraKordo::closeEvent(QCloseEvent *event)
 {
     if (m_sitzung->freigabe()) {
+        // What the settings hold and the file does not would end with the
+        // program: the clerk decides first.
+        if (!pruefeEinstellungenGeschrieben(tr("Die Einstellungen konnten nicht gespeichert werden."),
+                                            tr("&Trotzdem beenden"))) {
+            event->ignore();
+            return;
+        }
         m_warenkoerbe->beendeSicherung();
         speichereGeometrie();
         event->accept();

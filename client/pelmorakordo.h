@@ -142,6 +142,14 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // Whether everything the program holds of the settings (the stored
+    // baskets, the crash copy, the profiles) is in the file now. When a
+    // write fails the clerk is told why and decides: try again, go on
+    // without it (weiterText names that step), or stay (false).
+    bool pruefeEinstellungenGeschrieben(const QString &was, const QString &weiterText);
+    // The clerk chose to go on although the settings were not written, in
+    // this close or restart.
+    bool m_ohneEinstellungenWeiter = false;
     void createMenus();
     void createMultiplexerMenu();
     void paintFirmendatenHintergrund();

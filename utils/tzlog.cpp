@@ -3,12 +3,17 @@
 #include "utils/tzclock.h"
 #include "utils/tzlogfile.h"
 #include "utils/tzprogram.h"
+#include "utils/tzschreibgrund.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QTextStream>
+
+#include <cerrno>
 
 namespace Tz {
 
@@ -18,6 +23,10 @@ namespace {
 QBasicMutex entryMutex; // one whole line, banner included
 QBasicMutex writeMutex; // one append to the file
 bool ersteZeile = true; // guarded by entryMutex
+// Guarded by writeMutex: who hears that the log cannot be written, and
+// whether he has heard it.
+std::function<void(const QString &)> logFehlerMelder;
+bool logFehlerGemeldet = false;
 
 // Error texts of other libraries (the secret store's, the system's) often
 // end with a line break, which would leave an empty line after the entry.
@@ -110,36 +119,70 @@ QString getLogPrefix(int level)
     return prefix;
 }
 
-void writeLogLine(const QString &prefix, const QString &text)
+void setLogFehlerMelder(std::function<void(const QString &)> melder)
 {
     QMutexLocker locker(&writeMutex);
-    TzLogFile *datei = TzLogFile::instance();
-    if (!datei->isInitialisiert())
-        datei->init();
-    QString fehler;
-    appendLogLine(datei->getDatei(), prefix + QLatin1Char(' ') + text, &fehler);
-    datei->setSchreibFehler(fehler);
+    logFehlerMelder = std::move(melder);
 }
 
-bool appendLogLine(QFile &file, const QString &line, QString *fehler)
+void writeLogLine(const QString &prefix, const QString &text)
 {
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
-        if (fehler)
-            *fehler = file.errorString();
-        return false;
+    QString melden;
+    std::function<void(const QString &)> melder;
+    {
+        QMutexLocker locker(&writeMutex);
+        TzLogFile *datei = TzLogFile::instance();
+        if (!datei->isInitialisiert())
+            datei->init();
+        // A log folder removed while the program runs is made anew.
+        const QString ordner = QFileInfo(datei->getDateiPfad()).absolutePath();
+        if (!QFileInfo::exists(ordner))
+            QDir().mkpath(ordner);
+        int fehlerNummer = 0;
+        const bool geschrieben = appendLogLine(datei->getDatei(), prefix + QLatin1Char(' ') + text, &fehlerNummer);
+        datei->setSchreibFehler(geschrieben ? QString() : getSchreibGrund(fehlerNummer));
+        if (geschrieben) {
+            // Told again when the log fails anew after it worked.
+            logFehlerGemeldet = false;
+        } else if (!logFehlerGemeldet) {
+            logFehlerGemeldet = true;
+            melder = logFehlerMelder;
+            melden = QCoreApplication::translate(
+                         "Tz", "Das Protokoll kann nicht in die Datei \"%1\" geschrieben werden. %2\n\n"
+                               "Das Programm arbeitet weiter, hält aber nicht fest, was geschieht. Bitte schaffen Sie "
+                               "Platz auf dem Datenträger oder geben Sie den Ordner \"%3\" zum Schreiben frei.")
+                         .arg(QDir::toNativeSeparators(datei->getDateiPfad()), getSchreibGrund(fehlerNummer),
+                              QDir::toNativeSeparators(ordner));
+        }
     }
+    if (melder)
+        melder(melden);
+}
+
+bool appendLogLine(QFile &file, const QString &line, int *fehlerNummer)
+{
+    const auto scheitern = [&file, fehlerNummer]() {
+        if (fehlerNummer)
+            *fehlerNummer = errno;
+        if (file.isOpen())
+            file.close();
+        return false;
+    };
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+        return scheitern();
     QTextStream stream(&file);
     stream.setCodec("UTF-8");
     if (file.size() > 0)
         stream << QLatin1Char('\n');
     stream << line;
     stream.flush();
-    // A full or read-only disk shows only when the bytes go out.
-    const bool ok = file.flush() && file.error() == QFileDevice::NoError;
-    if (!ok && fehler)
-        *fehler = file.errorString();
+    // Only what the file took counts: a full disk takes nothing, and the
+    // stream alone would not say so.
+    if (stream.status() != QTextStream::Ok || !file.flush() || file.error() != QFileDevice::NoError)
+        return scheitern();
     file.close();
-    return ok;
+    return file.error() == QFileDevice::NoError || scheitern();
 }
 
 QString getLogBanner()

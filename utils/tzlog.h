@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QFile;
 
 // The process's log file. Every subsystem writes through these functions; the
@@ -40,8 +42,17 @@ void writeInternLog(int level, const QString &text, const QString &detail, const
 QString getLogPrefix(int level);
 void writeLogLine(const QString &prefix, const QString &text);
 // Appends one line; a file that already holds data gets a line break first.
-// False, with the system's words in fehler, when the line did not arrive.
-bool appendLogLine(QFile &file, const QString &line, QString *fehler = nullptr);
+// False when the line did not reach the file whole (the disk full, the file
+// or folder write-protected), with the system's error number in *fehlerNummer.
+bool appendLogLine(QFile &file, const QString &line, int *fehlerNummer = nullptr);
+
+// Who hears that the log cannot be written: called once, at the first line
+// that does not reach the file (again only after a line reached it), with
+// the user's words (the file, why, what to do), on the thread that wrote and
+// under the log's lock: the receiver takes it to its window's thread itself
+// and logs nothing meanwhile. A log folder removed while the program runs
+// is made anew instead. Null: nobody is told.
+void setLogFehlerMelder(std::function<void(const QString &)> melder);
 
 // The banner a run writes before its first line into a file that already holds data.
 QString getLogBanner();

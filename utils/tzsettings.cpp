@@ -4,15 +4,26 @@
 #include "utils/tzgeheimnisspeicher.h"
 #include "utils/tzhtml.h"
 #include "utils/tzlog.h"
+#include "utils/tzschreibgrund.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QMutexLocker>
 #include <QThread>
 
+#include <cerrno>
 #include <cstdlib>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -38,6 +49,101 @@ bool splitPair(const QString &text, int &a, int &b)
     return true;
 }
 
+// Whether the file as large as now fits beside itself (QSettings writes a
+// new file and then puts it in place of the old one), with room to grow: a
+// write that does not fit can leave a file cut short in place of the whole
+// one, since the save file takes a failure of its last bytes for success.
+// The error number a write would meet, 0 when it fits.
+int platzFehlt(const QString &pfad)
+{
+#ifdef Q_OS_UNIX
+    const QFileInfo datei(pfad);
+    const qint64 noetig = (datei.exists() ? datei.size() : 0) + 64 * 1024;
+    struct rlimit grenze = {};
+    if (::getrlimit(RLIMIT_FSIZE, &grenze) == 0 && grenze.rlim_cur != RLIM_INFINITY
+        && qint64(grenze.rlim_cur) < noetig)
+        return EFBIG;
+    struct statvfs platte = {};
+    if (::statvfs(QFile::encodeName(datei.absolutePath()).constData(), &platte) == 0
+        && qint64(platte.f_bavail) * qint64(platte.f_frsize) < noetig)
+        return ENOSPC;
+#else
+    Q_UNUSED(pfad)
+#endif
+    return 0;
+}
+
+// A file beside the settings to try a write with, of this thread alone:
+// another process of the user may try at the same moment.
+QByteArray probeName(const QFileInfo &datei)
+{
+    return QFile::encodeName(QStringLiteral("%1/.%2.%3-%4.schreibprobe")
+                                 .arg(datei.absolutePath(), datei.fileName())
+                                 .arg(QCoreApplication::applicationPid())
+                                 .arg(quintptr(QThread::currentThreadId())));
+}
+
+// Whether a new file can be made beside the file, and the file itself be
+// written (a file that may not be changed refuses its replacement as well).
+// The error number a write would meet, 0 when none.
+int zugangFehlt(const QString &pfad)
+{
+#ifdef Q_OS_UNIX
+    const QFileInfo datei(pfad);
+    if (!QFileInfo::exists(datei.absolutePath()))
+        return ENOENT;
+    const QByteArray probe = probeName(datei);
+    const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (fd < 0)
+        return errno;
+    ::close(fd);
+    ::unlink(probe.constData());
+    if (datei.exists()) {
+        const int ziel = ::open(QFile::encodeName(pfad).constData(), O_WRONLY | O_APPEND);
+        if (ziel < 0)
+            return errno;
+        ::close(ziel);
+    }
+#else
+    Q_UNUSED(pfad)
+#endif
+    return 0;
+}
+
+// Why a write of the settings file did not reach it, found by trying what
+// QSettings does: a new file beside it as large as the settings, which then
+// takes the file's place.
+int schreibFehlerNummer(const QString &pfad, qint64 groesse)
+{
+    int fehlerNummer = platzFehlt(pfad);
+    if (fehlerNummer == 0)
+        fehlerNummer = zugangFehlt(pfad);
+#ifdef Q_OS_UNIX
+    if (fehlerNummer != 0)
+        return fehlerNummer;
+    const QFileInfo datei(pfad);
+    const QByteArray probe = probeName(datei);
+    const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (fd < 0)
+        return errno;
+    const QByteArray block(64 * 1024, ' ');
+    for (qint64 geschrieben = 0; geschrieben <= groesse && fehlerNummer == 0;) {
+        const ssize_t n = ::write(fd, block.constData(), size_t(block.size()));
+        if (n < 0)
+            fehlerNummer = errno;
+        else
+            geschrieben += n;
+    }
+    if (fehlerNummer == 0 && ::fsync(fd) != 0 && errno != EINVAL)
+        fehlerNummer = errno;
+    ::close(fd);
+    ::unlink(probe.constData());
+#else
+    Q_UNUSED(groesse)
+#endif
+    return fehlerNummer;
+}
+
 } // namespace
 
 TzSettings::TzSettings(Product product, QSettings::Scope scope, int bereich)
@@ -49,11 +155,12 @@ TzSettings::TzSettings(Product product, QSettings::Scope scope, int bereich)
 }
 
 // Takes the write QSettings plans after a change (a posted update request)
-// to the function set for it, while one is set.
+// to the function set for it, while one is set, and otherwise to the
+// store's own checked write: no write of the file goes unchecked.
 class TzSettingsSchreibFilter : public QObject
 {
 public:
-    explicit TzSettingsSchreibFilter(const TzSettings *settings) : m_settings(settings) {}
+    explicit TzSettingsSchreibFilter(TzSettings *settings) : m_settings(settings) {}
 
 protected:
     bool eventFilter(QObject *objekt, QEvent *event) override
@@ -61,14 +168,15 @@ protected:
         if (event->type() != QEvent::UpdateRequest)
             return QObject::eventFilter(objekt, event);
         const std::function<void()> schreiben = m_settings->getSpaetesSchreiben();
-        if (!schreiben)
-            return false;
-        schreiben();
+        if (schreiben)
+            schreiben();
+        else
+            m_settings->sync();
         return true;
     }
 
 private:
-    const TzSettings *m_settings;
+    TzSettings *m_settings;
 };
 
 TzSettings::~TzSettings() = default;
@@ -93,11 +201,6 @@ void TzSettings::setSpaetesSchreiben(const void *besitzer, std::function<void()>
     }
     m_spaetBesitzer = besitzer;
     m_spaetSchreiben = std::move(schreiben);
-    if (!m_schreibFilter) {
-        m_schreibFilter = std::make_unique<TzSettingsSchreibFilter>(this);
-        m_schreibFilter->moveToThread(m_settings->thread());
-        m_settings->installEventFilter(m_schreibFilter.get());
-    }
 }
 
 QString TzSettings::getOrganisationName()
@@ -124,9 +227,13 @@ void TzSettings::open()
     m_settings.reset();
     m_settings = std::make_unique<QSettings>(QSettings::NativeFormat, m_scope, getOrganisationName(),
                                              getApplicationName(m_product));
-    if (m_schreibFilter)
-        m_settings->installEventFilter(m_schreibFilter.get());
-    m_gruppenTiefe = 0;
+    if (!m_schreibFilter)
+        m_schreibFilter = std::make_unique<TzSettingsSchreibFilter>(this);
+    m_schreibFilter->moveToThread(m_settings->thread());
+    m_settings->installEventFilter(m_schreibFilter.get());
+    m_gruppen.clear();
+    m_ganzSchreiben = false;
+    m_schreibFehler.clear();
     schuetzeDatei(false);
     if (m_bereich < 1) {
         Tz::logInternInfo(QStringLiteral("TzSettings-Root-Bereich wird verwendet (") + m_settings->fileName()
@@ -248,18 +355,18 @@ void TzSettings::beginGroup(const QString &group)
 {
     QMutexLocker lock(&m_mutex);
     m_settings->beginGroup(group);
-    ++m_gruppenTiefe;
+    m_gruppen.append(group);
 }
 
 void TzSettings::endGroup()
 {
     QMutexLocker lock(&m_mutex);
-    if (m_gruppenTiefe == 0) {
+    if (m_gruppen.isEmpty()) {
         Tz::logWarning(QString::fromLatin1(Q_FUNC_INFO), QStringLiteral("endGroup ohne offene Gruppe"));
         return;
     }
     m_settings->endGroup();
-    --m_gruppenTiefe;
+    m_gruppen.removeLast();
 }
 
 QStringList TzSettings::allKeys() const
@@ -302,10 +409,198 @@ void TzSettings::removeStartingWith(const QString &prefix)
     }
 }
 
-void TzSettings::sync()
+bool TzSettings::sync()
+{
+    QString melden;
+    std::function<void(const QString &)> melder;
+    bool ok = false;
+    {
+        QMutexLocker lock(&m_mutex);
+        const bool warGeschrieben = m_schreibFehler.isEmpty();
+        ok = schreibe();
+        if (!ok && warGeschrieben) {
+            melden = m_schreibFehler;
+            melder = m_schreibFehlerMelder;
+        }
+    }
+    if (!melden.isEmpty()) {
+        Tz::logError(QStringLiteral("Einstellungen nicht geschrieben"), melden);
+        if (melder)
+            melder(melden);
+    }
+    return ok;
+}
+
+bool TzSettings::schreibe()
+{
+    const QString pfad = m_settings->fileName();
+    const bool eigeneDatei = m_scope == QSettings::UserScope && QFileInfo(pfad).isAbsolute();
+    // A file that went while the program ran (its folder removed) would
+    // be read back empty by the next write, dropping every value that was
+    // not changed since: they all go into the new file instead.
+    if (m_ganzSchreiben || (eigeneDatei && !QFileInfo::exists(pfad) && !alleEigenenSchluessel().isEmpty()))
+        merkeAllesZumSchreiben();
+    if (eigeneDatei) {
+        // The modes are the user's alone at every write, not only at the
+        // start: a folder made anew would otherwise be everyone's to read.
+        schuetzeDatei(true);
+        // A write that cannot work is not tried: QSettings would keep its
+        // failure for good, and one that does not fit can leave a file cut
+        // short in place of the whole one.
+        int fehlerNummer = platzFehlt(pfad);
+        if (fehlerNummer == 0)
+            fehlerNummer = zugangFehlt(pfad);
+        if (fehlerNummer != 0) {
+            m_schreibFehler = schreibFehlerText(pfad, Tz::getSchreibGrund(fehlerNummer));
+            return false;
+        }
+    }
+    if (m_settings->status() != QSettings::NoError)
+        erneuere();
+#ifdef Q_OS_UNIX
+    const QByteArray name = QFile::encodeName(pfad);
+    struct stat vorher = {};
+    const bool gabDatei = ::stat(name.constData(), &vorher) == 0;
+#endif
+    m_settings->sync();
+    if (eigeneDatei)
+        schuetzeDatei(true);
+    bool ok = m_settings->status() == QSettings::NoError;
+    // What the save file took for written must be in the file. A file the
+    // write did not replace is left to what wrote it (an older version, a
+    // hand): its lines need not be those QSettings writes.
+    bool ersetzt = true;
+#ifdef Q_OS_UNIX
+    struct stat nachher = {};
+    ersetzt = ::stat(name.constData(), &nachher) != 0 || !gabDatei || nachher.st_ino != vorher.st_ino
+              || nachher.st_dev != vorher.st_dev;
+#endif
+    if (ok && ersetzt && !isDateiVollstaendig()) {
+        ok = false;
+        m_ganzSchreiben = true;
+    }
+    if (ok) {
+        if (!m_schreibFehler.isEmpty())
+            Tz::logInfo(QStringLiteral("Einstellungen wieder geschrieben"), pfad);
+        m_ganzSchreiben = false;
+        m_schreibFehler.clear();
+        return true;
+    }
+    const QFileInfo datei(pfad);
+    m_schreibFehler =
+        schreibFehlerText(pfad, Tz::getSchreibGrund(schreibFehlerNummer(pfad, datei.exists() ? datei.size() : 0)));
+    return false;
+}
+
+void TzSettings::erneuere()
+{
+    // QSettings keeps the first failure of a write in its status for good;
+    // a new object tells of the next write alone. It takes over every value
+    // the old one held, written or not.
+    QMap<QString, QVariant> werte;
+    leaveGruppen();
+    m_settings->setFallbacksEnabled(false);
+    for (const QString &key : m_settings->allKeys())
+        werte.insert(key, m_settings->value(key));
+    m_settings = std::make_unique<QSettings>(QSettings::NativeFormat, m_scope, getOrganisationName(),
+                                             getApplicationName(m_product));
+    m_settings->installEventFilter(m_schreibFilter.get());
+    m_settings->setFallbacksEnabled(false);
+    for (const QString &key : m_settings->allKeys()) {
+        if (!werte.contains(key))
+            m_settings->remove(key);
+    }
+    for (auto wert = werte.cbegin(); wert != werte.cend(); ++wert)
+        m_settings->setValue(wert.key(), wert.value());
+    m_settings->setFallbacksEnabled(true);
+    betreteGruppen();
+}
+
+QString TzSettings::schreibFehlerText(const QString &pfad, const QString &grund)
+{
+    return QCoreApplication::translate("TzSettings",
+                                       "Die Einstellungen konnten nicht in die Datei \"%1\" geschrieben werden. %2\n\n"
+                                       "Bitte schaffen Sie Platz auf dem Datenträger oder geben Sie die Datei und "
+                                       "ihren Ordner zum Schreiben frei. Bis dahin bleibt alles im laufenden Programm "
+                                       "erhalten und wird beim nächsten Speichern erneut geschrieben.")
+        .arg(QDir::toNativeSeparators(pfad), grund);
+}
+
+void TzSettings::leaveGruppen() const
+{
+    for (int i = 0; i < m_gruppen.size(); ++i)
+        m_settings->endGroup();
+    if (m_bereich >= 1)
+        m_settings->endGroup();
+}
+
+void TzSettings::betreteGruppen() const
+{
+    if (m_bereich >= 1)
+        m_settings->beginGroup(QString::number(m_bereich));
+    for (const QString &gruppe : m_gruppen)
+        m_settings->beginGroup(gruppe);
+}
+
+QStringList TzSettings::alleEigenenSchluessel() const
+{
+    // At the file's root, without the machine-wide values QSettings falls
+    // back on.
+    leaveGruppen();
+    m_settings->setFallbacksEnabled(false);
+    const QStringList schluessel = m_settings->allKeys();
+    m_settings->setFallbacksEnabled(true);
+    betreteGruppen();
+    return schluessel;
+}
+
+void TzSettings::merkeAllesZumSchreiben()
+{
+    leaveGruppen();
+    m_settings->setFallbacksEnabled(false);
+    // A value set again is written by the next sync whatever the file holds.
+    const QStringList schluessel = m_settings->allKeys();
+    for (const QString &key : schluessel)
+        m_settings->setValue(key, m_settings->value(key));
+    m_settings->setFallbacksEnabled(true);
+    betreteGruppen();
+}
+
+bool TzSettings::isDateiVollstaendig() const
+{
+    // QSettings writes one line per value, and one line "[group]" before the
+    // values of each group, each ending in a line break: a file cut short
+    // ends without one or has fewer lines.
+    QFile datei(m_settings->fileName());
+    if (!datei.open(QIODevice::ReadOnly))
+        return !datei.exists() && alleEigenenSchluessel().isEmpty();
+    const QByteArray text = datei.readAll();
+    if (datei.error() != QFileDevice::NoError)
+        return false;
+    if (!text.isEmpty() && !text.endsWith('\n'))
+        return false;
+    int werte = 0;
+    for (int anfang = 0; anfang < text.size();) {
+        int ende = text.indexOf('\n', anfang);
+        if (ende < 0)
+            ende = text.size();
+        if (ende > anfang && text.at(anfang) != '[' && !(ende == anfang + 1 && text.at(anfang) == '\r'))
+            ++werte;
+        anfang = ende + 1;
+    }
+    return werte == alleEigenenSchluessel().size();
+}
+
+QString TzSettings::getSchreibFehler() const
 {
     QMutexLocker lock(&m_mutex);
-    m_settings->sync();
+    return m_schreibFehler;
+}
+
+void TzSettings::setSchreibFehlerMelder(std::function<void(const QString &)> melder)
+{
+    QMutexLocker lock(&m_mutex);
+    m_schreibFehlerMelder = std::move(melder);
 }
 
 void TzSettings::ueberlasseSchreiben()

@@ -77,7 +77,23 @@ public:
     // Removes every key of the current group, sub-paths included, that begins
     // with the prefix (case-sensitive).
     void removeStartingWith(const QString &prefix);
-    void sync();
+    // Writes what changed to the file, and tells whether it is there now.
+    // Only a write that reached the file whole counts: the file is checked
+    // afterwards, since a write cut off by a full disk can leave it short
+    // without QSettings noticing. The folder and file are made the user's
+    // alone at every write; a file that went while the program ran (its
+    // folder removed) is written anew with every value the program holds,
+    // not only with those changed since. A failed write keeps every change
+    // in the running program for the next one; getSchreibFehler() says why.
+    bool sync();
+    // Why the last write did not reach the file, in the user's words (the
+    // file, the reason, what to do); empty when it did.
+    QString getSchreibFehler() const;
+    // Called once when a write fails after the ones before reached the
+    // file (not again for each failing write that follows), with the text
+    // of getSchreibFehler(); on the thread that wrote, so the receiver
+    // takes it to its window's thread itself. Null: nobody is told.
+    void setSchreibFehlerMelder(std::function<void(const QString &)> melder);
     // The values changed so far are written by a sync that the caller has
     // arranged (on a thread of its own): the write of the whole file that
     // follows changes by itself, in the owner thread's event loop, is left
@@ -163,6 +179,24 @@ private:
     // user's alone. On opening, existing ones are mended; before the first
     // value is written, they are created so.
     void schuetzeDatei(bool anlegen);
+    // The whole write of sync() under the lock; true when the file holds
+    // what the program does.
+    bool schreibe();
+    // Every value the program holds is written at the next sync, not only
+    // those changed.
+    void merkeAllesZumSchreiben();
+    // Whether the file as it lies now ends whole and holds one line per
+    // value the program holds.
+    bool isDateiVollstaendig() const;
+    QStringList alleEigenenSchluessel() const;
+    // QSettings stands in the area's and the callers' groups; a look at the
+    // whole file leaves them and enters them again.
+    void leaveGruppen() const;
+    void betreteGruppen() const;
+    // A new QSettings object in place of one that met a failed write,
+    // holding every value the old one held.
+    void erneuere();
+    static QString schreibFehlerText(const QString &pfad, const QString &grund);
     // The store's entry name of a key below the current group.
     QString getGeheimnisEintrag(const QString &key) const;
     QVariant value(const QString &key, const QVariant &defaultValue = QVariant()) const;
@@ -181,8 +215,13 @@ private:
     Product m_product;
     int m_bereich;
     // Groups the callers have entered, so that an extra endGroup cannot leave
-    // the area group.
-    int m_gruppenTiefe = 0;
+    // the area group, and so that a whole write can leave and re-enter them.
+    QStringList m_gruppen;
     // The file was made the user's alone for writing.
     bool m_dateiGeschuetzt = false;
+    // The file lost what the program holds (it went, or a write left it
+    // short): the next write puts every value in.
+    bool m_ganzSchreiben = false;
+    QString m_schreibFehler;
+    std::function<void(const QString &)> m_schreibFehlerMelder;
 };

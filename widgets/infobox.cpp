@@ -96,6 +96,13 @@ int InfoBox::showInformationVonSelbst(const QString &text)
     return frage(box);
 }
 
+int InfoBox::showWarnungVonSelbst(const QString &text)
+{
+    TzMeldung::Box box = TzMeldung::beschreibe(TzMeldung::BoxArt::Warnung, text);
+    box.vonSelbst = true;
+    return frage(box);
+}
+
 int InfoBox::showInformation(const QString &text, const QString &button0, const QString &button1,
                              const QString &button2, int defaultButton, int escapeButton)
 {

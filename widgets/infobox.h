@@ -32,6 +32,9 @@ public:
     // hint), not in answer to the user: the keys he typed before he could
     // see it go to the window below, and none answers the box (TzUngesehen).
     static int showInformationVonSelbst(const QString &text);
+    // The same for a warning that comes by itself (a write that failed in
+    // the background).
+    static int showWarnungVonSelbst(const QString &text);
 
     // Makes these boxes the ones the foundation shows, and the wait window
     // (TzWarteDialog) the one its waits for a server show. Linking this class

@@ -141,6 +141,8 @@ void DlgKordoBemerkung::sende()
     // stopped wait or a time-out is known as such afterwards.
     KordoVersandVermerk vermerk = KordoSendeAusgang::beginneBemerkung(
         windowTitle(), m_beleg->getTyp(), m_beleg->getId(), m_beleg->getBelegnummer(), text, bilder.size());
+    if (!KordoSendeAusgang::istBegonnen(vermerk))
+        return;
     PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo, this);
     KordoSendeAusgang::bereiteVor(request, KordoVersandVermerk::Bemerkung, this);
     const KordoSendeAusgang ausgang(request);

@@ -337,8 +337,8 @@ KordoVersandVermerk DlgKordoBestellen::beginneVersand(int lieferantId, const Pel
         if (!beleg.isNull() && beleg->getTyp() == PelmoraBeleg::Auftrag)
             vermerk.addVorhandenen(beleg->getId());
     }
-    vermerk.beginne();
-    emit versandBeginnt(vermerk.getId());
+    if (vermerk.beginne())
+        emit versandBeginnt(vermerk.getId());
     return vermerk;
 }
 
@@ -388,6 +388,10 @@ void DlgKordoBestellen::sende(int lieferantId, const PelmoraAuftragsAnfrage &anf
     // stopped wait or a time-out is known as such afterwards.
     const bool ausWarenkorb = m_modus == ModusWarenkorb;
     KordoVersandVermerk vermerk = ausWarenkorb ? beginneVersand(lieferantId, anfrage) : KordoVersandVermerk();
+    if (ausWarenkorb && !vermerk.isGueltig()) {
+        m_fehlerGruende.insert(lieferantId, KordoSendeAusgang::getNichtBegonnenGrund());
+        return;
+    }
 
     Tz::setBusyStatus(true);
     PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo, this);

@@ -401,6 +401,8 @@ void DlgKordoGutschrift::sende(const PelmoraAuftragsAnfrage &anfrage)
     }
     KordoVersandVermerk vermerk =
         KordoSendeAusgang::beginne(KordoVersandVermerk::Gutschrift, windowTitle(), gesendet, {}, &anfrage);
+    if (!KordoSendeAusgang::istBegonnen(vermerk))
+        return;
     Tz::setBusyStatus(true);
     PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo, this);
     KordoSendeAusgang::bereiteVor(request, KordoVersandVermerk::Gutschrift, this);

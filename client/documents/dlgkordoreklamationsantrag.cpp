@@ -542,6 +542,8 @@ void DlgKordoReklamationsAntrag::accept()
     gesendet.setIdMenge(positionsId, antrag.getMenge());
     KordoVersandVermerk vermerk = KordoSendeAusgang::beginne(KordoVersandVermerk::Reklamation, windowTitle(),
                                                              { gesendet }, m_vorhandeneIds);
+    if (!KordoSendeAusgang::istBegonnen(vermerk))
+        return;
     PelmoraClientRequest request(KordoSettings::instance()->getAktuellesProfil(), ClientKordo, this);
     KordoSendeAusgang::bereiteVor(request, KordoVersandVermerk::Reklamation, this);
     KordoSendeAusgang ausgang(request);

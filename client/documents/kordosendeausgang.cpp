@@ -250,6 +250,23 @@ KordoVersandVermerk KordoSendeAusgang::beginne(KordoVersandVermerk::Art art, con
     return vermerk;
 }
 
+QString KordoSendeAusgang::getNichtBegonnenGrund()
+{
+    return tr("Nicht gesendet: Pelmora kordo konnte vor dem Senden nicht festhalten, dass gesendet wird. Ohne "
+              "diesen Vermerk wäre ein unterbrochenes Senden später nicht zu erkennen.")
+           + QLatin1Char(' ') + PelmoraClientSettings::getTzSettings()->getSchreibFehler();
+}
+
+bool KordoSendeAusgang::istBegonnen(const KordoVersandVermerk &vermerk)
+{
+    if (vermerk.isGueltig())
+        return true;
+    InfoBox::showFehler(getNichtBegonnenGrund() + QStringLiteral("\n\n")
+                        + tr("Ihre Eingaben bleiben im Dialog. Senden Sie erneut, sobald die Datei wieder "
+                             "geschrieben werden kann."));
+    return false;
+}
+
 void KordoSendeAusgang::schliesse(KordoVersandVermerk &vermerk) const
 {
     // Refused or never sent, nothing was made: no record, so that neither

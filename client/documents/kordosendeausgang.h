@@ -126,6 +126,14 @@ public:
     // document, on disk before the request goes out.
     static KordoVersandVermerk beginneBemerkung(const QString &quelle, int belegTyp, int belegId,
                                                 const QString &belegnummer, const QString &text, int bilder);
+    // Whether the record of a send just begun is on disk, so that the
+    // request may go out. When not, the clerk is told why nothing was sent
+    // (the settings file that could not be written), and the dialog keeps
+    // what he entered.
+    static bool istBegonnen(const KordoVersandVermerk &vermerk);
+    // The reason for a send that did not go out because its record could
+    // not be written.
+    static QString getNichtBegonnenGrund();
     // After the request (and setBelegGenannt): the record stays only when
     // the outcome is unknown.
     void schliesse(KordoVersandVermerk &vermerk) const;

@@ -415,6 +415,8 @@ void WidKordoWartezustand::slotKundeWechseln()
     // On disk before the request goes out: a move cut off by a kill, a
     // stopped wait or a time-out is known as such afterwards.
     KordoVersandVermerk vermerk = KordoSendeAusgang::beginneKundenwechsel(tr("Wartezustand"), *beleg, ziel);
+    if (!KordoSendeAusgang::istBegonnen(vermerk))
+        return;
     KordoConnector connector(verbindung, anfrage, this);
     leiteStatusWeiter(&connector);
     connector.setWarteHinweis(KordoSendeAusgang::getWarteHinweis(KordoVersandVermerk::Kundenwechsel));

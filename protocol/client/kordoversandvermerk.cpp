@@ -402,10 +402,10 @@ void KordoVersandVermerk::setBestellangaben(const Bestellangaben &angaben)
     m_bestellangaben.gesetzt = true;
 }
 
-void KordoVersandVermerk::schreibe(bool sofort) const
+bool KordoVersandVermerk::schreibe(bool sofort) const
 {
     if (!isGueltig())
-        return;
+        return false;
     const QJsonArray zeilen = zeilenAlsJson(m_zeilen);
     QJsonObject objekt{ { QStringLiteral("art"), artKey(m_art) },
                         { QStringLiteral("quelle"), m_quelle },
@@ -504,8 +504,7 @@ void KordoVersandVermerk::schreibe(bool sofort) const
     TzSettings *store = vermerkStore();
     store->setString(VermerkGruppe + QLatin1Char('/') + m_id,
                      QString::fromUtf8(QJsonDocument(objekt).toJson(QJsonDocument::Compact)));
-    if (sofort)
-        store->sync();
+    return !sofort || store->sync();
 }
 
 KordoVersandVermerk KordoVersandVermerk::lese(const QString &id, const QString &text)
@@ -576,12 +575,22 @@ KordoVersandVermerk KordoVersandVermerk::lese(const QString &id, const QString &
     return vermerk;
 }
 
-void KordoVersandVermerk::beginne(bool sofort)
+bool KordoVersandVermerk::beginne(bool sofort)
 {
     m_zustand = Unterwegs;
     m_grund.clear();
-    schreibe(sofort);
+    if (!schreibe(sofort)) {
+        // Never on disk, so nothing is sent: the record leaves the running
+        // program too, or the next write that works would name a send that
+        // never went out.
+        vermerkStore()->remove(VermerkGruppe + QLatin1Char('/') + m_id);
+        Tz::logWarning(QStringLiteral("Versand nicht begonnen, Vermerk nicht geschrieben"),
+                       artKey(m_art) + QLatin1Char(' ') + m_quelle, m_id);
+        m_id.clear();
+        return false;
+    }
     Tz::logInfo(QStringLiteral("Versand begonnen"), artKey(m_art) + QLatin1Char(' ') + m_quelle, m_id);
+    return true;
 }
 
 void KordoVersandVermerk::setUnbekannt(const QString &grund)

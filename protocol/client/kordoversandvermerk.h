@@ -313,8 +313,11 @@ public:
 
     // Writes the record as under way. With sofort the settings file is
     // written at once; without, the caller's next write of the file (the
-    // crash copy of the basket) takes it along.
-    void beginne(bool sofort = true);
+    // crash copy of the basket) takes it along. False when the file could
+    // not be written: the record is gone then (isGueltig() is false), and
+    // the send must not go out, since a send cut off would not be known
+    // afterwards and its lines would be offered again as never sent.
+    bool beginne(bool sofort = true);
     // The send ended without the outcome being known.
     void setUnbekannt(const QString &grund);
     // The outcome is known (or the user decided after seeing it): the record
@@ -553,7 +556,7 @@ private:
     // false when none was new.
     static bool fuegeEigeneHinzu(const QString &profil, int kunde, const QList<int> &ids,
                                  const Herkunft &herkunft);
-    void schreibe(bool sofort) const;
+    bool schreibe(bool sofort) const;
     static KordoVersandVermerk lese(const QString &id, const QString &text);
 
     QString m_id;

@@ -2,6 +2,7 @@
 #include "protocol/client/kordosettings.h"
 #include "protocol/client/pelmoraclientsettings.h"
 #include "tests/client/basket/warenkorbtesthilfe.h"
+#include "tests/support/schreibgrenzen.h"
 #include "utils/tzsettings.h"
 
 #include <QtTest>
@@ -70,6 +71,77 @@ private slots:
     void initTestCase() { WarenkorbTest::initProgramm(); }
 
     void init() { KordoSettings::instance()->removeWarenkorbSicherung(); }
+
+    void kopieOhneSchreibbareDatei_data()
+    {
+        QTest::addColumn<QString>("fall");
+        QTest::addColumn<bool>("hintergrund");
+        QTest::newRow("full disk, at once") << "voll" << false;
+        QTest::newRow("full disk, in the background") << "voll" << true;
+        QTest::newRow("read-only folder, at once") << "schreibgeschuetzt" << false;
+        QTest::newRow("folder removed, at once") << "weg" << false;
+        QTest::newRow("folder removed, in the background") << "weg" << true;
+    }
+
+    // The crash copy while the settings file cannot be written: the write
+    // that fails is told once, with the file and the reason, and the next
+    // start would still find the copy before (not a shortened file); once
+    // the file can be written, the next copy puts the lines there. A file
+    // removed with its folder is written anew with the copy and everything
+    // else the settings hold.
+    void kopieOhneSchreibbareDatei()
+    {
+        QFETCH(QString, fall);
+        QFETCH(bool, hintergrund);
+        TzSettings *store = PelmoraClientSettings::getTzSettings();
+        store->setString(QStringLiteral("Profile/Werkstatt/Name"), QStringLiteral("Werkstatt Nord"));
+        KordoWarenkorbAblage ablage;
+        ablage.setKopie(true);
+        ablage.setBesitzer({ QStringLiteral("Demo"), 4711 });
+        QList<KordoWarenkorbAblage::Korb> koerbe{ { QStringLiteral("Lager"), { artikelEintrag(701, Menge(3.0)) }, {}, {} } };
+        ablage.sichere(koerbe);
+        QVERIFY(store->getSchreibFehler().isEmpty());
+        const QString pfad = store->fileName();
+        const auto naechsterStart = []() {
+            return WarenkorbTest::leseDatei({ QStringLiteral("WarenkorbSicherung"), QStringLiteral("Werkstatt") });
+        };
+        const WarenkorbTest::Dateistand vorher = naechsterStart();
+        QVERIFY(vorher.value(QStringLiteral("WarenkorbSicherung/1")).contains(QStringLiteral("N-701")));
+
+        QStringList gemeldet;
+        store->setSchreibFehlerMelder([&gemeldet](const QString &text) { gemeldet << text; });
+        koerbe[0].eintraege << artikelEintrag(75, Menge(5.0)) << artikelEintrag(79, Menge(7.0));
+        {
+            const auto grenze =
+                SchreibGrenzen::grenzeFuer(fall, QFileInfo(pfad).absolutePath(), QFileInfo(pfad).size() / 2);
+            if (grenze && !grenze->wirkt())
+                QSKIP(qPrintable(grenze->grund()));
+            if (!grenze)
+                QVERIFY(QDir(QFileInfo(pfad).absolutePath()).removeRecursively());
+            for (int i = 0; i < 2; ++i) {
+                if (hintergrund) {
+                    ablage.sichereImHintergrund(koerbe);
+                    QTRY_VERIFY(ablage.isHintergrundLeer());
+                } else {
+                    ablage.sichere(koerbe);
+                }
+            }
+        }
+        if (fall != QLatin1String("weg")) {
+            QCOMPARE(gemeldet.size(), 1);
+            QVERIFY2(gemeldet.at(0).contains(QDir::toNativeSeparators(pfad)), qPrintable(gemeldet.at(0)));
+            // Read once the file may be read again, before anything writes.
+            QCOMPARE(naechsterStart(), vorher);
+        }
+        store->setSchreibFehlerMelder(nullptr);
+        if (!gemeldet.isEmpty())
+            ablage.sichere(koerbe);
+        QCOMPARE(gemeldet.size(), fall == QLatin1String("weg") ? 0 : 1);
+        QVERIFY(store->getSchreibFehler().isEmpty());
+        const WarenkorbTest::Dateistand nachher = naechsterStart();
+        QVERIFY(nachher.value(QStringLiteral("WarenkorbSicherung/1")).contains(QStringLiteral("N-79")));
+        QCOMPARE(nachher.value(QStringLiteral("Werkstatt/Name")), QStringLiteral("Werkstatt Nord"));
+    }
 
     void kopieNachAenderung_data()
     {

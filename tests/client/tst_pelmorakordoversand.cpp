@@ -10,6 +10,7 @@
 #include "tests/client/anfragereitertesthilfe.h"
 #include "tests/client/documents/reitertesthilfe.h"
 #include "tests/support/logmitschnitt.h"
+#include "tests/support/schreibgrenzen.h"
 #include "tests/support/wartenstopp.h"
 #include "utils/tzclock.h"
 #include "utils/tzhtml.h"
@@ -88,6 +89,8 @@ private slots:
     void uebergabeEinerZuGrossenMenge_data();
     void uebergabeEinerZuGrossenMenge();
     void uebergabeWaehrendDesSendens();
+    void ohneVermerkNichtGesendet_data();
+    void ohneVermerkNichtGesendet();
 
 private:
     // Clicks "Senden" of the tab and plays the order dialog; with warten,
@@ -633,6 +636,57 @@ void TestPelmoraKordoVersand::uebergabeEinerZuGrossenMenge()
     QTRY_COMPARE(boxen.texte(),
                  QStringList{ "Nicht in den Warenkorb übernommen: N-13 – Die Menge 1.000.000.000 ist zu groß: eine "
                               "Position kann höchstens 21.474.836 aufnehmen." });
+    QCOMPARE(zeilen(fenster), QStringList());
+}
+
+void TestPelmoraKordoVersand::ohneVermerkNichtGesendet_data()
+{
+    QTest::addColumn<QString>("fall");
+    QTest::newRow("full disk") << "voll";
+    QTest::newRow("read-only folder") << "schreibgeschuetzt";
+}
+
+// The settings file cannot take the record of the send: the order does not
+// go out, the clerk reads why (the file and the reason), the lines stay in
+// the basket, and the file names no send under way that a next start would
+// take for one of unknown outcome. Once the file can be written, the same
+// send goes out once.
+void TestPelmoraKordoVersand::ohneVermerkNichtGesendet()
+{
+    QFETCH(QString, fall);
+    PelmoraKordo fenster(m_vorgaben);
+    WidKordoArtikelAnfrage *reiter = fuelleKorb(fenster);
+    QCOMPARE(zeilen(fenster), (QStringList{ "N-11 x 200", "N-12 x 100" }));
+    TzSettings *settings = PelmoraClientSettings::getTzSettings();
+    QVERIFY(settings->sync());
+    const QString pfad = settings->fileName();
+    {
+        Boxen boxen;
+        const auto grenze =
+            SchreibGrenzen::grenzeFuer(fall, QFileInfo(pfad).absolutePath(), QFileInfo(pfad).size() / 2);
+        if (!grenze->wirkt())
+            QSKIP(qPrintable(grenze->grund()));
+        QVERIFY(sende(reiter));
+        const QString texte = boxen.texte().join(QLatin1Char('\n'));
+        QVERIFY2(texte.contains(QStringLiteral("Nicht gesendet")) && texte.contains(QDir::toNativeSeparators(pfad)),
+                 qPrintable(texte));
+        // The box a failed write gives the moment it fails, too.
+        QCoreApplication::sendPostedEvents();
+    }
+    QCOMPARE(m_server.empfangen(QStringLiteral("createauftrag")).size(), 0);
+    QCOMPARE(m_angelegt, QStringList());
+    QCOMPARE(zeilen(fenster), (QStringList{ "N-11 x 200", "N-12 x 100" }));
+    QVERIFY(settings->sync());
+    QStringList vermerke;
+    for (const QString &key : leseDatei().keys()) {
+        if (key.startsWith(QStringLiteral("Versandvermerk/")))
+            vermerke << key;
+    }
+    QCOMPARE(vermerke, QStringList());
+
+    Boxen boxen;
+    QVERIFY(sende(reiter));
+    QCOMPARE(m_angelegt.size(), 1);
     QCOMPARE(zeilen(fenster), QStringList());
 }
 

@@ -9,6 +9,7 @@
 #include "protocol/client/pelmoraartikelanfrage.h"
 #include "tests/client/basket/warenkorbtesthilfe.h"
 #include "tests/client/documents/reitertesthilfe.h"
+#include "tests/support/schreibgrenzen.h"
 #include "tests/support/testenv.h"
 #include "tests/support/testpelmoraserver.h"
 #include "tests/support/widgeteingabe.h"
@@ -1159,11 +1160,7 @@ private slots:
         QFETCH(bool, geschlossen);
         QFETCH(QStringList, gespeichert);
         PelmoraKordo fenster(m_vorgaben);
-        fenster.show();
-        fenster.slotAnmelden();
-        fenster.getWarenkorbReiter().first()->anfrageArtikel(QStringLiteral("4711"), 1, QString(), Menge(1.0));
-        fenster.addWarenkorbReiter(QStringLiteral("Lager"))->anfrageArtikel(QStringLiteral("OC90"), 1, QString(),
-                                                                            Menge(3.0));
+        fuelleZweiKoerbe(fenster);
         Boxen boxen;
         boxen.antworten << antwort;
         QCOMPARE(fenster.close(), geschlossen);
@@ -1174,6 +1171,84 @@ private slots:
         QStringList namen = KordoSettings::instance()->getWarenkorbNamen();
         namen.sort();
         QCOMPARE(namen, gespeichert);
+    }
+
+    // "Speichern für die nächste Sitzung" while the settings file cannot be
+    // written: the clerk reads that the baskets were not stored, with the
+    // file and the reason, and decides. "Abbrechen" keeps the window and
+    // its lines; "Erneut versuchen" once the file can be written stores
+    // them and closes; going on without stores nothing.
+    void schliessenOhneSchreibbareDatei_data()
+    {
+        QTest::addColumn<QString>("fall");
+        QTest::addColumn<int>("antwort");
+        QTest::addColumn<bool>("geschlossen");
+        QTest::addColumn<QStringList>("gespeichert");
+        // Going on without leaves the baskets stored in the running program
+        // alone: a later write that works may still put them in the file,
+        // which then offers them again; that row does not look at the file.
+        for (const char *fall : { "voll", "schreibgeschuetzt" }) {
+            QTest::addRow("%s, abbrechen", fall) << fall << 2 << false << QStringList{};
+            QTest::addRow("%s, erneut versuchen", fall) << fall << 0 << true << QStringList{ "Lager", "Warenkorb" };
+            QTest::addRow("%s, ohne speichern", fall) << fall << 1 << true << QStringList{ "?" };
+        }
+    }
+
+    void schliessenOhneSchreibbareDatei()
+    {
+        QFETCH(QString, fall);
+        QFETCH(int, antwort);
+        QFETCH(bool, geschlossen);
+        QFETCH(QStringList, gespeichert);
+        PelmoraKordo fenster(m_vorgaben);
+        fuelleZweiKoerbe(fenster);
+        TzSettings *store = PelmoraClientSettings::getTzSettings();
+        QVERIFY(store->sync());
+        const QString pfad = store->fileName();
+        auto grenze =
+            SchreibGrenzen::grenzeFuer(fall, QFileInfo(pfad).absolutePath(), QFileInfo(pfad).size() / 2);
+        if (!grenze->wirkt())
+            QSKIP(qPrintable(grenze->grund()));
+        QList<TzMeldung::Box> boxen;
+        const TzMeldung::BoxHook vorher = TzMeldung::setBoxHook([&](const TzMeldung::Box &box) {
+            boxen.append(box);
+            if (boxen.size() == 1)
+                return 0;
+            // The clerk made room before he tries again.
+            if (boxen.size() == 2 && antwort == 0)
+                grenze.reset();
+            return boxen.size() == 2 ? antwort : box.escapeButton;
+        });
+        const bool zu = fenster.close();
+        // The box a failed write gives the moment it fails, too.
+        QCoreApplication::sendPostedEvents();
+        TzMeldung::setBoxHook(vorher);
+        grenze.reset();
+        QCOMPARE(zu, geschlossen);
+        QVERIFY(boxen.size() >= 2);
+        QCOMPARE(boxen.at(0).text, kFrageGespeichert);
+        QVERIFY2(boxen.at(1).text.contains(QStringLiteral("nicht für die nächste Sitzung gespeichert"))
+                     && boxen.at(1).text.contains(QDir::toNativeSeparators(pfad).toHtmlEscaped()),
+                 qPrintable(boxen.at(1).text));
+        QCOMPARE(boxen.at(1).buttons.mid(0, 3),
+                 (QStringList{ "&Erneut versuchen", "&Ohne Speichern fortfahren", "&Abbrechen" }));
+        QCOMPARE(boxen.at(1).escapeButton, 2);
+        // What the next start finds.
+        if (gespeichert == QStringList{ "?" })
+            return;
+        QStringList namen;
+        for (const QString &key : WarenkorbTest::leseDatei({ QStringLiteral("Warenkorb") }).keys())
+            namen << key.section(QLatin1Char('/'), 1);
+        namen.sort();
+        QCOMPARE(namen, gespeichert);
+        // The window that stays keeps the lines in both tabs.
+        if (!geschlossen) {
+            int positionen = 0;
+            for (const WidKordoArtikelAnfrage *reiter : fenster.getWarenkorbReiter())
+                positionen += reiter->hasPositionen() ? 1 : 0;
+            QCOMPARE(positionen, 2);
+            QVERIFY(fenster.isVisible());
+        }
     }
 
     // A restart of the session or the program with positions in the baskets
@@ -1480,6 +1555,53 @@ private slots:
         QCOMPARE(eintraege.first().second.toCent(), 300);
         if (vorher)
             QCOMPARE(settings->getWarenkorb(QStringLiteral("Warenkorb")).first().first.toInt(), 777);
+    }
+
+    // The connection broke while the settings file cannot be written: the
+    // baskets are not stored, so the box says so instead of offering a new
+    // log-in that would empty the tabs; the lines stay open here and the
+    // store holds no basket for them.
+    void verbindungsfehlerOhneSchreibbareDatei_data()
+    {
+        QTest::addColumn<QString>("fall");
+        QTest::newRow("full disk") << "voll";
+        QTest::newRow("read-only folder") << "schreibgeschuetzt";
+    }
+
+    void verbindungsfehlerOhneSchreibbareDatei()
+    {
+        QFETCH(QString, fall);
+        KordoSettings *settings = KordoSettings::instance();
+        PelmoraKordo fenster(m_vorgaben);
+        fenster.slotAnmelden();
+        WidKordoArtikelAnfrage *reiter = fenster.getWarenkorbReiter().first();
+        reiter->anfrageArtikel(QStringLiteral("4711"), 1, QString(), Menge(3.0));
+        TzSettings *store = PelmoraClientSettings::getTzSettings();
+        QVERIFY(store->sync());
+        const QString pfad = store->fileName();
+        Boxen boxen;
+        {
+            const auto grenze =
+                SchreibGrenzen::grenzeFuer(fall, QFileInfo(pfad).absolutePath(), QFileInfo(pfad).size() / 2);
+            if (!grenze->wirkt())
+                QSKIP(qPrintable(grenze->grund()));
+            fenster.slotStateChanged(PelmoraClientConnector::Fehler, QStringLiteral("Keine Verbindung"));
+            QTRY_VERIFY(boxen.texte().join(QLatin1Char('\n')).contains(QStringLiteral("Keine Verbindung")));
+            // The box a failed write gives the moment it fails, too.
+            QCoreApplication::sendPostedEvents();
+        }
+        // The box of the connection, beside the one the failed write gave.
+        QString text;
+        for (const QString &gezeigt : boxen.texte())
+            text = gezeigt.contains(QStringLiteral("Keine Verbindung")) ? gezeigt : text;
+        QVERIFY2(text.contains(QStringLiteral("konnten nicht gespeichert werden und bleiben hier geöffnet"))
+                     && text.contains(QDir::toNativeSeparators(pfad)),
+                 qPrintable(text));
+        QVERIFY(!text.contains(QStringLiteral("sind gespeichert")));
+        QVERIFY(m_beendet.isEmpty());
+        QCOMPARE(fenster.getWarenkorbReiter().size(), 1);
+        QCOMPARE(reiter->getWarenkorb().getAnzahl(), 1);
+        QVERIFY(settings->getWarenkorbNamen().isEmpty());
     }
 
     // A kill at any moment of that road, the question open or answered,
@@ -1987,6 +2109,17 @@ private slots:
     }
 
 private:
+    // Logs in and puts one article into the first basket and three of
+    // another into a new one, "Lager".
+    static void fuelleZweiKoerbe(PelmoraKordo &fenster)
+    {
+        fenster.show();
+        fenster.slotAnmelden();
+        fenster.getWarenkorbReiter().first()->anfrageArtikel(QStringLiteral("4711"), 1, QString(), Menge(1.0));
+        fenster.addWarenkorbReiter(QStringLiteral("Lager"))->anfrageArtikel(QStringLiteral("OC90"), 1, QString(),
+                                                                            Menge(3.0));
+    }
+
     // "Verbindungen" with the profile of the customer made the only one:
     // the test profile for 4711, "Nord" for 4713.
     void wechsleKunde(PelmoraKordo *fenster, const PelmoraClientSettings::Profil &test, int kunde)

@@ -1,3 +1,4 @@
+#include "tests/support/schreibgrenzen.h"
 #include "utils/tzclock.h"
 #include "utils/tzlog.h"
 #include "utils/tzlogfile.h"
@@ -21,6 +22,8 @@ private slots:
     void textIsWrittenAsUtf8();
     void linesFromThreadsStayWhole();
     void appendLogLineSeparatesLinesWithoutTrailingBreak();
+    void logThatCannotBeWrittenIsToldOnce_data();
+    void logThatCannotBeWrittenIsToldOnce();
 
 private:
     QStringList readLines() const;
@@ -228,6 +231,53 @@ void TestTzLog::appendLogLineSeparatesLinesWithoutTrailingBreak()
 
     QFile gesperrt(ordner.filePath(QStringLiteral("fehlt/x.log")));
     QVERIFY(!Tz::appendLogLine(gesperrt, QStringLiteral("verloren")));
+}
+
+void TestTzLog::logThatCannotBeWrittenIsToldOnce_data()
+{
+    QTest::addColumn<QString>("fall");
+    QTest::addColumn<QString>("grund");
+    QTest::newRow("full disk") << "voll" << "größer, als das System erlaubt";
+    QTest::newRow("read-only folder") << "schreibgeschuetzt" << "schreibgeschützt";
+    QTest::newRow("folder removed") << "weg" << QString();
+}
+
+// A log that cannot be written is told once, naming the file and why, not
+// again for each line; a log folder removed while the program runs is made
+// anew and the line reaches it, told to nobody.
+void TestTzLog::logThatCannotBeWrittenIsToldOnce()
+{
+    QFETCH(QString, fall);
+    QFETCH(QString, grund);
+    QStringList gemeldet;
+    Tz::setLogFehlerMelder([&gemeldet](const QString &text) { gemeldet << text; });
+    Tz::logInfo(QStringLiteral("vorher"));
+    const QString pfad = TzLogFile::instance()->getDateiPfad();
+    const QString ordner = QFileInfo(pfad).absolutePath();
+    const qint64 groesse = QFileInfo(pfad).size();
+    QVERIFY(groesse > 0);
+    {
+        const auto grenze = SchreibGrenzen::grenzeFuer(fall, ordner, groesse);
+        if (grenze && !grenze->wirkt())
+            QSKIP(qPrintable(grenze->grund()));
+        if (!grenze)
+            QVERIFY(QDir(ordner).removeRecursively());
+        Tz::logWarning(QStringLiteral("Warenkorb gespeichert"), QStringLiteral("BT-75 x 5"));
+        Tz::logWarning(QStringLiteral("Warenkorb gespeichert"), QStringLiteral("BT-79 x 7"));
+    }
+    Tz::setLogFehlerMelder(nullptr);
+    if (grund.isEmpty()) {
+        QCOMPARE(gemeldet, QStringList());
+        QVERIFY(readLines().join(QLatin1Char('\n')).contains(QStringLiteral("BT-79 x 7")));
+    } else {
+        QCOMPARE(gemeldet.size(), 1);
+        QVERIFY2(gemeldet.at(0).contains(QDir::toNativeSeparators(pfad)), qPrintable(gemeldet.at(0)));
+        QVERIFY2(gemeldet.at(0).contains(grund), qPrintable(gemeldet.at(0)));
+        QCOMPARE(QFileInfo(pfad).size(), groesse);
+    }
+    // Written again, and told again the next time it fails.
+    Tz::logInfo(QStringLiteral("nachher"));
+    QVERIFY(readLines().last().endsWith(QStringLiteral("nachher")));
 }
 
 QTEST_GUILESS_MAIN(TestTzLog)

@@ -1,3 +1,4 @@
+#include "tests/support/schreibgrenzen.h"
 #include "utils/tzsettings.h"
 #include "utils/tzwidgetutils.h"
 #include "utils/tzprogram.h"
@@ -53,6 +54,12 @@ private slots:
     void writeLeftToOwnSync();
     void plannedWriteGoesElsewhere();
     void writableFollowsTheFile();
+    void failedWriteIsToldAndKept_data();
+    void failedWriteIsToldAndKept();
+    void removedFolderIsMadeAnewPrivateAndWhole_data();
+    void fileWrittenElsewhereIsNoFailure_data();
+    void fileWrittenElsewhereIsNoFailure();
+    void removedFolderIsMadeAnewPrivateAndWhole();
 
     void windowSizeText_data();
     void windowSizeText();
@@ -472,6 +479,169 @@ void TestTzSettings::plannedWriteGoesElsewhere()
     QCoreApplication::sendPostedEvents();
     QCOMPARE(geplant, 2);
     QVERIFY(inDatei(QStringLiteral("vier")));
+}
+
+namespace {
+
+// The file's values as a program started now would read them.
+QMap<QString, QString> dateiWerte(const QString &pfad)
+{
+    QMap<QString, QString> werte;
+    const QString kopie = pfad + QStringLiteral(".gelesen");
+    QFile::remove(kopie);
+    if (!QFile::copy(pfad, kopie))
+        return werte;
+    {
+        QSettings ini(kopie, QSettings::IniFormat);
+        for (const QString &key : ini.allKeys())
+            werte.insert(key, ini.value(key).toString());
+    }
+    QFile::remove(kopie);
+    return werte;
+}
+
+int modus(const QString &pfad)
+{
+    return int(QFileInfo(pfad).permissions()
+               & (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::WriteGroup
+                  | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther));
+}
+
+} // namespace
+
+void TestTzSettings::failedWriteIsToldAndKept_data()
+{
+    QTest::addColumn<QString>("fall");
+    QTest::addColumn<int>("wertLaenge");
+    QTest::addColumn<QString>("grund");
+    // A file smaller than the write buffer fails only at its last write,
+    // which the save file alone takes for done; a larger one earlier.
+    QTest::newRow("full disk, small file") << "voll" << 3000 << "größer, als das System erlaubt";
+    QTest::newRow("full disk, large file") << "voll" << 30000 << "größer, als das System erlaubt";
+    QTest::newRow("read-only folder") << "schreibgeschuetzt" << 3000 << "schreibgeschützt";
+}
+
+// A write that does not reach the file is told once, naming the file and
+// why; the file keeps what it held, the program keeps the new value, and the
+// next write that can reach the file puts all of it there.
+void TestTzSettings::failedWriteIsToldAndKept()
+{
+    QFETCH(QString, fall);
+    QFETCH(int, wertLaenge);
+    QFETCH(QString, grund);
+    QStringList gemeldet;
+    m_settings->setSchreibFehlerMelder([&gemeldet](const QString &text) { gemeldet << text; });
+    m_settings->setString(QStringLiteral("Profile/Werkstatt/Name"), QStringLiteral("Werkstatt Nord"));
+    m_settings->setString(QStringLiteral("Profile/Werkstatt/Notiz"), QString(wertLaenge, QLatin1Char('p')));
+    m_settings->setString(QStringLiteral("Korb/Lager"), QString(wertLaenge, QLatin1Char('a')));
+    QVERIFY(m_settings->sync());
+    const QString pfad = m_settings->fileName();
+    const QMap<QString, QString> vorher = dateiWerte(pfad);
+    QCOMPARE(vorher.value(QStringLiteral("Profile/Werkstatt/Name")), QStringLiteral("Werkstatt Nord"));
+
+    {
+        const auto grenze = SchreibGrenzen::grenzeFuer(fall, QFileInfo(pfad).absolutePath(),
+                                                       QFileInfo(pfad).size() / 2);
+        if (!grenze->wirkt())
+            QSKIP(qPrintable(grenze->grund()));
+        m_settings->setString(QStringLiteral("Korb/Lager"), QString(wertLaenge, QLatin1Char('b')));
+        QVERIFY(!m_settings->sync());
+        // Once, not again for the next write that fails as well.
+        m_settings->setString(QStringLiteral("Korb/Hof"), QStringLiteral("BT-75 x 5"));
+        QVERIFY(!m_settings->sync());
+    }
+    QCOMPARE(gemeldet.size(), 1);
+    QVERIFY2(gemeldet.at(0).contains(QDir::toNativeSeparators(pfad)), qPrintable(gemeldet.at(0)));
+    QVERIFY2(gemeldet.at(0).contains(grund), qPrintable(gemeldet.at(0)));
+    QCOMPARE(m_settings->getSchreibFehler(), gemeldet.at(0));
+    QCOMPARE(dateiWerte(pfad), vorher);
+    QCOMPARE(m_settings->getString(QStringLiteral("Korb/Lager")), QString(wertLaenge, QLatin1Char('b')));
+
+    QVERIFY(m_settings->sync());
+    QVERIFY(m_settings->getSchreibFehler().isEmpty());
+    QCOMPARE(gemeldet.size(), 1);
+    const QMap<QString, QString> nachher = dateiWerte(pfad);
+    QCOMPARE(nachher.value(QStringLiteral("Korb/Lager")), QString(wertLaenge, QLatin1Char('b')));
+    QCOMPARE(nachher.value(QStringLiteral("Korb/Hof")), QStringLiteral("BT-75 x 5"));
+    QCOMPARE(nachher.value(QStringLiteral("Profile/Werkstatt/Name")), QStringLiteral("Werkstatt Nord"));
+    m_settings->setSchreibFehlerMelder(nullptr);
+}
+
+void TestTzSettings::fileWrittenElsewhereIsNoFailure_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("a comment and a blank line")
+        << QByteArray("; von Hand\n[Profiles]\nWerkstatt\\Name=Nord\n   \n\n[General]\nProfile=Werkstatt\n");
+    QTest::newRow("a key twice") << QByteArray("[Profiles]\nWerkstatt\\Name=Nord\nWerkstatt\\Name=Nord\n");
+    QTest::newRow("no line break at the end") << QByteArray("[Profiles]\nWerkstatt\\Name=Nord");
+}
+
+// A file another program or a hand wrote holds lines QSettings would not
+// write: reading it is no failed write, and the next write that changes
+// something puts every value in QSettings' own form.
+void TestTzSettings::fileWrittenElsewhereIsNoFailure()
+{
+    QFETCH(QByteArray, text);
+    QStringList gemeldet;
+    m_settings->setSchreibFehlerMelder([&gemeldet](const QString &meldung) { gemeldet << meldung; });
+    const QString pfad = m_settings->fileName();
+    {
+        QFile datei(pfad);
+        QVERIFY(datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(datei.write(text), qint64(text.size()));
+    }
+    QVERIFY(m_settings->sync());
+    QCOMPARE(m_settings->getString(QStringLiteral("Profiles/Werkstatt/Name")), QStringLiteral("Nord"));
+    m_settings->setString(QStringLiteral("Korb/Hof"), QStringLiteral("BT-75 x 5"));
+    QVERIFY(m_settings->sync());
+    m_settings->setSchreibFehlerMelder(nullptr);
+    QCOMPARE(gemeldet, QStringList());
+    const QMap<QString, QString> werte = dateiWerte(pfad);
+    QCOMPARE(werte.value(QStringLiteral("Profiles/Werkstatt/Name")), QStringLiteral("Nord"));
+    QCOMPARE(werte.value(QStringLiteral("Korb/Hof")), QStringLiteral("BT-75 x 5"));
+}
+
+void TestTzSettings::removedFolderIsMadeAnewPrivateAndWhole_data()
+{
+    QTest::addColumn<bool>("ordnerWeg");
+    QTest::addColumn<bool>("durchEreignis");
+    QTest::newRow("folder removed, written by the caller") << true << false;
+    QTest::newRow("folder removed, written by the event loop") << true << true;
+    QTest::newRow("file opened to everyone, written by the caller") << false << false;
+}
+
+// The settings folder removed while the program runs (or its modes opened):
+// the next write makes folder and file the user's alone again and puts every
+// value the program holds into the file, the profiles that did not change
+// included.
+void TestTzSettings::removedFolderIsMadeAnewPrivateAndWhole()
+{
+    QFETCH(bool, ordnerWeg);
+    QFETCH(bool, durchEreignis);
+    m_settings->setString(QStringLiteral("Profile/Werkstatt/Name"), QStringLiteral("Werkstatt Nord"));
+    m_settings->setString(QStringLiteral("Profile/Werkstatt/Passwort"), QStringLiteral("NEW75ENCabc"));
+    QVERIFY(m_settings->sync());
+    const QString pfad = m_settings->fileName();
+    const QString ordner = QFileInfo(pfad).absolutePath();
+    if (ordnerWeg) {
+        QVERIFY(QDir(ordner).removeRecursively());
+    } else {
+        QVERIFY(QFile::setPermissions(ordner, QFileDevice::Permissions(0x7755)));
+        QVERIFY(QFile::setPermissions(pfad, QFileDevice::Permissions(0x6644)));
+    }
+    m_settings->setString(QStringLiteral("Korb/Hof"), QStringLiteral("BT-79 x 7"));
+    if (durchEreignis)
+        QCoreApplication::sendPostedEvents();
+    else
+        QVERIFY(m_settings->sync());
+    QVERIFY(m_settings->getSchreibFehler().isEmpty());
+    QCOMPARE(modus(ordner), int(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QCOMPARE(modus(pfad), int(QFile::ReadOwner | QFile::WriteOwner));
+    const QMap<QString, QString> werte = dateiWerte(pfad);
+    QCOMPARE(werte.value(QStringLiteral("Korb/Hof")), QStringLiteral("BT-79 x 7"));
+    QCOMPARE(werte.value(QStringLiteral("Profile/Werkstatt/Name")), QStringLiteral("Werkstatt Nord"));
+    QCOMPARE(werte.value(QStringLiteral("Profile/Werkstatt/Passwort")), QStringLiteral("NEW75ENCabc"));
+    QCOMPARE(m_settings->getString(QStringLiteral("Profile/Werkstatt/Name")), QStringLiteral("Werkstatt Nord"));
 }
 
 void TestTzSettings::windowSizeText_data()
