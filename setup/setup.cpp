@@ -134,7 +134,7 @@ Setup::Setup(bool complete_, QWidget *parent)
     Tz::logInfo(QStringLiteral("Setup gestartet"), QDir::toNativeSeparators(getProgramPath()));
     const QString logFehler = TzLogFile::instance()->getSchreibFehler();
     if (!logFehler.isEmpty())
-        InfoBox::showWarnung(tr("Das Setup kann sein Protokoll %1 nicht schreiben: %2. Es arbeitet ohne Protokoll "
+        InfoBox::showWarnung(tr("Das Setup kann sein Protokoll %1 nicht schreiben: %2 Es arbeitet ohne Protokoll "
                                 "weiter; was es tut, sagen nur seine Fenster. Ist der Datenträger schreibgeschützt oder "
                                 "voll, schaffen Sie Abhilfe und starten Sie das Setup danach erneut.")
                                  .arg(QDir::toNativeSeparators(TzLogFile::instance()->getDateiPfad()), logFehler));
@@ -655,7 +655,7 @@ QString Setup::getProtokollHinweis()
     const QString pfad = QDir::toNativeSeparators(TzLogFile::instance()->getDateiPfad());
     const QString fehler = TzLogFile::instance()->getSchreibFehler();
     if (!fehler.isEmpty())
-        return tr("Das Protokoll dieses Laufs konnte nicht geschrieben werden (%1: %2).").arg(pfad, fehler);
+        return tr("Das Protokoll dieses Laufs konnte nicht nach %1 geschrieben werden: %2").arg(pfad, fehler);
     return tr("Das Protokoll dieses Laufs liegt in %1.").arg(pfad);
 }
 
