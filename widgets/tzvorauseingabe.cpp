@@ -29,18 +29,21 @@
 
 namespace {
 
-// A scanner types a key every 1 to 5 ms and ends the number with Enter; a
-// person types tens to hundreds of ms apart (a hurried one 40 ms a key) and
-// presses Enter after reading what he typed. A busy machine stretches the
-// gaps the X server sees, a scanner's now and then to a tenth of a second:
-// a run is told by the middle of its gaps, and one gap of a busy moment
-// does not end it.
+// A scanner types a key every 0 to 8 ms and ends the number with Enter (or
+// Tab); a password manager or a fast typist types 10 to 25 ms apart, a
+// person tens to hundreds of ms (a hurried one 40 ms a key) and presses
+// Enter after reading what he typed. A busy machine stretches the gaps the
+// X server sees, a scanner's now and then to a tenth of a second: a run is
+// told by the middle of its gaps, and one gap of a busy moment does not end
+// it.
 // The longest gap after a key typed ahead at which the scanner still goes
 // on without a question; also the longest a key waits for a focus that
 // takes no text.
 constexpr qint32 kScannerLuecke = 80;
-// The middle gap of a scanner's run, at most: below a person's pace.
-constexpr qint32 kScannerTakt = 25;
+// The middle gap of a scanner's run, at most, and the longest gap between
+// two keys of a scan outside a busy moment: below the pace of a password
+// manager or of the fastest typist.
+constexpr qint32 kScannerTakt = 8;
 // The longest gap within a run; a longer one ends it, and a run not ended
 // by Enter is a person's.
 constexpr qint32 kLaufLuecke = 300;
@@ -385,6 +388,14 @@ void TzVorauseingabe::merkeFrage()
     stelleFrage(true, !aktiv || aktiv == m_feld->window() || isWarteFenster(aktiv));
 }
 
+bool TzVorauseingabe::isEigenesFeld(const QWidget *widget)
+{
+    const auto *feld = qobject_cast<const QLineEdit *>(widget);
+    if (!feld)
+        return false;
+    return feld->echoMode() != QLineEdit::Normal || feld->property(kCodeFeld).toBool();
+}
+
 bool TzVorauseingabe::isModifierTaste(int key)
 {
     switch (key) {
@@ -421,7 +432,7 @@ int TzVorauseingabe::getTaktBeginn(const QList<unsigned long> &zeiten)
     int beginn = zeiten.size() - 1;
     while (beginn > 0 && zeiten.at(beginn - 1) != 0) {
         const qint32 luecke = xZeitNach(zeiten.at(beginn), zeiten.at(beginn - 1));
-        if (luecke <= kScannerLuecke) {
+        if (luecke <= kScannerTakt) {
             --beginn;
             continue;
         }
@@ -432,7 +443,7 @@ int TzVorauseingabe::getTaktBeginn(const QList<unsigned long> &zeiten)
         // they came at its pace.
         int anfang = beginn - 1;
         while (anfang > 0 && zeiten.at(anfang - 1) != 0
-               && xZeitNach(zeiten.at(anfang), zeiten.at(anfang - 1)) <= kScannerLuecke)
+               && xZeitNach(zeiten.at(anfang), zeiten.at(anfang - 1)) <= kScannerTakt)
             --anfang;
         if (!hatScannerTakt(getLuecken(zeiten.mid(anfang, beginn - anfang))))
             break;
@@ -519,6 +530,14 @@ TzVorauseingabe::Urteil TzVorauseingabe::beurteile(const QKeyEvent &taste)
         schliesseLauf();
         return Urteil::Feld;
     }
+    // A password's keys never leave its field, whatever their pace (a
+    // password manager types as fast as a slow scanner), and a field meant
+    // for a code takes a scan: no run there is held or taken back.
+    const QWidget *frage = getFrage();
+    if (isEigenesFeld(frage ? frage->focusWidget() : nullptr)) {
+        schliesseLauf();
+        return Urteil::Bleibt;
+    }
     const bool enter = taste.key() == Qt::Key_Return || taste.key() == Qt::Key_Enter;
     const bool zurueck = taste.key() == Qt::Key_Backspace;
     const qint32 luecke = xZeitNach(zeit, m_stossZeit);
@@ -604,15 +623,18 @@ bool TzVorauseingabe::nimmFragenTaste(QObject *objekt, QKeyEvent *taste)
     const bool getan = bekannt && m_angebot.getan;
     m_angebot = Angebot{scanCode, urteil, true, getan || typ == QEvent::KeyPress};
     if (typ == QEvent::ShortcutOverride) {
-        if (urteil == Urteil::Frage)
+        if (urteil == Urteil::Frage || urteil == Urteil::Bleibt)
             return false;
         // No shortcut takes it: it comes as a key, to be kept or held.
         taste->accept();
         return true;
     }
     if (getan)
-        return urteil != Urteil::Frage;
+        return urteil != Urteil::Frage && urteil != Urteil::Bleibt;
     switch (urteil) {
+    case Urteil::Bleibt:
+        merkeTastenZeit(zeit, false);
+        return false;
     case Urteil::Frage:
         if (!m_lauf.isEmpty() || (taste->key() != Qt::Key_Return && taste->key() != Qt::Key_Enter
                                   && taste->key() != Qt::Key_Backspace)) {
@@ -895,11 +917,19 @@ void TzVorauseingabe::entscheideLauf()
         m_laufUhr->start(kScannerLuecke + 1);
         return;
     }
-    // A code at a scanner's pace whose Enter did not come in time is never
-    // the question's (its letters could answer it): it waits whole for the
-    // number field, without an Enter, as it was scanned.
+    // A code at a scanner's pace whose Enter did not come in time, held
+    // where the focus takes no text, is never the question's (its letters
+    // could answer it): it waits whole for the number field, without an
+    // Enter, as it was scanned. Keys that a field took as text stay there:
+    // without its end, no run is a scan.
     if (spaet) {
-        nimmLaufZurueck(0, 0, spaeterBeginn);
+        const bool imText = std::any_of(m_lauf.cbegin(), m_lauf.cend(), [](const GehalteneTaste &taste) {
+            return taste.typ == QEvent::KeyPress && !taste.gehalten;
+        });
+        if (imText)
+            schliesseLauf();
+        else
+            nimmLaufZurueck(0, 0, spaeterBeginn);
         return;
     }
     if (!gehalten || seit > kLaufLuecke || jetzt == 0) {

@@ -208,6 +208,13 @@ public:
     // The X server's time of the key's press; 0 for a key that did not come
     // from the X server, which carries no such time.
     static unsigned long getXZeit(const QKeyEvent &taste);
+    // The dynamic property (a bool, set in the form) of a text field meant
+    // for a code, such as a vehicle's VIN: a scan typed there is its own.
+    static constexpr const char *kCodeFeld = "nimmtCode";
+    // A field whose keys never leave it, at any pace, with or without an
+    // Enter: a password field (its text shown as dots, or not at all), and a
+    // field meant for a code.
+    static bool isEigenesFeld(const QWidget *widget);
     // Shift, Control and the like, which type nothing: a scanner may press
     // them between the keys of a number, and the Alt of a window manager's
     // Alt+Tab reaches the window before the manager takes the keyboard.
@@ -217,6 +224,9 @@ public:
     bool hatEingabe() const { return !m_tasten.isEmpty(); }
     // Keys of the field's window are typed ahead now.
     bool isOffen() const { return m_offen; }
+    // Keys that reached a question form a run not yet judged (a scan whose
+    // Enter may still come).
+    bool hatLauf() const { return !m_lauf.isEmpty(); }
 
     // For tests: runs when a look-up has ended, before the window shows what
     // follows it and takes in what was typed meanwhile; a test types there
@@ -299,9 +309,10 @@ private:
     static bool isMausEingabe(int typ);
     // What becomes of a key of the X server that reaches a question of the
     // look-up: typed ahead for the number field, held for a scanner's gap
-    // (the question's focus takes no text), the question's at once, or the
-    // Enter that makes its run a scan.
-    enum class Urteil { Feld, Halten, Frage, Scan };
+    // (the question's focus takes no text), the question's at once, the
+    // Enter that makes its run a scan, or the key of a field whose keys
+    // never leave it (isEigenesFeld), which starts no run.
+    enum class Urteil { Feld, Halten, Frage, Scan, Bleibt };
     // Judges a key press (its offer of a shortcut comes first and decides
     // for both) that reaches the question from the X server, in the order
     // the keys come; the run before it ends by it, or goes on.

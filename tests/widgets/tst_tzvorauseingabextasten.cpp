@@ -1,4 +1,5 @@
 #include "tests/support/fensterfolge.h"
+#include "tests/support/scannerstoss.h"
 #include "tests/support/xtastatur.h"
 #include "utils/tzwarten.h"
 #include "widgets/infobox.h"
@@ -114,6 +115,8 @@ private slots:
     void capitalsTypedWhileTheWaitShowsKeepTheirCase();
     void scanReachingAQuestionWaitsWhole_data();
     void scanReachingAQuestionWaitsWhole();
+    void keysInAWindowsFieldStayThere_data();
+    void keysInAWindowsFieldStayThere();
     void windowComingUpAsALookUpEndsTakesKeysAndClicks();
     void boxOfABusyPhaseAnswersAfterANestedPhase_data();
     void boxOfABusyPhaseAnswersAfterANestedPhase();
@@ -501,6 +504,119 @@ void TestTzVorauseingabeXTasten::scanReachingAQuestionWaitsWhole()
     QTRY_VERIFY(!vorauseingabe.isOffen());
     QCOMPARE(nf.gesucht, gesuchtErwartet);
     QCOMPARE(nf.feld->text(), feldErwartet);
+}
+
+void TestTzVorauseingabeXTasten::keysInAWindowsFieldStayThere_data()
+{
+    // The window's field: "text" (a remark, an order number), "password"
+    // (its text shown as dots), "code" (a field meant for a code, a VIN).
+    QTest::addColumn<QString>("feldArt");
+    QTest::addColumn<QString>("text");
+    // The gap between two keys, and whether an Enter ends them at that pace.
+    QTest::addColumn<int>("verzoegerung");
+    QTest::addColumn<bool>("mitEnter");
+    QTest::addColumn<bool>("ausgelastet");
+    // What the field holds as the window is answered, whether the Enter
+    // answered it, and what the number field looked up afterwards.
+    QTest::addColumn<QString>("feldErwartet");
+    QTest::addColumn<bool>("angenommen");
+    QTest::addColumn<QStringList>("gesuchtErwartet");
+    const QString vin = QStringLiteral("wvwzzz1jz3w386752");
+    // A person, a fast typist, a password manager: the keys stay, and the
+    // Enter answers the window where it was typed.
+    QTest::newRow("text, person 100 ms, Enter")
+        << "text" << "kiste3" << 100 << true << false << "kiste3" << true << QStringList();
+    QTest::newRow("text, typist 15 ms, no Enter")
+        << "text" << "kiste3" << 15 << false << false << "kiste3" << false << QStringList();
+    QTest::newRow("text, typist 15 ms, Enter, busy")
+        << "text" << "kiste3" << 15 << true << true << "kiste3" << true << QStringList();
+    QTest::newRow("password, manager 12 ms, Enter")
+        << "password" << "demo" << 12 << true << false << "demo" << true << QStringList();
+    QTest::newRow("password, manager 12 ms, Enter, busy")
+        << "password" << "demo" << 12 << true << true << "demo" << true << QStringList();
+    QTest::newRow("password, typist 20 ms, no Enter")
+        << "password" << "demo" << 20 << false << false << "demo" << false << QStringList();
+    // A scanner without its line end: its keys are text like any other.
+    QTest::newRow("text, scanner 1 ms, no Enter")
+        << "text" << "po4711" << 1 << false << false << "po4711" << false << QStringList();
+    QTest::newRow("text, scanner 1 ms, no Enter, busy")
+        << "text" << "po4711" << 1 << false << true << "po4711" << false << QStringList();
+    QTest::newRow("password, scanner 1 ms, no Enter")
+        << "password" << "demo1234" << 1 << false << false << "demo1234" << false << QStringList();
+    // A scan with its Enter at a window's text field that did not ask for a
+    // code waits for the number field; a password field and a field meant
+    // for a code keep it, and its Enter acts there.
+    QTest::newRow("text, scanner 1 ms, Enter")
+        << "text" << "po4711" << 1 << true << false << QString() << false << QStringList{"po4711"};
+    QTest::newRow("password, scanner 1 ms, Enter")
+        << "password" << "demo1234" << 1 << true << false << "demo1234" << true << QStringList();
+    QTest::newRow("code, scanner 1 ms, Enter") << "code" << vin << 1 << true << false << vin << true << QStringList();
+    QTest::newRow("code, scanner 1 ms, Enter, busy") << "code" << vin << 1 << true << true << vin << true
+                                                     << QStringList();
+    QTest::newRow("code, scanner 1 ms, no Enter") << "code" << vin << 1 << false << false << vin << false
+                                                  << QStringList();
+}
+
+// A window of the program stands over the number field's (the order
+// dialog, the settings, a complaint) with the keyboard in a field; keys
+// typed there through the X server by a person, a fast typist, a password
+// manager or a scanner stay in the field, also once no Enter can come any
+// more, and its Enter answers the window; only a scan with its Enter at a
+// field that takes any text is taken back, and looked up once the window
+// is answered. A password never leaves its field, and a field meant for a
+// code takes a scan.
+void TestTzVorauseingabeXTasten::keysInAWindowsFieldStayThere()
+{
+    QFETCH(QString, feldArt);
+    QFETCH(QString, text);
+    QFETCH(int, verzoegerung);
+    QFETCH(bool, mitEnter);
+    QFETCH(bool, ausgelastet);
+    QFETCH(QString, feldErwartet);
+    QFETCH(bool, angenommen);
+    QFETCH(QStringList, gesuchtErwartet);
+    Nummernfenster nf;
+    QVERIFY(nf.zeige());
+    QDialog dialog(&nf.fenster);
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *feld = new QLineEdit(&dialog);
+    layout->addWidget(feld);
+    auto *ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    ok->setDefault(true);
+    layout->addWidget(ok);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    if (feldArt == QLatin1String("password"))
+        feld->setEchoMode(QLineEdit::Password);
+    else if (feldArt == QLatin1String("code"))
+        feld->setProperty(TzVorauseingabe::kCodeFeld, true);
+    QString beimAntworten;
+    QObject::connect(&dialog, &QDialog::finished, &dialog, [&]() { beimAntworten = feld->text(); });
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    QVERIFY(XTastatur::warteAufTastatur(&dialog, 5000));
+    feld->setFocus(Qt::OtherFocusReason);
+    {
+        RechnerLast last(ausgelastet);
+        XTastatur tastatur;
+        tastatur.tippe(mitEnter ? text + QLatin1Char('\r') : text, verzoegerung);
+        QVERIFY(tastatur.warteBisAngekommen());
+        // Judged: answered by the Enter, waiting for the number field, or
+        // left where it went once no Enter can come.
+        XTASTEN_TRY_VERIFY(!dialog.isVisible() || nf.vorauseingabe.hatEingabe()
+                               || (!mitEnter && !nf.vorauseingabe.hatLauf()),
+                           8000);
+    }
+    QCOMPARE(!dialog.isVisible(), angenommen);
+    if (angenommen) {
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(beimAntworten, feldErwartet);
+    } else {
+        QCOMPARE(feld->text(), feldErwartet);
+        dialog.reject();
+    }
+    QTRY_VERIFY(!nf.vorauseingabe.isOffen());
+    QCOMPARE(nf.gesucht, gesuchtErwartet);
+    QCOMPARE(nf.feld->text(), QString());
 }
 
 // As a look-up ends, what the window system still holds of the keys typed
