@@ -71,10 +71,13 @@ class QWindow;
 // (on X11), a scan is told only by its whole signature, a pure function of
 // the gaps of its run and of its end (isScan): a code of at least four
 // keys a few ms apart on the server's clock (by the middle of their gaps,
-// which a busy machine stretches now and then; a person's 40 ms a key is a
-// person's, and so are a few keys however fast, his digit and Enter rolled
-// over the keys), ended by Enter at once, or by an Enter of its own up to
-// 3 s later. Only then is the run taken back from the question: what it
+// which a busy machine stretches now and then; a password manager's or a
+// fast typist's 10 to 25 ms a key is a person's, and so are a few keys
+// however fast, his digit and Enter rolled over the keys), ended by Enter
+// at once, or by an Enter of its own up to 3 s later. A run that a field
+// took as text and that no Enter ends stays there, whatever its pace; a
+// password field's keys, and those of a field meant for a code (kCodeFeld),
+// never leave it. Only a scan is taken back from the question: what it
 // changed there (a field's text, cursor and mark, a list's current row and
 // marks) is undone to what the window held, which is what the window put
 // there itself while the run went on, and its Enter never reaches the
