@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -25,6 +26,7 @@
 #include <qpa/qwindowsysteminterface_p.h>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -40,10 +42,20 @@ namespace {
 // on without a question; also the longest a key waits for a focus that
 // takes no text.
 constexpr qint32 kScannerLuecke = 80;
-// The middle gap of a scanner's run, at most, and the longest gap between
-// two keys of a scan outside a busy moment: below the pace of a password
-// manager or of the fastest typist.
-constexpr qint32 kScannerTakt = 8;
+// The middle gap of a scanner's run, at most: below the pace of a password
+// manager or of the fastest typist. What a run is, is told by it alone.
+constexpr qint32 kScannerTakt = 9;
+// The longest gap that a scan crosses back to the key before without asking
+// whether the keys before it came at its pace: a scanner's gap that a busy
+// moment stretched a little. A longer one is the scan's only where the keys
+// before it came at a scanner's pace themselves, as a busy machine
+// stretches it, or where one key alone began the run (a person's last key
+// before a scan is none of it, however soon the scan follows).
+constexpr qint32 kScanLuecke = 16;
+// The middle gap, at most, of a scanner's keys on a busy machine: keys at
+// that pace wait at a focus that takes no text until their end tells what
+// they are (a password manager's then go there at their end).
+constexpr qint32 kHaltTakt = 25;
 // The longest gap within a run; a longer one ends it, and a run not ended
 // by Enter is a person's.
 constexpr qint32 kLaufLuecke = 300;
@@ -55,6 +67,16 @@ constexpr qint32 kLaufLuecke = 300;
 // keys that fast.
 constexpr qint32 kScanEnterLuecke = 3000;
 constexpr int kScanZeichen = 4;
+
+// The middle of the gaps (of an even number, the upper one, or with
+// untere the lower) is at most that pace (false for no gaps).
+bool imTakt(QList<qint32> luecken, qint32 takt, bool untere)
+{
+    if (luecken.isEmpty())
+        return false;
+    std::sort(luecken.begin(), luecken.end());
+    return luecken.at(untere ? (luecken.size() - 1) / 2 : luecken.size() / 2) <= takt;
+}
 
 // The X server's time now, by a round trip to it.
 unsigned long xServerZeit()
@@ -388,6 +410,20 @@ void TzVorauseingabe::merkeFrage()
     stelleFrage(true, !aktiv || aktiv == m_feld->window() || isWarteFenster(aktiv));
 }
 
+bool TzVorauseingabe::isScanTab(const QObject *objekt, const QKeyEvent &taste) const
+{
+    const unsigned long zeit = xZeitDer(taste);
+    if (taste.key() != Qt::Key_Tab || (taste.modifiers() & ~Qt::KeypadModifier) || zeit == 0)
+        return false;
+    // The run that reached a question, or the code the number field holds
+    // or waits for, with the Tab as its end.
+    if (!m_nimmt && m_offen && m_frageDa && isInFrage(objekt))
+        return !m_lauf.isEmpty() && getScanBeginnDesLaufs(zeit) >= 0;
+    if (objekt == m_feld || m_nimmt || (m_offen && gehoertZumFeld(objekt)))
+        return getScanBeginn(m_codeZeiten, zeit) >= 0;
+    return false;
+}
+
 bool TzVorauseingabe::isEigenesFeld(const QWidget *widget)
 {
     const auto *feld = qobject_cast<const QLineEdit *>(widget);
@@ -432,21 +468,31 @@ int TzVorauseingabe::getTaktBeginn(const QList<unsigned long> &zeiten)
     int beginn = zeiten.size() - 1;
     while (beginn > 0 && zeiten.at(beginn - 1) != 0) {
         const qint32 luecke = xZeitNach(zeiten.at(beginn), zeiten.at(beginn - 1));
-        if (luecke <= kScannerTakt) {
+        if (luecke > kLaufLuecke)
+            break;
+        if (luecke <= kScanLuecke) {
             --beginn;
             continue;
         }
-        if (luecke > kLaufLuecke)
-            break;
         // The keys before the gap, as far as they follow each other at a
-        // scanner's gaps: the scanner's own before a busy moment only when
-        // they came at its pace.
+        // scanner's gaps, stretched as a busy moment stretches them.
         int anfang = beginn - 1;
         while (anfang > 0 && zeiten.at(anfang - 1) != 0
-               && xZeitNach(zeiten.at(anfang), zeiten.at(anfang - 1)) <= kScannerTakt)
+               && xZeitNach(zeiten.at(anfang), zeiten.at(anfang - 1)) <= kScannerLuecke)
             --anfang;
-        if (!hatScannerTakt(getLuecken(zeiten.mid(anfang, beginn - anfang))))
+        if (anfang == beginn - 1) {
+            // One key alone before the gap: the scanner's first, which a busy
+            // moment kept apart from the rest, where it began the run; a
+            // person's last, where it followed his keys ("Huber", and a code
+            // scanned 72 ms after his "r").
+            const bool laufAnfang =
+                anfang == 0 || zeiten.at(anfang - 1) == 0 || xZeitNach(zeiten.at(anfang), zeiten.at(anfang - 1)) > kLaufLuecke;
+            if (!laufAnfang || luecke > kScannerLuecke)
+                break;
+        } else if (!imTakt(getLuecken(zeiten.mid(anfang, beginn - anfang)), kHaltTakt, true)) {
+            // Keys at a person's pace before it are his.
             break;
+        }
         beginn = anfang;
     }
     return beginn;
@@ -475,8 +521,7 @@ QList<qint32> TzVorauseingabe::getLuecken(const QList<unsigned long> &zeiten)
 
 bool TzVorauseingabe::hatScannerTakt(QList<qint32> luecken)
 {
-    std::sort(luecken.begin(), luecken.end());
-    return !luecken.isEmpty() && luecken.at(luecken.size() / 2) <= kScannerTakt;
+    return imTakt(std::move(luecken), kScannerTakt, false);
 }
 
 QList<unsigned long> TzVorauseingabe::getLaufZeiten() const
@@ -556,7 +601,7 @@ TzVorauseingabe::Urteil TzVorauseingabe::beurteile(const QKeyEvent &taste)
         // person's keys before them are his, and went to the question).
         if (luecke <= kLaufLuecke && !zurueck) {
             const QList<unsigned long> zeiten = getLaufZeiten() + QList<unsigned long>{zeit};
-            if (!hatScannerTakt(getLuecken(zeiten.mid(getTaktBeginn(zeiten)))))
+            if (!imTakt(getLuecken(zeiten.mid(getTaktBeginn(zeiten))), kHaltTakt, false))
                 gibGehalteneFrei();
             return laufTaste();
         }
@@ -565,7 +610,7 @@ TzVorauseingabe::Urteil TzVorauseingabe::beurteile(const QKeyEvent &taste)
     // The scanner goes on after a key typed ahead: its next number, or a
     // second line end; within a number, at its pace.
     if (luecke <= kScannerLuecke && m_imStoss
-        && (m_codeZeiten.isEmpty() || hatScannerTakt(getLuecken(m_codeZeiten + QList<unsigned long>{zeit}))))
+        && (m_codeZeiten.isEmpty() || imTakt(getLuecken(m_codeZeiten + QList<unsigned long>{zeit}), kHaltTakt, false)))
         return Urteil::Feld;
     // The late Enter of a code scanned into the field before the question
     // showed.
@@ -1208,6 +1253,34 @@ bool TzVorauseingabe::eventFilter(QObject *objekt, QEvent *event)
     auto *taste = static_cast<QKeyEvent *>(event);
     if (!m_feld || m_gibtFrei)
         return false;
+    // A scanner set to end its codes with Tab: that Tab ends the scan as its
+    // Enter would (the code is looked up, the keyboard does not move on).
+    std::optional<QKeyEvent> scanEnde;
+    if (typ != QEvent::KeyRelease && isScanTab(objekt, *taste)) {
+        if (objekt == m_feld && !m_offen && !m_nimmt) {
+            if (typ == QEvent::ShortcutOverride) {
+                event->accept();
+                return true;
+            }
+            for (const QEvent::Type art : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                QKeyEvent enter(art, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+                QApplication::sendEvent(m_feld, &enter);
+                if (!m_feld)
+                    break;
+            }
+            return true;
+        }
+        scanEnde.emplace(typ, Qt::Key_Return, Qt::NoModifier, taste->nativeScanCode(), taste->nativeVirtualKey(),
+                         taste->nativeModifiers(), QStringLiteral("\r"));
+        scanEnde->setTimestamp(taste->timestamp());
+        scanEnde->setAccepted(event->isAccepted());
+        taste = &*scanEnde;
+    }
+    // Whether no shortcut takes the key is told on the key as it came.
+    const auto annahme = qScopeGuard([event, &scanEnde]() {
+        if (scanEnde)
+            event->setAccepted(scanEnde->isAccepted());
+    });
     // A key the field took itself (the Enter of a look-up) passes on to
     // its parents afterwards (to a combo box that holds it, for one): it
     // is no new key. Its release ends that.

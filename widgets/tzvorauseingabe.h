@@ -323,6 +323,10 @@ private:
     // A key of the run at the question: held where the focus takes no text,
     // else the question's at once.
     Urteil laufTaste() const;
+    // The key is the Tab that ends a scan (a scanner set to end its codes
+    // with Tab): of the run at the question, or of the code typed into the
+    // number field or ahead for it.
+    bool isScanTab(const QObject *objekt, const QKeyEvent &taste) const;
     // Takes a key of the X server that reaches the question (at that
     // widget); true when the question does not get it (typed ahead, held,
     // or a scan's Enter).

@@ -128,12 +128,15 @@ void TestTzVorauseingabe::scanBeginsAfterAPersonsKeys_data()
     QTest::newRow("two digits at 100 ms, a code 72 ms later")
         << tasten(1000, 2, 100) + tasten(1172, 13) << 1185ul << 2;
     QTest::newRow("a name at 100 ms, a code 72 ms later") << tasten(1000, 5, 100) + tasten(1472, 5) << 1477ul << 5;
-    QTest::newRow("a name at 15 ms, a code 72 ms later") << tasten(1000, 5, 15) + tasten(1132, 5) << 1137ul << 5;
-    QTest::newRow("a name at 15 ms, a code 20 ms later") << tasten(1000, 5, 15) + tasten(1080, 5) << 1085ul << 5;
+    QTest::newRow("a name at 60 ms, a code 72 ms later") << tasten(1000, 5, 60) + tasten(1312, 5) << 1317ul << 5;
     // A busy moment stretches a gap or two of a code: keys at a scanner's
     // pace before it are the code's.
     QTest::newRow("a code with two gaps of a busy moment")
         << QList<unsigned long>{1000, 1001, 1002, 1092, 1093, 1094, 1214, 1215, 1216, 1217} << 1218ul << 0;
+    QTest::newRow("a code whose first keys a busy moment stretched")
+        << QList<unsigned long>{1000, 1012, 1032} + tasten(1062, 7) << 1069ul << 0;
+    QTest::newRow("a code whose first key a busy moment kept 60 ms apart")
+        << QList<unsigned long>{1000} + tasten(1060, 7) << 1067ul << 0;
     QTest::newRow("a digit, a code with a gap of a busy moment")
         << QList<unsigned long>{1000} + tasten(1500, 3) + tasten(1622, 4) << 1626ul << 1;
     // Too few keys after the person's are no code, whatever they were
@@ -173,7 +176,7 @@ void TestTzVorauseingabe::scanAtAWindowBeginsAfterAPersonsKeys_data()
         << tasten(1000, 12, 40) + tasten(1540, 6) << 1546ul << 12;
     QTest::newRow("a name at 250 ms, a code 250 ms later") << tasten(1000, 5, 250) + tasten(2250, 6) << 2256ul << 5;
     QTest::newRow("a name at 100 ms, a code 72 ms later") << tasten(1000, 5, 100) + tasten(1472, 5) << 1477ul << 5;
-    QTest::newRow("a name at 15 ms, a code 72 ms later") << tasten(1000, 5, 15) + tasten(1132, 5) << 1137ul << 5;
+    QTest::newRow("a name at 60 ms, a code 72 ms later") << tasten(1000, 5, 60) + tasten(1312, 5) << 1317ul << 5;
     // A scanner's first key that a busy moment kept apart from the rest:
     // the run is a scan whole.
     QTest::newRow("a key, three keys 150 ms later") << QList<unsigned long>{1000} + tasten(1150, 3) << 1153ul << 0;

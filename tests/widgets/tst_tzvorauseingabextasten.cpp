@@ -10,6 +10,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCursor>
 #include <QDeadlineTimer>
 #include <QDialog>
@@ -117,6 +118,8 @@ private slots:
     void scanReachingAQuestionWaitsWhole();
     void keysInAWindowsFieldStayThere_data();
     void keysInAWindowsFieldStayThere();
+    void scanEndedByTabIsLookedUp_data();
+    void scanEndedByTabIsLookedUp();
     void windowComingUpAsALookUpEndsTakesKeysAndClicks();
     void boxOfABusyPhaseAnswersAfterANestedPhase_data();
     void boxOfABusyPhaseAnswersAfterANestedPhase();
@@ -617,6 +620,100 @@ void TestTzVorauseingabeXTasten::keysInAWindowsFieldStayThere()
     QTRY_VERIFY(!nf.vorauseingabe.isOffen());
     QCOMPARE(nf.gesucht, gesuchtErwartet);
     QCOMPARE(nf.feld->text(), QString());
+}
+
+void TestTzVorauseingabeXTasten::scanEndedByTabIsLookedUp_data()
+{
+    // Where the keys go: "field", the number field with nothing running;
+    // "typed ahead", the field while a look-up runs; "box", a question of
+    // the look-up with the keyboard on its buttons.
+    QTest::addColumn<QString>("wo");
+    QTest::addColumn<int>("verzoegerung");
+    QTest::addColumn<bool>("ausgelastet");
+    QTest::addColumn<QStringList>("codes");
+    // What is looked up, and where the keyboard stands at the end.
+    QTest::addColumn<QStringList>("gesuchtErwartet");
+    QTest::addColumn<bool>("fokusImFeld");
+    const QStringList zwei{"c30020", "c30023"};
+    QTest::newRow("field, scanner 1 ms") << "field" << 1 << false << QStringList{"c30020"} << QStringList{"c30020"}
+                                         << true;
+    QTest::newRow("field, scanner 1 ms, busy") << "field" << 1 << true << QStringList{"c30020"}
+                                               << QStringList{"c30020"} << true;
+    QTest::newRow("field, scanner 5 ms") << "field" << 5 << false << QStringList{"c30020"} << QStringList{"c30020"}
+                                         << true;
+    // A person's Tab, and a fast typist's, goes on to the next widget.
+    QTest::newRow("field, person 100 ms") << "field" << 100 << false << QStringList{"c30020"} << QStringList()
+                                          << false;
+    QTest::newRow("field, typist 15 ms") << "field" << 15 << false << QStringList{"c30020"} << QStringList()
+                                         << false;
+    QTest::newRow("typed ahead, scanner 1 ms") << "typed ahead" << 1 << false << zwei << zwei << true;
+    QTest::newRow("typed ahead, scanner 1 ms, busy") << "typed ahead" << 1 << true << zwei << zwei << true;
+    QTest::newRow("box, scanner 1 ms") << "box" << 1 << false << QStringList{"la101"} << QStringList{"la101"}
+                                       << true;
+}
+
+// A scanner set to end each code with Tab instead of Enter: the Tab ends
+// the scan as an Enter would. In the number field the code is looked up at
+// once and the keyboard stays there for the next one (it does not move on
+// to the next widget, "Exakte Suche"); codes typed ahead are each looked
+// up in turn; a code that reaches a question of the look-up waits for the
+// field and is looked up once the question is answered, no letter of it
+// having answered the box. A person's Tab goes on to the next widget.
+void TestTzVorauseingabeXTasten::scanEndedByTabIsLookedUp()
+{
+    QFETCH(QString, wo);
+    QFETCH(int, verzoegerung);
+    QFETCH(bool, ausgelastet);
+    QFETCH(QStringList, codes);
+    QFETCH(QStringList, gesuchtErwartet);
+    QFETCH(bool, fokusImFeld);
+    Nummernfenster nf;
+    auto *exakt = new QCheckBox(QStringLiteral("Exakte Suche"), &nf.fenster);
+    nf.fenster.layout()->addWidget(exakt);
+    // The field's own Enter starts its look-up, as the number field's does.
+    QObject::connect(nf.feld, &QLineEdit::returnPressed, &nf.fenster, [&nf]() {
+        nf.gesucht << nf.feld->text();
+        nf.feld->clear();
+    });
+    QVERIFY(nf.zeige());
+    TzVorauseingabe &vorauseingabe = nf.vorauseingabe;
+    std::unique_ptr<QMessageBox> box;
+    if (wo != QLatin1String("field"))
+        vorauseingabe.beginneSuche();
+    if (wo == QLatin1String("box")) {
+        vorauseingabe.merkeFrage();
+        box = std::make_unique<QMessageBox>(QMessageBox::Warning, QStringLiteral("Pelmora Kordo"),
+                                            QStringLiteral("Der Artikel befindet sich bereits im Warenkorb."));
+        box->addButton(QStringLiteral("&Ja, erneut aufnehmen"), QMessageBox::YesRole);
+        box->setDefaultButton(box->addButton(QStringLiteral("&Nein, nur Menge erhöhen"), QMessageBox::NoRole));
+        box->addButton(QStringLiteral("&Abbrechen"), QMessageBox::RejectRole);
+        box->setWindowModality(Qt::ApplicationModal);
+        box->show();
+        QVERIFY(XTastatur::warteAufTastatur(box.get(), 5000));
+    }
+    {
+        RechnerLast last(ausgelastet);
+        XTastatur tastatur;
+        tastatur.tippe(codes.join(QLatin1Char('\t')) + QLatin1Char('\t'), verzoegerung);
+        QVERIFY(tastatur.warteBisAngekommen());
+        if (wo == QLatin1String("box")) {
+            XTASTEN_TRY_VERIFY(vorauseingabe.hatEingabe() || !box->isVisible(), 5000);
+            QVERIFY2(box->isVisible(), "a key of the scan answered the question");
+            QCOMPARE(box->clickedButton(), nullptr);
+            QTest::mouseClick(box->buttons().at(1), Qt::LeftButton);
+            QTRY_VERIFY(!box->isVisible());
+        }
+        if (wo != QLatin1String("field"))
+            vorauseingabe.beendeSuche();
+        XTASTEN_TRY_VERIFY(!vorauseingabe.isOffen()
+                               && (nf.gesucht.size() == gesuchtErwartet.size() || !nf.feld->hasFocus()),
+                           8000);
+    }
+    QCOMPARE(nf.gesucht, gesuchtErwartet);
+    QCOMPARE(nf.feld->hasFocus(), fokusImFeld);
+    QCOMPARE(exakt->isChecked(), false);
+    // A Tab that was no scan's leaves the code in the field for the clerk.
+    QCOMPARE(nf.feld->text(), gesuchtErwartet.isEmpty() ? codes.join(QString()) : QString());
 }
 
 // As a look-up ends, what the window system still holds of the keys typed
