@@ -447,20 +447,21 @@ bool TzVorauseingabe::isModifierTaste(int key)
     }
 }
 
-bool TzVorauseingabe::isScan(const QList<qint32> &luecken, qint32 enterNach)
+bool TzVorauseingabe::isScan(const QList<qint32> &luecken, qint32 enterNach, bool ohneText)
 {
     if (enterNach < 0 || enterNach > kScanEnterLuecke || luecken.size() + 1 < kScanZeichen)
         return false;
+    const qint32 takt = ohneText ? kHaltTakt : kScannerTakt;
     if (enterNach <= kLaufLuecke)
-        return hatScannerTakt(luecken + QList<qint32>{enterNach});
-    return hatScannerTakt(luecken);
+        return imTakt(luecken + QList<qint32>{enterNach}, takt, false);
+    return imTakt(luecken, takt, false);
 }
 
-bool TzVorauseingabe::isScanDerZeiten(const QList<unsigned long> &zeiten, unsigned long enterZeit)
+bool TzVorauseingabe::isScanDerZeiten(const QList<unsigned long> &zeiten, unsigned long enterZeit, bool ohneText)
 {
     if (zeiten.isEmpty() || zeiten.contains(0) || enterZeit == 0)
         return false;
-    return isScan(getLuecken(zeiten), xZeitNach(enterZeit, zeiten.last()));
+    return isScan(getLuecken(zeiten), xZeitNach(enterZeit, zeiten.last()), ohneText);
 }
 
 int TzVorauseingabe::getTaktBeginn(const QList<unsigned long> &zeiten)
@@ -498,10 +499,10 @@ int TzVorauseingabe::getTaktBeginn(const QList<unsigned long> &zeiten)
     return beginn;
 }
 
-int TzVorauseingabe::getScanBeginn(const QList<unsigned long> &zeiten, unsigned long enterZeit)
+int TzVorauseingabe::getScanBeginn(const QList<unsigned long> &zeiten, unsigned long enterZeit, bool ohneText)
 {
     const int beginn = getTaktBeginn(zeiten);
-    if (beginn < 0 || !isScanDerZeiten(zeiten.mid(beginn), enterZeit))
+    if (beginn < 0 || !isScanDerZeiten(zeiten.mid(beginn), enterZeit, ohneText))
         return -1;
     return beginn;
 }
@@ -534,19 +535,21 @@ QList<unsigned long> TzVorauseingabe::getLaufZeiten() const
     return zeiten;
 }
 
-int TzVorauseingabe::getLaufScanBeginn(const QList<unsigned long> &zeiten, unsigned long enterZeit)
+int TzVorauseingabe::getLaufScanBeginn(const QList<unsigned long> &zeiten, unsigned long enterZeit, bool ohneText)
 {
-    const int beginn = getScanBeginn(zeiten, enterZeit);
+    const int beginn = getScanBeginn(zeiten, enterZeit, ohneText);
     // A run that is a scan only with its first keys (a scanner's first key
     // that a busy moment kept apart from the rest) is one whole.
-    if (beginn < 0 && isScanDerZeiten(zeiten, enterZeit))
+    if (beginn < 0 && isScanDerZeiten(zeiten, enterZeit, ohneText))
         return 0;
     return beginn;
 }
 
 int TzVorauseingabe::getScanBeginnDesLaufs(unsigned long enterZeit) const
 {
-    const int beginn = getLaufScanBeginn(getLaufZeiten(), enterZeit);
+    // Where the question's focus takes no text, no person types a run of
+    // letters and Enter into it: a busy scanner's pace tells a scan there.
+    const int beginn = getLaufScanBeginn(getLaufZeiten(), enterZeit, laufTaste() == Urteil::Halten);
     // A scan that began with the code typed ahead takes the whole run.
     return beginn < 0 ? -1 : qMax(0, beginn - m_laufVorher.size());
 }
@@ -614,7 +617,7 @@ TzVorauseingabe::Urteil TzVorauseingabe::beurteile(const QKeyEvent &taste)
         return Urteil::Feld;
     // The late Enter of a code scanned into the field before the question
     // showed.
-    if (enter && m_imStoss && isScan(getLuecken(m_codeZeiten), luecke))
+    if (enter && m_imStoss && isScan(getLuecken(m_codeZeiten), luecke, true))
         return Urteil::Feld;
     // An Enter or Backspace pressed apart is the clerk's at once; text
     // starts a run.

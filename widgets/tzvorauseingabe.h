@@ -188,10 +188,15 @@ public:
     // and counts among its gaps; a later one, up to 3 s, ends it too (a
     // scanner that sends its line end as a key of its own, a busy machine).
     // The one place that says where a scan ends and a person begins.
-    static bool isScan(const QList<qint32> &luecken, qint32 enterNach);
+    // ohneText: the run reached a focus that takes no text (a list, a
+    // button, a box), where no person types a run of letters and Enter: a
+    // busy scanner's pace tells a scan there; where a field takes text, only
+    // a scanner's own pace does (a password manager's and a fast typist's
+    // keys stay there).
+    static bool isScan(const QList<qint32> &luecken, qint32 enterNach, bool ohneText = false);
     // The same for a run of keys by the X server's times of their presses
     // and of its Enter (false where one has none).
-    static bool isScanDerZeiten(const QList<unsigned long> &zeiten, unsigned long enterZeit);
+    static bool isScanDerZeiten(const QList<unsigned long> &zeiten, unsigned long enterZeit, bool ohneText = false);
     // Where the scan that a run of keys ends in begins, by the X server's
     // times of its keys and of its Enter: the index of its first key, or -1
     // when the run ends in no scan. A person's keys before it are none of
@@ -202,12 +207,12 @@ public:
     // run's and a key without a time end it. (Two keys a person rolled over
     // at a scanner's pace just before it cannot be told from the start of a
     // code whose gap a busy moment stretched: they count as the code's.)
-    static int getScanBeginn(const QList<unsigned long> &zeiten, unsigned long enterZeit);
+    static int getScanBeginn(const QList<unsigned long> &zeiten, unsigned long enterZeit, bool ohneText = false);
     // The same for a run of keys that reached a window: a person's keys
     // before the scan stay the window's, and only the scan is taken back.
     // A run that is a scan only with its first keys (a scanner's first key
     // that a busy moment kept apart from the rest) is one whole: 0.
-    static int getLaufScanBeginn(const QList<unsigned long> &zeiten, unsigned long enterZeit);
+    static int getLaufScanBeginn(const QList<unsigned long> &zeiten, unsigned long enterZeit, bool ohneText = false);
     // The X server's time of the key's press; 0 for a key that did not come
     // from the X server, which carries no such time.
     static unsigned long getXZeit(const QKeyEvent &taste);

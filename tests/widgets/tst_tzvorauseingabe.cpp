@@ -12,6 +12,8 @@ class TestTzVorauseingabe : public QObject
 private slots:
     void scanIsToldByItsGapsAndItsEnd_data();
     void scanIsToldByItsGapsAndItsEnd();
+    void scanAtAFocusWithoutTextIsToldByABusyScannersPace_data();
+    void scanAtAFocusWithoutTextIsToldByABusyScannersPace();
     void scanIsToldByTheTimesOfItsKeys_data();
     void scanIsToldByTheTimesOfItsKeys();
     void scanBeginsAfterAPersonsKeys_data();
@@ -70,6 +72,34 @@ void TestTzVorauseingabe::scanIsToldByItsGapsAndItsEnd()
     QFETCH(qint32, enterNach);
     QFETCH(bool, scan);
     QCOMPARE(TzVorauseingabe::isScan(luecken, enterNach), scan);
+}
+
+void TestTzVorauseingabe::scanAtAFocusWithoutTextIsToldByABusyScannersPace_data()
+{
+    QTest::addColumn<QList<qint32>>("luecken");
+    QTest::addColumn<qint32>("enterNach");
+    QTest::addColumn<bool>("beiText");
+    QTest::addColumn<bool>("ohneText");
+    // A scanner at 5 ms that a busy machine stretches to 12 to 20 ms is a
+    // scan at a list or a box, not in a text field, where a password
+    // manager types at that pace; a person at 40 ms is none anywhere.
+    QTest::newRow("busy scanner, 12 to 20 ms") << QList<qint32>{12, 14, 20, 12, 13, 15} << 14 << false << true;
+    QTest::newRow("scanner at 5 ms") << QList<qint32>{5, 5, 6, 5, 5} << 5 << true << true;
+    QTest::newRow("password manager at 25 ms") << QList<qint32>{25, 25, 25} << 25 << false << true;
+    QTest::newRow("typist at 30 ms") << QList<qint32>{30, 31, 30, 29} << 30 << false << false;
+    QTest::newRow("person at 40 ms") << QList<qint32>{40, 45, 38, 41} << 60 << false << false;
+    QTest::newRow("busy scanner without Enter") << QList<qint32>{12, 14, 20, 12} << -1 << false << false;
+}
+
+// What a run is at a focus that takes no text, and in a text field.
+void TestTzVorauseingabe::scanAtAFocusWithoutTextIsToldByABusyScannersPace()
+{
+    QFETCH(QList<qint32>, luecken);
+    QFETCH(qint32, enterNach);
+    QFETCH(bool, beiText);
+    QFETCH(bool, ohneText);
+    QCOMPARE(TzVorauseingabe::isScan(luecken, enterNach, false), beiText);
+    QCOMPARE(TzVorauseingabe::isScan(luecken, enterNach, true), ohneText);
 }
 
 void TestTzVorauseingabe::scanIsToldByTheTimesOfItsKeys_data()
