@@ -118,6 +118,8 @@ private slots:
     void scanReachingAQuestionWaitsWhole();
     void keysInAWindowsFieldStayThere_data();
     void keysInAWindowsFieldStayThere();
+    void boxComingByItselfTakesOnlyKeysTypedAfter_data();
+    void boxComingByItselfTakesOnlyKeysTypedAfter();
     void scanEndedByTabIsLookedUp_data();
     void scanEndedByTabIsLookedUp();
     void windowComingUpAsALookUpEndsTakesKeysAndClicks();
@@ -620,6 +622,77 @@ void TestTzVorauseingabeXTasten::keysInAWindowsFieldStayThere()
     QTRY_VERIFY(!nf.vorauseingabe.isOffen());
     QCOMPARE(nf.gesucht, gesuchtErwartet);
     QCOMPARE(nf.feld->text(), QString());
+}
+
+void TestTzVorauseingabeXTasten::boxComingByItselfTakesOnlyKeysTypedAfter_data()
+{
+    // The clerk's pace, and how long after his last letter he presses
+    // Enter: at his pace (typed on), or once he has read the box.
+    QTest::addColumn<int>("verzoegerung");
+    QTest::addColumn<int>("enterNach");
+    QTest::addColumn<QStringList>("gesuchtErwartet");
+    QTest::addColumn<bool>("boxBeantwortet");
+    QTest::newRow("60 ms, Enter typed on") << 60 << 60 << QStringList{"bt84"} << false;
+    QTest::newRow("100 ms, Enter typed on") << 100 << 100 << QStringList{"bt84"} << false;
+    QTest::newRow("150 ms, Enter typed on") << 150 << 150 << QStringList{"bt84"} << false;
+    QTest::newRow("100 ms, Enter after reading the box") << 100 << 1200 << QStringList() << true;
+}
+
+// The clerk types the next number and Enter into the number field; while he
+// types, a box comes up by itself (the success of a send, after its wait;
+// here from the event loop, not from his key): the letters and the Enter he
+// typed on at his pace were aimed at the number field and go there, the
+// number is looked up once the box has been answered, and the box stays
+// unread until he answers it. An Enter pressed once he has read the box is
+// the box's.
+void TestTzVorauseingabeXTasten::boxComingByItselfTakesOnlyKeysTypedAfter()
+{
+    QFETCH(int, verzoegerung);
+    QFETCH(int, enterNach);
+    QFETCH(QStringList, gesuchtErwartet);
+    QFETCH(bool, boxBeantwortet);
+    Nummernfenster nf;
+    QVERIFY(nf.zeige());
+    // The field's own Enter starts its look-up, as the number field's does.
+    QObject::connect(nf.feld, &QLineEdit::returnPressed, &nf.fenster, [&nf]() {
+        nf.gesucht << nf.feld->text();
+        nf.feld->clear();
+    });
+    bool boxDa = false;
+    bool antwortDa = false;
+    QObject::connect(nf.feld, &QLineEdit::textChanged, &nf.fenster, [&](const QString &text) {
+        if (boxDa || text.size() != 2)
+            return;
+        boxDa = true;
+        QTimer::singleShot(0, &nf.fenster, [&]() {
+            InfoBox::showInformation(QStringLiteral("Der Auftrag A-5144 wurde erfolgreich versendet."),
+                                     QStringLiteral("OK"));
+            antwortDa = true;
+        });
+    });
+    XTastatur tastatur;
+    // The clerk at the box once every key of his is in: it still stands
+    // unless his Enter after reading it answered it; then he clicks "OK".
+    Fensterfolge folge;
+    folge.setSpaetestens(30000);
+    bool boxBlieb = false;
+    folge.schritt("QMessageBox", [&]() {
+        const QPointer<QMessageBox> box = static_cast<QMessageBox *>(QApplication::activeModalWidget());
+        (void)tastatur.warteBisAngekommen(20000);
+        boxBlieb = box && box->isVisible();
+        if (boxBlieb)
+            QTest::mouseClick(box->buttons().at(0), Qt::LeftButton);
+    });
+    tastatur.tippe(QStringLiteral("bt84"), verzoegerung);
+    tastatur.drueckeNebenher({{QStringLiteral("Return"), true, enterNach}, {QStringLiteral("Return"), false, 30}});
+    QVERIFY(tastatur.warteBisAngekommen());
+    XTASTEN_TRY_VERIFY(antwortDa || !folge.liegengeblieben.isEmpty(), 30000);
+    QCOMPARE(folge.liegengeblieben, QStringList());
+    QVERIFY(folge.isFertig());
+    QCOMPARE(boxBlieb, !boxBeantwortet);
+    XTASTEN_TRY_VERIFY(!nf.vorauseingabe.isOffen() && nf.gesucht.size() == gesuchtErwartet.size(), 5000);
+    QCOMPARE(nf.gesucht, gesuchtErwartet);
+    QCOMPARE(nf.feld->text(), gesuchtErwartet.isEmpty() ? QStringLiteral("bt84") : QString());
 }
 
 void TestTzVorauseingabeXTasten::scanEndedByTabIsLookedUp_data()
