@@ -43,6 +43,15 @@ struct Nummernfenster
             feld->clear();
         });
     }
+    // The field looks up what its own Enter ends, as the number fields of
+    // the windows do.
+    void sucheBeiEnter()
+    {
+        QObject::connect(feld, &QLineEdit::returnPressed, &fenster, [this]() {
+            gesucht << feld->text();
+            feld->clear();
+        });
+    }
     bool zeige()
     {
         fenster.show();
@@ -217,10 +226,7 @@ void TestTzVorauseingabeXTasten::keysTypedAsAWindowGoesReachTheField()
     // The field looks up what its own Enter ends, as the windows do: on a
     // busy machine the keys may reach the program only once the look-up
     // has ended, and the field takes them itself.
-    QObject::connect(nf.feld, &QLineEdit::returnPressed, &nf.fenster, [&nf]() {
-        nf.gesucht << nf.feld->text();
-        nf.feld->clear();
-    });
+    nf.sucheBeiEnter();
     // The clerk's mouse rests outside the program's windows, where the X
     // server would send keys typed while no window has the keyboard.
     QCursor::setPos(nf.fenster.screen()->geometry().bottomRight());
@@ -653,11 +659,7 @@ void TestTzVorauseingabeXTasten::boxComingByItselfTakesOnlyKeysTypedAfter()
     QFETCH(bool, boxBeantwortet);
     Nummernfenster nf;
     QVERIFY(nf.zeige());
-    // The field's own Enter starts its look-up, as the number field's does.
-    QObject::connect(nf.feld, &QLineEdit::returnPressed, &nf.fenster, [&nf]() {
-        nf.gesucht << nf.feld->text();
-        nf.feld->clear();
-    });
+    nf.sucheBeiEnter();
     bool boxDa = false;
     bool antwortDa = false;
     QObject::connect(nf.feld, &QLineEdit::textChanged, &nf.fenster, [&](const QString &text) {
@@ -743,11 +745,7 @@ void TestTzVorauseingabeXTasten::scanEndedByTabIsLookedUp()
     Nummernfenster nf;
     auto *exakt = new QCheckBox(QStringLiteral("Exakte Suche"), &nf.fenster);
     nf.fenster.layout()->addWidget(exakt);
-    // The field's own Enter starts its look-up, as the number field's does.
-    QObject::connect(nf.feld, &QLineEdit::returnPressed, &nf.fenster, [&nf]() {
-        nf.gesucht << nf.feld->text();
-        nf.feld->clear();
-    });
+    nf.sucheBeiEnter();
     QVERIFY(nf.zeige());
     TzVorauseingabe &vorauseingabe = nf.vorauseingabe;
     std::unique_ptr<QMessageBox> box;
