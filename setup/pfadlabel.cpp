@@ -1,5 +1,6 @@
 #include "setup/pfadlabel.h"
 
+#include <QDir>
 #include <QFontMetrics>
 #include <QResizeEvent>
 
@@ -43,9 +44,11 @@ QStringList PfadLabel::getZeilen(int breite) const
             ++laenge;
         if (laenge < rest.size() && rest.at(laenge).isLowSurrogate() && laenge > 1)
             --laenge;
-        // Broken after the last separator on the line, where there is one.
+        // Broken after the last separator on the line, where there is one: a
+        // backslash is one only where the system separates folders with it;
+        // elsewhere it is part of a name (shown doubled) and stays whole.
         const int trenner = std::max(rest.lastIndexOf(QLatin1Char('/'), laenge - 1),
-                                     rest.lastIndexOf(QLatin1Char('\\'), laenge - 1));
+                                     rest.lastIndexOf(QDir::separator(), laenge - 1));
         if (trenner > 0)
             laenge = trenner + 1;
         zeilen << rest.left(laenge);

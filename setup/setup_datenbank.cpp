@@ -28,6 +28,7 @@
 
 namespace {
 
+using SetupVerzeichnisse::lesbar;
 using SetupVerzeichnisse::nativ;
 
 const QString produktDatenbank = QStringLiteral("PostgreSQL");
@@ -386,7 +387,7 @@ void Setup::installPostgreSQL(InstallResult &result)
             } else if (!server.isEigenerCluster()) {
                 // An empty folder holds nothing to lose: no question, and
                 // nothing is called deleted.
-                Tz::logInfo(QStringLiteral("Das Verzeichnis für die Datenbank ist leer"), nativ(ziel));
+                Tz::logInfo(QStringLiteral("Das Verzeichnis für die Datenbank ist leer"), lesbar(ziel));
             } else {
                 ersetzen = confirmPostgreSQL(QStringLiteral(
                     "Das angegebene Verzeichnis für PostgreSQL existiert bereits. Alle darin befindlichen Daten werden beim "
@@ -395,7 +396,7 @@ void Setup::installPostgreSQL(InstallResult &result)
                 if (!ersetzen && !erneut) {
                     // Declined by the user: nothing chosen failed, the database
                     // is simply kept, and the summary says so.
-                    Tz::logInfo(QStringLiteral("Die Datenbank wurde nicht ersetzt; die bisherige bleibt"), nativ(ziel));
+                    Tz::logInfo(QStringLiteral("Die Datenbank wurde nicht ersetzt; die bisherige bleibt"), lesbar(ziel));
                     result.behalten << QStringLiteral("%1 (%2)").arg(produktDatenbank, nativ(ziel));
                     // Another folder is not the only way on: the same one, confirmed.
                     result.abgelehnt << tr("Die Datenbank in %1 wurde nicht ersetzt, weil Sie das Ersetzen nicht "
@@ -416,7 +417,7 @@ void Setup::installPostgreSQL(InstallResult &result)
         // A folder refused before anything is touched: the reason is logged
         // and told, with another folder offered; an old database stays as it is.
         const auto verweigere = [&](const QString &protokoll, const QString &detail, const QString &meldung) {
-            Tz::logError(protokoll, nativ(ziel), detail);
+            Tz::logError(protokoll, lesbar(ziel), detail);
             nochmal = bieteAnderenOrdnerAn(meldung);
             ersetzen = false;
             erhalten = alteDatenbank;
@@ -482,7 +483,7 @@ void Setup::installPostgreSQL(InstallResult &result)
                        "nichts gelöscht; die bisherige Datenbank ist unverändert erhalten.")
                         .arg(nativ(ziel)));
             } else {
-                Tz::logInfo(QStringLiteral("Die bisherige Datenbank liegt bis zum Ende beiseite"), nativ(ziel),
+                Tz::logInfo(QStringLiteral("Die bisherige Datenbank liegt bis zum Ende beiseite"), lesbar(ziel),
                             QDir::toNativeSeparators(beiseite));
                 result.datenbankBeiseite = beiseite;
             }
@@ -497,7 +498,7 @@ void Setup::installPostgreSQL(InstallResult &result)
              pfad = QFileInfo(pfad).absolutePath())
             angelegt << pfad;
         installPage->setTask(QStringLiteral("Dateien für PostgreSQL werden kopiert"));
-        Tz::logInfo(QStringLiteral("Die Datenbank wird installiert"), nativ(ziel));
+        Tz::logInfo(QStringLiteral("Die Datenbank wird installiert"), lesbar(ziel));
         QString grund;
         SetupVerzeichnisse::KopierFehler kopierFehler;
         const QString kopiertNicht = tr("Die PostgreSQL-Dateien konnten nicht kopiert werden.");
@@ -536,7 +537,7 @@ void Setup::installPostgreSQL(InstallResult &result)
             result.datenbankAngelegt = angelegt;
             break;
         }
-        Tz::logError(QStringLiteral("Die Datenbank konnte nicht installiert werden"), nativ(ziel), grund);
+        Tz::logError(QStringLiteral("Die Datenbank konnte nicht installiert werden"), lesbar(ziel), grund);
         if (!result.datenbankBeiseite.isEmpty()) {
             // The old database takes its place again; what this run made goes.
             // A new server that does not stop keeps both where they are, and
@@ -606,7 +607,7 @@ bool Setup::bieteHalbeDatenbankAn(const QDir &ziel, bool &geleert)
                                tr("&Wiederholen"), tr("&Abbrechen"), QString(), 0, 1);
     }
     if (antwort != 0) {
-        Tz::logInfo(QStringLiteral("Die unvollständige Datenbank eines früheren Laufs bleibt"), nativ(ziel));
+        Tz::logInfo(QStringLiteral("Die unvollständige Datenbank eines früheren Laufs bleibt"), lesbar(ziel));
         return false;
     }
     QString unloeschbar;
@@ -619,7 +620,7 @@ bool Setup::bieteHalbeDatenbankAn(const QDir &ziel, bool &geleert)
         ok = SetupVerzeichnisse::leereOrdner(ziel.absolutePath(), &unloeschbar);
     });
     geleert = unloeschbar.isEmpty() && ok;
-    Tz::logInfo(QStringLiteral("Die unvollständige Datenbank eines früheren Laufs wurde entfernt"), nativ(ziel),
+    Tz::logInfo(QStringLiteral("Die unvollständige Datenbank eines früheren Laufs wurde entfernt"), lesbar(ziel),
                 geleert ? QStringLiteral("vollständig") : unloeschbar);
     if (!geleert)
         zeigeFehler(tr("Die unvollständige Datenbank in %1 wurde nicht entfernt, weil sich %2 darin nicht löschen "
@@ -1099,11 +1100,11 @@ bool Setup::bieteAufraeumenAn(const QDir &ziel, bool warDa, const QStringList &a
             break;
     }
     if (antwort != 0 && antwort != 1) {
-        Tz::logInfo(QStringLiteral("Der unvollständige Datenbankordner bleibt"), nativ(ziel));
+        Tz::logInfo(QStringLiteral("Der unvollständige Datenbankordner bleibt"), lesbar(ziel));
         return false;
     }
     const bool ok = entferneAngelegtes(ziel, warDa, angelegt);
-    Tz::logInfo(QStringLiteral("Der unvollständige Datenbankordner wurde entfernt"), nativ(ziel),
+    Tz::logInfo(QStringLiteral("Der unvollständige Datenbankordner wurde entfernt"), lesbar(ziel),
                 ok ? QStringLiteral("vollständig") : QStringLiteral("mit Resten"));
     if (!ok && antwort == 1)
         zeigeFehler(tr("Einige Dateien in %1 konnten nicht entfernt werden. Bitte löschen Sie den Ordner später von "
@@ -1202,7 +1203,7 @@ QString Setup::entferneNeueDatenbank(const InstallResult &result, SetupPostgreSQ
     });
     if (!gestoppt) {
         // Nothing is deleted under a server that still works in its folder.
-        Tz::logWarning(QStringLiteral("Die neue Datenbank bleibt, weil ihr Server nicht stoppt"), nativ(ziel),
+        Tz::logWarning(QStringLiteral("Die neue Datenbank bleibt, weil ihr Server nicht stoppt"), lesbar(ziel),
                        server.getFehler());
         return tr("Was das Setup dafür in %1 angelegt hatte, wurde nicht entfernt, weil sich der Datenbankserver dort "
                   "nicht stoppen ließ; einen Ordner, in dem noch ein Programm arbeitet, löscht es nicht. Beenden Sie "
@@ -1210,7 +1211,7 @@ QString Setup::entferneNeueDatenbank(const InstallResult &result, SetupPostgreSQ
                    .arg(nativ(ziel))
             + QStringLiteral("\n\n") + server.getFehler();
     }
-    Tz::logInfo(QStringLiteral("Die neue Datenbank wurde wieder entfernt"), nativ(ziel),
+    Tz::logInfo(QStringLiteral("Die neue Datenbank wurde wieder entfernt"), lesbar(ziel),
                 ok ? QStringLiteral("vollständig") : nichtGeloescht);
     if (ok)
         return tr("Was das Setup dafür in %1 angelegt hatte, wurde wieder entfernt.").arg(nativ(ziel));
@@ -1316,7 +1317,7 @@ bool Setup::waehleAnderenOrdner(WidWizDirectory *seite)
     // not lie in the folder of Kesvan, as on the way forward.
     const bool gewaehlt = seite->waehleVerzeichnis() && seite->validatePage();
     if (gewaehlt)
-        Tz::logInfo(QStringLiteral("Ein anderes Verzeichnis wird versucht"), nativ(seite->getDirectory()));
+        Tz::logInfo(QStringLiteral("Ein anderes Verzeichnis wird versucht"), lesbar(seite->getDirectory()));
     else
         seite->setDirectory(vorher, true);
     // A page that changes makes the wizard lay its buttons out anew, which

@@ -51,6 +51,7 @@ QList<KesvanDienst> getKesvanDienste()
              QStringLiteral("Der Spool-Dienst konnte wegen fehlender Administratorrechte nicht gestartet werden.")}};
 }
 
+using SetupVerzeichnisse::lesbar;
 using SetupVerzeichnisse::nativ;
 
 // How the last page begins to say that files a cut-off run had moved out
@@ -304,14 +305,14 @@ void Setup::install()
     hideRunButtons();
     // The page shows before the first file is touched.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    Tz::logInfo(QStringLiteral("Installation aus dem Paket"), nativ(sourceDir), silent ? QStringLiteral("Aktualisierung")
+    Tz::logInfo(QStringLiteral("Installation aus dem Paket"), lesbar(sourceDir), silent ? QStringLiteral("Aktualisierung")
                                                                                         : QString());
     // Only the folders of the products chosen for this run.
     for (const auto &[lizenz, seite] : {std::pair<WidWizLizenz *, WidWizDirectory *>{kesvanEulaPage, kesvanDirectoryPage},
                                         {postgreSQLEulaPage, postgreSQLDirectoryPage},
                                         {pelmoraKordoEulaPage, pelmoraKordoDirectoryPage}}) {
         if (seite && isChosen(lizenz))
-            Tz::logInfo(QStringLiteral("Zielverzeichnis"), seite->getApplicationName(), nativ(seite->getDirectory()));
+            Tz::logInfo(QStringLiteral("Zielverzeichnis"), seite->getApplicationName(), lesbar(seite->getDirectory()));
     }
     InstallResult result;
     installKesvan(result);
@@ -590,7 +591,7 @@ bool Setup::installProduct(const ProductBlock &block, InstallResult &result)
         return false;
     }
     installPage->setTask(tr(block.copyTask));
-    Tz::logInfo(QStringLiteral("Installation wird kopiert"), block.name, nativ(ziel));
+    Tz::logInfo(QStringLiteral("Installation wird kopiert"), block.name, lesbar(ziel));
     SetupVerzeichnisse::KopierFehler fehler;
     if (!ersetzeVerzeichnis(block.name, block.displayName, quelle, ziel, fehler, fremde, zuLoeschen,
                             result.eigeneDateien)) {
@@ -645,7 +646,7 @@ bool Setup::isClientBeendet(const ProductBlock &block, const QDir &ordner)
         QStringList nummern;
         for (qint64 pid : prozesse)
             nummern << QString::number(pid);
-        Tz::logWarning(QStringLiteral("Der Client läuft noch"), nativ(ordner), nummern.join(QLatin1Char(' ')));
+        Tz::logWarning(QStringLiteral("Der Client läuft noch"), lesbar(ordner), nummern.join(QLatin1Char(' ')));
         const int antwort = zeigeWarnung(
             tr("%1 läuft noch aus dem Verzeichnis %2 (Prozess %3). Bitte beenden Sie %1 und klicken Sie dann auf "
                "„Wiederholen“. Solange das Programm läuft, werden seine Dateien nicht angetastet.")
@@ -711,7 +712,7 @@ bool Setup::ersetzeVerzeichnis(const QString &produkt, const QString &anzeigeNam
                         : fremde == SetupVerzeichnisse::Fremde::Loeschen ? QStringLiteral("an Stelle der Dateien, die im Verzeichnis lagen und auf Wunsch gelöscht wurden")
                                                                          : QStringLiteral("neben den Dateien, die schon im Verzeichnis lagen"));
     else
-        Tz::logError(QStringLiteral("Installation nicht ersetzt"), nativ(ziel),
+        Tz::logError(QStringLiteral("Installation nicht ersetzt"), lesbar(ziel),
                      QStringLiteral("Grund: ") + SetupVerzeichnisse::KopierFehler::getArtName(fehler.art)
                          + (fehler.datei.isEmpty() ? QString() : QStringLiteral(", bei ") + fehler.datei));
     return ok;
@@ -924,7 +925,7 @@ bool Setup::pruefeFremdenInhalt(const QString &displayName, const QString &produ
         if (eintraege.isEmpty())
             return true;
         const QStringList liste = getKurzliste(eintraege);
-        Tz::logWarning(QStringLiteral("Das Zielverzeichnis enthält keine Installation"), nativ(ziel),
+        Tz::logWarning(QStringLiteral("Das Zielverzeichnis enthält keine Installation"), lesbar(ziel),
                        eintraege.join(QStringLiteral(", ")));
         // Files of the user's that a cut-off run left in a folder beside
         // and that could not go back: where they are.
@@ -951,18 +952,18 @@ bool Setup::pruefeFremdenInhalt(const QString &displayName, const QString &produ
         Tz::logWarning(QStringLiteral("Warnung"), box.text);
         const int antwort = protokolliereAntwort(TzMeldung::zeige(box), box.buttons);
         if (antwort == 2) {
-            Tz::logWarning(QStringLiteral("Der Inhalt des Zielverzeichnisses wird auf Wunsch ersetzt"), nativ(ziel));
+            Tz::logWarning(QStringLiteral("Der Inhalt des Zielverzeichnisses wird auf Wunsch ersetzt"), lesbar(ziel));
             fremde = SetupVerzeichnisse::Fremde::Loeschen;
             zuLoeschen = gezeigt;
             return true;
         }
         if (antwort == 3) {
-            Tz::logInfo(QStringLiteral("Die Installation kommt zu den Dateien im Zielverzeichnis"), nativ(ziel));
+            Tz::logInfo(QStringLiteral("Die Installation kommt zu den Dateien im Zielverzeichnis"), lesbar(ziel));
             fremde = SetupVerzeichnisse::Fremde::AlleBehalten;
             return true;
         }
         if (antwort != 1) {
-            Tz::logInfo(QStringLiteral("Das Zielverzeichnis bleibt unverändert"), nativ(ziel));
+            Tz::logInfo(QStringLiteral("Das Zielverzeichnis bleibt unverändert"), lesbar(ziel));
             // No run for this folder follows: what stays beside it is said now.
             meldeRest(reste, &result.daneben);
             return false;

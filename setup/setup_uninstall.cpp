@@ -20,6 +20,7 @@
 namespace {
 
 using SetupLauf::getVergleichsPfad;
+using SetupVerzeichnisse::lesbar;
 using SetupVerzeichnisse::nativ;
 
 // Whether the program lies inside the folder (links resolved on both sides).
@@ -214,7 +215,7 @@ void Setup::stelleEintraegeWiederHer(const QList<Eintrag> &eintraege, const QStr
 
 bool Setup::entferneInstallation(const QDir &ordner, QString &failedName, UninstallResult &result, bool *unberuehrt)
 {
-    Tz::logInfo(QStringLiteral("Das Verzeichnis wird gelöscht"), nativ(ordner));
+    Tz::logInfo(QStringLiteral("Das Verzeichnis wird gelöscht"), lesbar(ordner));
     QStringList bleibt;
     QStringList geloescht;
     QList<QPair<QString, QString>> zurueckbenannt;
@@ -222,7 +223,7 @@ bool Setup::entferneInstallation(const QDir &ordner, QString &failedName, Uninst
     const bool ok = SetupVerzeichnisse::entferneInstallation(ordner, bleibt, failedName, uninstallPage, &geloescht,
                                                              &zurueckbenannt, &bleibtUmbenannt);
     if (!geloescht.isEmpty())
-        Tz::logInfo(QStringLiteral("Gelöscht"), nativ(ordner), geloescht.join(QStringLiteral(", ")));
+        Tz::logInfo(QStringLiteral("Gelöscht"), lesbar(ordner), geloescht.join(QStringLiteral(", ")));
     if (unberuehrt)
         *unberuehrt = geloescht.isEmpty() && QFileInfo::exists(ordner.absolutePath());
     if (!ok)
@@ -246,12 +247,12 @@ bool Setup::entferneInstallation(const QDir &ordner, QString &failedName, Uninst
              "Name inzwischen vergeben ist:"),
           tr("%1 (vorher %2)"));
     if (bleibt.isEmpty()) {
-        Tz::logInfo(QStringLiteral("Das Verzeichnis ist entfernt"), nativ(ordner));
+        Tz::logInfo(QStringLiteral("Das Verzeichnis ist entfernt"), lesbar(ordner));
         result.entfernt << nativ(ordner);
         return true;
     }
     // What the installation did not bring stays, and the folder with it.
-    Tz::logInfo(QStringLiteral("Die Dateien der Installation wurden gelöscht; es bleiben"), nativ(ordner),
+    Tz::logInfo(QStringLiteral("Die Dateien der Installation wurden gelöscht; es bleiben"), lesbar(ordner),
                 bleibt.join(QStringLiteral(", ")));
     QStringList liste;
     for (const QString &eintrag : bleibt)
@@ -389,7 +390,7 @@ void Setup::uninstallPostgreSQL(UninstallResult &result)
     server.entferneRegistrierung();
     vergissGestopptenDienst();
     uninstallPage->setTask(QStringLiteral("Dateien von PostgreSQL werden gelöscht"));
-    Tz::logInfo(QStringLiteral("Das Verzeichnis wird gelöscht"), nativ(ordner));
+    Tz::logInfo(QStringLiteral("Das Verzeichnis wird gelöscht"), lesbar(ordner));
     QString failedName;
     if (removeDirectory(ordner, false, failedName)) {
         result.entfernt << nativ(ordner);

@@ -1696,6 +1696,11 @@ QString nativ(const QDir &verzeichnis)
     return QDir::toNativeSeparators(verzeichnis.absolutePath());
 }
 
+QString lesbar(const QDir &verzeichnis)
+{
+    return SetupDateinamen::getLesbarNativ(verzeichnis.absolutePath());
+}
+
 bool liegtIn(const QString &pfad, const QString &anderer)
 {
     const QString a = QDir::cleanPath(pfad);

@@ -300,6 +300,11 @@ KopierFehler::Art getSchreibGrund(const QString &ordner);
 bool isBeschreibbar(const QDir &verzeichnis);
 // The folder's absolute path with the platform's separators, as the user reads it.
 QString nativ(const QDir &verzeichnis);
+// The folder as the user reads it in pages, boxes, lists and the log, the
+// same way everywhere (SetupDateinamen::getLesbar: a backslash of a name
+// doubled, a byte that is no text as "\xNN"); nativ() is for what a program
+// or a setting takes.
+QString lesbar(const QDir &verzeichnis);
 // Whether the path equals the other or lies below it (whole components, case-sensitive).
 bool liegtIn(const QString &pfad, const QString &anderer);
 

@@ -1,4 +1,6 @@
 #include "setup/widwizdirectory.h"
+
+#include "setup/setupdateinamen.h"
 #include "ui_widwizdirectory.h"
 
 #include "setup/pfadlabel.h"
@@ -102,7 +104,7 @@ void WidWizDirectory::setDirectory(const QDir &neu, bool changeable)
         directory = QDir(directory.absoluteFilePath(applicationDirName));
 
     const QString pfad = directory.absolutePath();
-    ui->Lblv_directory->setPfad(QDir::toNativeSeparators(pfad));
+    ui->Lblv_directory->setPfad(SetupDateinamen::getLesbarNativ(pfad));
     ui->But_suchen->setEnabled(changeable);
     if (changeable) {
         // Where the product is installed already: updated there, or left

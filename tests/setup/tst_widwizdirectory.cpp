@@ -1,5 +1,6 @@
 #include "setup/setupressourcen.h"
 #include "setup/setupverzeichnisse.h"
+#include "setup/setupdateinamen.h"
 #include "setup/widwizdirectory.h"
 #include "tests/setup/setuptesthilfe.h"
 #include "tests/support/fensterpruefung.h"
@@ -318,9 +319,13 @@ void TestWidWizDirectory::pfadAnzeige()
     QVERIFY(seite.zeige());
     const int breiteVorher = seite.wizard.width();
     auto *label = seite.teil<QLabel>("Lblv_directory");
-    QCOMPARE(label->toolTip(), verzeichnis);
+    // Shown as lists and the log show it: a backslash of a name doubled, so
+    // that it reads the same in every place.
+    const QString gezeigt = QString(verzeichnis).replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    QCOMPARE(SetupDateinamen::getLesbarNativ(verzeichnis), gezeigt);
+    QCOMPARE(label->toolTip(), gezeigt);
     const QStringList zeilen = label->text().split(QLatin1Char('\n'));
-    QCOMPARE(zeilen.join(QString()), verzeichnis);
+    QCOMPARE(zeilen.join(QString()), gezeigt);
     QVERIFY2(zeilen.size() >= mindestZeilen, qPrintable(label->text()));
     for (const QString &zeile : zeilen)
         QVERIFY2(label->fontMetrics().horizontalAdvance(zeile) <= label->contentsRect().width(),
