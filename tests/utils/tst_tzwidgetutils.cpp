@@ -1,6 +1,8 @@
 #include "tests/support/schreibgrenzen.h"
+#include "tests/support/testenv.h"
 #include "utils/tzfiles.h"
 #include "utils/tzmeldung.h"
+#include "utils/tzprogram.h"
 #include "utils/tzsettings.h"
 #include "utils/tzwidgetutils.h"
 
@@ -614,17 +616,32 @@ void TestTzWidgetUtils::tempFolderIsPrivate()
     QVERIFY(!(rechte & (QFile::ReadOther | QFile::WriteOther | QFile::ExeOther | QFile::ReadGroup
                         | QFile::WriteGroup | QFile::ExeGroup)));
 
-    // A file in the folder's place: the shared temporary folder is not used instead.
+    // A file in the folder's place (another account may have put it there):
+    // the file goes to this account's own second name, private, never to the
+    // shared temporary folder itself.
     QVERIFY(QDir(tempDir()).removeRecursively());
     {
         QFile blockade(tempDir());
         QVERIFY(blockade.open(QIODevice::WriteOnly));
     }
     const QFile::Permissions tempRechte = QFileInfo(QDir::tempPath()).permissions();
-    QCOMPARE(Tz::writeTempFile("x", QStringLiteral("daneben.txt")), QString());
+    const QString daneben = Tz::writeTempFile("x", QStringLiteral("daneben.txt"));
+    const QString zweiter = Tz::getTempDirKandidaten().value(1);
+    QVERIFY(!zweiter.isEmpty());
+    QCOMPARE(daneben, QDir(zweiter).absoluteFilePath(QStringLiteral("daneben.txt")));
+    QVERIFY(!(QFileInfo(zweiter).permissions()
+              & (QFile::ReadOther | QFile::WriteOther | QFile::ExeOther | QFile::ReadGroup | QFile::WriteGroup
+                 | QFile::ExeGroup)));
+    QVERIFY(QFile::remove(tempDir()));
+    QVERIFY(QDir(zweiter).removeRecursively());
+    // Every name taken: nothing is written, and not in the shared folder.
+    {
+        const TestEnv::TempOrdnerSperre sperre;
+        QVERIFY(sperre.isAktiv());
+        QCOMPARE(Tz::writeTempFile("x", QStringLiteral("daneben.txt")), QString());
+    }
     QVERIFY(!QFile::exists(QDir::temp().filePath(QStringLiteral("daneben.txt"))));
     QCOMPARE(QFileInfo(QDir::tempPath()).permissions(), tempRechte);
-    QVERIFY(QFile::remove(tempDir()));
 
 #ifdef Q_OS_UNIX
     // A folder of that name that is a link elsewhere is not written into.
@@ -632,9 +649,11 @@ void TestTzWidgetUtils::tempFolderIsPrivate()
     QVERIFY(woanders.isValid());
     QVERIFY(QDir(tempDir()).removeRecursively());
     QVERIFY(QFile::link(woanders.path(), tempDir()));
-    QCOMPARE(Tz::writeTempFile("x", QStringLiteral("umgeleitet.txt")), QString());
+    const QString umgeleitet = Tz::writeTempFile("x", QStringLiteral("umgeleitet.txt"));
     QVERIFY(!QFile::exists(QDir(woanders.path()).filePath(QStringLiteral("umgeleitet.txt"))));
+    QCOMPARE(umgeleitet, QDir(zweiter).absoluteFilePath(QStringLiteral("umgeleitet.txt")));
     QVERIFY(QFile::remove(tempDir()));
+    QVERIFY(QDir(zweiter).removeRecursively());
 #endif
 }
 
@@ -725,16 +744,15 @@ void TestTzWidgetUtils::createTempDateiStartsNewFile()
     QCOMPARE(opfer.readAll(), QByteArray("unberuehrt"));
 #endif
 
-    // Without a private folder nothing is made, not in the shared folder either.
-    QVERIFY(QDir(tempDir()).removeRecursively());
+    // Without a private folder under any of its names nothing is made, not in
+    // the shared folder either.
     {
-        QFile blockade(tempDir());
-        QVERIFY(blockade.open(QIODevice::WriteOnly));
+        const TestEnv::TempOrdnerSperre sperre;
+        QVERIFY(sperre.isAktiv());
+        QVERIFY(!Tz::createTempDatei(QStringLiteral("setup_4.exe"), datei));
+        QVERIFY(!datei.isOpen());
     }
-    QVERIFY(!Tz::createTempDatei(QStringLiteral("setup_4.exe"), datei));
-    QVERIFY(!datei.isOpen());
     QVERIFY(!QFile::exists(QDir::temp().filePath(QStringLiteral("setup_4.exe"))));
-    QVERIFY(QFile::remove(tempDir()));
 }
 
 void TestTzWidgetUtils::openPdfUsesDigestName()

@@ -1,6 +1,7 @@
 #include "client/basket/kordoconnector.h"
 #include "protocol/client/kordosettings.h"
 #include "protocol/model/messagedocument.h"
+#include "tests/support/testenv.h"
 #include "tests/support/connectorzustaende.h"
 #include "tests/support/logmitschnitt.h"
 #include "tests/support/testpelmoraserver.h"
@@ -670,17 +671,15 @@ void TestKordoConnector::fileLeftUnderTheNameIsNotWrittenThrough()
 
 void TestKordoConnector::noPrivateTempFolder()
 {
-    // Something else stands where the program's folder belongs; the shared
-    // temporary folder is not used in its place.
-    {
-        QFile blockade(programmTempDir());
-        QVERIFY(blockade.open(QIODevice::WriteOnly));
-    }
+    // Something else stands under every name the program's folder may take;
+    // the shared temporary folder is not used in its place.
     m_download.setReply(downloadPfad(QStringLiteral("pelmora_kordo_26.11.exe")), Reply::ok(installer(6000)));
-
-    KordoConnector connector(profil(), anfrage());
-    QVERIFY(!connector.downloadUpdate(TzVersion(26, 11, 1)));
-    QFile::remove(programmTempDir());
+    {
+        const TestEnv::TempOrdnerSperre sperre;
+        QVERIFY(sperre.isAktiv());
+        KordoConnector connector(profil(), anfrage());
+        QVERIFY(!connector.downloadUpdate(TzVersion(26, 11, 1)));
+    }
     QCOMPARE(m_download.requestCount(), 0);
     QCOMPARE(m_boxen.size(), 1);
     QCOMPARE(m_boxen.first().text, kTempDir);

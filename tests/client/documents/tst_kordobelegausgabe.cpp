@@ -1,6 +1,7 @@
 #include "client/documents/kordobelegausgabe.h"
 #include "protocol/client/kordosettings.h"
 #include "protocol/model/pelmorabelegliste.h"
+#include "tests/support/testenv.h"
 #include "tests/client/documents/druckseitetesthilfe.h"
 #include "tests/client/basket/warenkorbtesthilfe.h"
 #include "tests/support/logmitschnitt.h"
@@ -244,14 +245,14 @@ void TestKordoBelegAusgabe::missingPdf()
 
 void TestKordoBelegAusgabe::pdfNotWritable()
 {
-    // Where the program's temporary folder should be stands a file.
-    QFile versperrt(tempDir().path());
-    QVERIFY(versperrt.open(QIODevice::WriteOnly));
-    versperrt.close();
-
-    const PelmoraAuftrag beleg = auftrag(1, QStringLiteral("9"), "%PDF");
-    KordoBelegAusgabe::printBelegDaten(&beleg, KordoBelegAusgabe::AlsPdf);
-    QFile::remove(tempDir().path());
+    // Where the program's temporary folder should be, under every name it
+    // may take, stands a file.
+    {
+        const TestEnv::TempOrdnerSperre sperre;
+        QVERIFY(sperre.isAktiv());
+        const PelmoraAuftrag beleg = auftrag(1, QStringLiteral("9"), "%PDF");
+        KordoBelegAusgabe::printBelegDaten(&beleg, KordoBelegAusgabe::AlsPdf);
+    }
 
     QCOMPARE(m_boxen.size(), 1);
     QCOMPARE(m_boxen.first().text, kNichtGespeichert);
