@@ -1,6 +1,7 @@
 #include "utils/tzsicheredatei.h"
 
 #include "utils/tzlog.h"
+#include "utils/tzschreibgrund.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -30,9 +31,10 @@ QString sichereDateiGrund(int fehlerNummer, QFileDevice::FileError art)
         return text("Der Datenträger ist schreibgeschützt. Bitte wählen Sie einen anderen Ordner.");
     case ENOSPC:
     case EDQUOT:
-        return text("Auf dem Datenträger ist nicht genug Platz frei.");
     case EFBIG:
-        return text("Die Datei wäre größer, als das System erlaubt.");
+    case EIO:
+        // Said of every file alike, the program's own too.
+        return Tz::getSchreibGrund(fehlerNummer);
     case ENOENT:
     case ENOTDIR:
         return text("Der Ordner existiert nicht.");
@@ -40,8 +42,6 @@ QString sichereDateiGrund(int fehlerNummer, QFileDevice::FileError art)
         return text("Unter diesem Namen besteht bereits ein Ordner.");
     case ENAMETOOLONG:
         return text("Der Dateiname ist zu lang.");
-    case EIO:
-        return text("Der Datenträger meldet einen Schreibfehler.");
 #endif
     default:
         break;
