@@ -776,12 +776,14 @@ void TestTzVorauseingabeXTasten::scanEndedByTabIsLookedUp()
         }
         if (wo != QLatin1String("field"))
             vorauseingabe.beendeSuche();
+        // Where the window's keyboard stands, whether or not the window manager
+        // has the window active at that moment (on a loaded machine it may not).
         XTASTEN_TRY_VERIFY(!vorauseingabe.isOffen()
-                               && (nf.gesucht.size() == gesuchtErwartet.size() || !nf.feld->hasFocus()),
+                               && (nf.gesucht.size() == gesuchtErwartet.size() || nf.fenster.focusWidget() != nf.feld),
                            8000);
     }
     QCOMPARE(nf.gesucht, gesuchtErwartet);
-    QCOMPARE(nf.feld->hasFocus(), fokusImFeld);
+    QCOMPARE(nf.fenster.focusWidget() == nf.feld, fokusImFeld);
     QCOMPARE(exakt->isChecked(), false);
     // A Tab that was no scan's leaves the code in the field for the clerk.
     QCOMPARE(nf.feld->text(), gesuchtErwartet.isEmpty() ? codes.join(QString()) : QString());
