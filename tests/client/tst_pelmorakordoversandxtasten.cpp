@@ -278,8 +278,11 @@ void TestPelmoraKordoVersandXTasten::tastenNachDerFrage()
     QCOMPARE(m_angelegt.size(), 1);
 
     // The keys are the basket's: back in its tab, the number field.
-    QTRY_COMPARE(reiterleiste()->currentWidget(), static_cast<QWidget *>(reiter()));
-    QTRY_VERIFY(nummernfeld()->hasFocus());
+    // Under the window manager on a loaded machine the window may take
+    // seconds to be active again after the dialog: the wait says what stood
+    // instead when it gives up.
+    XTASTEN_TRY_VERIFY(reiterleiste()->currentWidget() == static_cast<QWidget *>(reiter()), 20000);
+    XTASTEN_TRY_VERIFY(nummernfeld()->hasFocus(), 20000);
     // F12 is the basket's again: its send asks first what became of the
     // send before. "Nicht senden".
     const int danach = m_boxen.size();
