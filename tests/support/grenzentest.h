@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/adresspruefung.h"
+
 #include <QByteArray>
 #include <QFile>
 
@@ -35,6 +37,12 @@ inline QByteArray entpackBombe(qint64 entpacktBytes)
     deflateEnd(&strom);
     return gepackt;
 }
+
+// Whether the peak memory tells what a step held: AddressSanitizer's
+// allocator keeps what is freed (its quarantine) and lays zones around every
+// block, so its figures say nothing of the program's own. Its build checks
+// the rest of such a test.
+constexpr bool kSpeicherZaehlt = !KORDO_ADRESSPRUEFUNG;
 
 // Lets the kernel count the peak resident memory anew from now on (the
 // process's own clear_refs); false when it cannot.

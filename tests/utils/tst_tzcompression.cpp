@@ -357,7 +357,7 @@ void TestTzCompression::gunzipStopsAtItsBound()
     // The inflater stopped at the bound: never more than it (and its last
     // piece) came to memory.
     const qint64 zuwachs = spitzenSpeicher() - vorher;
-    QVERIFY2(zuwachs <= grenze + 16 * 1024 * 1024,
+    QVERIFY2(!kSpeicherZaehlt || zuwachs <= grenze + 16 * 1024 * 1024,
              qPrintable(QStringLiteral("peak grew by %1 bytes, bound %2").arg(zuwachs).arg(grenze)));
 }
 
@@ -688,7 +688,7 @@ void TestTzCompression::importRefusesWhatUnpacksPastItsBound()
                  .arg(QDir::toNativeSeparators(pfad)));
     QVERIFY(tempDateien().isEmpty());
     const qint64 zuwachs = spitzenSpeicher() - vorher;
-    QVERIFY2(zuwachs <= 64 * 1024 * 1024, qPrintable(QStringLiteral("peak grew by %1 MiB").arg(zuwachs / 1024 / 1024)));
+    QVERIFY2(!kSpeicherZaehlt || zuwachs <= 64 * 1024 * 1024, qPrintable(QStringLiteral("peak grew by %1 MiB").arg(zuwachs / 1024 / 1024)));
 }
 
 void TestTzCompression::randomHexString()

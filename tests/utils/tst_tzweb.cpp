@@ -155,7 +155,7 @@ void TestTzWeb::urlRequestPastItsBound()
         QVERIFY(response.data == bombe);
         QCOMPARE(m_server.lastRequest().header("Accept-Encoding"), QByteArray("identity"));
     }
-    if (art == QLatin1String("gzip")) {
+    if (art == QLatin1String("gzip") && kSpeicherZaehlt) {
         const qint64 zuwachs = spitzenSpeicher() - vorher;
         QVERIFY2(zuwachs <= Tz::MaxAntwortBytes + 64 * 1024 * 1024,
                  qPrintable(QStringLiteral("peak grew by %1 MiB").arg(zuwachs / 1024 / 1024)));

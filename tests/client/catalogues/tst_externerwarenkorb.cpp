@@ -374,7 +374,7 @@ void TestExternerWarenkorb::korbDateiUeberGrenze()
                             "im Katalogsystem, welche Datei es als Warenkorb ablegt.")
                  .arg(pfad));
     QCOMPARE(korb->getFehlerArt(), int(WebBasket::FehlerDatei));
-    QVERIFY2(zuwachs <= Tz::MaxKorbDateiBytes + 32 * 1024 * 1024,
+    QVERIFY2(!kSpeicherZaehlt || zuwachs <= Tz::MaxKorbDateiBytes + 32 * 1024 * 1024,
              qPrintable(QStringLiteral("peak grew by %1 MiB").arg(zuwachs / 1024 / 1024)));
 }
 

@@ -710,7 +710,7 @@ void TestPelmoraClientConnector::answerPastItsBound()
     QCOMPARE(connector.isErgebnisUnbekannt(), auftrag);
     QVERIFY(!connector.isTimeOut());
     QVERIFY(!connector.getResponse().hasContent());
-    if (speicherFlach) {
+    if (speicherFlach && kSpeicherZaehlt) {
         const qint64 zuwachs = spitzenSpeicher() - vorher;
         QVERIFY2(zuwachs <= Tz::MaxAntwortBytes + 64 * 1024 * 1024,
                  qPrintable(QStringLiteral("peak grew by %1 MiB").arg(zuwachs / 1024 / 1024)));
