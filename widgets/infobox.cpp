@@ -19,9 +19,15 @@ namespace {
 int zeigeMitPfeil(const TzMeldung::Box &box)
 {
     QWidget *fenster = Tz::getBezugsfenster();
+    // A box that comes by itself (marked so, or shown while no key or click
+    // of the clerk's is being handled: after a wait, from a timer) takes
+    // only the keys typed once it showed; those typed before go where they
+    // were aimed, a number typed on after a send with its Enter.
     std::optional<TzUngesehen> ungesehen;
     if (box.vonSelbst)
         ungesehen.emplace(fenster);
+    else if (!TzUngesehen::isEingabeImGange())
+        ungesehen.emplace(fenster, nullptr, true);
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     const int ergebnis = TzMeldung::fuehreAus(box, fenster);
     QApplication::restoreOverrideCursor();
@@ -47,6 +53,7 @@ static void zentriereDialoge()
 {
     Tz::installDialogZentrierung();
     Tz::installTastaturRueckgabe();
+    TzUngesehen::installiere();
 }
 Q_COREAPP_STARTUP_FUNCTION(zentriereDialoge)
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface_p.h>
@@ -28,9 +29,96 @@ unsigned long &letzteTaste()
     return zeit;
 }
 
+// Whether a spontaneous key or click is being handled: set as it comes;
+// a note posted then is delivered once its handling has returned to an
+// event loop (the one of the program, or a wait's), which is done with it
+// then. A window shown before that was asked for by it.
+class EingabeWache : public QObject, public QAbstractNativeEventFilter
+{
+public:
+    using QObject::QObject;
+    bool imGange = false;
+    // The X server's times of the last presses of Enter, which ends a run
+    // of keys: a key after it begins a new one.
+    QList<unsigned long> enden;
+    // The X server's time of the last key pressed, and the X window it
+    // was sent to.
+    unsigned long letzte = 0;
+    quintptr letztesFenster = 0;
+
+    bool nativeEventFilter(const QByteArray &typ, void *nachricht, long *) override
+    {
+        TzXTaste taste;
+        if (!TzXTaste::lies(typ, nachricht, &taste) || !taste.gedrueckt)
+            return false;
+        letzte = taste.zeit;
+        letztesFenster = taste.fenster;
+        if (taste.key == Qt::Key_Return || taste.key == Qt::Key_Enter) {
+            enden << taste.zeit;
+            if (enden.size() > 16)
+                enden.removeFirst();
+        }
+        return false;
+    }
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() != QEvent::User)
+            return QObject::event(event);
+        imGange = false;
+        return true;
+    }
+    bool eventFilter(QObject *objekt, QEvent *event) override
+    {
+        Q_UNUSED(objekt)
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            if (event->spontaneous() && !imGange) {
+                imGange = true;
+                QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+QPointer<EingabeWache> &eingabeWache()
+{
+    static QPointer<EingabeWache> wache;
+    return wache;
+}
+
 } // namespace
 
-TzUngesehen::TzUngesehen(QWidget *ziel, QWidget *fenster) : m_ziel(ziel)
+void TzUngesehen::installiere()
+{
+    if (eingabeWache() || !qApp)
+        return;
+    eingabeWache() = new EingabeWache(qApp);
+    qApp->installEventFilter(eingabeWache());
+    // Reads the X server's keys; elsewhere it reads nothing.
+    qApp->installNativeEventFilter(eingabeWache());
+}
+
+bool TzUngesehen::isZeilenende(unsigned long zeit)
+{
+    return zeit != 0 && eingabeWache() && eingabeWache()->enden.contains(zeit);
+}
+
+bool TzUngesehen::isEingabeImGange()
+{
+    return eingabeWache() && eingabeWache()->imGange;
+}
+
+TzUngesehen::TzUngesehen(QWidget *ziel, QWidget *fenster, bool mitEnter) : m_ziel(ziel), m_mitEnter(mitEnter)
 {
     m_xZeiten = QGuiApplication::platformName() == QLatin1String("xcb");
     offene().append(this);
@@ -61,10 +149,21 @@ void TzUngesehen::merkeFenster(QWidget *fenster)
     nimmWartende();
     // The clerk was typing (or pressed the key that opened it) as it came
     // up: his run goes on.
-    unsigned long letzte = TzXTaste::letzteEingabe();
+    // The watch over every key the X server sent knows the last one; the
+    // connection's last time of input counts other events too.
+    unsigned long letzte = eingabeWache() && eingabeWache()->letzte != 0 ? eingabeWache()->letzte
+                                                                          : TzXTaste::letzteEingabe();
     if (letzteTaste() != 0 && (letzte == 0 || TzXTaste::abstand(letzteTaste(), letzte) > 0))
         letzte = letzteTaste();
-    if (letzte != 0 && m_zeigeZeit != 0 && TzXTaste::abstand(m_zeigeZeit, letzte) <= kLaufLuecke)
+    // A run that its Enter ended before the window came is over: the
+    // clerk's next key is a new one, made for what he sees. Keys typed on
+    // before a box that came by itself were aimed at the window below it
+    // only where they went there.
+    const QWindow *unten = m_ziel ? m_ziel->window()->windowHandle() : nullptr;
+    const bool dorthin = !m_mitEnter || !eingabeWache() || eingabeWache()->letzte != letzte
+                         || (unten && unten->handle() && eingabeWache()->letztesFenster == unten->winId());
+    if (letzte != 0 && m_zeigeZeit != 0 && TzXTaste::abstand(m_zeigeZeit, letzte) <= kLaufLuecke
+        && !isZeilenende(letzte) && dorthin)
         m_laufZeit = letzte;
 }
 
@@ -123,12 +222,16 @@ bool TzUngesehen::isUngesehen(unsigned long zeit)
     }
     if (m_laufZeit == 0 || TzXTaste::abstand(zeit, m_laufZeit) > 0)
         m_laufZeit = zeit;
+    // The Enter that ends the run typed on is its last key.
+    if (isZeilenende(zeit))
+        m_laufZeit = 0;
     return true;
 }
 
 void TzUngesehen::gibWeiter(int key, Qt::KeyboardModifiers modifiers, const QString &text)
 {
-    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (key == Qt::Key_Escape || (enter && !m_mitEnter))
         return;
     if (key == 0 && !text.isEmpty())
         key = text.at(0).toUpper().unicode();
@@ -227,15 +330,27 @@ bool TzUngesehen::nativeEventFilter(const QByteArray &typ, void *nachricht, long
     // it every key, whichever window the server sent it to.
     if (QApplication::activePopupWidget())
         return false;
-    const quint32 code = static_cast<const xcb_key_press_event_t *>(nachricht)->detail;
-    if (!blockiert && !taste.gedrueckt)
-        return m_weitergegeben.remove(code);
-    const bool ungesehen = taste.gedrueckt && isUngesehen(taste.zeit);
-    if (ungesehen)
+    if (!blockiert) {
+        const quint32 code = static_cast<const xcb_key_press_event_t *>(nachricht)->detail;
+        if (!taste.gedrueckt)
+            return m_weitergegeben.remove(code);
+        if (!isUngesehen(taste.zeit))
+            return false;
         gibWeiter(taste.key, Qt::NoModifier, taste.text);
-    if (blockiert)
-        return true;
-    if (ungesehen)
         m_weitergegeben.insert(code);
-    return ungesehen;
+        return true;
+    }
+    if (taste.gedrueckt) {
+        m_nativUngesehen = isUngesehen(taste.zeit);
+        if (m_nativUngesehen) {
+            gibWeiter(taste.key, Qt::NoModifier, taste.text);
+            return true;
+        }
+    } else if (m_nativUngesehen) {
+        return true;
+    }
+    // Typed once the window showed, for it: it gets the key, though the
+    // window manager has yet to give it the keyboard.
+    TzXTaste::gibAn(nachricht, taste, fenster);
+    return true;
 }

@@ -18,20 +18,27 @@ class QWidget;
 // before the window showed and those that go on from them at a typing
 // pace; the first key after a pause of that run is the window's own. Enter
 // and Escape among them are dropped: typed before the clerk saw the window,
-// they neither answer it nor act in the window below. Keys that reach the
-// window they were typed for are its own. A window that blocks no other
-// (the parts catalogue, after Alt+K) takes the same keys from the window
-// that still had the keyboard as it came; that window keeps every other.
-// Of several open at once the one made last decides. Keys without the X server's time (another platform)
+// they neither answer it nor act in the window below (where it is told so,
+// the Enter goes with the keys before it to the window below). Every box
+// that comes by itself is such a window, whichever road showed it (InfoBox).
+// Keys that reach the window they were typed for are its own. A window that
+// blocks no other (the parts catalogue, after Alt+K) takes the same keys
+// from the window that still had the keyboard as it came; that window keeps
+// every other. Of several open at once the one made last decides. Keys
+// without the X server's time (another platform)
 // are left as they come. Test through an X server: tst_pelmorakordoxtasten
-// (keysTypedRightAfterF12).
+// (keysTypedRightAfterF12), tst_tzvorauseingabextasten
+// (boxComingByItselfTakesOnlyKeysTypedAfter).
 class TzUngesehen : public QObject, public QAbstractNativeEventFilter
 {
 public:
     // ziel: the window the keys were typed for; fenster: the window that
     // comes up, or null for the next modal window that shows while this
     // lives (the box).
-    explicit TzUngesehen(QWidget *ziel, QWidget *fenster = nullptr);
+    // mitEnter: an Enter typed before goes where it was aimed too (a number
+    // typed on into the window below a box that came after a wait is looked
+    // up there); else Enter and Escape typed before act nowhere.
+    explicit TzUngesehen(QWidget *ziel, QWidget *fenster = nullptr, bool mitEnter = false);
     ~TzUngesehen() override;
     TzUngesehen(const TzUngesehen &) = delete;
     TzUngesehen &operator=(const TzUngesehen &) = delete;
@@ -42,6 +49,18 @@ public:
     static constexpr int kLaufLuecke = 500;
 
     bool nativeEventFilter(const QByteArray &typ, void *nachricht, long *ergebnis) override;
+
+    // Watches, from the start of the program, whether the clerk's own input
+    // (a key, a click) is being handled at this moment: a window that shows
+    // meanwhile is one he asked for (F12, a menu entry, a button); one that
+    // shows otherwise (after a wait for a server, from a timer) comes by
+    // itself. Once its handling has returned to an event loop, an input is
+    // done with.
+    static void installiere();
+    static bool isEingabeImGange();
+    // The key pressed at that X server time was an Enter, which ends a run
+    // of keys (false where the program did not see it).
+    static bool isZeilenende(unsigned long zeit);
 
 protected:
     bool eventFilter(QObject *objekt, QEvent *event) override;
@@ -65,6 +84,7 @@ private:
 
     QPointer<QWidget> m_ziel;
     QPointer<QWidget> m_fenster;
+    bool m_mitEnter = false;
     bool m_xZeiten = false;
     // The X server's time as the window showed, and of the last key of the
     // run typed before the clerk saw it (0: none goes on).
@@ -77,4 +97,7 @@ private:
     // The keys whose press went to the window they were typed for: their
     // release is not the window's either.
     QSet<quint32> m_weitergegeben;
+    // The last key press that the window system sent to the window below
+    // was typed before the clerk saw the window: its release goes with it.
+    bool m_nativUngesehen = false;
 };

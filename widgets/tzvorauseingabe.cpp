@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -25,22 +26,36 @@
 #include <qpa/qwindowsysteminterface_p.h>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace {
 
-// A scanner types a key every 1 to 5 ms and ends the number with Enter; a
-// person types tens to hundreds of ms apart (a hurried one 40 ms a key) and
-// presses Enter after reading what he typed. A busy machine stretches the
-// gaps the X server sees, a scanner's now and then to a tenth of a second:
-// a run is told by the middle of its gaps, and one gap of a busy moment
-// does not end it.
+// A scanner types a key every 0 to 8 ms and ends the number with Enter (or
+// Tab); a password manager or a fast typist types 10 to 25 ms apart, a
+// person tens to hundreds of ms (a hurried one 40 ms a key) and presses
+// Enter after reading what he typed. A busy machine stretches the gaps the
+// X server sees, a scanner's now and then to a tenth of a second: a run is
+// told by the middle of its gaps, and one gap of a busy moment does not end
+// it.
 // The longest gap after a key typed ahead at which the scanner still goes
 // on without a question; also the longest a key waits for a focus that
 // takes no text.
 constexpr qint32 kScannerLuecke = 80;
-// The middle gap of a scanner's run, at most: below a person's pace.
-constexpr qint32 kScannerTakt = 25;
+// The middle gap of a scanner's run, at most: below the pace of a password
+// manager or of the fastest typist. What a run is, is told by it alone.
+constexpr qint32 kScannerTakt = 9;
+// The longest gap that a scan crosses back to the key before without asking
+// whether the keys before it came at its pace: a scanner's gap that a busy
+// moment stretched a little. A longer one is the scan's only where the keys
+// before it came at a scanner's pace themselves, as a busy machine
+// stretches it, or where one key alone began the run (a person's last key
+// before a scan is none of it, however soon the scan follows).
+constexpr qint32 kScanLuecke = 16;
+// The middle gap, at most, of a scanner's keys on a busy machine: keys at
+// that pace wait at a focus that takes no text until their end tells what
+// they are (a password manager's then go there at their end).
+constexpr qint32 kHaltTakt = 25;
 // The longest gap within a run; a longer one ends it, and a run not ended
 // by Enter is a person's.
 constexpr qint32 kLaufLuecke = 300;
@@ -52,6 +67,16 @@ constexpr qint32 kLaufLuecke = 300;
 // keys that fast.
 constexpr qint32 kScanEnterLuecke = 3000;
 constexpr int kScanZeichen = 4;
+
+// The middle of the gaps (of an even number, the upper one, or with
+// untere the lower) is at most that pace (false for no gaps).
+bool imTakt(QList<qint32> luecken, qint32 takt, bool untere)
+{
+    if (luecken.isEmpty())
+        return false;
+    std::sort(luecken.begin(), luecken.end());
+    return luecken.at(untere ? (luecken.size() - 1) / 2 : luecken.size() / 2) <= takt;
+}
 
 // The X server's time now, by a round trip to it.
 unsigned long xServerZeit()
@@ -385,6 +410,28 @@ void TzVorauseingabe::merkeFrage()
     stelleFrage(true, !aktiv || aktiv == m_feld->window() || isWarteFenster(aktiv));
 }
 
+bool TzVorauseingabe::isScanTab(const QObject *objekt, const QKeyEvent &taste) const
+{
+    const unsigned long zeit = xZeitDer(taste);
+    if (taste.key() != Qt::Key_Tab || (taste.modifiers() & ~Qt::KeypadModifier) || zeit == 0)
+        return false;
+    // The run that reached a question, or the code the number field holds
+    // or waits for, with the Tab as its end.
+    if (!m_nimmt && m_offen && m_frageDa && isInFrage(objekt))
+        return !m_lauf.isEmpty() && getScanBeginnDesLaufs(zeit) >= 0;
+    if (objekt == m_feld || m_nimmt || (m_offen && gehoertZumFeld(objekt)))
+        return getScanBeginn(m_codeZeiten, zeit) >= 0;
+    return false;
+}
+
+bool TzVorauseingabe::isEigenesFeld(const QWidget *widget)
+{
+    const auto *feld = qobject_cast<const QLineEdit *>(widget);
+    if (!feld)
+        return false;
+    return feld->echoMode() != QLineEdit::Normal || feld->property(kCodeFeld).toBool();
+}
+
 bool TzVorauseingabe::isModifierTaste(int key)
 {
     switch (key) {
@@ -400,20 +447,21 @@ bool TzVorauseingabe::isModifierTaste(int key)
     }
 }
 
-bool TzVorauseingabe::isScan(const QList<qint32> &luecken, qint32 enterNach)
+bool TzVorauseingabe::isScan(const QList<qint32> &luecken, qint32 enterNach, bool ohneText)
 {
     if (enterNach < 0 || enterNach > kScanEnterLuecke || luecken.size() + 1 < kScanZeichen)
         return false;
+    const qint32 takt = ohneText ? kHaltTakt : kScannerTakt;
     if (enterNach <= kLaufLuecke)
-        return hatScannerTakt(luecken + QList<qint32>{enterNach});
-    return hatScannerTakt(luecken);
+        return imTakt(luecken + QList<qint32>{enterNach}, takt, false);
+    return imTakt(luecken, takt, false);
 }
 
-bool TzVorauseingabe::isScanDerZeiten(const QList<unsigned long> &zeiten, unsigned long enterZeit)
+bool TzVorauseingabe::isScanDerZeiten(const QList<unsigned long> &zeiten, unsigned long enterZeit, bool ohneText)
 {
     if (zeiten.isEmpty() || zeiten.contains(0) || enterZeit == 0)
         return false;
-    return isScan(getLuecken(zeiten), xZeitNach(enterZeit, zeiten.last()));
+    return isScan(getLuecken(zeiten), xZeitNach(enterZeit, zeiten.last()), ohneText);
 }
 
 int TzVorauseingabe::getTaktBeginn(const QList<unsigned long> &zeiten)
@@ -421,30 +469,40 @@ int TzVorauseingabe::getTaktBeginn(const QList<unsigned long> &zeiten)
     int beginn = zeiten.size() - 1;
     while (beginn > 0 && zeiten.at(beginn - 1) != 0) {
         const qint32 luecke = xZeitNach(zeiten.at(beginn), zeiten.at(beginn - 1));
-        if (luecke <= kScannerLuecke) {
+        if (luecke > kLaufLuecke)
+            break;
+        if (luecke <= kScanLuecke) {
             --beginn;
             continue;
         }
-        if (luecke > kLaufLuecke)
-            break;
         // The keys before the gap, as far as they follow each other at a
-        // scanner's gaps: the scanner's own before a busy moment only when
-        // they came at its pace.
+        // scanner's gaps, stretched as a busy moment stretches them.
         int anfang = beginn - 1;
         while (anfang > 0 && zeiten.at(anfang - 1) != 0
                && xZeitNach(zeiten.at(anfang), zeiten.at(anfang - 1)) <= kScannerLuecke)
             --anfang;
-        if (!hatScannerTakt(getLuecken(zeiten.mid(anfang, beginn - anfang))))
+        if (anfang == beginn - 1) {
+            // One key alone before the gap: the scanner's first, which a busy
+            // moment kept apart from the rest, where it began the run; a
+            // person's last, where it followed his keys ("Huber", and a code
+            // scanned 72 ms after his "r").
+            const bool laufAnfang =
+                anfang == 0 || zeiten.at(anfang - 1) == 0 || xZeitNach(zeiten.at(anfang), zeiten.at(anfang - 1)) > kLaufLuecke;
+            if (!laufAnfang || luecke > kScannerLuecke)
+                break;
+        } else if (!imTakt(getLuecken(zeiten.mid(anfang, beginn - anfang)), kHaltTakt, true)) {
+            // Keys at a person's pace before it are his.
             break;
+        }
         beginn = anfang;
     }
     return beginn;
 }
 
-int TzVorauseingabe::getScanBeginn(const QList<unsigned long> &zeiten, unsigned long enterZeit)
+int TzVorauseingabe::getScanBeginn(const QList<unsigned long> &zeiten, unsigned long enterZeit, bool ohneText)
 {
     const int beginn = getTaktBeginn(zeiten);
-    if (beginn < 0 || !isScanDerZeiten(zeiten.mid(beginn), enterZeit))
+    if (beginn < 0 || !isScanDerZeiten(zeiten.mid(beginn), enterZeit, ohneText))
         return -1;
     return beginn;
 }
@@ -464,8 +522,7 @@ QList<qint32> TzVorauseingabe::getLuecken(const QList<unsigned long> &zeiten)
 
 bool TzVorauseingabe::hatScannerTakt(QList<qint32> luecken)
 {
-    std::sort(luecken.begin(), luecken.end());
-    return !luecken.isEmpty() && luecken.at(luecken.size() / 2) <= kScannerTakt;
+    return imTakt(std::move(luecken), kScannerTakt, false);
 }
 
 QList<unsigned long> TzVorauseingabe::getLaufZeiten() const
@@ -478,19 +535,21 @@ QList<unsigned long> TzVorauseingabe::getLaufZeiten() const
     return zeiten;
 }
 
-int TzVorauseingabe::getLaufScanBeginn(const QList<unsigned long> &zeiten, unsigned long enterZeit)
+int TzVorauseingabe::getLaufScanBeginn(const QList<unsigned long> &zeiten, unsigned long enterZeit, bool ohneText)
 {
-    const int beginn = getScanBeginn(zeiten, enterZeit);
+    const int beginn = getScanBeginn(zeiten, enterZeit, ohneText);
     // A run that is a scan only with its first keys (a scanner's first key
     // that a busy moment kept apart from the rest) is one whole.
-    if (beginn < 0 && isScanDerZeiten(zeiten, enterZeit))
+    if (beginn < 0 && isScanDerZeiten(zeiten, enterZeit, ohneText))
         return 0;
     return beginn;
 }
 
 int TzVorauseingabe::getScanBeginnDesLaufs(unsigned long enterZeit) const
 {
-    const int beginn = getLaufScanBeginn(getLaufZeiten(), enterZeit);
+    // Where the question's focus takes no text, no person types a run of
+    // letters and Enter into it: a busy scanner's pace tells a scan there.
+    const int beginn = getLaufScanBeginn(getLaufZeiten(), enterZeit, laufTaste() == Urteil::Halten);
     // A scan that began with the code typed ahead takes the whole run.
     return beginn < 0 ? -1 : qMax(0, beginn - m_laufVorher.size());
 }
@@ -519,6 +578,14 @@ TzVorauseingabe::Urteil TzVorauseingabe::beurteile(const QKeyEvent &taste)
         schliesseLauf();
         return Urteil::Feld;
     }
+    // A password's keys never leave its field, whatever their pace (a
+    // password manager types as fast as a slow scanner), and a field meant
+    // for a code takes a scan: no run there is held or taken back.
+    const QWidget *frage = getFrage();
+    if (isEigenesFeld(frage ? frage->focusWidget() : nullptr)) {
+        schliesseLauf();
+        return Urteil::Bleibt;
+    }
     const bool enter = taste.key() == Qt::Key_Return || taste.key() == Qt::Key_Enter;
     const bool zurueck = taste.key() == Qt::Key_Backspace;
     const qint32 luecke = xZeitNach(zeit, m_stossZeit);
@@ -537,7 +604,7 @@ TzVorauseingabe::Urteil TzVorauseingabe::beurteile(const QKeyEvent &taste)
         // person's keys before them are his, and went to the question).
         if (luecke <= kLaufLuecke && !zurueck) {
             const QList<unsigned long> zeiten = getLaufZeiten() + QList<unsigned long>{zeit};
-            if (!hatScannerTakt(getLuecken(zeiten.mid(getTaktBeginn(zeiten)))))
+            if (!imTakt(getLuecken(zeiten.mid(getTaktBeginn(zeiten))), kHaltTakt, false))
                 gibGehalteneFrei();
             return laufTaste();
         }
@@ -546,11 +613,11 @@ TzVorauseingabe::Urteil TzVorauseingabe::beurteile(const QKeyEvent &taste)
     // The scanner goes on after a key typed ahead: its next number, or a
     // second line end; within a number, at its pace.
     if (luecke <= kScannerLuecke && m_imStoss
-        && (m_codeZeiten.isEmpty() || hatScannerTakt(getLuecken(m_codeZeiten + QList<unsigned long>{zeit}))))
+        && (m_codeZeiten.isEmpty() || imTakt(getLuecken(m_codeZeiten + QList<unsigned long>{zeit}), kHaltTakt, false)))
         return Urteil::Feld;
     // The late Enter of a code scanned into the field before the question
     // showed.
-    if (enter && m_imStoss && isScan(getLuecken(m_codeZeiten), luecke))
+    if (enter && m_imStoss && isScan(getLuecken(m_codeZeiten), luecke, true))
         return Urteil::Feld;
     // An Enter or Backspace pressed apart is the clerk's at once; text
     // starts a run.
@@ -604,15 +671,18 @@ bool TzVorauseingabe::nimmFragenTaste(QObject *objekt, QKeyEvent *taste)
     const bool getan = bekannt && m_angebot.getan;
     m_angebot = Angebot{scanCode, urteil, true, getan || typ == QEvent::KeyPress};
     if (typ == QEvent::ShortcutOverride) {
-        if (urteil == Urteil::Frage)
+        if (urteil == Urteil::Frage || urteil == Urteil::Bleibt)
             return false;
         // No shortcut takes it: it comes as a key, to be kept or held.
         taste->accept();
         return true;
     }
     if (getan)
-        return urteil != Urteil::Frage;
+        return urteil != Urteil::Frage && urteil != Urteil::Bleibt;
     switch (urteil) {
+    case Urteil::Bleibt:
+        merkeTastenZeit(zeit, false);
+        return false;
     case Urteil::Frage:
         if (!m_lauf.isEmpty() || (taste->key() != Qt::Key_Return && taste->key() != Qt::Key_Enter
                                   && taste->key() != Qt::Key_Backspace)) {
@@ -895,11 +965,19 @@ void TzVorauseingabe::entscheideLauf()
         m_laufUhr->start(kScannerLuecke + 1);
         return;
     }
-    // A code at a scanner's pace whose Enter did not come in time is never
-    // the question's (its letters could answer it): it waits whole for the
-    // number field, without an Enter, as it was scanned.
+    // A code at a scanner's pace whose Enter did not come in time, held
+    // where the focus takes no text, is never the question's (its letters
+    // could answer it): it waits whole for the number field, without an
+    // Enter, as it was scanned. Keys that a field took as text stay there:
+    // without its end, no run is a scan.
     if (spaet) {
-        nimmLaufZurueck(0, 0, spaeterBeginn);
+        const bool imText = std::any_of(m_lauf.cbegin(), m_lauf.cend(), [](const GehalteneTaste &taste) {
+            return taste.typ == QEvent::KeyPress && !taste.gehalten;
+        });
+        if (imText)
+            schliesseLauf();
+        else
+            nimmLaufZurueck(0, 0, spaeterBeginn);
         return;
     }
     if (!gehalten || seit > kLaufLuecke || jetzt == 0) {
@@ -1178,6 +1256,34 @@ bool TzVorauseingabe::eventFilter(QObject *objekt, QEvent *event)
     auto *taste = static_cast<QKeyEvent *>(event);
     if (!m_feld || m_gibtFrei)
         return false;
+    // A scanner set to end its codes with Tab: that Tab ends the scan as its
+    // Enter would (the code is looked up, the keyboard does not move on).
+    std::optional<QKeyEvent> scanEnde;
+    if (typ != QEvent::KeyRelease && isScanTab(objekt, *taste)) {
+        if (objekt == m_feld && !m_offen && !m_nimmt) {
+            if (typ == QEvent::ShortcutOverride) {
+                event->accept();
+                return true;
+            }
+            for (const QEvent::Type art : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                QKeyEvent enter(art, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+                QApplication::sendEvent(m_feld, &enter);
+                if (!m_feld)
+                    break;
+            }
+            return true;
+        }
+        scanEnde.emplace(typ, Qt::Key_Return, Qt::NoModifier, taste->nativeScanCode(), taste->nativeVirtualKey(),
+                         taste->nativeModifiers(), QStringLiteral("\r"));
+        scanEnde->setTimestamp(taste->timestamp());
+        scanEnde->setAccepted(event->isAccepted());
+        taste = &*scanEnde;
+    }
+    // Whether no shortcut takes the key is told on the key as it came.
+    const auto annahme = qScopeGuard([event, &scanEnde]() {
+        if (scanEnde)
+            event->setAccepted(scanEnde->isAccepted());
+    });
     // A key the field took itself (the Enter of a look-up) passes on to
     // its parents afterwards (to a combo box that holds it, for one): it
     // is no new key. Its release ends that.

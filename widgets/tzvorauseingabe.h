@@ -71,10 +71,13 @@ class QWindow;
 // (on X11), a scan is told only by its whole signature, a pure function of
 // the gaps of its run and of its end (isScan): a code of at least four
 // keys a few ms apart on the server's clock (by the middle of their gaps,
-// which a busy machine stretches now and then; a person's 40 ms a key is a
-// person's, and so are a few keys however fast, his digit and Enter rolled
-// over the keys), ended by Enter at once, or by an Enter of its own up to
-// 3 s later. Only then is the run taken back from the question: what it
+// which a busy machine stretches now and then; a password manager's or a
+// fast typist's 10 to 25 ms a key is a person's, and so are a few keys
+// however fast, his digit and Enter rolled over the keys), ended by Enter
+// at once, or by an Enter of its own up to 3 s later. A run that a field
+// took as text and that no Enter ends stays there, whatever its pace; a
+// password field's keys, and those of a field meant for a code (kCodeFeld),
+// never leave it. Only a scan is taken back from the question: what it
 // changed there (a field's text, cursor and mark, a list's current row and
 // marks) is undone to what the window held, which is what the window put
 // there itself while the run went on, and its Enter never reaches the
@@ -185,10 +188,15 @@ public:
     // and counts among its gaps; a later one, up to 3 s, ends it too (a
     // scanner that sends its line end as a key of its own, a busy machine).
     // The one place that says where a scan ends and a person begins.
-    static bool isScan(const QList<qint32> &luecken, qint32 enterNach);
+    // ohneText: the run reached a focus that takes no text (a list, a
+    // button, a box), where no person types a run of letters and Enter: a
+    // busy scanner's pace tells a scan there; where a field takes text, only
+    // a scanner's own pace does (a password manager's and a fast typist's
+    // keys stay there).
+    static bool isScan(const QList<qint32> &luecken, qint32 enterNach, bool ohneText = false);
     // The same for a run of keys by the X server's times of their presses
     // and of its Enter (false where one has none).
-    static bool isScanDerZeiten(const QList<unsigned long> &zeiten, unsigned long enterZeit);
+    static bool isScanDerZeiten(const QList<unsigned long> &zeiten, unsigned long enterZeit, bool ohneText = false);
     // Where the scan that a run of keys ends in begins, by the X server's
     // times of its keys and of its Enter: the index of its first key, or -1
     // when the run ends in no scan. A person's keys before it are none of
@@ -199,15 +207,22 @@ public:
     // run's and a key without a time end it. (Two keys a person rolled over
     // at a scanner's pace just before it cannot be told from the start of a
     // code whose gap a busy moment stretched: they count as the code's.)
-    static int getScanBeginn(const QList<unsigned long> &zeiten, unsigned long enterZeit);
+    static int getScanBeginn(const QList<unsigned long> &zeiten, unsigned long enterZeit, bool ohneText = false);
     // The same for a run of keys that reached a window: a person's keys
     // before the scan stay the window's, and only the scan is taken back.
     // A run that is a scan only with its first keys (a scanner's first key
     // that a busy moment kept apart from the rest) is one whole: 0.
-    static int getLaufScanBeginn(const QList<unsigned long> &zeiten, unsigned long enterZeit);
+    static int getLaufScanBeginn(const QList<unsigned long> &zeiten, unsigned long enterZeit, bool ohneText = false);
     // The X server's time of the key's press; 0 for a key that did not come
     // from the X server, which carries no such time.
     static unsigned long getXZeit(const QKeyEvent &taste);
+    // The dynamic property (a bool, set in the form) of a text field meant
+    // for a code, such as a vehicle's VIN: a scan typed there is its own.
+    static constexpr const char *kCodeFeld = "nimmtCode";
+    // A field whose keys never leave it, at any pace, with or without an
+    // Enter: a password field (its text shown as dots, or not at all), and a
+    // field meant for a code.
+    static bool isEigenesFeld(const QWidget *widget);
     // Shift, Control and the like, which type nothing: a scanner may press
     // them between the keys of a number, and the Alt of a window manager's
     // Alt+Tab reaches the window before the manager takes the keyboard.
@@ -217,6 +232,9 @@ public:
     bool hatEingabe() const { return !m_tasten.isEmpty(); }
     // Keys of the field's window are typed ahead now.
     bool isOffen() const { return m_offen; }
+    // Keys that reached a question form a run not yet judged (a scan whose
+    // Enter may still come).
+    bool hatLauf() const { return !m_lauf.isEmpty(); }
 
     // For tests: runs when a look-up has ended, before the window shows what
     // follows it and takes in what was typed meanwhile; a test types there
@@ -299,9 +317,10 @@ private:
     static bool isMausEingabe(int typ);
     // What becomes of a key of the X server that reaches a question of the
     // look-up: typed ahead for the number field, held for a scanner's gap
-    // (the question's focus takes no text), the question's at once, or the
-    // Enter that makes its run a scan.
-    enum class Urteil { Feld, Halten, Frage, Scan };
+    // (the question's focus takes no text), the question's at once, the
+    // Enter that makes its run a scan, or the key of a field whose keys
+    // never leave it (isEigenesFeld), which starts no run.
+    enum class Urteil { Feld, Halten, Frage, Scan, Bleibt };
     // Judges a key press (its offer of a shortcut comes first and decides
     // for both) that reaches the question from the X server, in the order
     // the keys come; the run before it ends by it, or goes on.
@@ -309,6 +328,10 @@ private:
     // A key of the run at the question: held where the focus takes no text,
     // else the question's at once.
     Urteil laufTaste() const;
+    // The key is the Tab that ends a scan (a scanner set to end its codes
+    // with Tab): of the run at the question, or of the code typed into the
+    // number field or ahead for it.
+    bool isScanTab(const QObject *objekt, const QKeyEvent &taste) const;
     // Takes a key of the X server that reaches the question (at that
     // widget); true when the question does not get it (typed ahead, held,
     // or a scan's Enter).

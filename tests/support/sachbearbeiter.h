@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -45,11 +46,14 @@ public:
     QStringList gesuchtBeiFenster;
 
     // One step of the clerk's own hand in a window: a text typed into the
-    // field of that name, or, without a text, a click on the button.
+    // field of that name, or, without a text, a click on the button (a check
+    // box). A text with a pace of its own (ms a key) is a scanner's, typed
+    // by it into the field the clerk gave the keyboard to.
     struct Schritt
     {
         QString widget;
         QString text;
+        int taktMs = -1;
     };
     // The clerk fills a window by hand, through the X server, at his pace
     // (ms a key), once he has read it: each field gets the keyboard with a
@@ -123,7 +127,11 @@ private:
             if (!widget || !widget->isVisible())
                 return QStringLiteral("no %1 to be seen").arg(schritt.widget);
             if (schritt.text.isEmpty()) {
-                QTest::mouseClick(widget, Qt::LeftButton);
+                // A check box takes a click on its box (its middle may lie
+                // beyond its text, where a click only gives it the keyboard).
+                const auto *kasten = qobject_cast<QCheckBox *>(widget);
+                QTest::mouseClick(widget, Qt::LeftButton, {},
+                                  kasten ? QPoint(kasten->height() / 2, kasten->height() / 2) : QPoint());
                 getabbt = false;
                 continue;
             }
@@ -148,7 +156,8 @@ private:
                 return QStringLiteral("%1 did not get the keyboard: %2").arg(schritt.widget, meldung);
             getabbt = mitTab && i + 1 < schritte.size() && !schritte.at(i + 1).text.isEmpty();
             // He reads the window before his first key.
-            tastatur.tippe(getabbt ? schritt.text + QLatin1Char('\t') : schritt.text, taktMs, {}, i == 0 ? 300 : 0);
+            tastatur.tippe(getabbt ? schritt.text + QLatin1Char('\t') : schritt.text,
+                           schritt.taktMs >= 0 ? schritt.taktMs : taktMs, {}, i == 0 ? 300 : 0);
             if (!tastatur.warteBisAngekommen(20000))
                 return QStringLiteral("the keys for %1 did not get through").arg(schritt.widget);
         }

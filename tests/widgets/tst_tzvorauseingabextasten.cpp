@@ -1,4 +1,5 @@
 #include "tests/support/fensterfolge.h"
+#include "tests/support/scannerstoss.h"
 #include "tests/support/xtastatur.h"
 #include "utils/tzwarten.h"
 #include "widgets/infobox.h"
@@ -9,6 +10,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCursor>
 #include <QDeadlineTimer>
 #include <QDialog>
@@ -37,6 +39,15 @@ struct Nummernfenster
         layout->addWidget(feld);
         fenster.resize(300, 80);
         QObject::connect(&vorauseingabe, &TzVorauseingabe::suche, &fenster, [this]() {
+            gesucht << feld->text();
+            feld->clear();
+        });
+    }
+    // The field looks up what its own Enter ends, as the number fields of
+    // the windows do.
+    void sucheBeiEnter()
+    {
+        QObject::connect(feld, &QLineEdit::returnPressed, &fenster, [this]() {
             gesucht << feld->text();
             feld->clear();
         });
@@ -114,6 +125,12 @@ private slots:
     void capitalsTypedWhileTheWaitShowsKeepTheirCase();
     void scanReachingAQuestionWaitsWhole_data();
     void scanReachingAQuestionWaitsWhole();
+    void keysInAWindowsFieldStayThere_data();
+    void keysInAWindowsFieldStayThere();
+    void boxComingByItselfTakesOnlyKeysTypedAfter_data();
+    void boxComingByItselfTakesOnlyKeysTypedAfter();
+    void scanEndedByTabIsLookedUp_data();
+    void scanEndedByTabIsLookedUp();
     void windowComingUpAsALookUpEndsTakesKeysAndClicks();
     void boxOfABusyPhaseAnswersAfterANestedPhase_data();
     void boxOfABusyPhaseAnswersAfterANestedPhase();
@@ -209,10 +226,7 @@ void TestTzVorauseingabeXTasten::keysTypedAsAWindowGoesReachTheField()
     // The field looks up what its own Enter ends, as the windows do: on a
     // busy machine the keys may reach the program only once the look-up
     // has ended, and the field takes them itself.
-    QObject::connect(nf.feld, &QLineEdit::returnPressed, &nf.fenster, [&nf]() {
-        nf.gesucht << nf.feld->text();
-        nf.feld->clear();
-    });
+    nf.sucheBeiEnter();
     // The clerk's mouse rests outside the program's windows, where the X
     // server would send keys typed while no window has the keyboard.
     QCursor::setPos(nf.fenster.screen()->geometry().bottomRight());
@@ -501,6 +515,278 @@ void TestTzVorauseingabeXTasten::scanReachingAQuestionWaitsWhole()
     QTRY_VERIFY(!vorauseingabe.isOffen());
     QCOMPARE(nf.gesucht, gesuchtErwartet);
     QCOMPARE(nf.feld->text(), feldErwartet);
+}
+
+void TestTzVorauseingabeXTasten::keysInAWindowsFieldStayThere_data()
+{
+    // The window's field: "text" (a remark, an order number), "password"
+    // (its text shown as dots), "code" (a field meant for a code, a VIN).
+    QTest::addColumn<QString>("feldArt");
+    QTest::addColumn<QString>("text");
+    // The gap between two keys, and whether an Enter ends them at that pace.
+    QTest::addColumn<int>("verzoegerung");
+    QTest::addColumn<bool>("mitEnter");
+    QTest::addColumn<bool>("ausgelastet");
+    // What the field holds as the window is answered, whether the Enter
+    // answered it, and what the number field looked up afterwards.
+    QTest::addColumn<QString>("feldErwartet");
+    QTest::addColumn<bool>("angenommen");
+    QTest::addColumn<QStringList>("gesuchtErwartet");
+    const QString vin = QStringLiteral("wvwzzz1jz3w386752");
+    // A person, a fast typist, a password manager: the keys stay, and the
+    // Enter answers the window where it was typed.
+    QTest::newRow("text, person 100 ms, Enter")
+        << "text" << "kiste3" << 100 << true << false << "kiste3" << true << QStringList();
+    QTest::newRow("text, typist 15 ms, no Enter")
+        << "text" << "kiste3" << 15 << false << false << "kiste3" << false << QStringList();
+    QTest::newRow("text, typist 15 ms, Enter, busy")
+        << "text" << "kiste3" << 15 << true << true << "kiste3" << true << QStringList();
+    QTest::newRow("password, manager 12 ms, Enter")
+        << "password" << "demo" << 12 << true << false << "demo" << true << QStringList();
+    QTest::newRow("password, manager 12 ms, Enter, busy")
+        << "password" << "demo" << 12 << true << true << "demo" << true << QStringList();
+    QTest::newRow("password, typist 20 ms, no Enter")
+        << "password" << "demo" << 20 << false << false << "demo" << false << QStringList();
+    // A scanner without its line end: its keys are text like any other.
+    QTest::newRow("text, scanner 1 ms, no Enter")
+        << "text" << "po4711" << 1 << false << false << "po4711" << false << QStringList();
+    QTest::newRow("text, scanner 1 ms, no Enter, busy")
+        << "text" << "po4711" << 1 << false << true << "po4711" << false << QStringList();
+    QTest::newRow("password, scanner 1 ms, no Enter")
+        << "password" << "demo1234" << 1 << false << false << "demo1234" << false << QStringList();
+    // A scan with its Enter at a window's text field that did not ask for a
+    // code waits for the number field; a password field and a field meant
+    // for a code keep it, and its Enter acts there.
+    QTest::newRow("text, scanner 1 ms, Enter")
+        << "text" << "po4711" << 1 << true << false << QString() << false << QStringList{"po4711"};
+    QTest::newRow("password, scanner 1 ms, Enter")
+        << "password" << "demo1234" << 1 << true << false << "demo1234" << true << QStringList();
+    QTest::newRow("code, scanner 1 ms, Enter") << "code" << vin << 1 << true << false << vin << true << QStringList();
+    QTest::newRow("code, scanner 1 ms, Enter, busy") << "code" << vin << 1 << true << true << vin << true
+                                                     << QStringList();
+    QTest::newRow("code, scanner 1 ms, no Enter") << "code" << vin << 1 << false << false << vin << false
+                                                  << QStringList();
+}
+
+// A window of the program stands over the number field's (the order
+// dialog, the settings, a complaint) with the keyboard in a field; keys
+// typed there through the X server by a person, a fast typist, a password
+// manager or a scanner stay in the field, also once no Enter can come any
+// more, and its Enter answers the window; only a scan with its Enter at a
+// field that takes any text is taken back, and looked up once the window
+// is answered. A password never leaves its field, and a field meant for a
+// code takes a scan.
+void TestTzVorauseingabeXTasten::keysInAWindowsFieldStayThere()
+{
+    QFETCH(QString, feldArt);
+    QFETCH(QString, text);
+    QFETCH(int, verzoegerung);
+    QFETCH(bool, mitEnter);
+    QFETCH(bool, ausgelastet);
+    QFETCH(QString, feldErwartet);
+    QFETCH(bool, angenommen);
+    QFETCH(QStringList, gesuchtErwartet);
+    Nummernfenster nf;
+    QVERIFY(nf.zeige());
+    QDialog dialog(&nf.fenster);
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *feld = new QLineEdit(&dialog);
+    layout->addWidget(feld);
+    auto *ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    ok->setDefault(true);
+    layout->addWidget(ok);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    if (feldArt == QLatin1String("password"))
+        feld->setEchoMode(QLineEdit::Password);
+    else if (feldArt == QLatin1String("code"))
+        feld->setProperty(TzVorauseingabe::kCodeFeld, true);
+    QString beimAntworten;
+    QObject::connect(&dialog, &QDialog::finished, &dialog, [&]() { beimAntworten = feld->text(); });
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    QVERIFY(XTastatur::warteAufTastatur(&dialog, 5000));
+    feld->setFocus(Qt::OtherFocusReason);
+    {
+        RechnerLast last(ausgelastet);
+        XTastatur tastatur;
+        tastatur.tippe(mitEnter ? text + QLatin1Char('\r') : text, verzoegerung);
+        QVERIFY(tastatur.warteBisAngekommen());
+        // Judged: answered by the Enter, waiting for the number field, or
+        // left where it went once no Enter can come.
+        XTASTEN_TRY_VERIFY(!dialog.isVisible() || nf.vorauseingabe.hatEingabe()
+                               || (!mitEnter && !nf.vorauseingabe.hatLauf()),
+                           8000);
+    }
+    QCOMPARE(!dialog.isVisible(), angenommen);
+    if (angenommen) {
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(beimAntworten, feldErwartet);
+    } else {
+        QCOMPARE(feld->text(), feldErwartet);
+        dialog.reject();
+    }
+    QTRY_VERIFY(!nf.vorauseingabe.isOffen());
+    QCOMPARE(nf.gesucht, gesuchtErwartet);
+    QCOMPARE(nf.feld->text(), QString());
+}
+
+void TestTzVorauseingabeXTasten::boxComingByItselfTakesOnlyKeysTypedAfter_data()
+{
+    // The clerk's pace, and how long after his last letter he presses
+    // Enter: at his pace (typed on), or once he has read the box.
+    QTest::addColumn<int>("verzoegerung");
+    QTest::addColumn<int>("enterNach");
+    QTest::addColumn<QStringList>("gesuchtErwartet");
+    QTest::addColumn<bool>("boxBeantwortet");
+    QTest::newRow("60 ms, Enter typed on") << 60 << 60 << QStringList{"bt84"} << false;
+    QTest::newRow("100 ms, Enter typed on") << 100 << 100 << QStringList{"bt84"} << false;
+    QTest::newRow("150 ms, Enter typed on") << 150 << 150 << QStringList{"bt84"} << false;
+    QTest::newRow("100 ms, Enter after reading the box") << 100 << 1200 << QStringList() << true;
+}
+
+// The clerk types the next number and Enter into the number field; while he
+// types, a box comes up by itself (the success of a send, after its wait;
+// here from the event loop, not from his key): the letters and the Enter he
+// typed on at his pace were aimed at the number field and go there, the
+// number is looked up once the box has been answered, and the box stays
+// unread until he answers it. An Enter pressed once he has read the box is
+// the box's.
+void TestTzVorauseingabeXTasten::boxComingByItselfTakesOnlyKeysTypedAfter()
+{
+    QFETCH(int, verzoegerung);
+    QFETCH(int, enterNach);
+    QFETCH(QStringList, gesuchtErwartet);
+    QFETCH(bool, boxBeantwortet);
+    Nummernfenster nf;
+    QVERIFY(nf.zeige());
+    nf.sucheBeiEnter();
+    bool boxDa = false;
+    bool antwortDa = false;
+    QObject::connect(nf.feld, &QLineEdit::textChanged, &nf.fenster, [&](const QString &text) {
+        if (boxDa || text.size() != 2)
+            return;
+        boxDa = true;
+        QTimer::singleShot(0, &nf.fenster, [&]() {
+            InfoBox::showInformation(QStringLiteral("Der Auftrag A-5144 wurde erfolgreich versendet."),
+                                     QStringLiteral("OK"));
+            antwortDa = true;
+        });
+    });
+    XTastatur tastatur;
+    // The clerk at the box once every key of his is in: it still stands
+    // unless his Enter after reading it answered it; then he clicks "OK".
+    Fensterfolge folge;
+    folge.setSpaetestens(30000);
+    bool boxBlieb = false;
+    folge.schritt("QMessageBox", [&]() {
+        const QPointer<QMessageBox> box = static_cast<QMessageBox *>(QApplication::activeModalWidget());
+        (void)tastatur.warteBisAngekommen(20000);
+        boxBlieb = box && box->isVisible();
+        if (boxBlieb)
+            QTest::mouseClick(box->buttons().at(0), Qt::LeftButton);
+    });
+    tastatur.tippe(QStringLiteral("bt84"), verzoegerung);
+    tastatur.drueckeNebenher({{QStringLiteral("Return"), true, enterNach}, {QStringLiteral("Return"), false, 30}});
+    QVERIFY(tastatur.warteBisAngekommen());
+    XTASTEN_TRY_VERIFY(antwortDa || !folge.liegengeblieben.isEmpty(), 30000);
+    QCOMPARE(folge.liegengeblieben, QStringList());
+    QVERIFY(folge.isFertig());
+    QCOMPARE(boxBlieb, !boxBeantwortet);
+    XTASTEN_TRY_VERIFY(!nf.vorauseingabe.isOffen() && nf.gesucht.size() == gesuchtErwartet.size(), 5000);
+    QCOMPARE(nf.gesucht, gesuchtErwartet);
+    QCOMPARE(nf.feld->text(), gesuchtErwartet.isEmpty() ? QStringLiteral("bt84") : QString());
+}
+
+void TestTzVorauseingabeXTasten::scanEndedByTabIsLookedUp_data()
+{
+    // Where the keys go: "field", the number field with nothing running;
+    // "typed ahead", the field while a look-up runs; "box", a question of
+    // the look-up with the keyboard on its buttons.
+    QTest::addColumn<QString>("wo");
+    QTest::addColumn<int>("verzoegerung");
+    QTest::addColumn<bool>("ausgelastet");
+    QTest::addColumn<QStringList>("codes");
+    // What is looked up, and where the keyboard stands at the end.
+    QTest::addColumn<QStringList>("gesuchtErwartet");
+    QTest::addColumn<bool>("fokusImFeld");
+    const QStringList zwei{"c30020", "c30023"};
+    QTest::newRow("field, scanner 1 ms") << "field" << 1 << false << QStringList{"c30020"} << QStringList{"c30020"}
+                                         << true;
+    QTest::newRow("field, scanner 1 ms, busy") << "field" << 1 << true << QStringList{"c30020"}
+                                               << QStringList{"c30020"} << true;
+    QTest::newRow("field, scanner 5 ms") << "field" << 5 << false << QStringList{"c30020"} << QStringList{"c30020"}
+                                         << true;
+    // A person's Tab, and a fast typist's, goes on to the next widget.
+    QTest::newRow("field, person 100 ms") << "field" << 100 << false << QStringList{"c30020"} << QStringList()
+                                          << false;
+    QTest::newRow("field, typist 15 ms") << "field" << 15 << false << QStringList{"c30020"} << QStringList()
+                                         << false;
+    QTest::newRow("typed ahead, scanner 1 ms") << "typed ahead" << 1 << false << zwei << zwei << true;
+    QTest::newRow("typed ahead, scanner 1 ms, busy") << "typed ahead" << 1 << true << zwei << zwei << true;
+    QTest::newRow("box, scanner 1 ms") << "box" << 1 << false << QStringList{"la101"} << QStringList{"la101"}
+                                       << true;
+}
+
+// A scanner set to end each code with Tab instead of Enter: the Tab ends
+// the scan as an Enter would. In the number field the code is looked up at
+// once and the keyboard stays there for the next one (it does not move on
+// to the next widget, "Exakte Suche"); codes typed ahead are each looked
+// up in turn; a code that reaches a question of the look-up waits for the
+// field and is looked up once the question is answered, no letter of it
+// having answered the box. A person's Tab goes on to the next widget.
+void TestTzVorauseingabeXTasten::scanEndedByTabIsLookedUp()
+{
+    QFETCH(QString, wo);
+    QFETCH(int, verzoegerung);
+    QFETCH(bool, ausgelastet);
+    QFETCH(QStringList, codes);
+    QFETCH(QStringList, gesuchtErwartet);
+    QFETCH(bool, fokusImFeld);
+    Nummernfenster nf;
+    auto *exakt = new QCheckBox(QStringLiteral("Exakte Suche"), &nf.fenster);
+    nf.fenster.layout()->addWidget(exakt);
+    nf.sucheBeiEnter();
+    QVERIFY(nf.zeige());
+    TzVorauseingabe &vorauseingabe = nf.vorauseingabe;
+    std::unique_ptr<QMessageBox> box;
+    if (wo != QLatin1String("field"))
+        vorauseingabe.beginneSuche();
+    if (wo == QLatin1String("box")) {
+        vorauseingabe.merkeFrage();
+        box = std::make_unique<QMessageBox>(QMessageBox::Warning, QStringLiteral("Pelmora Kordo"),
+                                            QStringLiteral("Der Artikel befindet sich bereits im Warenkorb."));
+        box->addButton(QStringLiteral("&Ja, erneut aufnehmen"), QMessageBox::YesRole);
+        box->setDefaultButton(box->addButton(QStringLiteral("&Nein, nur Menge erhöhen"), QMessageBox::NoRole));
+        box->addButton(QStringLiteral("&Abbrechen"), QMessageBox::RejectRole);
+        box->setWindowModality(Qt::ApplicationModal);
+        box->show();
+        QVERIFY(XTastatur::warteAufTastatur(box.get(), 5000));
+    }
+    {
+        RechnerLast last(ausgelastet);
+        XTastatur tastatur;
+        tastatur.tippe(codes.join(QLatin1Char('\t')) + QLatin1Char('\t'), verzoegerung);
+        QVERIFY(tastatur.warteBisAngekommen());
+        if (wo == QLatin1String("box")) {
+            XTASTEN_TRY_VERIFY(vorauseingabe.hatEingabe() || !box->isVisible(), 5000);
+            QVERIFY2(box->isVisible(), "a key of the scan answered the question");
+            QCOMPARE(box->clickedButton(), nullptr);
+            QTest::mouseClick(box->buttons().at(1), Qt::LeftButton);
+            QTRY_VERIFY(!box->isVisible());
+        }
+        if (wo != QLatin1String("field"))
+            vorauseingabe.beendeSuche();
+        // Where the window's keyboard stands, whether or not the window manager
+        // has the window active at that moment (on a loaded machine it may not).
+        XTASTEN_TRY_VERIFY(!vorauseingabe.isOffen()
+                               && (nf.gesucht.size() == gesuchtErwartet.size() || nf.fenster.focusWidget() != nf.feld),
+                           8000);
+    }
+    QCOMPARE(nf.gesucht, gesuchtErwartet);
+    QCOMPARE(nf.fenster.focusWidget() == nf.feld, fokusImFeld);
+    QCOMPARE(exakt->isChecked(), false);
+    // A Tab that was no scan's leaves the code in the field for the clerk.
+    QCOMPARE(nf.feld->text(), gesuchtErwartet.isEmpty() ? codes.join(QString()) : QString());
 }
 
 // As a look-up ends, what the window system still holds of the keys typed

@@ -574,9 +574,11 @@ void TestBelegSuchenXTasten::complaintTypedByHandIsBooked_data()
 
 // A number scanned into "Reklamationen" opens its complaint window, which
 // the clerk fills by hand through the X server, as hurried as he is: the
-// quantity, then "Weiter" over the vehicle to the reason and his case
-// number, then "Weiter" to the remark and "Senden", each click (or Tab)
-// the moment his last key is down. Every field keeps what he typed, the
+// quantity, then "Weiter" to the vehicle, which he ticks and whose VIN he
+// scans into "FIN/VIN" (the scanner ends it with Enter, or where he goes on
+// with Tab, with Tab), "Weiter" to the reason and his case number, then
+// "Weiter" to the remark and "Senden", each click (or Tab) the moment his
+// last key is down. Every field keeps what he typed or scanned, the
 // complaint is booked with it, and none of it reaches the number field or
 // is looked up, not even a short reason and its Enter rolled over the keys
 // at a scanner's pace ("Kfz"): a person's few keys.
@@ -610,8 +612,11 @@ void TestBelegSuchenXTasten::complaintTypedByHandIsBooked()
     QString fehler;
     const bool gerollt = takt < 40;
     const QString grund = gerollt ? QStringLiteral("Kfz") : QStringLiteral("Filter undicht");
+    const QString vin = QStringLiteral("WVWZZZ1JZ3W386752");
     const QList<Sachbearbeiter::Schritt> schritte{{"Lineed_menge", "12"},
                                                   {"But_weiter", {}},
+                                                  {"Check_fahrzeug", {}},
+                                                  {"Lineed_fahrzeug_fin", vin + QLatin1Char(mitTab ? '\t' : '\r'), 1},
                                                   {"But_weiter", {}},
                                                   {"Lineed_reklamationsgrund", gerollt ? grund + QLatin1Char('\r') : grund},
                                                   {"Lineed_internevorgangsnummer", "VG-77"},
@@ -647,6 +652,7 @@ void TestBelegSuchenXTasten::complaintTypedByHandIsBooked()
     QCOMPARE(wert("grund"), grund);
     QCOMPARE(wert("vorgangsnummer"), QStringLiteral("VG-77"));
     QCOMPARE(wert("bemerkung"), QStringLiteral("Riss am Rand"));
+    QCOMPARE(reklamation.firstChildElement(QStringLiteral("fahrzeug")).attribute(QStringLiteral("fin")), vin);
     QCOMPARE(gesucht(m_server), QStringList{nummer});
     QVERIFY(feld->text().isEmpty());
 }
