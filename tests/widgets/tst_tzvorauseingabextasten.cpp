@@ -1,14 +1,13 @@
 #include "tests/support/fensterfolge.h"
 #include "tests/support/scannerstoss.h"
 #include "tests/support/xtastatur.h"
+#include "tests/support/xtastenzeiten.h"
 #include "utils/tzwarten.h"
 #include "widgets/infobox.h"
 #include "widgets/tzbusystatus.h"
 #include "widgets/tzvorauseingabe.h"
 #include "widgets/tzwartedialog.h"
-#include "widgets/tzxtaste.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCursor>
@@ -60,30 +59,6 @@ struct Nummernfenster
             return false;
         feld->setFocus(Qt::OtherFocusReason);
         return feld->hasFocus();
-    }
-};
-
-// The X server's times of the key presses the program reads, by their text.
-struct XTastenZeiten : QAbstractNativeEventFilter
-{
-    QList<QPair<QString, unsigned long>> tasten;
-    XTastenZeiten() { qApp->installNativeEventFilter(this); }
-    ~XTastenZeiten() override { qApp->removeNativeEventFilter(this); }
-    bool nativeEventFilter(const QByteArray &typ, void *nachricht, long *) override
-    {
-        TzXTaste taste;
-        if (TzXTaste::lies(typ, nachricht, &taste) && taste.gedrueckt && !taste.text.isEmpty())
-            tasten << qMakePair(taste.text, taste.zeit);
-        return false;
-    }
-    // Two presses of one key in turn shared a millisecond.
-    bool gleicheImSelbenTakt() const
-    {
-        for (int i = 1; i < tasten.size(); ++i) {
-            if (tasten.at(i) == tasten.at(i - 1))
-                return true;
-        }
-        return false;
     }
 };
 
