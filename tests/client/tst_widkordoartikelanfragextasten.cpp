@@ -421,6 +421,7 @@ void TestWidKordoArtikelAnfrageXTasten::quantityTypedBeforeAScanStaysWithItsLine
     const QStringList vorher = m_reiter->nummern();
     const QStringList gesuchtVorher = suchen();
     bool ruhig = false;
+    XTastenZeiten angekommen;
     {
         RechnerLast last(ausgelastet);
         tastatur.tippe(menge, takt);
@@ -432,6 +433,12 @@ void TestWidKordoArtikelAnfrageXTasten::quantityTypedBeforeAScanStaysWithItsLine
             },
             [&]() { return int(suchen().size() + m_reiter->nummern().size()); });
     }
+    // The code is told from his quantity by a scanner's pace in the cell,
+    // which takes text; a loaded X server stretched XTest's 1 ms to 10 ms
+    // and more now and then.
+    XTASTEN_SKIP_ABSEITS(angekommen, QStringList{code}, false,
+                         ruhig && suchen() == gesuchtVorher + QStringList{code}
+                             && m_reiter->nummern() == vorher + QStringList{code});
     // The lists say more than a timeout: compared first.
     QCOMPARE(suchen(), gesuchtVorher + QStringList{code});
     QCOMPARE(m_reiter->nummern(), vorher + QStringList{code});
@@ -915,9 +922,9 @@ void TestWidKordoArtikelAnfrageXTasten::scansWaitForTheWindowsOfTheLookUps()
     // fast typist types, and the window rightly took them. The row then
     // tells what came and does not count against the keeper; where they
     // came at a scanner's pace, it holds.
-    const QString abseits = angekommen.abseitsDesTakts(nummern, trifft != QLatin1String("unknown codes"));
-    if (!abseits.isEmpty() && fensterErwartet > 0 && !(zurRuhe && m_reiter->nummern() == erwartet))
-        QSKIP(qPrintable(abseits));
+    if (fensterErwartet > 0)
+        XTASTEN_SKIP_ABSEITS(angekommen, nummern, trifft != QLatin1String("unknown codes"),
+                             zurRuhe && m_reiter->nummern() == erwartet);
     QVERIFY(zurRuhe);
     // Each window was found as it came up, with only the codes before it
     // asked.

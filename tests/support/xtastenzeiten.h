@@ -5,9 +5,11 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 // The X server's times of the key presses the program reads, as the server
 // stamped them, while it lives: what a test typed through XTest arrived as.
@@ -16,7 +18,7 @@
 // scanner's gaps (a real X server stamps a key as it reads it from the
 // device, and a loaded machine rather brings keys closer together): a test
 // reads here whether its scan came at a scanner's pace.
-class XTastenZeiten : public QAbstractNativeEventFilter
+class XTastenZeiten : public QObject, public QAbstractNativeEventFilter
 {
 public:
     struct Taste
@@ -28,8 +30,16 @@ public:
     };
     QList<Taste> tasten;
 
-    XTastenZeiten() { QCoreApplication::instance()->installNativeEventFilter(this); }
-    ~XTastenZeiten() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    XTastenZeiten()
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~XTastenZeiten() override
+    {
+        QCoreApplication::instance()->removeEventFilter(this);
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+    }
     XTastenZeiten(const XTastenZeiten &) = delete;
     XTastenZeiten &operator=(const XTastenZeiten &) = delete;
 
@@ -42,6 +52,16 @@ public:
             tasten << Taste{QStringLiteral("\r"), taste.zeit};
         else if (!taste.text.isEmpty())
             tasten << Taste{taste.text, taste.zeit};
+        return false;
+    }
+
+    // A window that shows may bring a filter of its own, which reads the
+    // keys before those installed earlier and can take them: this one reads
+    // them first again once it has come.
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            QTimer::singleShot(0, this, [this]() { QCoreApplication::instance()->installNativeEventFilter(this); });
         return false;
     }
 
@@ -60,7 +80,7 @@ public:
     // scanner's pace as the keeper judges it where they land
     // (TzVorauseingabe::isScanDerZeiten; ohneText: at a focus that takes no
     // text), what came instead in words; empty when each came at it. A code
-    // not found among the keys is told too.
+    // whose keys were not all read here in turn is not judged.
     QString abseitsDesTakts(const QStringList &codes, bool ohneText) const
     {
         int ab = 0;
@@ -75,7 +95,7 @@ public:
                     beginn = i;
             }
             if (beginn < 0)
-                return QStringLiteral("the keys of %1 and its Return did not arrive in turn").arg(code);
+                continue;
             QList<unsigned long> zeiten;
             for (int k = 0; k < code.size(); ++k)
                 zeiten << tasten.at(beginn + k).zeit;
@@ -94,3 +114,16 @@ public:
         return QString();
     }
 };
+
+// Skips the row, saying what came, where a code the test scanned reached
+// the program off a scanner's pace as the keeper judges it where it lands
+// (XTastenZeiten::abseitsDesTakts) and the row's outcome did not hold: the
+// keeper judged the keys as they came, and a real scanner's keys never come
+// further apart on a loaded machine. Where they came at its pace, the row
+// holds as it is.
+#define XTASTEN_SKIP_ABSEITS(zeiten, codes, ohneText, gelungen)                                                \
+    do {                                                                                                       \
+        const QString xtastenAbseits = (zeiten).abseitsDesTakts((codes), (ohneText));                          \
+        if (!xtastenAbseits.isEmpty() && !(gelungen))                                                          \
+            QSKIP(qPrintable(xtastenAbseits));                                                                 \
+    } while (false)
