@@ -19,15 +19,13 @@ namespace {
 int zeigeMitPfeil(const TzMeldung::Box &box)
 {
     QWidget *fenster = Tz::getBezugsfenster();
-    // A box that comes by itself (marked so, or shown while no key or click
-    // of the clerk's is being handled: after a wait, from a timer) takes
-    // only the keys typed once it showed; those typed before go where they
-    // were aimed, a number typed on after a send with its Enter.
+    // A box marked as coming by itself as a window opens takes none of the
+    // keys typed for that window (any other that shows while no key or
+    // click of the clerk's is being handled is kept from the keys typed
+    // before it showed where every window is, TzUngesehen::installiere).
     std::optional<TzUngesehen> ungesehen;
     if (box.vonSelbst)
         ungesehen.emplace(fenster);
-    else if (!TzUngesehen::isEingabeImGange())
-        ungesehen.emplace(fenster, nullptr, true);
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     const int ergebnis = TzMeldung::fuehreAus(box, fenster);
     QApplication::restoreOverrideCursor();

@@ -1,8 +1,11 @@
 #include "widgets/tzungesehen.h"
 
+#include "utils/tzfensterbezug.h"
+#include "widgets/tzvorauseingabe.h"
 #include "widgets/tzxtaste.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QList>
 #include <QPointer>
@@ -32,19 +35,27 @@ unsigned long &letzteTaste()
 // Whether a spontaneous key or click is being handled: set as it comes;
 // a note posted then is delivered once its handling has returned to an
 // event loop (the one of the program, or a wait's), which is done with it
-// then. A window shown before that was asked for by it.
+// then. A window shown before that was asked for by it; a modal window that
+// shows otherwise came by itself, and from here, whichever road showed it
+// (a box, a question or a list that a look-up's answer raises, a dialog
+// from a timer), it takes only the keys typed once it showed.
 class EingabeWache : public QObject, public QAbstractNativeEventFilter
 {
 public:
     using QObject::QObject;
     bool imGange = false;
+    // The windows that came by themselves, as long as they stand, each with
+    // what keeps from it the keys typed before it showed.
+    QHash<const QWidget *, QPointer<TzUngesehen>> vonSelbst;
     // The X server's times of the last presses of Enter, which ends a run
     // of keys: a key after it begins a new one.
     QList<unsigned long> enden;
-    // The X server's time of the last key pressed, and the X window it
-    // was sent to.
+    // The X server's time of the last key pressed, the X window it was sent
+    // to, and whether it typed (a letter, a digit, Backspace; not F2, F12 or
+    // Alt+K, with which the clerk asks for a window).
     unsigned long letzte = 0;
     quintptr letztesFenster = 0;
+    bool letzteTippt = false;
 
     bool nativeEventFilter(const QByteArray &typ, void *nachricht, long *) override
     {
@@ -53,6 +64,7 @@ public:
             return false;
         letzte = taste.zeit;
         letztesFenster = taste.fenster;
+        letzteTippt = taste.key != 0 || !taste.text.isEmpty();
         if (taste.key == Qt::Key_Return || taste.key == Qt::Key_Enter) {
             enden << taste.zeit;
             if (enden.size() > 16)
@@ -71,8 +83,18 @@ protected:
     }
     bool eventFilter(QObject *objekt, QEvent *event) override
     {
-        Q_UNUSED(objekt)
         switch (event->type()) {
+        case QEvent::ShowToParent:
+            // Sent once the window has shown and taken its show event: a
+            // window that keeps the keys typed for it itself (the order
+            // dialog after F12) has made its own by then.
+            if (!imGange && objekt->isWidgetType())
+                kommtVonSelbst(static_cast<QWidget *>(objekt));
+            break;
+        case QEvent::Hide:
+            if (!vonSelbst.isEmpty() && !event->spontaneous() && objekt->isWidgetType())
+                delete vonSelbst.take(static_cast<QWidget *>(objekt)).data();
+            break;
         case QEvent::KeyPress:
         case QEvent::ShortcutOverride:
         case QEvent::MouseButtonPress:
@@ -88,6 +110,31 @@ protected:
         }
         return false;
     }
+
+private:
+    void kommtVonSelbst(QWidget *fenster)
+    {
+        if (!fenster->isWindow() || !fenster->isModal() || vonSelbst.contains(fenster))
+            return;
+        // One made for it already (a box that says it comes by itself as a
+        // window opens) keeps to its own.
+        for (const TzUngesehen *ungesehen : qAsConst(offene())) {
+            if (ungesehen->getFenster() == fenster)
+                return;
+        }
+        // A look-up's question: the keeper of its number field keeps the
+        // keys typed before it showed for that field by the look-up's own
+        // rule (TzVorauseingabe::merkeFrage).
+        if (TzVorauseingabe::isSucheImGange())
+            return;
+        QWidget *ziel = Tz::getBezugsfenster(fenster);
+        if (!ziel || ziel == fenster)
+            return;
+        auto *ungesehen = new TzUngesehen(ziel, fenster, true);
+        // Goes with the window at the latest.
+        ungesehen->setParent(fenster);
+        vonSelbst.insert(fenster, ungesehen);
+    }
 };
 
 QPointer<EingabeWache> &eingabeWache()
@@ -100,11 +147,16 @@ QPointer<EingabeWache> &eingabeWache()
 
 void TzUngesehen::installiere()
 {
-    if (eingabeWache() || !qApp)
+    if (!qApp)
         return;
-    eingabeWache() = new EingabeWache(qApp);
-    qApp->installEventFilter(eingabeWache());
-    // Reads the X server's keys; elsewhere it reads nothing.
+    if (!eingabeWache()) {
+        eingabeWache() = new EingabeWache(qApp);
+        qApp->installEventFilter(eingabeWache());
+    }
+    // Reads the X server's keys (elsewhere it reads nothing), each before
+    // any filter that takes it for a window (the keeper of keys typed
+    // ahead, one of these): the last installed reads first. An Enter it
+    // missed would let a run go on past its end.
     qApp->installNativeEventFilter(eingabeWache());
 }
 
@@ -125,6 +177,7 @@ TzUngesehen::TzUngesehen(QWidget *ziel, QWidget *fenster, bool mitEnter) : m_zie
     qApp->installEventFilter(this);
     if (m_xZeiten)
         qApp->installNativeEventFilter(this);
+    installiere();
     if (fenster)
         merkeFenster(fenster);
 }
@@ -157,11 +210,14 @@ void TzUngesehen::merkeFenster(QWidget *fenster)
         letzte = letzteTaste();
     // A run that its Enter ended before the window came is over: the
     // clerk's next key is a new one, made for what he sees. Keys typed on
-    // before a box that came by itself were aimed at the window below it
-    // only where they went there.
+    // before a window that came by itself were aimed at the window below it
+    // only where the last of them typed there (a click, the keyboard given
+    // to a window, or a key that asks for a window, F2 for one that shows
+    // after a wait, is no key typed on).
     const QWindow *unten = m_ziel ? m_ziel->window()->windowHandle() : nullptr;
-    const bool dorthin = !m_mitEnter || !eingabeWache() || eingabeWache()->letzte != letzte
-                         || (unten && unten->handle() && eingabeWache()->letztesFenster == unten->winId());
+    const bool dorthin = !m_mitEnter
+                         || (eingabeWache() && eingabeWache()->letzte == letzte && eingabeWache()->letzteTippt
+                             && unten && unten->handle() && eingabeWache()->letztesFenster == unten->winId());
     if (letzte != 0 && m_zeigeZeit != 0 && TzXTaste::abstand(m_zeigeZeit, letzte) <= kLaufLuecke
         && !isZeilenende(letzte) && dorthin)
         m_laufZeit = letzte;

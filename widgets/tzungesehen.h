@@ -19,8 +19,9 @@ class QWidget;
 // pace; the first key after a pause of that run is the window's own. Enter
 // and Escape among them are dropped: typed before the clerk saw the window,
 // they neither answer it nor act in the window below (where it is told so,
-// the Enter goes with the keys before it to the window below). Every box
-// that comes by itself is such a window, whichever road showed it (InfoBox).
+// the Enter goes with the keys before it to the window below). Every modal
+// window that comes by itself is such a window, whichever road showed it
+// (installiere watches for them).
 // Keys that reach the window they were typed for are its own. A window that
 // blocks no other (the parts catalogue, after Alt+K) takes the same keys
 // from the window that still had the keyboard as it came; that window keeps
@@ -52,12 +53,17 @@ public:
 
     // Watches, from the start of the program, whether the clerk's own input
     // (a key, a click) is being handled at this moment: a window that shows
-    // meanwhile is one he asked for (F12, a menu entry, a button); one that
-    // shows otherwise (after a wait for a server, from a timer) comes by
-    // itself. Once its handling has returned to an event loop, an input is
-    // done with.
+    // meanwhile is one he asked for (F12, a menu entry, a button); a modal
+    // one that shows otherwise (after a wait for a server, from a timer)
+    // comes by itself, and gets one of these while it stands, with Enter
+    // (the one place for every road that shows such a window). Once its
+    // handling has returned to an event loop, an input is done with.
+    // Called again, it reads the X server's keys before every filter
+    // installed meanwhile.
     static void installiere();
     static bool isEingabeImGange();
+    // The window that came up, once it has (null before).
+    const QWidget *getFenster() const { return m_fenster; }
     // The key pressed at that X server time was an Enter, which ends a run
     // of keys (false where the program did not see it).
     static bool isZeilenende(unsigned long zeit);
@@ -77,7 +83,8 @@ private:
     // see the window: before it showed, or going on from such a key.
     bool isUngesehen(unsigned long zeit);
     // Gives a key to the widget with the keyboard in the window the keys
-    // were typed for, a press and its release; Enter and Escape go nowhere.
+    // were typed for, a press and its release; Enter and Escape go nowhere
+    // unless told so (mitEnter, for Enter).
     void gibWeiter(int key, Qt::KeyboardModifiers modifiers, const QString &text);
     // This one decides: the last made of those open.
     bool isInnerste() const;

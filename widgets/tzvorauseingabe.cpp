@@ -1,6 +1,7 @@
 #include "widgets/tzvorauseingabe.h"
 
 #include "widgets/tzblockdialog.h"
+#include "widgets/tzungesehen.h"
 #include "widgets/tzwartedialog.h"
 #include "widgets/tzxtaste.h"
 
@@ -260,6 +261,8 @@ TzVorauseingabe::TzVorauseingabe(QLineEdit *feld, QWidget *bereich, QObject *par
     m_xZeiten = QGuiApplication::platformName() == QLatin1String("xcb");
     if (m_xZeiten)
         qApp->installNativeEventFilter(this);
+    // The watch of windows that come by themselves reads every key first.
+    TzUngesehen::installiere();
     m_laufUhr = new QTimer(this);
     m_laufUhr->setSingleShot(true);
     connect(m_laufUhr, &QTimer::timeout, this, &TzVorauseingabe::entscheideLauf);
@@ -340,6 +343,14 @@ void TzVorauseingabe::beginneSuche()
     ++m_suchen;
     m_offen = true;
     m_neueNummer = true;
+}
+
+bool TzVorauseingabe::isSucheImGange()
+{
+    // The windows a keeper took in count among its look-ups too.
+    return std::any_of(alle().cbegin(), alle().cend(), [](const TzVorauseingabe *vorauseingabe) {
+        return vorauseingabe->m_suchen > vorauseingabe->m_fenster.size();
+    });
 }
 
 void TzVorauseingabe::beendeSuche()

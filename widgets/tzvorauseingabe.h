@@ -232,6 +232,10 @@ public:
     bool hatEingabe() const { return !m_tasten.isEmpty(); }
     // Keys of the field's window are typed ahead now.
     bool isOffen() const { return m_offen; }
+    // A look-up of a number field runs (beginneSuche): a window that shows
+    // now is its question, and the keys typed before it showed are that
+    // field's by the look-up's own rule (merkeFrage), not a window's below.
+    static bool isSucheImGange();
     // Keys that reached a question form a run not yet judged (a scan whose
     // Enter may still come).
     bool hatLauf() const { return !m_lauf.isEmpty(); }

@@ -8,6 +8,7 @@
 #include "widgets/tzvorauseingabe.h"
 #include "widgets/tzwartedialog.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCursor>
@@ -61,6 +62,19 @@ struct Nummernfenster
         return feld->hasFocus();
     }
 };
+
+// A dialog's field and its "OK", the default button, which accepts it.
+QLineEdit *legeFeldMitOkAn(QDialog &dialog)
+{
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *feld = new QLineEdit(&dialog);
+    layout->addWidget(feld);
+    auto *ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    ok->setDefault(true);
+    layout->addWidget(ok);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    return feld;
+}
 
 // A window's field that gets the window's offer, 4, selected, only once
 // the first key typed into it is done.
@@ -564,13 +578,7 @@ void TestTzVorauseingabeXTasten::keysInAWindowsFieldStayThere()
     Nummernfenster nf;
     QVERIFY(nf.zeige());
     QDialog dialog(&nf.fenster);
-    auto *layout = new QVBoxLayout(&dialog);
-    auto *feld = new QLineEdit(&dialog);
-    layout->addWidget(feld);
-    auto *ok = new QPushButton(QStringLiteral("OK"), &dialog);
-    ok->setDefault(true);
-    layout->addWidget(ok);
-    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    QLineEdit *feld = legeFeldMitOkAn(dialog);
     if (feldArt == QLatin1String("password"))
         feld->setEchoMode(QLineEdit::Password);
     else if (feldArt == QLatin1String("code"))
@@ -613,10 +621,19 @@ void TestTzVorauseingabeXTasten::boxComingByItselfTakesOnlyKeysTypedAfter_data()
     QTest::addColumn<int>("enterNach");
     QTest::addColumn<QStringList>("gesuchtErwartet");
     QTest::addColumn<bool>("boxBeantwortet");
-    QTest::newRow("60 ms, Enter typed on") << 60 << 60 << QStringList{"bt84"} << false;
-    QTest::newRow("100 ms, Enter typed on") << 100 << 100 << QStringList{"bt84"} << false;
-    QTest::newRow("150 ms, Enter typed on") << 150 << 150 << QStringList{"bt84"} << false;
-    QTest::newRow("100 ms, Enter after reading the box") << 100 << 1200 << QStringList() << true;
+    // Which road shows the window: the program's box ("box"), a question
+    // opened as Qt's own box ("question"), a dialog whose keyboard is in a
+    // field that takes text ("dialog with a field").
+    QTest::addColumn<QString>("fensterArt");
+    for (const QString &fensterArt : {QStringLiteral("box"), QStringLiteral("question"),
+                                      QStringLiteral("dialog with a field")}) {
+        for (const int verzoegerung : {60, 100, 150}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2 ms, Enter typed on").arg(fensterArt).arg(verzoegerung)))
+                << verzoegerung << verzoegerung << QStringList{"bt84"} << false << fensterArt;
+        }
+        QTest::newRow(qPrintable(QStringLiteral("%1, 100 ms, Enter after reading it").arg(fensterArt)))
+            << 100 << 1200 << QStringList() << true << fensterArt;
+    }
 }
 
 // The clerk types the next number and Enter into the number field; while he
@@ -632,33 +649,47 @@ void TestTzVorauseingabeXTasten::boxComingByItselfTakesOnlyKeysTypedAfter()
     QFETCH(int, enterNach);
     QFETCH(QStringList, gesuchtErwartet);
     QFETCH(bool, boxBeantwortet);
+    QFETCH(QString, fensterArt);
     Nummernfenster nf;
     QVERIFY(nf.zeige());
     nf.sucheBeiEnter();
     bool boxDa = false;
     bool antwortDa = false;
+    QString imDialogsFeld;
     QObject::connect(nf.feld, &QLineEdit::textChanged, &nf.fenster, [&](const QString &text) {
         if (boxDa || text.size() != 2)
             return;
         boxDa = true;
         QTimer::singleShot(0, &nf.fenster, [&]() {
-            InfoBox::showInformation(QStringLiteral("Der Auftrag A-5144 wurde erfolgreich versendet."),
-                                     QStringLiteral("OK"));
+            if (fensterArt == QLatin1String("box")) {
+                InfoBox::showInformation(QStringLiteral("Der Auftrag A-5144 wurde erfolgreich versendet."),
+                                         QStringLiteral("OK"));
+            } else if (fensterArt == QLatin1String("question")) {
+                QMessageBox::question(&nf.fenster, QStringLiteral("Artikel"),
+                                      QStringLiteral("Den Artikel erneut aufnehmen?"));
+            } else {
+                QDialog dialog(&nf.fenster);
+                QLineEdit *feld = legeFeldMitOkAn(dialog);
+                feld->setFocus();
+                dialog.exec();
+                imDialogsFeld = feld->text();
+            }
             antwortDa = true;
         });
     });
     XTastatur tastatur;
-    // The clerk at the box once every key of his is in: it still stands
-    // unless his Enter after reading it answered it; then he clicks "OK".
+    // The clerk at the window once every key of his is in: it still stands
+    // unless his Enter after reading it answered it; then he clicks its
+    // first button.
     Fensterfolge folge;
     folge.setSpaetestens(30000);
     bool boxBlieb = false;
-    folge.schritt("QMessageBox", [&]() {
-        const QPointer<QMessageBox> box = static_cast<QMessageBox *>(QApplication::activeModalWidget());
+    folge.schritt(fensterArt == QLatin1String("dialog with a field") ? "QDialog" : "QMessageBox", [&]() {
+        const QPointer<QWidget> fenster = QApplication::activeModalWidget();
         (void)tastatur.warteBisAngekommen(20000);
-        boxBlieb = box && box->isVisible();
+        boxBlieb = fenster && fenster->isVisible();
         if (boxBlieb)
-            QTest::mouseClick(box->buttons().at(0), Qt::LeftButton);
+            QTest::mouseClick(fenster->findChildren<QAbstractButton *>().at(0), Qt::LeftButton);
     });
     tastatur.tippe(QStringLiteral("bt84"), verzoegerung);
     tastatur.drueckeNebenher({{QStringLiteral("Return"), true, enterNach}, {QStringLiteral("Return"), false, 30}});
@@ -670,6 +701,8 @@ void TestTzVorauseingabeXTasten::boxComingByItselfTakesOnlyKeysTypedAfter()
     XTASTEN_TRY_VERIFY(!nf.vorauseingabe.isOffen() && nf.gesucht.size() == gesuchtErwartet.size(), 5000);
     QCOMPARE(nf.gesucht, gesuchtErwartet);
     QCOMPARE(nf.feld->text(), gesuchtErwartet.isEmpty() ? QStringLiteral("bt84") : QString());
+    // Nothing typed before the dialog showed reached its field.
+    QCOMPARE(imDialogsFeld, QString());
 }
 
 void TestTzVorauseingabeXTasten::scanEndedByTabIsLookedUp_data()
