@@ -8,6 +8,7 @@
 #include "tests/support/sachbearbeiter.h"
 #include "tests/support/scannerstoss.h"
 #include "tests/support/xtastatur.h"
+#include "tests/support/xtastenzeiten.h"
 #include "widgets/tzvorauseingabe.h"
 #include "widgets/tzwartedialog.h"
 #include "widgets/views/tztable.h"
@@ -320,6 +321,7 @@ void TestBelegSuchenXTasten::complaintsOpenOneAfterTheOther()
         weitergetippt = true;
         tastatur.tippe(nummern.mid(1).join(QLatin1Char('\r')) + QLatin1Char('\r'), verzoegerung);
     });
+    XTastenZeiten angekommen;
     tastatur.tippe(nummern.first() + QLatin1Char('\r'), verzoegerung);
     // Four windows one after the other take their time on a loaded machine:
     // the wait goes on while they come.
@@ -327,6 +329,10 @@ void TestBelegSuchenXTasten::complaintsOpenOneAfterTheOther()
         [&]() { return tastatur.isFertig() && gesehen.size() >= nummern.size() && !vorauseingabe->isOffen(); },
         [&]() { return int(gesehen.size() + gesucht(m_server).size()); });
     wache.stop();
+    // A code that reaches a complaint window, whose keyboard is in a field
+    // that takes text, is told from a typist's keys by a scanner's pace; a
+    // loaded X server stretched XTest's 5 ms to 8 to 23 ms now and then.
+    XTASTEN_SKIP_ABSEITS(angekommen, nummern, false, ruhig && gesehen == unberuehrt);
     QCOMPARE(gesehen, unberuehrt);
     QCOMPARE(getipptVomSachbearbeiter, QStringLiteral("1"));
     QStringList erwartet;
