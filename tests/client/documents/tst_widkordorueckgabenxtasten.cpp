@@ -155,8 +155,11 @@ void TestWidKordoRueckgabenXTasten::scannedBurstEachItsOwnReturnLine()
         return !vorauseingabe->isOffen() && m_server.empfangen().size() >= nummern.size()
             && tabelle()->rowCount() >= zeilen + nummern.size();
     };
-    // The lists say more than a timeout: compared first.
-    const bool zurRuhe = XTastatur::warte(QStringLiteral("every number searched and listed"), ruhig, 15000);
+    // The lists say more than a timeout: compared first. Ten look-ups of a
+    // slow server take their time on a loaded machine (six in 15 s at load
+    // 25 to 30): the wait goes on while they come.
+    const bool zurRuhe = XTastatur::warteAufRuhe(
+        ruhig, [&]() { return int(m_server.empfangen().size() + tabelle()->rowCount()); });
     QStringList gesucht;
     for (const TestPelmoraServer::Empfang &e : m_server.empfangen())
         gesucht << e.inhalt.documentElement().attribute(QStringLiteral("suchmuster")).toUpper();
