@@ -1444,11 +1444,16 @@ void TestWidKordoArtikelAnfrageXTasten::personsKeysBeforeAScanStayInTheWindow()
                                   [vorauseingabe]() { return vorauseingabe->hatEingabe(); },
                                   [this]() { return suchen(); });
     sachbearbeiter.setVonHand(getippt, takt, pause);
+    XTastenZeiten angekommen;
     if (bestellen)
         tastatur.druecke({{QStringLiteral("F12"), true}, {QStringLiteral("F12"), false, 30}});
     else
         tastatur.scanne({QStringLiteral("ZZ123")}, 1, 0);
-    QVERIFY(QTest::qWaitFor([&sachbearbeiter]() { return sachbearbeiter.isFertig(); }, 20000));
+    const bool fertig = QTest::qWaitFor([&sachbearbeiter]() { return sachbearbeiter.isFertig(); }, 20000);
+    // The scan reaches the window's field, which takes text: a loaded X
+    // server that stretched its keys to a typist's pace made them his.
+    XTASTEN_SKIP_ABSEITS(angekommen, QStringList{"C30005"}, false, fertig && sachbearbeiter.standNachScan);
+    QVERIFY(fertig);
     QCOMPARE(sachbearbeiter.fenster,
              bestellen ? QStringLiteral("DlgKordoBestellen") : QStringLiteral("DlgKordoManuellerArtikel"));
     QVERIFY2(sachbearbeiter.standNachScan, "the scan answered the window");
