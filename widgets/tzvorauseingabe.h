@@ -228,6 +228,16 @@ public:
     // Alt+Tab reaches the window before the manager takes the keyboard.
     static bool isModifierTaste(int key);
 
+    // The number field that takes the scans that reach the window where
+    // the keyboard stands on no widget that takes text (a list of
+    // documents, a button, a page without a field) outside the area of a
+    // number field shown around it: the keeper the function names at that
+    // moment (the main window's basket shown last), null for none. A scan
+    // there is looked up in that field as its own line, its page shown; a
+    // person's keys go where they were typed. For as long as the window
+    // lives.
+    static void setFensterFeld(QWidget *fenster, std::function<TzVorauseingabe *()> feld);
+
     // Keys typed ahead wait to be given to the number field.
     bool hatEingabe() const { return !m_tasten.isEmpty(); }
     // Keys of the field's window are typed ahead now.
@@ -269,6 +279,28 @@ private:
     // The keeper where the clerk scans while the window stands: that of the
     // window it was opened from; null for none.
     static TzVorauseingabe *getZustaendig(const QWidget *fenster);
+    // The keeper that takes a scan reaching that widget while no question
+    // stands, where the widget takes no text: the one whose area holds it
+    // where shown, else the one that takes its window's scans
+    // (setFensterFeld); null for none.
+    struct FensterFeld
+    {
+        QPointer<QWidget> fenster;
+        std::function<TzVorauseingabe *()> feld;
+    };
+    static QList<FensterFeld> &fensterFelder();
+    static TzVorauseingabe *getZustaendigOhneText(const QWidget *widget);
+    // The key reaches a widget that takes no text, with no question or open
+    // list standing, and this keeper takes the scans there (or the run
+    // begun there goes on in its window).
+    bool isOhneText(const QObject *objekt) const;
+    // The widget stands in the window of the run begun outside a question.
+    bool isImFensterLauf(const QObject *objekt) const;
+    // The window whose focus the run's keys reach: that of a run begun
+    // outside a question, else the question.
+    QWidget *getLaufFenster() const;
+    // The pages that hold the field are shown.
+    void zeigeFeld();
     // The window is the window of a wait or the busy popup: no question,
     // its keys wait for the field.
     static bool isWarteFenster(const QObject *fenster);
@@ -539,6 +571,9 @@ private:
         QMetaObject::Connection weg;
     };
     QList<OffenesFenster> m_fenster;
+    // The window of a run begun where the keyboard stood on a widget that
+    // takes no text while no question stood; null while none goes on.
+    QPointer<QWidget> m_laufFenster;
     // A key pressed before the question showed was typed into the number
     // field's window (a question of a look-up), not into another window
     // below it.

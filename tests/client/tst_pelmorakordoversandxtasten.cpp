@@ -8,6 +8,7 @@
 #include "tests/client/anfragereitertesthilfe.h"
 #include "tests/client/documents/bestellentesthilfe.h"
 #include "tests/client/documents/reitertesthilfe.h"
+#include "tests/support/scannerstoss.h"
 #include "tests/support/xtastatur.h"
 #include "utils/tzwarten.h"
 
@@ -18,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 // A basket whose send is of unknown outcome, in the main window against the
 // loopback ordering server, driven by a clerk through the X server: the
@@ -61,6 +63,8 @@ private slots:
     void tastenNachDerFrage();
     void tastenNachDerAnmeldung_data();
     void tastenNachDerAnmeldung();
+    void scanNachDemVersandWirdGesucht_data();
+    void scanNachDemVersandWirdGesucht();
 
 private:
     // The window logged in, shown and with the keyboard in its basket's
@@ -79,6 +83,9 @@ private:
     {
         return m_fenster->findChild<WidKordoWartezustand *>(QStringLiteral("Wartezustand"));
     }
+    // The basket of two of N-11 sent and the order made; the box that says
+    // so calls beiErfolg as it comes.
+    bool sendeMitErfolg(const std::function<void()> &beiErfolg);
     // The numbers the basket looked up since the mark.
     QStringList suchenSeit(int mark) const;
     // The clerk types a code into where the keyboard is, and then F12: the
@@ -98,6 +105,8 @@ private:
     // The tab shown as each box came up.
     QList<QWidget *> m_reiterBeiBox;
     QList<int> m_antworten;
+    // Called as the box of a send that went through comes.
+    std::function<void()> m_beiErfolg;
 };
 
 void TestPelmoraKordoVersandXTasten::initTestCase()
@@ -146,8 +155,11 @@ void TestPelmoraKordoVersandXTasten::init()
     m_boxen.clear();
     m_reiterBeiBox.clear();
     m_antworten.clear();
+    m_beiErfolg = nullptr;
     TzMeldung::setBoxHook([this](const TzMeldung::Box &box) {
         m_boxen << box;
+        if (m_beiErfolg && box.text.contains(QStringLiteral("erfolgreich versendet")))
+            std::exchange(m_beiErfolg, nullptr)();
         m_reiterBeiBox << (m_fenster ? reiterleiste()->currentWidget() : nullptr);
         const bool frage = box.buttons.size() > 1 && !box.buttons.at(1).isEmpty();
         return frage && !m_antworten.isEmpty() ? m_antworten.takeFirst() : box.escapeButton;
@@ -201,6 +213,24 @@ bool TestPelmoraKordoVersandXTasten::sendeOhneAntwort()
     m_ohneAntwort = false;
     return gesehen && m_angelegt.size() == 1 && reiter()->getVersandVermerke().size() == 1
            && KordoVersandVermerk::get(reiter()->getVersandVermerke().first()).isUnbekannt();
+}
+
+bool TestPelmoraKordoVersandXTasten::sendeMitErfolg(const std::function<void()> &beiErfolg)
+{
+    reiter()->anfrageArtikel(QStringLiteral("N-11"), 1, QString(), Menge(2.0));
+    bool gesehen = false;
+    imNaechstenDialog<DlgKordoBestellen>(
+        reiter(),
+        [](DlgKordoBestellen *dlg) {
+            Form form(dlg);
+            form.waehle("Combo_zustellung", 4);
+            form.tippeInCombo("Combo_besteller", QStringLiteral("meyer"));
+            form.klicke("But_senden");
+        },
+        &gesehen);
+    m_beiErfolg = beiErfolg;
+    QTest::mouseClick(reiter()->findChild<QToolButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
+    return gesehen && m_angelegt.size() == 1 && !m_beiErfolg;
 }
 
 void TestPelmoraKordoVersandXTasten::pruefeTastenImKorb(int verzoegerungMs, const std::function<void()> &f12)
@@ -329,6 +359,62 @@ void TestPelmoraKordoVersandXTasten::tastenNachDerAnmeldung()
     bool dialog = false;
     imNaechstenDialog<DlgKordoBestellen>(reiter(), [](DlgKordoBestellen *dlg) { dlg->reject(); }, &dialog);
     pruefeTastenImKorb(verzoegerungMs, [&dialog]() { QTRY_VERIFY(dialog); });
+}
+
+void TestPelmoraKordoVersandXTasten::scanNachDemVersandWirdGesucht_data()
+{
+    // How long after the box of the send the scanner's first key comes, its
+    // pace, its line end, and whether every core is busy.
+    QTest::addColumn<int>("nachBoxMs");
+    QTest::addColumn<int>("verzoegerungMs");
+    QTest::addColumn<QString>("ende");
+    QTest::addColumn<bool>("ausgelastet");
+    QTest::newRow("0.4 s after the box, Enter") << 400 << 1 << "\n" << false;
+    QTest::newRow("0.4 s after the box, Enter, busy") << 400 << 1 << "\n" << true;
+    QTest::newRow("1 s after the box, Enter") << 1000 << 3 << "\n" << false;
+    QTest::newRow("1 s after the box, Enter, busy") << 1000 << 3 << "\n" << true;
+    QTest::newRow("1 s after the box, Tab") << 1000 << 3 << "\t" << false;
+}
+
+// A basket sent: the box says the order went through, the new order is
+// shown in "Wartezustand" with the keyboard in its list. A code the clerk
+// scans as the box comes or a moment later is looked up in the basket as
+// its own line: the server is asked for it, the basket shows it with the
+// keyboard in its number field, and nothing of it reaches the list of
+// pending documents or its search.
+void TestPelmoraKordoVersandXTasten::scanNachDemVersandWirdGesucht()
+{
+    QFETCH(int, nachBoxMs);
+    QFETCH(int, verzoegerungMs);
+    QFETCH(QString, ende);
+    QFETCH(bool, ausgelastet);
+    QVERIFY(zeigeAngemeldet());
+    nummernfeld()->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(nummernfeld()->hasFocus());
+    auto *suche = wartezustand()->findChild<QLineEdit *>(QStringLiteral("Lineed_volltextsuche"));
+    QVERIFY(suche);
+    const int mark = m_server.artikelAnfragen.size();
+    XTastatur tastatur;
+    {
+        RechnerLast last(ausgelastet);
+        QVERIFY(sendeMitErfolg([&tastatur, nachBoxMs, verzoegerungMs, ende]() {
+            tastatur.tippe(QStringLiteral("N-13") + ende, verzoegerungMs, {}, nachBoxMs);
+        }));
+        QVERIFY(tastatur.warteBisAngekommen(20000));
+        XTASTEN_TRY_VERIFY(suchenSeit(mark).size() == 2 && reiter()->getWarenkorb().getAnzahl() == 1, 20000);
+    }
+    // The server was asked for N-11 before the send, then for the code.
+    QCOMPARE(suchenSeit(mark), (QStringList{ "N-11", "N-13" }));
+    // The order holds what the basket held as it was sent; the basket now
+    // holds the code's line alone.
+    QCOMPARE(m_angelegt.size(), 1);
+    QVERIFY2(m_angelegt.first().contains(QStringLiteral(R"(artikelnummer="N-11")")), qPrintable(m_angelegt.first()));
+    QVERIFY2(!m_angelegt.first().contains(QStringLiteral("N-13")), qPrintable(m_angelegt.first()));
+    QCOMPARE(reiter()->getWarenkorb().getPosition(0)->getArtikel()->getArtikelnummer(), QStringLiteral("N-13"));
+    // The clerk sees the basket and goes on there.
+    XTASTEN_TRY_VERIFY(reiterleiste()->currentWidget() == static_cast<QWidget *>(reiter()), 10000);
+    QCOMPARE(suche->text(), QString());
+    QCOMPARE(wartezustand()->getAktuellerBeleg()->getBelegnummer(), QStringLiteral("A-5144"));
 }
 
 QTEST_MAIN(TestPelmoraKordoVersandXTasten)
