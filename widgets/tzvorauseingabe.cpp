@@ -1151,8 +1151,17 @@ bool TzVorauseingabe::nativeEventFilter(const QByteArray &typ, void *nachricht, 
     // window was typed before it showed.
     if (!taste.gedrueckt)
         return true;
-    if (taste.key == 0 && taste.text.isEmpty())
-        return false;
+    if (taste.key == 0 && taste.text.isEmpty()) {
+        // A function key typed for the field's window while a look-up of the
+        // field runs (F12 right behind the Return that closed a box, whose
+        // held code raised this question): the blocked window would drop
+        // it. It acts there in its turn, once the look-up is over.
+        const int funktion = taste.getFunktionsTaste();
+        if (funktion == 0 || m_suchen <= m_fenster.size())
+            return false;
+        behalteFuerFenster(funktion, QString(), TzXTaste::getModifiers(nachricht));
+        return true;
+    }
     behalte(taste.key, taste.text, taste.zeit);
     return true;
 }
@@ -1500,9 +1509,14 @@ void TzVorauseingabe::behalte(int key, const QString &text, unsigned long zeit)
 
 void TzVorauseingabe::behalteFuerFenster(const QKeyEvent &taste)
 {
-    if (taste.key() == 0 || taste.key() == Qt::Key_unknown)
+    behalteFuerFenster(taste.key(), taste.text(), taste.modifiers());
+}
+
+void TzVorauseingabe::behalteFuerFenster(int key, const QString &text, Qt::KeyboardModifiers modifiers)
+{
+    if (key == 0 || key == Qt::Key_unknown)
         return;
-    m_tasten.append(Taste{taste.key(), taste.text(), true, taste.modifiers()});
+    m_tasten.append(Taste{key, text, true, modifiers});
     if (m_suchen == 0 && !m_gibtWeiter && !m_nimmt)
         QMetaObject::invokeMethod(this, &TzVorauseingabe::gibWeiter, Qt::QueuedConnection);
 }

@@ -411,6 +411,7 @@ private:
     // Keeps a key the number field does not take, to act in the field's
     // window in its turn.
     void behalteFuerFenster(const QKeyEvent &taste);
+    void behalteFuerFenster(int key, const QString &text, Qt::KeyboardModifiers modifiers);
     // The key reaches a window that has closed (a question answered).
     static bool isGeschlossen(const QObject *objekt);
     // The widget stands in the window of a question (a modal dialog other
