@@ -250,9 +250,12 @@ bool TzVorauseingabe::isOhneText(const QObject *objekt) const
     if (!m_xZeiten || !m_feld || !objekt->isWidgetType())
         return false;
     const auto *widget = static_cast<const QWidget *>(objekt);
-    // Where the key arrives, never again as it passes on to the parents;
-    // a question or an open list judges its own keys.
-    if (widget != QApplication::focusWidget() || QApplication::activeModalWidget()
+    // Where the key arrives (the window's focus, also while a window
+    // manager on a busy machine has yet to make the window active again),
+    // never again as it passes on to the parents; a question or an open
+    // list judges its own keys.
+    const QWidget *empfaenger = widget->window()->focusWidget();
+    if (widget != (empfaenger ? empfaenger : widget->window()) || QApplication::activeModalWidget()
         || QApplication::activePopupWidget())
         return false;
     // A run goes on in its window wherever its keys went (a person's key

@@ -106,6 +106,22 @@ class QWindow;
 // or the busy popup wait there too. A person's keys go to the window as
 // typed. A look-up's own questions stay the look-up's.
 //
+// Where no question stands and the keyboard stands on a widget that takes
+// no text (the list of pending documents after a send, a button, a page
+// without a field), a scan would be lost: the keys there are judged as at
+// a question whose focus takes no text, and a scan goes whole, with its
+// Enter or Tab, to the number field whose area holds the widget, else to
+// the one its window names (setFensterFeld), whose page is shown; without
+// its line end it waits in that field. A person's keys go where he typed
+// them, after a scanner's gap at most. A table whose cell a typed key
+// opens for editing takes text. A function key typed for the number
+// field's window while a look-up of the field runs (F12 right behind the
+// Return that closed a box, whose held code raised a question that blocks
+// the window) acts there in its turn, once the look-up is over. Tests:
+// tst_tzvorauseingabextasten (scanWhereNoFieldTakesTextIsLookedUp),
+// tst_pelmorakordoversandxtasten (scanNachDemVersandWirdGesucht),
+// tst_widkordoartikelanfragextasten (shortcutBehindTheReturnOfABoxActs).
+//
 // Each key is matched to what was seen of it before by order, never by
 // time: its press follows its offer of a shortcut, and passes on from a
 // widget to its parent as the same event. A loaded X server stamps several

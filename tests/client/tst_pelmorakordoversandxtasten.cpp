@@ -83,6 +83,9 @@ private:
     {
         return m_fenster->findChild<WidKordoWartezustand *>(QStringLiteral("Wartezustand"));
     }
+    // The basket sent through its order dialog (delivery and orderer
+    // filled in); whether the dialog came.
+    bool sende();
     // The basket of two of N-11 sent and the order made; the box that says
     // so calls beiErfolg as it comes.
     bool sendeMitErfolg(const std::function<void()> &beiErfolg);
@@ -194,11 +197,8 @@ bool TestPelmoraKordoVersandXTasten::zeigeAngemeldet()
     return XTastatur::warteAufTastatur(m_fenster.get(), 10000);
 }
 
-bool TestPelmoraKordoVersandXTasten::sendeOhneAntwort()
+bool TestPelmoraKordoVersandXTasten::sende()
 {
-    reiter()->anfrageArtikel(QStringLiteral("N-11"), 1, QString(), Menge(2.0));
-    reiter()->anfrageArtikel(QStringLiteral("N-12"), 1, QString(), Menge(1.0));
-    m_ohneAntwort = true;
     bool gesehen = false;
     imNaechstenDialog<DlgKordoBestellen>(
         reiter(),
@@ -210,6 +210,15 @@ bool TestPelmoraKordoVersandXTasten::sendeOhneAntwort()
         },
         &gesehen);
     QTest::mouseClick(reiter()->findChild<QToolButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
+    return gesehen;
+}
+
+bool TestPelmoraKordoVersandXTasten::sendeOhneAntwort()
+{
+    reiter()->anfrageArtikel(QStringLiteral("N-11"), 1, QString(), Menge(2.0));
+    reiter()->anfrageArtikel(QStringLiteral("N-12"), 1, QString(), Menge(1.0));
+    m_ohneAntwort = true;
+    const bool gesehen = sende();
     m_ohneAntwort = false;
     return gesehen && m_angelegt.size() == 1 && reiter()->getVersandVermerke().size() == 1
            && KordoVersandVermerk::get(reiter()->getVersandVermerke().first()).isUnbekannt();
@@ -218,19 +227,8 @@ bool TestPelmoraKordoVersandXTasten::sendeOhneAntwort()
 bool TestPelmoraKordoVersandXTasten::sendeMitErfolg(const std::function<void()> &beiErfolg)
 {
     reiter()->anfrageArtikel(QStringLiteral("N-11"), 1, QString(), Menge(2.0));
-    bool gesehen = false;
-    imNaechstenDialog<DlgKordoBestellen>(
-        reiter(),
-        [](DlgKordoBestellen *dlg) {
-            Form form(dlg);
-            form.waehle("Combo_zustellung", 4);
-            form.tippeInCombo("Combo_besteller", QStringLiteral("meyer"));
-            form.klicke("But_senden");
-        },
-        &gesehen);
     m_beiErfolg = beiErfolg;
-    QTest::mouseClick(reiter()->findChild<QToolButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
-    return gesehen && m_angelegt.size() == 1 && !m_beiErfolg;
+    return sende() && m_angelegt.size() == 1 && !m_beiErfolg;
 }
 
 void TestPelmoraKordoVersandXTasten::pruefeTastenImKorb(int verzoegerungMs, const std::function<void()> &f12)
