@@ -12,6 +12,7 @@
 #include "tests/support/xtastatur.h"
 #include "utils/tzwarten.h"
 
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QToolButton>
@@ -65,6 +66,8 @@ private slots:
     void tastenNachDerAnmeldung();
     void scanNachDemVersandWirdGesucht_data();
     void scanNachDemVersandWirdGesucht();
+    void scanOhneTextfeldWirdGesucht_data();
+    void scanOhneTextfeldWirdGesucht();
 
 private:
     // The window logged in, shown and with the keyboard in its basket's
@@ -413,6 +416,59 @@ void TestPelmoraKordoVersandXTasten::scanNachDemVersandWirdGesucht()
     XTASTEN_TRY_VERIFY(reiterleiste()->currentWidget() == static_cast<QWidget *>(reiter()), 10000);
     QCOMPARE(suche->text(), QString());
     QCOMPARE(wartezustand()->getAktuellerBeleg()->getBelegnummer(), QStringLiteral("A-5144"));
+}
+
+void TestPelmoraKordoVersandXTasten::scanOhneTextfeldWirdGesucht_data()
+{
+    // Where the keyboard stands: the list of "Wartezustand", or the basket's
+    // button "Suchen" (a widget of that name in the basket); the scanner's
+    // line end, and whether every core is busy.
+    QTest::addColumn<QString>("wo");
+    QTest::addColumn<QString>("ende");
+    QTest::addColumn<bool>("ausgelastet");
+    QTest::newRow("Wartezustand's list, Enter") << "Wartezustand" << "\n" << false;
+    QTest::newRow("Wartezustand's list, Tab, busy") << "Wartezustand" << "\t" << true;
+    QTest::newRow("button Suchen, Enter") << "But_suche" << "\n" << false;
+    QTest::newRow("button Suchen, Enter, busy") << "But_suche" << "\n" << true;
+}
+
+// The clerk has clicked into the list of pending documents, or on a button
+// of the basket, and scans a code: it is looked up in the basket as its own
+// line, the basket shown; the button is not pressed.
+void TestPelmoraKordoVersandXTasten::scanOhneTextfeldWirdGesucht()
+{
+    QFETCH(QString, wo);
+    QFETCH(QString, ende);
+    QFETCH(bool, ausgelastet);
+    QVERIFY(zeigeAngemeldet());
+    QWidget *ziel = nullptr;
+    if (wo == QLatin1String("Wartezustand")) {
+        reiterleiste()->setCurrentWidget(wartezustand()->parentWidget());
+        // The tab has loaded its documents and put the keyboard in its search.
+        XTASTEN_TRY_VERIFY(QApplication::focusWidget() && wartezustand()->isAncestorOf(QApplication::focusWidget()),
+                           10000);
+        auto *liste = wartezustand()->findChild<QAbstractItemView *>(QStringLiteral("TreeView"));
+        QVERIFY(liste);
+        QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, QPoint(5, liste->viewport()->height() - 5));
+        ziel = liste;
+    } else {
+        ziel = reiter()->findChild<QWidget *>(wo);
+        QVERIFY(ziel);
+        ziel->setFocus(Qt::OtherFocusReason);
+    }
+    XTASTEN_TRY_VERIFY(ziel->hasFocus(), 10000);
+    const int mark = m_server.artikelAnfragen.size();
+    {
+        RechnerLast last(ausgelastet);
+        XTastatur tastatur;
+        tastatur.tippe(QStringLiteral("N-13") + ende, 1);
+        QVERIFY(tastatur.warteBisAngekommen(20000));
+        XTASTEN_TRY_VERIFY(!suchenSeit(mark).isEmpty() && reiter()->getWarenkorb().getAnzahl() == 1, 20000);
+    }
+    QCOMPARE(suchenSeit(mark), QStringList{ "N-13" });
+    QCOMPARE(reiter()->getWarenkorb().getAnzahl(), 1);
+    QCOMPARE(reiter()->getWarenkorb().getPosition(0)->getArtikel()->getArtikelnummer(), QStringLiteral("N-13"));
+    XTASTEN_TRY_VERIFY(reiterleiste()->currentWidget() == static_cast<QWidget *>(reiter()), 10000);
 }
 
 QTEST_MAIN(TestPelmoraKordoVersandXTasten)
