@@ -1142,6 +1142,15 @@ bool TzVorauseingabe::nativeEventFilter(const QByteArray &typ, void *nachricht, 
     // events read with that news, this key among them (a window manager
     // gives a question the keyboard, and the clerk's key follows at once).
     QWindow *ziel = getFenster(taste.fenster);
+    // A function key sent to a question that has gone since (F12 pressed
+    // with the Return that closed it), read while another window stands
+    // (the busy popup, the next question): Qt has no window for it and
+    // drops it. It was typed for the field's window, and acts there in its
+    // turn.
+    if (!ziel && taste.gedrueckt && taste.getFunktionsTaste() != 0) {
+        behalteFuerFenster(taste.getFunktionsTaste(), QString(), TzXTaste::getModifiers(nachricht));
+        return true;
+    }
     if (!ziel || ziel == frage || !isFeldFenster(ziel) || !isBlockiert(m_feld))
         return false;
     // Pressed after the question showed, while the window manager has yet
