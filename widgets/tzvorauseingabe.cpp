@@ -1,6 +1,7 @@
 #include "widgets/tzvorauseingabe.h"
 
 #include "widgets/tzblockdialog.h"
+#include "widgets/tzungesehen.h"
 #include "widgets/tzwartedialog.h"
 #include "widgets/tzxtaste.h"
 
@@ -161,6 +162,10 @@ protected:
             return false;
         }
         if (!fenster->isModal() && !isAuswahlFenster(fenster))
+            return false;
+        // The busy popup of a window the clerk asked for, as it builds: what
+        // he types meanwhile is that window's.
+        if (isWarteFenster(fenster) && TzUngesehen::getAufbau())
             return false;
         if (TzVorauseingabe *vorauseingabe = getZustaendig(fenster))
             vorauseingabe->oeffneFuer(fenster);

@@ -1,4 +1,5 @@
 #include "client/documents/dlgkordobestellen.h"
+#include "client/settings/dlgkordoverhalten.h"
 #include "client/pelmorakordo.h"
 #include "client/widkordoartikelanfrage.h"
 #include "protocol/client/kordosettings.h"
@@ -19,6 +20,9 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QInputDialog>
+#include <QMenu>
+#include <QMenuBar>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -97,6 +101,8 @@ private slots:
     void catalogueShownAgainTakesTheKeys();
     void keysForTheCatalogueAfterAQuestionOfTheBasket_data();
     void keysForTheCatalogueAfterAQuestionOfTheBasket();
+    void keysTypedAsAnAskedForWindowOpens_data();
+    void keysTypedAsAnAskedForWindowOpens();
 
 private:
     // The window logged in, shown and with the keyboard in its basket's
@@ -849,6 +855,120 @@ void TestPelmoraKordoXTasten::keysForTheCatalogueAfterAQuestionOfTheBasket()
     gibEin(tastatur, eingabe, code);
     QVERIFY(tastatur.warteBisAngekommen());
     pruefeImKatalog(eingabe, code, {}, korb);
+}
+
+void TestPelmoraKordoXTasten::keysTypedAsAnAskedForWindowOpens_data()
+{
+    // How the clerk asks for the window: "Verhalten…" chosen in the menu
+    // with its letter or with a click (the customer password comes first),
+    // or the catalogue opened with Alt+K for the first time.
+    QTest::addColumn<QString>("weg");
+    // What types at once: a password manager at 12 ms a key with its
+    // Enter, a person at 100 ms a key with his Enter, a scanner.
+    QTest::addColumn<QString>("eingabe");
+    QTest::addColumn<bool>("ausgelastet");
+    QTest::newRow("Verhalten by its letter, a password manager, idle") << "menuetaste" << "passwortmanager" << false;
+    QTest::newRow("Verhalten by its letter, a password manager, busy") << "menuetaste" << "passwortmanager" << true;
+    QTest::newRow("Verhalten by a click, a password manager, idle") << "menueklick" << "passwortmanager" << false;
+    QTest::newRow("Verhalten by a click, a password manager, busy") << "menueklick" << "passwortmanager" << true;
+    QTest::newRow("Verhalten by a click, a person, busy") << "menueklick" << "person" << true;
+    QTest::newRow("Alt+K the first time, a scan, idle") << "altk" << "scanner" << false;
+    QTest::newRow("Alt+K the first time, a person, busy") << "altk" << "person" << true;
+}
+
+// The clerk asks for a window and types on at once, while it opens: after
+// "Verhalten…" the customer password, which a password manager types at
+// 12 ms a key with its Enter; after Alt+K a code. What he typed lands in the
+// window's first field, whole, and its Enter acts there: the password opens
+// the settings; nothing reaches the basket's number field under it, and no
+// article is looked up. (The password's keys went into "Referenznummer",
+// shown in clear text and sent to the server as a look-up, and the code's
+// into the basket.)
+void TestPelmoraKordoXTasten::keysTypedAsAnAskedForWindowOpens()
+{
+    QFETCH(QString, weg);
+    QFETCH(QString, eingabe);
+    QFETCH(bool, ausgelastet);
+    QVERIFY(zeigeAngemeldet());
+    const QString passwort = KordoSettings::instance()->getAktuellesProfil().passwort;
+    QVERIFY(!passwort.isEmpty());
+    // What the password field held as its window went.
+    QString gehalten = QStringLiteral("(the password was not asked)");
+    bool einstellungen = false;
+    struct Beim : QObject
+    {
+        std::function<void(QObject *)> weg;
+        bool eventFilter(QObject *objekt, QEvent *event) override
+        {
+            if (event->type() == QEvent::Hide && !event->spontaneous())
+                weg(objekt);
+            return false;
+        }
+    } beim;
+    beim.weg = [&](QObject *objekt) {
+        if (auto *dialog = qobject_cast<QInputDialog *>(objekt))
+            gehalten = dialog->textValue();
+        else if (qobject_cast<DlgKordoVerhalten *>(objekt))
+            einstellungen = true;
+    };
+    qApp->installEventFilter(&beim);
+    const auto ohne = qScopeGuard([&beim]() { qApp->removeEventFilter(&beim); });
+    XTastatur tastatur;
+    Fensterfolge folge;
+    folge.setSpaetestens(30000);
+    if (weg != QLatin1String("altk"))
+        folge.schritt("DlgKordoVerhalten", []() { static_cast<QDialog *>(QApplication::activeModalWidget())->reject(); });
+    auto *leiste = m_fenster->menuBar();
+    auto *menue = m_fenster->findChild<QMenu *>(QStringLiteral("menu_pelmora"));
+    auto *verhalten = m_fenster->findChild<QAction *>(QStringLiteral("action_verhalten"));
+    QVERIFY(leiste && menue && verhalten);
+    const QString code = neuerCode(eingabe == QLatin1String("person") ? QStringLiteral("QQ") : QStringLiteral("OC94"));
+    RechnerLast last(ausgelastet);
+    if (weg == QLatin1String("altk")) {
+        QVERIFY(!PelmoraKordo::getTecDocKatalog(m_fenster.get(), 1));
+        drueckeAltK(tastatur);
+        gibEin(tastatur, eingabe, code);
+    } else {
+        if (weg == QLatin1String("menuetaste")) {
+            tastatur.druecke({ { QStringLiteral("Alt_L"), true }, { QStringLiteral("p"), true },
+                               { QStringLiteral("p"), false }, { QStringLiteral("Alt_L"), false } });
+        } else {
+            tastatur.klicke(leiste->mapToGlobal(leiste->actionGeometry(menue->menuAction()).center()));
+        }
+        XTASTEN_TRY_VERIFY(menue->isVisible() && QApplication::activePopupWidget() == menue, 10000);
+        if (weg == QLatin1String("menuetaste"))
+            drueckeTaste(tastatur, QStringLiteral("r"));
+        else
+            tastatur.klicke(menue->mapToGlobal(menue->actionGeometry(verhalten).center()));
+        // A person types capitals with Shift, and so does a password manager,
+        // which he starts with a key of his own once he has chosen the entry.
+        tastatur.setMitUmschalt(true);
+        tastatur.tippe(passwort + QLatin1Char('\n'), eingabe == QLatin1String("person") ? 100 : 12, {}, 150);
+    }
+    QVERIFY(tastatur.warteBisAngekommen(20000));
+    if (weg == QLatin1String("altk")) {
+        XTASTEN_TRY_VERIFY(PelmoraKordo::getTecDocKatalog(m_fenster.get(), 1), 10000);
+        pruefeImKatalog(eingabe, code, {});
+        return;
+    }
+    QVERIFY(XTastatur::warte(QStringLiteral("the settings opened and closed"),
+                             [&]() {
+                                 return (folge.isFertig() && !QApplication::activeModalWidget())
+                                     || !folge.liegengeblieben.isEmpty();
+                             },
+                             60000));
+    // A window left open was closed after its time (the password dialog
+    // whose field missed keys or whose Enter went elsewhere).
+    QVERIFY2(folge.liegengeblieben.isEmpty(),
+             qPrintable(QStringLiteral("left open: %1; the password field held \"%2\"; the basket's field \"%3\"")
+                            .arg(folge.liegengeblieben.join(QLatin1Char(',')), gehalten, nummernfeld()->text())
+                        + XTastatur::stand()));
+    QCOMPARE(gehalten, passwort);
+    QVERIFY(einstellungen);
+    QCOMPARE(m_boxen.size(), 0);
+    // Nothing of it reached the basket, nor the server.
+    QCOMPARE(nummernfeld()->text(), QString());
+    QCOMPARE(suchen(), QStringList());
 }
 
 QTEST_MAIN(TestPelmoraKordoXTasten)
