@@ -788,21 +788,34 @@ void TestPelmoraKordoXTasten::keysForTheCatalogueAfterAQuestionOfTheBasket_data(
     // How late the server answers the sale: at once, or late enough for
     // the window of the wait to come before the question.
     QTest::addColumn<int>("antwortNach");
-    QTest::newRow("a person, idle") << "person" << false << 0;
-    QTest::newRow("a scan, busy") << "scanner" << true << 0;
-    QTest::newRow("a person, window of the wait first, busy") << "person" << true << 1500;
+    // The question: LA100's price tiers, or the duplicate question for an
+    // article the basket holds already; and the clerk's key that leaves it.
+    QTest::addColumn<QString>("frage");
+    QTest::addColumn<QString>("antwort");
+    QTest::newRow("a person, idle") << "person" << false << 0 << "staffel" << "Escape";
+    QTest::newRow("a scan, busy") << "scanner" << true << 0 << "staffel" << "Escape";
+    QTest::newRow("a person, window of the wait first, busy") << "person" << true << 1500 << "staffel" << "Escape";
+    QTest::newRow("tiers, Enter, a person, idle") << "person" << false << 0 << "staffel" << "Return";
+    QTest::newRow("tiers, Enter, a scan, busy") << "scanner" << true << 0 << "staffel" << "Return";
+    QTest::newRow("duplicate, Escape, a person, idle") << "person" << false << 0 << "doppelt" << "Escape";
+    QTest::newRow("duplicate, Enter, a scan, busy") << "scanner" << true << 0 << "doppelt" << "Return";
+    QTest::newRow("duplicate, Enter, a person, busy") << "person" << true << 0 << "doppelt" << "Return";
 }
 
 // With the catalogue open, an article it sells into the basket has price
-// tiers, and the basket asks for one; the clerk leaves the question with
-// Escape. The catalogue stands before him again, and what he types or scans
-// next goes into its number field, not into the basket under it, which the
-// keyboard went to before.
+// tiers, and the basket asks for one, or the basket holds the article
+// already and asks whether to take it again; the clerk leaves the question
+// with Escape or answers it with Enter. The catalogue stands before him
+// again, and what he types or scans next goes into its number field, not
+// into the basket under it, which the keyboard went to before.
 void TestPelmoraKordoXTasten::keysForTheCatalogueAfterAQuestionOfTheBasket()
 {
     QFETCH(QString, eingabe);
     QFETCH(bool, ausgelastet);
     QFETCH(int, antwortNach);
+    QFETCH(QString, frage);
+    QFETCH(QString, antwort);
+    const bool doppelt = frage == QLatin1String("doppelt");
     const bool preiseVorher = KordoSettings::instance()->isVerkaufspreiseAnzeigen();
     KordoSettings::instance()->setVerkaufspreiseAnzeigen(true);
     const auto preiseZurueck =
@@ -828,26 +841,44 @@ void TestPelmoraKordoXTasten::keysForTheCatalogueAfterAQuestionOfTheBasket()
     XTastatur tastatur;
     QPointer<DlgTecDocKatalog> katalog;
     QVERIFY(oeffneMitAltK(tastatur, katalog));
-    // The catalogue sells LA100 into the basket, as its card's button does.
+    // The catalogue sells LA100 (or A5004, without tiers) into the basket,
+    // as its card's button does.
+    const int id = doppelt ? 5004 : 5003;
     QJsonObject json;
-    json.insert(QStringLiteral("articleNumber"), QStringLiteral("LA100"));
-    TecDocArtikelWrapper artikel(new TecDocArtikel(5003, json, nullptr));
-    artikel->getArtikelInfo()->setPelmoraArtikelId(5003);
-    // He leaves the question with Escape once it has the keyboard; one left
-    // open is closed, with its name, instead of keeping the test in its loop.
+    json.insert(QStringLiteral("articleNumber"), doppelt ? QStringLiteral("A5004") : QStringLiteral("LA100"));
+    TecDocArtikelWrapper artikel(new TecDocArtikel(id, json, nullptr));
+    artikel->getArtikelInfo()->setPelmoraArtikelId(id);
+    const auto verkaufe = [katalog, artikel]() {
+        QTimer::singleShot(0, katalog, [katalog, artikel]() {
+            emit katalog->wantVerkauf(artikel, TecDocFahrzeug(QJsonObject()), 0);
+        });
+    };
+    if (doppelt) {
+        // Sold once already: the basket holds it.
+        verkaufe();
+        XTASTEN_TRY_COMPARE(reiter()->getWarenkorb().getAnzahl(), 1, 10000);
+        XTASTEN_TRY_VERIFY(!QApplication::activeModalWidget() && hatTastatur(katalog), 10000);
+    }
+    // The question shows as the clerk sees it.
+    TzMeldung::setBoxHook(TzMeldung::BoxHook());
+    // He answers the question once it has the keyboard; one left open is
+    // closed, with its name, instead of keeping the test in its loop.
     Fensterfolge folge;
     folge.setSpaetestens(15000);
-    folge.schritt("DlgKordoStaffelInfo", [&tastatur]() { drueckeTaste(tastatur, QStringLiteral("Escape")); });
-    QTimer::singleShot(0, katalog, [katalog, artikel]() {
-        emit katalog->wantVerkauf(artikel, TecDocFahrzeug(QJsonObject()), 0);
-    });
+    folge.schritt(doppelt ? "QMessageBox" : "DlgKordoStaffelInfo",
+                  [&tastatur, antwort]() { drueckeTaste(tastatur, antwort); });
+    verkaufe();
     XTASTEN_TRY_VERIFY((folge.isFertig() && !QApplication::activeModalWidget()) || !folge.liegengeblieben.isEmpty(),
                        30000);
     QCOMPARE(folge.liegengeblieben, QStringList());
-    QCOMPARE(reiter()->getWarenkorb().getAnzahl(), 0);
-    // The sale asked the server for the article, by its id.
+    // Escape at the tiers adds nothing; a tier chosen with Enter adds the
+    // line; the duplicate question's Escape and Enter both raise the
+    // quantity of the line there.
+    const bool genommen = doppelt || antwort == QLatin1String("Return");
+    XTASTEN_TRY_COMPARE(reiter()->getWarenkorb().getAnzahl(), genommen ? 1 : 0, 10000);
+    // Each sale asked the server for the article, by its id.
     const QStringList korb = suchen();
-    QCOMPARE(korb.size(), 1);
+    QCOMPARE(korb.size(), doppelt ? 2 : 1);
     // He types once a window of the program has the keyboard again.
     XTASTEN_TRY_VERIFY(QGuiApplication::focusWindow() != nullptr, 10000);
     RechnerLast last(ausgelastet);
