@@ -119,13 +119,10 @@ public:
 protected:
     bool eventFilter(QObject *objekt, QEvent *event) override
     {
-        const QEvent::Type typ = event->type();
-        if ((typ != QEvent::Show && typ != QEvent::Hide) || event->spontaneous() || !objekt->isWidgetType())
+        QWidget *fenster = TzUngesehen::getGezeigtesFenster(objekt, event);
+        if (!fenster)
             return false;
-        auto *fenster = static_cast<QWidget *>(objekt);
-        if (!fenster->isWindow())
-            return false;
-        if (typ == QEvent::Hide) {
+        if (event->type() == QEvent::Hide) {
             delete m_offen.take(fenster);
             return false;
         }
@@ -177,6 +174,15 @@ bool TzUngesehen::isZeilenende(unsigned long zeit)
 bool TzUngesehen::isEingabeImGange()
 {
     return eingabeWache() && eingabeWache()->imGange;
+}
+
+QWidget *TzUngesehen::getGezeigtesFenster(QObject *objekt, const QEvent *event)
+{
+    const QEvent::Type typ = event->type();
+    if ((typ != QEvent::Show && typ != QEvent::Hide) || event->spontaneous() || !objekt->isWidgetType())
+        return nullptr;
+    auto *fenster = static_cast<QWidget *>(objekt);
+    return fenster->isWindow() ? fenster : nullptr;
 }
 
 void TzUngesehen::markiereGefragt(QWidget *fenster)

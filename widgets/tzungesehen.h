@@ -71,6 +71,9 @@ public:
     // key's handling has waited for it (a window that builds itself first,
     // which lets the program's events run meanwhile).
     static void markiereGefragt(QWidget *fenster);
+    // The window the program shows or hides with this event (not the window
+    // system's restoring or minimising); null for any other event.
+    static QWidget *getGezeigtesFenster(QObject *objekt, const QEvent *event);
     // While it lives, a window the clerk asked for is being built and shown
     // (the parts catalogue at its first opening, which shows the busy popup
     // meanwhile and lets the program's events run: the keys typed then
