@@ -349,10 +349,12 @@ void TzUngesehen::nimmWartende()
     if (!m_xZeiten || !eigenes)
         return;
     using Schlange = QWindowSystemInterfacePrivate;
+    const auto handelt = [](const Schlange::KeyEvent *taste) {
+        return taste->key == Qt::Key_Return || taste->key == Qt::Key_Enter || taste->key == Qt::Key_Escape;
+    };
     // Typed for the window that comes up: they reach it, in their place
-    // among what the window system sent, Enter and Escape too (the clerk
-    // asked for it); typed for the window below a box: they go there now,
-    // before the box blocks it.
+    // among what the window system sent; typed for the window below a box:
+    // they go there now, before the box blocks it.
     const bool fuerFenster = m_fenster == m_ziel;
     QList<Schlange::KeyEvent *> tasten;
     for (int n = Schlange::windowSystemEventQueue.count(); n > 0; --n) {
@@ -365,6 +367,10 @@ void TzUngesehen::nimmWartende()
         } else if (fuerFenster) {
             if (taste->keyType == QEvent::KeyPress)
                 isUngesehen(taste->timestamp);
+            if (handelt(taste)) {
+                delete taste;
+                continue;
+            }
             taste->window = eigenes;
             Schlange::windowSystemEventQueue.append(taste);
         } else {
@@ -401,7 +407,7 @@ bool TzUngesehen::isUngesehen(unsigned long zeit)
 void TzUngesehen::gibWeiter(int key, Qt::KeyboardModifiers modifiers, const QString &text)
 {
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (m_fenster != m_ziel && (key == Qt::Key_Escape || (enter && !m_mitEnter)))
+    if (key == Qt::Key_Escape || (enter && !m_mitEnter))
         return;
     if (key == 0 && !text.isEmpty())
         key = text.at(0).toUpper().unicode();

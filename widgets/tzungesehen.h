@@ -18,19 +18,20 @@ class QWidget;
 // window's hint) takes none of the keys typed for that window. A window he
 // asked for (a dialog or the parts catalogue shown while his key or click is
 // being handled: F12, Alt+K, a menu entry, a button; or marked with
-// markiereGefragt) takes every key he typed on before it had the keyboard,
-// Enter and Escape among them, which the window system still sent to the
-// window it blocks (and Qt drops there) or, where it blocks none, to the
-// window that had the keyboard: a password manager's password and its
-// Enter after "Verhalten…", a code after Alt+K. One watch over every window
-// that shows sets this up (installiere). Such keys are the ones pressed
-// before the window showed and those that go on from them at a typing
-// pace; the first key after a pause of that run is the window's own. Typed
-// before a box, Enter and Escape among them are dropped: typed before the
-// clerk saw the box, they neither answer it nor act in the window below
-// (where it is told so, the Enter goes with the keys before it to the window
-// below). Every box that comes by itself is such a window, whichever road
-// showed it (InfoBox). Keys that reach the window they were typed for are
+// markiereGefragt) takes the keys he typed on before it had the keyboard,
+// which the window system still sent to the window it blocks (and Qt drops
+// there) or, where it blocks none, to the window that had the keyboard: a
+// password manager's password after "Verhalten…", a code after Alt+K; what
+// he types once it showed reaches it, its Enter too, though the window
+// manager has yet to give it the keyboard. One watch over every window that
+// shows sets this up (installiere). Such keys are the ones pressed before
+// the window showed and those that go on from them at a typing pace; the
+// first key after a pause of that run is the window's own. Enter and Escape
+// among them are dropped: typed before the clerk saw the window, they
+// neither answer it nor act in the window below (a scan's Enter would send
+// the order dialog; where it is told so, the Enter goes with the keys before
+// it to the window below a box). Every box that comes by itself is such a
+// window, whichever road showed it (InfoBox). Keys that reach the window they were typed for are
 // its own. A window that blocks no other (the parts catalogue) takes the
 // same keys from the window that still had the keyboard as it came; that
 // window keeps every other. Of several open at once the one made last
