@@ -15,11 +15,14 @@
 #include "tecdoc/widgets/dlgtecdoceinstellungen.h"
 #include "utils/tzrekursionssperre.h"
 #include "widgets/tzinputdialog.h"
+#include "widgets/tzungesehen.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
 #include <QWidget>
+
+#include <optional>
 
 namespace {
 
@@ -42,7 +45,11 @@ DlgTecDocKatalog *PelmoraKordo::getTecDocKatalog(QObject *parent, int modus, QOb
 
     KordoSettings *settings = KordoSettings::instance();
     const PelmoraConfig &config = settings->getConfig();
+    // The clerk's keys typed on while it builds and shows are the
+    // catalogue's.
+    std::optional<TzUngesehen::Aufbau> aufbau;
     if (!s_katalog) {
+        aufbau.emplace();
         auto *connector =
             new KordoTecDocConnector(config.getTecDocZugangsdaten(), PelmoraClientSettings::getTzSettings());
         if (TecDocSettings *tecdoc = connector->getSettings()) {
@@ -77,6 +84,7 @@ DlgTecDocKatalog *PelmoraKordo::getTecDocKatalog(QObject *parent, int modus, QOb
     if (auto *reiter = qobject_cast<QWidget *>(warenkorbReiter); reiter && reiter->isVisible())
         reiter->setFocus(Qt::OtherFocusReason);
     katalog->show();
+    aufbau.reset();
     katalog->raise();
     katalog->activateWindow();
 

@@ -5,6 +5,8 @@
 #include "utils/tzsettings.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
@@ -234,6 +236,48 @@ void setKuerzelSofort(QAbstractButton *knopf)
 {
     if (knopf)
         new KuerzelSofort(knopf);
+}
+
+namespace {
+
+// The watch of installKuerzelOhneText, one for the application.
+class KuerzelOhneText : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *objekt, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || !objekt->isWidgetType())
+            return false;
+        const auto *taste = static_cast<const QKeyEvent *>(event);
+        const Qt::KeyboardModifiers umschalter = taste->modifiers();
+        if (!(umschalter & Qt::AltModifier) || (umschalter & Qt::ControlModifier) || taste->text().isEmpty()
+            || !taste->text().at(0).isPrint())
+            return false;
+        const QObject *w = objekt;
+        const bool textFeld = qobject_cast<const QLineEdit *>(w) || qobject_cast<const QTextEdit *>(w)
+                              || qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QAbstractSpinBox *>(w)
+                              || (qobject_cast<const QComboBox *>(w) && static_cast<const QComboBox *>(w)->isEditable());
+        if (!textFeld)
+            return false;
+        // Taken as the field's, so that it goes on to no other widget either.
+        event->accept();
+        return true;
+    }
+};
+
+} // namespace
+
+void installKuerzelOhneText()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    static QPointer<QObject> filter;
+    if (!qobject_cast<QApplication *>(app) || filter)
+        return;
+    filter = new KuerzelOhneText(app);
+    app->installEventFilter(filter);
 }
 
 void klickeSofort(QAbstractButton *knopf)

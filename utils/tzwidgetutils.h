@@ -67,6 +67,14 @@ void setFunktionstaste(QAbstractButton *knopf, const QKeySequence &taste);
 // types on right after it, which the window below got meanwhile. A letter
 // that several buttons share moves the focus between them, as Qt does.
 void setKuerzelSofort(QAbstractButton *knopf);
+// From now on a key pressed with Alt types nothing into a text field (a line
+// edit, a text box, an editable combo box, a spin box): it is a shortcut's
+// letter, and one that no shortcut took (its button hidden on this page, as
+// "&Weiter" on the complaint's last page, or none) was typed into the field
+// ("w" in the remark after Alt+W). AltGr's characters (@, €) come without
+// Alt and stay text; Control with Alt (AltGr on Windows) too. Needs the
+// application object; a second call does nothing.
+void installKuerzelOhneText();
 
 // The mnemonics ("&x", in lower case) that the captions of the window's
 // buttons, labels, group boxes and tabs hold, of those not hidden.

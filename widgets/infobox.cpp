@@ -2,6 +2,7 @@
 
 #include "utils/tzfensterbezug.h"
 #include "utils/tzmeldung.h"
+#include "utils/tzwidgetutils.h"
 #include "widgets/tzungesehen.h"
 #include "widgets/tzwartedialog.h"
 
@@ -44,13 +45,14 @@ int frage(const TzMeldung::Box &box)
 } // namespace
 
 // Dialogs open centred on the window they belong to, also those without a
-// parent, and a window that closes gives the keyboard back to the one it
-// came from, in every program that shows the library's boxes; set up with
-// the application object.
+// parent, a window that closes gives the keyboard back to the one it came
+// from, and a shortcut's letter types nothing into a field, in every program
+// that shows the library's boxes; set up with the application object.
 static void zentriereDialoge()
 {
     Tz::installDialogZentrierung();
     Tz::installTastaturRueckgabe();
+    Tz::installKuerzelOhneText();
     TzUngesehen::installiere();
 }
 Q_COREAPP_STARTUP_FUNCTION(zentriereDialoge)

@@ -1,17 +1,22 @@
 #include "widgets/tzungesehen.h"
 
 #include "utils/tzfensterbezug.h"
+#include "widgets/tzblockdialog.h"
 #include "widgets/tzvorauseingabe.h"
+#include "widgets/tzwartedialog.h"
 #include "widgets/tzxtaste.h"
 
 #include <QApplication>
 #include <QHash>
 #include <QKeyEvent>
 #include <QList>
+#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface_p.h>
+
+#include <utility>
 
 #include <xcb/xcb.h>
 
@@ -143,6 +148,58 @@ QPointer<EingabeWache> &eingabeWache()
     return wache;
 }
 
+// A window that the program shows only when the clerk asks for it (the
+// parts catalogue, the order dialog), also where it shows after its
+// handling of his key has waited (it builds itself first).
+const char *const kGefragt = "_tzGefragt";
+
+// The windows the clerk asked for, while they stand: each takes the keys
+// typed on as it came, whichever road opened it (a key, a menu entry, a
+// click).
+class GefragteFenster : public QObject
+{
+public:
+    using QObject::QObject;
+    ~GefragteFenster() override { qDeleteAll(m_offen); }
+
+protected:
+    bool eventFilter(QObject *objekt, QEvent *event) override
+    {
+        QWidget *fenster = TzUngesehen::getGezeigtesFenster(objekt, event);
+        if (!fenster)
+            return false;
+        if (event->type() == QEvent::Hide) {
+            delete m_offen.take(fenster);
+            return false;
+        }
+        if (m_offen.contains(fenster) || !isGefragt(fenster))
+            return false;
+        m_offen.insert(fenster, new TzUngesehen(fenster, fenster));
+        if (TzUngesehen::Aufbau *aufbau = TzUngesehen::getAufbau())
+            aufbau->gibAn(fenster);
+        connect(fenster, &QObject::destroyed, this, [this, fenster]() { delete m_offen.take(fenster); },
+                Qt::UniqueConnection);
+        return false;
+    }
+
+private:
+    // A window of its own (a dialog, the catalogue) shown while a key or a
+    // click of the clerk's is being handled, or marked as one he asks for.
+    // A box follows the rule of windows that come by themselves; a list or
+    // menu that opens, the window of a wait and the busy popup are none he
+    // types into.
+    static bool isGefragt(const QWidget *fenster)
+    {
+        const Qt::WindowType art = fenster->windowType();
+        if ((art != Qt::Window && art != Qt::Dialog) || qobject_cast<const QMessageBox *>(fenster)
+            || qobject_cast<const TzWarteDialog *>(fenster) || qobject_cast<const TzBlockDialog *>(fenster))
+            return false;
+        return fenster->property(kGefragt).toBool() || TzUngesehen::isEingabeImGange();
+    }
+
+    QHash<const QObject *, TzUngesehen *> m_offen;
+};
+
 } // namespace
 
 void TzUngesehen::installiere()
@@ -152,6 +209,7 @@ void TzUngesehen::installiere()
     if (!eingabeWache()) {
         eingabeWache() = new EingabeWache(qApp);
         qApp->installEventFilter(eingabeWache());
+        qApp->installEventFilter(new GefragteFenster(eingabeWache()));
     }
     // Reads the X server's keys (elsewhere it reads nothing), each before
     // any filter that takes it for a window (the keeper of keys typed
@@ -168,6 +226,124 @@ bool TzUngesehen::isZeilenende(unsigned long zeit)
 bool TzUngesehen::isEingabeImGange()
 {
     return eingabeWache() && eingabeWache()->imGange;
+}
+
+QWidget *TzUngesehen::getGezeigtesFenster(QObject *objekt, const QEvent *event)
+{
+    const QEvent::Type typ = event->type();
+    if ((typ != QEvent::Show && typ != QEvent::Hide) || event->spontaneous() || !objekt->isWidgetType())
+        return nullptr;
+    auto *fenster = static_cast<QWidget *>(objekt);
+    return fenster->isWindow() ? fenster : nullptr;
+}
+
+void TzUngesehen::markiereGefragt(QWidget *fenster)
+{
+    if (fenster)
+        fenster->setProperty(kGefragt, true);
+}
+
+namespace {
+
+QList<TzUngesehen::Aufbau *> &aufbauten()
+{
+    static QList<TzUngesehen::Aufbau *> liste;
+    return liste;
+}
+
+// The window of the program with that X window; null for none.
+QWindow *getXFenster(quintptr xFenster)
+{
+    const QWindowList fenster = QGuiApplication::allWindows();
+    for (QWindow *w : fenster) {
+        if (w->handle() && w->winId() == xFenster)
+            return w;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+struct TzUngesehen::Aufbau::Wartende
+{
+    QList<QWindowSystemInterfacePrivate::KeyEvent *> tasten;
+    ~Wartende() { qDeleteAll(tasten); }
+};
+
+TzUngesehen::Aufbau::Aufbau() : m_wartende(std::make_unique<Wartende>())
+{
+    aufbauten().append(this);
+    m_xZeiten = qApp && QGuiApplication::platformName() == QLatin1String("xcb");
+    if (!m_xZeiten)
+        return;
+    qApp->installNativeEventFilter(this);
+    // Read with the key that asked for the window, or right after it.
+    using Schlange = QWindowSystemInterfacePrivate;
+    for (int n = Schlange::windowSystemEventQueue.count(); n > 0; --n) {
+        Schlange::WindowSystemEvent *ereignis = Schlange::windowSystemEventQueue.takeFirstOrReturnNull();
+        if (!ereignis)
+            break;
+        if (ereignis->type == Schlange::Key)
+            m_wartende->tasten.append(static_cast<Schlange::KeyEvent *>(ereignis));
+        else
+            Schlange::windowSystemEventQueue.append(ereignis);
+    }
+}
+
+TzUngesehen::Aufbau::~Aufbau()
+{
+    aufbauten().removeAll(this);
+    if (!m_xZeiten || !qApp)
+        return;
+    qApp->removeNativeEventFilter(this);
+    // No window came: each key goes to the window the server sent it to.
+    gibAn(nullptr);
+}
+
+bool TzUngesehen::Aufbau::nativeEventFilter(const QByteArray &typ, void *nachricht, long *)
+{
+    TzXTaste taste;
+    if (aufbauten().isEmpty() || aufbauten().last() != this || !TzXTaste::lies(typ, nachricht, &taste))
+        return false;
+    const quint32 code = static_cast<const xcb_key_press_event_t *>(nachricht)->detail;
+    if (!taste.gedrueckt) {
+        if (!m_gehalten.remove(code))
+            return false;
+    } else {
+        // A question that came up meanwhile takes the keys typed into it;
+        // a key that types nothing (Shift, Alt) acts as it comes.
+        const QWidget *modal = QApplication::activeModalWidget();
+        if ((modal && !qobject_cast<const TzWarteDialog *>(modal) && !qobject_cast<const TzBlockDialog *>(modal))
+            || QApplication::activePopupWidget() || (taste.key == 0 && taste.text.isEmpty()))
+            return false;
+        m_gehalten.insert(code);
+    }
+    m_tasten.append(QByteArray(static_cast<const char *>(nachricht), int(sizeof(xcb_key_press_event_t))));
+    return true;
+}
+
+void TzUngesehen::Aufbau::gibAn(QWidget *fenster)
+{
+    QWindow *ziel = fenster ? fenster->windowHandle() : nullptr;
+    using Schlange = QWindowSystemInterfacePrivate;
+    for (Schlange::KeyEvent *taste : std::exchange(m_wartende->tasten, {})) {
+        if (ziel)
+            taste->window = ziel;
+        Schlange::windowSystemEventQueue.append(taste);
+    }
+    const QList<QByteArray> tasten = std::exchange(m_tasten, {});
+    m_gehalten.clear();
+    for (QByteArray roh : tasten) {
+        TzXTaste taste;
+        if (!TzXTaste::lies(QByteArrayLiteral("xcb_generic_event_t"), roh.data(), &taste))
+            continue;
+        TzXTaste::gibAn(roh.data(), taste, ziel ? ziel : getXFenster(taste.fenster));
+    }
+}
+
+TzUngesehen::Aufbau *TzUngesehen::getAufbau()
+{
+    return aufbauten().isEmpty() ? nullptr : aufbauten().last();
 }
 
 TzUngesehen::TzUngesehen(QWidget *ziel, QWidget *fenster, bool mitEnter) : m_ziel(ziel), m_mitEnter(mitEnter)

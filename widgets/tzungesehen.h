@@ -1,35 +1,44 @@
 #pragma once
 
 #include <QAbstractNativeEventFilter>
+#include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
 #include <QString>
+
+#include <memory>
 
 class QWidget;
 
 // Keys the clerk typed before he could see a window that came up: they go
 // where he aimed them, as typed, to the widget that has the keyboard in the
 // window he typed for. A box that comes up by itself as a window opens (the
-// window's hint) takes none of the keys typed for that window; a dialog he
-// opened with a key (the order dialog after F12) takes those he typed on
-// before it had the keyboard, which the window system still sent to the
-// window it blocks and Qt drops there. Such keys are the ones pressed
-// before the window showed and those that go on from them at a typing
-// pace; the first key after a pause of that run is the window's own. Enter
-// and Escape among them are dropped: typed before the clerk saw the window,
-// they neither answer it nor act in the window below (where it is told so,
-// the Enter goes with the keys before it to the window below). Every modal
-// window that comes by itself is such a window, whichever road showed it
-// (installiere watches for them).
+// window's hint) takes none of the keys typed for that window. A window he
+// asked for (a dialog or the parts catalogue shown while his key or click is
+// being handled: F12, Alt+K, a menu entry, a button; or marked with
+// markiereGefragt) takes the keys he typed on before it had the keyboard,
+// which the window system still sent to the window it blocks (and Qt drops
+// there) or, where it blocks none, to the window that had the keyboard: a
+// password manager's password after "Verhalten…", a code after Alt+K; what
+// he types once it showed reaches it, its Enter too, though the window
+// manager has yet to give it the keyboard. One watch over every window that
+// shows sets this up (installiere). Such keys are the ones pressed before
+// the window showed and those that go on from them at a typing pace; the
+// first key after a pause of that run is the window's own. Enter and Escape
+// among them are dropped: typed before the clerk saw the window, they
+// neither answer it nor act in the window below (a scan's Enter would send
+// the order dialog; where it is told so, the Enter goes with the keys before
+// it to the window below a box). Every modal window that comes by itself is
+// such a window, whichever road showed it (installiere watches for them).
 // Keys that reach the window they were typed for are its own. A window that
-// blocks no other (the parts catalogue, after Alt+K) takes the same keys
-// from the window that still had the keyboard as it came; that window keeps
-// every other. Of several open at once the one made last decides. Keys
-// without the X server's time (another platform)
-// are left as they come. Test through an X server: tst_pelmorakordoxtasten
-// (keysTypedRightAfterF12), tst_tzvorauseingabextasten
-// (boxComingByItselfTakesOnlyKeysTypedAfter).
+// blocks no other (the parts catalogue) takes the same keys from the window
+// that still had the keyboard as it came; that window keeps every other. Of several open at once the one made last
+// decides. Keys without the X server's time (another platform) are left as
+// they come. Test through an X server: tst_pelmorakordoxtasten
+// (keysTypedRightAfterF12, keysTypedAsAnAskedForWindowOpens),
+// tst_tzvorauseingabextasten (boxComingByItselfTakesOnlyKeysTypedAfter).
 class TzUngesehen : public QObject, public QAbstractNativeEventFilter
 {
 public:
@@ -64,6 +73,43 @@ public:
     static bool isEingabeImGange();
     // The window that came up, once it has (null before).
     const QWidget *getFenster() const { return m_fenster; }
+    // The window shows only when the clerk asks for it, also after his
+    // key's handling has waited for it (a window that builds itself first,
+    // which lets the program's events run meanwhile).
+    static void markiereGefragt(QWidget *fenster);
+    // The window the program shows or hides with this event (not the window
+    // system's restoring or minimising); null for any other event.
+    static QWidget *getGezeigtesFenster(QObject *objekt, const QEvent *event);
+    // While it lives, a window the clerk asked for is being built and shown
+    // (the parts catalogue at its first opening, which shows the busy popup
+    // meanwhile and lets the program's events run: the keys typed then
+    // reached the window below, blocked by the popup, and were lost). That
+    // popup is no wait of a look-up, and the keys typed meanwhile are held
+    // for the window, which gets them in their order as it shows; should it
+    // not show, they go where they were typed.
+    class Aufbau : public QAbstractNativeEventFilter
+    {
+    public:
+        Aufbau();
+        ~Aufbau() override;
+        Aufbau(const Aufbau &) = delete;
+        Aufbau &operator=(const Aufbau &) = delete;
+        bool nativeEventFilter(const QByteArray &typ, void *nachricht, long *ergebnis) override;
+        // The window the clerk asked for has shown: it gets the keys held.
+        void gibAn(QWidget *fenster);
+
+    private:
+        // The keys Qt had read and not yet given to a window as it began.
+        struct Wartende;
+        std::unique_ptr<Wartende> m_wartende;
+        // The X server's key events as read since, and whether a press of
+        // that key code was held (its release goes with it).
+        QList<QByteArray> m_tasten;
+        QSet<quint32> m_gehalten;
+        bool m_xZeiten = false;
+    };
+    // The innermost of those that live; null for none.
+    static Aufbau *getAufbau();
     // The key pressed at that X server time was an Enter, which ends a run
     // of keys (false where the program did not see it).
     static bool isZeilenende(unsigned long zeit);

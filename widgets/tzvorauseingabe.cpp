@@ -157,18 +157,19 @@ public:
 protected:
     bool eventFilter(QObject *objekt, QEvent *event) override
     {
-        const QEvent::Type typ = event->type();
-        if ((typ != QEvent::Show && typ != QEvent::Hide) || event->spontaneous() || !objekt->isWidgetType())
+        QWidget *fenster = TzUngesehen::getGezeigtesFenster(objekt, event);
+        if (!fenster)
             return false;
-        auto *fenster = static_cast<QWidget *>(objekt);
-        if (!fenster->isWindow())
-            return false;
-        if (typ == QEvent::Hide) {
+        if (event->type() == QEvent::Hide) {
             for (TzVorauseingabe *vorauseingabe : alle())
                 vorauseingabe->schliesseFuer(fenster);
             return false;
         }
         if (!fenster->isModal() && !isAuswahlFenster(fenster))
+            return false;
+        // The busy popup of a window the clerk asked for, as it builds: what
+        // he types meanwhile is that window's.
+        if (isWarteFenster(fenster) && TzUngesehen::getAufbau())
             return false;
         if (TzVorauseingabe *vorauseingabe = getZustaendig(fenster))
             vorauseingabe->oeffneFuer(fenster);

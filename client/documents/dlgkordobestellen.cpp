@@ -18,6 +18,7 @@
 #include "utils/tzwarten.h"
 #include "utils/tzwidgetutils.h"
 #include "widgets/infobox.h"
+#include "widgets/tzungesehen.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -217,6 +218,10 @@ DlgKordoBestellen::~DlgKordoBestellen()
 void DlgKordoBestellen::initDialog(QSet<int> lieferantIds, const QStringList &lagermeldungen)
 {
     ui->setupUi(this);
+    // The clerk asks for it (F12, "Senden"): the orderer's name he types
+    // right after his key reached the basket's window, which the dialog
+    // blocks, until the dialog had the keyboard; it goes into the dialog.
+    TzUngesehen::markiereGefragt(this);
     ui->But_senden->setIcon(Tz::getIcon(Tz::IconPlay));
     ui->But_abbrechen->setIcon(Tz::getIcon(Tz::IconAbbrechen));
     ui->But_wunschtour->setIcon(Tz::getIcon(Tz::IconTourfahrt));

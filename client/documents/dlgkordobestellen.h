@@ -11,7 +11,6 @@
 #include "protocol/model/webzustellgebuehr.h"
 #include "utils/datum.h"
 #include "widgets/tzdialog.h"
-#include "widgets/tzungesehen.h"
 
 #include <QList>
 #include <QMap>
@@ -142,7 +141,6 @@ protected:
     // The hint of the charge the dialog starts with comes over the dialog,
     // once it is on screen; what the clerk typed on as it came up is its.
     void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
 
 signals:
     void stateChanged(PelmoraClientConnector::State state, const QString &text);
@@ -266,9 +264,6 @@ private:
     bool m_ersteZustellung = false;
     // The height was fitted to the wrapped texts at the first show.
     bool m_hoeheAngepasst = false;
-    // While shown: the keys the clerk typed on after the key that opened the
-    // dialog, before it had the keyboard, go into its first field.
-    std::unique_ptr<TzUngesehen> m_ungesehen;
     // Counts sends in progress; the event loop runs while the server is asked.
     int m_sendeSperre = 0;
     bool m_sendenVersucht = false;

@@ -249,10 +249,6 @@ void DlgKordoBestellen::waehleMoeglicheZustellung(int lieferantId, QComboBox *co
 void DlgKordoBestellen::showEvent(QShowEvent *event)
 {
     TzDialog::showEvent(event);
-    // The orderer's name typed right after F12 reached the basket's window,
-    // which the dialog blocks, until the dialog had the keyboard.
-    if (!m_ungesehen && !event->spontaneous())
-        m_ungesehen = std::make_unique<TzUngesehen>(this, this);
     if (!m_hoeheAngepasst) {
         m_hoeheAngepasst = true;
         passeHoeheAn();
@@ -268,13 +264,6 @@ void DlgKordoBestellen::showEvent(QShowEvent *event)
         if (!hinweis.isEmpty() && isVisible())
             InfoBox::showInformationVonSelbst(hinweis);
     });
-}
-
-void DlgKordoBestellen::hideEvent(QHideEvent *event)
-{
-    if (!event->spontaneous())
-        m_ungesehen.reset();
-    TzDialog::hideEvent(event);
 }
 
 void DlgKordoBestellen::passeHoeheAn()

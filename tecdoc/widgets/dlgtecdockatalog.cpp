@@ -228,11 +228,13 @@ DlgTecDocKatalog::DlgTecDocKatalog(TecDocConnector *connector, QWidget *parent, 
     Tz::setBusyStatus(false);
     // The window lives for the whole run and is shown again at each opening.
     Tz::setErstesFeld(this, ui->Combo_artikelnummer->lineEdit());
+    // The clerk asks for it (Alt+K, a click): what he typed on as it opened
+    // is its own, though the window below still had the keyboard.
+    TzUngesehen::markiereGefragt(this);
 }
 
 DlgTecDocKatalog::~DlgTecDocKatalog()
 {
-    m_ungesehen.reset();
     for (WidTecDocArtikelListe *liste : qAsConst(m_artikelListen))
         liste->abbrechen();
     if (TecDocSettings *settings = getSettings())
@@ -252,22 +254,6 @@ DlgTecDocKatalog::~DlgTecDocKatalog()
         liste->deleteLater();
     }
     m_artikelListen.clear();
-}
-
-void DlgTecDocKatalog::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    // The clerk asked for the window (Alt+K, a click): what he typed on as it
-    // opened is its own, though the window below still had the keyboard.
-    if (!event->spontaneous())
-        m_ungesehen = std::make_unique<TzUngesehen>(this, this);
-}
-
-void DlgTecDocKatalog::hideEvent(QHideEvent *event)
-{
-    if (!event->spontaneous())
-        m_ungesehen.reset();
-    QDialog::hideEvent(event);
 }
 
 TecDocSettings *DlgTecDocKatalog::getSettings() const

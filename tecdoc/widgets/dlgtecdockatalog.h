@@ -17,7 +17,6 @@
 class QAction;
 class QGroupBox;
 class QPushButton;
-class TzUngesehen;
 class TzVorauseingabe;
 class WidTecDocArtikelListe;
 class WidTecDocWarenkorbArtikel;
@@ -117,10 +116,6 @@ public slots:
     void accept() override;
     void reject() override;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-
 signals:
     void wantVerkauf(TecDocArtikelWrapper tecdocartikel, TecDocFahrzeug tecdocfahrzeug, int kundennummer);
     void wantKesvanArtikelInformation(TecDocArtikelWrapper tecdocartikel, QObject *origin, int kundennummer,
@@ -192,9 +187,6 @@ private:
     // What is typed after Enter (a scanner's next codes) until the search
     // has been shown: each code searched in its turn, none lost.
     TzVorauseingabe *m_vorauseingabe = nullptr;
-    // While the window is shown: the keys the clerk typed for it as it came
-    // (right after his Alt+K), which the window that had the keyboard got.
-    std::unique_ptr<TzUngesehen> m_ungesehen;
     int m_busyZaehler = 0;
     int m_sucheZaehler = 0;
     QList<int> m_einspeiserIDs;

@@ -1,4 +1,5 @@
 #include "client/documents/dlgkordobestellen.h"
+#include "client/settings/dlgkordoverhalten.h"
 #include "client/pelmorakordo.h"
 #include "client/widkordoartikelanfrage.h"
 #include "protocol/client/kordosettings.h"
@@ -19,9 +20,13 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QInputDialog>
+#include <QMenu>
+#include <QMenuBar>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QtTest>
 
 #include <memory>
@@ -97,6 +102,8 @@ private slots:
     void catalogueShownAgainTakesTheKeys();
     void keysForTheCatalogueAfterAQuestionOfTheBasket_data();
     void keysForTheCatalogueAfterAQuestionOfTheBasket();
+    void keysTypedAsAnAskedForWindowOpens_data();
+    void keysTypedAsAnAskedForWindowOpens();
 
 private:
     // The window logged in, shown and with the keyboard in its basket's
@@ -722,11 +729,17 @@ void TestPelmoraKordoXTasten::catalogueShownAgainTakesTheKeys_data()
     QTest::addColumn<bool>("sofort");
     QTest::addColumn<QString>("eingabe");
     QTest::addColumn<bool>("ausgelastet");
-    QTest::newRow("Schließen, a person, idle") << "But_schliessen" << false << "person" << false;
-    QTest::newRow("Schließen, a scan, busy") << "But_schliessen" << false << "scanner" << true;
-    QTest::newRow("Schließen, a person at once, busy") << "But_schliessen" << true << "person" << true;
-    QTest::newRow("Escape, a person at once, idle") << "Escape" << true << "person" << false;
-    QTest::newRow("Escape, a person, busy") << "Escape" << false << "person" << true;
+    // Before he closed it, the catalogue put an article into the basket
+    // ("Artikel in Warenkorb legen").
+    QTest::addColumn<bool>("verkauft");
+    QTest::newRow("Schließen, a person, idle") << "But_schliessen" << false << "person" << false << false;
+    QTest::newRow("Schließen, a scan, busy") << "But_schliessen" << false << "scanner" << true << false;
+    QTest::newRow("Schließen, a person at once, busy") << "But_schliessen" << true << "person" << true << false;
+    QTest::newRow("Escape, a person at once, idle") << "Escape" << true << "person" << false << false;
+    QTest::newRow("Escape, a person, busy") << "Escape" << false << "person" << true << false;
+    QTest::newRow("after a sale, Escape, a scan, idle") << "Escape" << false << "scanner" << false << true;
+    QTest::newRow("after a sale, Schließen, a scan, busy") << "But_schliessen" << false << "scanner" << true << true;
+    QTest::newRow("after a sale, Escape, a person at once, busy") << "Escape" << true << "person" << true << true;
 }
 
 // The clerk opens the catalogue with Alt+K, searches a code there, closes
@@ -743,6 +756,7 @@ void TestPelmoraKordoXTasten::catalogueShownAgainTakesTheKeys()
     QFETCH(bool, sofort);
     QFETCH(QString, eingabe);
     QFETCH(bool, ausgelastet);
+    QFETCH(bool, verkauft);
     QVERIFY(zeigeAngemeldet());
     XTastatur tastatur;
     QPointer<DlgTecDocKatalog> katalog;
@@ -752,6 +766,27 @@ void TestPelmoraKordoXTasten::catalogueShownAgainTakesTheKeys()
     QVERIFY(tastatur.warteBisAngekommen());
     XTASTEN_TRY_COMPARE(katalogSuchen(), QStringList{ erster }, 10000);
     XTASTEN_TRY_VERIFY(katalog->getBusyZaehler() == 0 && !QApplication::activeModalWidget(), 10000);
+    QStringList korb;
+    if (verkauft) {
+        // The card's button put A5004 into the basket, and kept the
+        // catalogue's keyboard.
+        QJsonObject json;
+        json.insert(QStringLiteral("articleNumber"), QStringLiteral("A5004"));
+        TecDocArtikelWrapper artikel(new TecDocArtikel(5004, json, nullptr));
+        artikel->getArtikelInfo()->setPelmoraArtikelId(5004);
+        auto *karte = new QPushButton(QStringLiteral("Artikel in Warenkorb legen"), katalog);
+        karte->show();
+        karte->setFocus(Qt::OtherFocusReason);
+        QObject::connect(karte, &QPushButton::clicked, katalog, [katalog, artikel]() {
+            emit katalog->wantVerkauf(artikel, TecDocFahrzeug(QJsonObject()), 0);
+        });
+        tastatur.klicke(karte->mapToGlobal(karte->rect().center()));
+        XTASTEN_TRY_COMPARE(reiter()->getWarenkorb().getAnzahl(), 1, 10000);
+        XTASTEN_TRY_VERIFY(!QApplication::activeModalWidget() && hatTastatur(katalog), 10000);
+        korb = suchen();
+        // The card goes with the search that showed it.
+        delete karte;
+    }
     auto *knopf = katalog->findChild<QAbstractButton *>(schliessen);
     if (knopf)
         tastatur.klicke(knopf->mapToGlobal(knopf->rect().center()));
@@ -771,7 +806,7 @@ void TestPelmoraKordoXTasten::catalogueShownAgainTakesTheKeys()
         gibEin(tastatur, eingabe, code);
         QVERIFY(tastatur.warteBisAngekommen());
         QCOMPARE(PelmoraKordo::getTecDocKatalog(m_fenster.get(), 1), katalog.data());
-        pruefeImKatalog(eingabe, code, { erster });
+        pruefeImKatalog(eingabe, code, { erster }, korb);
     }
 }
 
@@ -782,21 +817,34 @@ void TestPelmoraKordoXTasten::keysForTheCatalogueAfterAQuestionOfTheBasket_data(
     // How late the server answers the sale: at once, or late enough for
     // the window of the wait to come before the question.
     QTest::addColumn<int>("antwortNach");
-    QTest::newRow("a person, idle") << "person" << false << 0;
-    QTest::newRow("a scan, busy") << "scanner" << true << 0;
-    QTest::newRow("a person, window of the wait first, busy") << "person" << true << 1500;
+    // The question: LA100's price tiers, or the duplicate question for an
+    // article the basket holds already; and the clerk's key that leaves it.
+    QTest::addColumn<QString>("frage");
+    QTest::addColumn<QString>("antwort");
+    QTest::newRow("a person, idle") << "person" << false << 0 << "staffel" << "Escape";
+    QTest::newRow("a scan, busy") << "scanner" << true << 0 << "staffel" << "Escape";
+    QTest::newRow("a person, window of the wait first, busy") << "person" << true << 1500 << "staffel" << "Escape";
+    QTest::newRow("tiers, Enter, a person, idle") << "person" << false << 0 << "staffel" << "Return";
+    QTest::newRow("tiers, Enter, a scan, busy") << "scanner" << true << 0 << "staffel" << "Return";
+    QTest::newRow("duplicate, Escape, a person, idle") << "person" << false << 0 << "doppelt" << "Escape";
+    QTest::newRow("duplicate, Enter, a scan, busy") << "scanner" << true << 0 << "doppelt" << "Return";
+    QTest::newRow("duplicate, Enter, a person, busy") << "person" << true << 0 << "doppelt" << "Return";
 }
 
 // With the catalogue open, an article it sells into the basket has price
-// tiers, and the basket asks for one; the clerk leaves the question with
-// Escape. The catalogue stands before him again, and what he types or scans
-// next goes into its number field, not into the basket under it, which the
-// keyboard went to before.
+// tiers, and the basket asks for one, or the basket holds the article
+// already and asks whether to take it again; the clerk leaves the question
+// with Escape or answers it with Enter. The catalogue stands before him
+// again, and what he types or scans next goes into its number field, not
+// into the basket under it, which the keyboard went to before.
 void TestPelmoraKordoXTasten::keysForTheCatalogueAfterAQuestionOfTheBasket()
 {
     QFETCH(QString, eingabe);
     QFETCH(bool, ausgelastet);
     QFETCH(int, antwortNach);
+    QFETCH(QString, frage);
+    QFETCH(QString, antwort);
+    const bool doppelt = frage == QLatin1String("doppelt");
     const bool preiseVorher = KordoSettings::instance()->isVerkaufspreiseAnzeigen();
     KordoSettings::instance()->setVerkaufspreiseAnzeigen(true);
     const auto preiseZurueck =
@@ -822,26 +870,44 @@ void TestPelmoraKordoXTasten::keysForTheCatalogueAfterAQuestionOfTheBasket()
     XTastatur tastatur;
     QPointer<DlgTecDocKatalog> katalog;
     QVERIFY(oeffneMitAltK(tastatur, katalog));
-    // The catalogue sells LA100 into the basket, as its card's button does.
+    // The catalogue sells LA100 (or A5004, without tiers) into the basket,
+    // as its card's button does.
+    const int id = doppelt ? 5004 : 5003;
     QJsonObject json;
-    json.insert(QStringLiteral("articleNumber"), QStringLiteral("LA100"));
-    TecDocArtikelWrapper artikel(new TecDocArtikel(5003, json, nullptr));
-    artikel->getArtikelInfo()->setPelmoraArtikelId(5003);
-    // He leaves the question with Escape once it has the keyboard; one left
-    // open is closed, with its name, instead of keeping the test in its loop.
+    json.insert(QStringLiteral("articleNumber"), doppelt ? QStringLiteral("A5004") : QStringLiteral("LA100"));
+    TecDocArtikelWrapper artikel(new TecDocArtikel(id, json, nullptr));
+    artikel->getArtikelInfo()->setPelmoraArtikelId(id);
+    const auto verkaufe = [katalog, artikel]() {
+        QTimer::singleShot(0, katalog, [katalog, artikel]() {
+            emit katalog->wantVerkauf(artikel, TecDocFahrzeug(QJsonObject()), 0);
+        });
+    };
+    if (doppelt) {
+        // Sold once already: the basket holds it.
+        verkaufe();
+        XTASTEN_TRY_COMPARE(reiter()->getWarenkorb().getAnzahl(), 1, 10000);
+        XTASTEN_TRY_VERIFY(!QApplication::activeModalWidget() && hatTastatur(katalog), 10000);
+    }
+    // The question shows as the clerk sees it.
+    TzMeldung::setBoxHook(TzMeldung::BoxHook());
+    // He answers the question once it has the keyboard; one left open is
+    // closed, with its name, instead of keeping the test in its loop.
     Fensterfolge folge;
     folge.setSpaetestens(15000);
-    folge.schritt("DlgKordoStaffelInfo", [&tastatur]() { drueckeTaste(tastatur, QStringLiteral("Escape")); });
-    QTimer::singleShot(0, katalog, [katalog, artikel]() {
-        emit katalog->wantVerkauf(artikel, TecDocFahrzeug(QJsonObject()), 0);
-    });
+    folge.schritt(doppelt ? "QMessageBox" : "DlgKordoStaffelInfo",
+                  [&tastatur, antwort]() { drueckeTaste(tastatur, antwort); });
+    verkaufe();
     XTASTEN_TRY_VERIFY((folge.isFertig() && !QApplication::activeModalWidget()) || !folge.liegengeblieben.isEmpty(),
                        30000);
     QCOMPARE(folge.liegengeblieben, QStringList());
-    QCOMPARE(reiter()->getWarenkorb().getAnzahl(), 0);
-    // The sale asked the server for the article, by its id.
+    // Escape at the tiers adds nothing; a tier chosen with Enter adds the
+    // line; the duplicate question's Escape and Enter both raise the
+    // quantity of the line there.
+    const bool genommen = doppelt || antwort == QLatin1String("Return");
+    XTASTEN_TRY_COMPARE(reiter()->getWarenkorb().getAnzahl(), genommen ? 1 : 0, 10000);
+    // Each sale asked the server for the article, by its id.
     const QStringList korb = suchen();
-    QCOMPARE(korb.size(), 1);
+    QCOMPARE(korb.size(), doppelt ? 2 : 1);
     // He types once a window of the program has the keyboard again.
     XTASTEN_TRY_VERIFY(QGuiApplication::focusWindow() != nullptr, 10000);
     RechnerLast last(ausgelastet);
@@ -849,6 +915,120 @@ void TestPelmoraKordoXTasten::keysForTheCatalogueAfterAQuestionOfTheBasket()
     gibEin(tastatur, eingabe, code);
     QVERIFY(tastatur.warteBisAngekommen());
     pruefeImKatalog(eingabe, code, {}, korb);
+}
+
+void TestPelmoraKordoXTasten::keysTypedAsAnAskedForWindowOpens_data()
+{
+    // How the clerk asks for the window: "Verhalten…" chosen in the menu
+    // with its letter or with a click (the customer password comes first),
+    // or the catalogue opened with Alt+K for the first time.
+    QTest::addColumn<QString>("weg");
+    // What types at once: a password manager at 12 ms a key with its
+    // Enter, a person at 100 ms a key with his Enter, a scanner.
+    QTest::addColumn<QString>("eingabe");
+    QTest::addColumn<bool>("ausgelastet");
+    QTest::newRow("Verhalten by its letter, a password manager, idle") << "menuetaste" << "passwortmanager" << false;
+    QTest::newRow("Verhalten by a click, a password manager, idle") << "menueklick" << "passwortmanager" << false;
+    QTest::newRow("Verhalten by a click, a password manager, busy") << "menueklick" << "passwortmanager" << true;
+    QTest::newRow("Verhalten by a click, a person, busy") << "menueklick" << "person" << true;
+
+    QTest::newRow("Alt+K the first time, a scan, idle") << "altk" << "scanner" << false;
+    QTest::newRow("Alt+K the first time, a person, busy") << "altk" << "person" << true;
+}
+
+// The clerk asks for a window and types on at once, while it opens: after
+// "Verhalten…" the customer password, which a password manager types at
+// 12 ms a key with its Enter; after Alt+K a code. What he typed lands in the
+// window's first field, whole, and its Enter acts there: the password opens
+// the settings; nothing reaches the basket's number field under it, and no
+// article is looked up. (The password's keys went into "Referenznummer",
+// shown in clear text and sent to the server as a look-up, and the code's
+// into the basket.)
+void TestPelmoraKordoXTasten::keysTypedAsAnAskedForWindowOpens()
+{
+    QFETCH(QString, weg);
+    QFETCH(QString, eingabe);
+    QFETCH(bool, ausgelastet);
+    QVERIFY(zeigeAngemeldet());
+    const QString passwort = KordoSettings::instance()->getAktuellesProfil().passwort;
+    QVERIFY(!passwort.isEmpty());
+    // What the password field held as its window went.
+    QString gehalten = QStringLiteral("(the password was not asked)");
+    bool einstellungen = false;
+    struct Beim : QObject
+    {
+        std::function<void(QObject *)> weg;
+        bool eventFilter(QObject *objekt, QEvent *event) override
+        {
+            if (event->type() == QEvent::Hide && !event->spontaneous())
+                weg(objekt);
+            return false;
+        }
+    } beim;
+    beim.weg = [&](QObject *objekt) {
+        if (auto *dialog = qobject_cast<QInputDialog *>(objekt))
+            gehalten = dialog->textValue();
+        else if (qobject_cast<DlgKordoVerhalten *>(objekt))
+            einstellungen = true;
+    };
+    qApp->installEventFilter(&beim);
+    const auto ohne = qScopeGuard([&beim]() { qApp->removeEventFilter(&beim); });
+    XTastatur tastatur;
+    Fensterfolge folge;
+    folge.setSpaetestens(30000);
+    if (weg != QLatin1String("altk"))
+        folge.schritt("DlgKordoVerhalten", []() { static_cast<QDialog *>(QApplication::activeModalWidget())->reject(); });
+    auto *leiste = m_fenster->menuBar();
+    auto *menue = m_fenster->findChild<QMenu *>(QStringLiteral("menu_pelmora"));
+    auto *verhalten = m_fenster->findChild<QAction *>(QStringLiteral("action_verhalten"));
+    QVERIFY(leiste && menue && verhalten);
+    const QString code = neuerCode(eingabe == QLatin1String("person") ? QStringLiteral("QQ") : QStringLiteral("OC94"));
+    RechnerLast last(ausgelastet);
+    if (weg == QLatin1String("altk")) {
+        QVERIFY(!PelmoraKordo::getTecDocKatalog(m_fenster.get(), 1));
+        drueckeAltK(tastatur);
+        gibEin(tastatur, eingabe, code);
+    } else {
+        if (weg == QLatin1String("menuetaste")) {
+            tastatur.druecke({ { QStringLiteral("Alt_L"), true }, { QStringLiteral("p"), true },
+                               { QStringLiteral("p"), false }, { QStringLiteral("Alt_L"), false } });
+        } else {
+            tastatur.klicke(leiste->mapToGlobal(leiste->actionGeometry(menue->menuAction()).center()));
+        }
+        XTASTEN_TRY_VERIFY(menue->isVisible() && QApplication::activePopupWidget() == menue, 10000);
+        if (weg == QLatin1String("menuetaste"))
+            drueckeTaste(tastatur, QStringLiteral("r"));
+        else
+            tastatur.klicke(menue->mapToGlobal(menue->actionGeometry(verhalten).center()));
+        // A person types capitals with Shift, and so does a password manager,
+        // which he starts with a key of his own once he has chosen the entry.
+        tastatur.setMitUmschalt(true);
+        tastatur.tippe(passwort + QLatin1Char('\n'), eingabe == QLatin1String("person") ? 100 : 12, {}, 150);
+    }
+    QVERIFY(tastatur.warteBisAngekommen(20000));
+    if (weg == QLatin1String("altk")) {
+        XTASTEN_TRY_VERIFY(PelmoraKordo::getTecDocKatalog(m_fenster.get(), 1), 10000);
+        pruefeImKatalog(eingabe, code, {});
+        return;
+    }
+    QVERIFY(XTastatur::warte(QStringLiteral("the settings opened and closed"),
+                             [&]() {
+                                 return (folge.isFertig() && !QApplication::activeModalWidget())
+                                     || !folge.liegengeblieben.isEmpty();
+                             },
+                             60000));
+    // A window left open was closed after its time (the password dialog
+    // whose field missed keys or whose Enter went elsewhere).
+    QVERIFY2(folge.liegengeblieben.isEmpty(),
+             qPrintable(QStringLiteral("left open: %1; the password field held \"%2\"; the basket's field \"%3\"")
+                            .arg(folge.liegengeblieben.join(QLatin1Char(',')), gehalten, nummernfeld()->text())
+                        + XTastatur::stand()));
+    QCOMPARE(gehalten, passwort);
+    QVERIFY(einstellungen);
+    QCOMPARE(m_boxen.size(), 0);
+    // Nothing of it reached the basket, nor the server.
+    QCOMPARE(nummernfeld()->text(), QString());
+    QCOMPARE(suchen(), QStringList());
 }
 
 QTEST_MAIN(TestPelmoraKordoXTasten)
