@@ -213,11 +213,30 @@ void WidKordoArtikelAnfrage::starteExternenWarenkorbImport(DlgKordoWarenkorb *ge
     }
     QList<PelmoraArtikelAnfrage> stapel;
     KordoImportBericht bericht;
+    int gefragt = 0;
     for (int n = 0; n < anzahl; ++n) {
-        if (n % KordoCsvImport::StapelGroesse == 0)
+        const Menge menge = dlg.getMenge(n);
+        KordoImportBericht::Zeile zeile;
+        zeile.zeile = dlg.getZeilenNummer(n);
+        zeile.nummer = dlg.getArtikelnummer(n);
+        zeile.hersteller = dlg.getHersteller(n);
+        zeile.menge = dlg.getMengenText(n);
+        zeile.beschreibung = dlg.getBeschreibung(n);
+        // A line whose source names no quantity (a work item without its
+        // time) is asked as it stands; one whose quantity makes no sense is
+        // not taken, and stays in its outside basket.
+        const QString fehler =
+            menge.isValid() || !zeile.menge.isEmpty() ? KordoCsvImport::pruefeMenge(menge, zeile.menge) : QString();
+        if (!fehler.isEmpty()) {
+            zeile.ergebnis = KordoImportBericht::NichtImportiert;
+            zeile.grund = tr("%1: die Zeile wurde nicht übernommen und bleibt im Warenkorb des Katalogsystems.")
+                              .arg(fehler);
+            bericht.addZeile(zeile);
+            continue;
+        }
+        if (gefragt++ % KordoCsvImport::StapelGroesse == 0)
             stapel << PelmoraArtikelAnfrage();
         PelmoraArtikelAnfrage &anfrage = stapel.last();
-        const Menge menge = dlg.getMenge(n);
         anfrage.addAnfrage(n, PelmoraArtikelAnfrage::Exaktsuche);
         anfrage.setSuchmuster(n, dlg.getArtikelnummer(n));
         anfrage.setLieferantNummer(n, dlg.getHaendlernummer(n));
@@ -225,12 +244,6 @@ void WidKordoArtikelAnfrage::starteExternenWarenkorbImport(DlgKordoWarenkorb *ge
         anfrage.setHersteller(n, dlg.getHersteller(n));
         anfrage.setEinspeiserID(n, dlg.getEinspeiserID(n));
         anfrage.setMenge(n, menge);
-        KordoImportBericht::Zeile zeile;
-        zeile.zeile = dlg.getZeilenNummer(n);
-        zeile.nummer = dlg.getArtikelnummer(n);
-        zeile.hersteller = dlg.getHersteller(n);
-        zeile.menge = menge.toString(Menge::Symbol);
-        zeile.beschreibung = dlg.getBeschreibung(n);
         bericht.addAnfrage(n, zeile);
     }
 
