@@ -925,10 +925,10 @@ QList<KordoSettings::Warenkorbeintrag> KordoSettings::getWarenkorbSicherungEintr
     return eintraege;
 }
 
-void KordoSettings::removeWarenkorbSicherung()
+bool KordoSettings::removeWarenkorbSicherung()
 {
     store()->remove(SicherungGruppe);
-    store()->sync();
+    return store()->sync();
 }
 
 QString KordoSettings::getNummerierterWarenkorbName(const QString &name,
