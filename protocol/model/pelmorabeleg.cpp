@@ -168,13 +168,29 @@ bool PelmoraBeleg::fromXml(const QDomElement &element, int zeitDifferenz, const 
     m_belegdatum = Tz::stringToDate(xmlAttribut(element, XmlAttribute::Belegdatum));
     m_inBearbeitungSeit = datumFromXml(xmlAttribut(element, XmlAttribute::InBearbeitungSeit), zeitDifferenz);
     m_mitarbeiter = xmlAttribut(element, XmlAttribute::Mitarbeiter);
-    m_endpreisNetto = preisFromXml(xmlAttribut(element, XmlAttribute::EndpreisNetto));
-    m_endpreisBrutto = preisFromXml(xmlAttribut(element, XmlAttribute::EndpreisBrutto));
+    // The totals and what was paid are figures of sense, or the document
+    // is not read: a total without sense would show as a made-up 0,00. A
+    // credit note's totals may be negative.
+    QString zahlenFehler;
+    const auto preis = [&element, &zahlenFehler](XmlAttribute attribut) {
+        const QString text = xmlAttribut(element, attribut);
+        const Preis wert = preisFromXml(text);
+        pruefeXmlZahl(wert, true, attribut, text, zahlenFehler);
+        return wert;
+    };
+    m_endpreisNetto = preis(XmlAttribute::EndpreisNetto);
+    m_endpreisBrutto = preis(XmlAttribute::EndpreisBrutto);
     m_belegrabatt = Rabatt(prozentFromXml(xmlAttribut(element, XmlAttribute::Belegrabatt)),
                            xmlAttribut(element, XmlAttribute::Belegrabattname).simplified());
     m_skonto = prozentFromXml(xmlAttribut(element, XmlAttribute::Skonto));
     m_skontoEffektiv = prozentFromXml(xmlAttribut(element, XmlAttribute::SkontoEffektiv));
-    m_bezahlt = preisFromXml(xmlAttribut(element, XmlAttribute::Bezahlt));
+    m_bezahlt = preis(XmlAttribute::Bezahlt);
+    if (!zahlenFehler.isEmpty()) {
+        setFehler(QCoreApplication::translate("PelmoraBeleg", "Der Beleg enthält die Angabe %1, die kein gültiger "
+                                                              "Betrag ist.")
+                      .arg(zahlenFehler));
+        return false;
+    }
 
     const QStringList seiten = Tz::stringListFromLengthPrefixed(xmlAttribut(element, XmlAttribute::Druckausgabe));
     for (const QString &seite : seiten) {

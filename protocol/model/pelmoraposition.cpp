@@ -65,6 +65,15 @@ QString trPosition(const char *text)
     return QCoreApplication::translate("PelmoraPosition", text);
 }
 
+// The words of a line whose figure makes no sense: the document is left
+// out, and the answer refused, naming it.
+QString zahlenFehlerText(const QString &angabe)
+{
+    return trPosition("Die Position enthält die Angabe %1, die kein gültiger Betrag, Satz und keine gültige Menge "
+                      "ist.")
+        .arg(angabe);
+}
+
 bool isArtikelTyp(int typ)
 {
     return typ == PelmoraPosition::Artikel1 || typ == PelmoraPosition::Artikel2 || typ == PelmoraPosition::Artikel;
@@ -318,8 +327,15 @@ bool PelmoraPosition::fromXml(const QDomElement &element, int zeitDifferenz, con
     else
         m_typ = Artikel;
 
-    m_menge = leseMenge(xmlAttribut(element, XmlAttribute::Menge));
-    if (!m_menge.isValid() || m_menge.abs() > Menge::getMax())
+    QString zahlenFehler;
+    const QString mengenText = xmlAttribut(element, XmlAttribute::Menge);
+    m_menge = leseMenge(mengenText);
+    pruefeXmlZahl(m_menge, true, XmlAttribute::Menge, mengenText, zahlenFehler);
+    if (!zahlenFehler.isEmpty()) {
+        setFehler(zahlenFehlerText(zahlenFehler));
+        return false;
+    }
+    if (m_menge.abs() > Menge::getMax())
         return false;
 
     if (isArtikelTyp(m_typ) || m_typ == ArtikelSet) {
@@ -339,17 +355,26 @@ bool PelmoraPosition::fromXml(const QDomElement &element, int zeitDifferenz, con
     m_beschreibung = xmlAttribut(element, XmlAttribute::Beschreibung).trimmed();
     m_hersteller = xmlAttribut(element, XmlAttribute::Hersteller);
     m_einspeiserId = xmlInt(element, XmlAttribute::Einspeiserid);
+    // The prices of the line are figures of sense, or the document is not
+    // read: a price without sense would show as a made-up 0,00. A credit
+    // note's figures may be negative.
+    const auto preis = [&element, &zahlenFehler](XmlAttribute attribut) {
+        const QString text = xmlAttribut(element, attribut);
+        const Preis wert = preisFromXml(text);
+        pruefeXmlZahl(wert, true, attribut, text, zahlenFehler);
+        return wert;
+    };
     m_listenpreis = preisFromXml(xmlAttribut(element, XmlAttribute::Listenpreis));
 
     const QString einzelNetto = xmlAttribut(element, XmlAttribute::EinzelpreisNetto);
     const QString einzelBrutto = xmlAttribut(element, XmlAttribute::EinzelpreisBrutto);
     m_hatEinzelpreis = !einzelNetto.isEmpty() || !einzelBrutto.isEmpty();
-    m_einzelpreisNetto = preisFromXml(einzelNetto);
-    m_einzelpreisBrutto = preisFromXml(einzelBrutto);
-    m_positionspreisNetto = preisFromXml(xmlAttribut(element, XmlAttribute::PositionspreisNetto));
-    m_positionspreisBrutto = preisFromXml(xmlAttribut(element, XmlAttribute::PositionspreisBrutto));
-    if (!m_einzelpreisNetto.isValid() || !m_einzelpreisBrutto.isValid() || !m_positionspreisNetto.isValid()
-        || !m_positionspreisBrutto.isValid()) {
+    m_einzelpreisNetto = preis(XmlAttribute::EinzelpreisNetto);
+    m_einzelpreisBrutto = preis(XmlAttribute::EinzelpreisBrutto);
+    m_positionspreisNetto = preis(XmlAttribute::PositionspreisNetto);
+    m_positionspreisBrutto = preis(XmlAttribute::PositionspreisBrutto);
+    if (!zahlenFehler.isEmpty()) {
+        setFehler(zahlenFehlerText(zahlenFehler));
         return false;
     }
 

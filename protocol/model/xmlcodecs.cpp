@@ -78,6 +78,15 @@ Menge mengeFromXml(const QString &text, Menge::Einheit einheit)
     return Menge(text, einheit);
 }
 
+void pruefeXmlZahl(const TzZahl &zahl, bool negativErlaubt, XmlAttribute attribut, const QString &text,
+                   QString &fehler)
+{
+    if (!fehler.isEmpty() || text.trimmed().isEmpty())
+        return;
+    if (!zahl.isValid() || (!negativErlaubt && zahl.isNegative()))
+        fehler = QStringLiteral("%1=\"%2\"").arg(attributeName(attribut), text);
+}
+
 Gewicht gewichtFromXml(const QString &text)
 {
     return Gewicht(text, Gewicht::Gramm);

@@ -43,6 +43,15 @@ QDate dateFromXml(const QString &text);
 // how many seconds the peer runs ahead.
 Datum datumFromXml(const QString &text, int zeitDifferenz);
 
+// A figure of an answer that is no sensible figure is noted in fehler as
+// name="text" (the first one only): text that reads as no number or beyond
+// any figure (the readers above give it as invalid), or a negative one where
+// only amounts from 0 on make sense. An empty text is none and passes. The
+// one check of every reader of figures from the server: an answer that holds
+// such a figure is refused in words naming it.
+void pruefeXmlZahl(const TzZahl &zahl, bool negativErlaubt, XmlAttribute attribut, const QString &text,
+                   QString &fehler);
+
 // Writers. The validity of a value is not consulted.
 // The significant decimals, at most two ("12,5", "12", "0,05").
 QString preisToXml(const TzZahl &wert);

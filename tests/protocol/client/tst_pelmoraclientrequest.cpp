@@ -162,6 +162,8 @@ private slots:
     void belegListe();
     void belegListeOfBrokenReply_data();
     void belegListeOfBrokenReply();
+    void belegZahlenOhneSinn_data();
+    void belegZahlenOhneSinn();
     void einzelnerBeleg_data();
     void einzelnerBeleg();
     void wartezustand_data();
@@ -683,6 +685,64 @@ void TestPelmoraClientRequest::belegListe()
     const QList<PelmoraBildCache::Bild> bilder =
         PelmoraBildCache::instance()->getBilder({PelmoraBildCache::Bild(901, TzImage())});
     QVERIFY(!bilder.first().second.isNull());
+}
+
+void TestPelmoraClientRequest::belegZahlenOhneSinn_data()
+{
+    QTest::addColumn<QString>("kopf");     // attributes of the document
+    QTest::addColumn<QString>("position"); // attributes of its line
+    QTest::addColumn<QString>("fehler");   // why the document is not read; empty: the answer is taken
+
+    const QString beleg = QStringLiteral("Der Beleg enthält die Angabe %1, die kein gültiger Betrag ist.");
+    const QString zeile = QStringLiteral("Die Position enthält die Angabe %1, die kein gültiger Betrag, Satz und "
+                                         "keine gültige Menge ist.");
+    const QString gut = QStringLiteral("menge=\"2\" einzelpreis_netto=\"5\" positionspreis_netto=\"10\"");
+    QTest::newRow("unendliche Summe") << "endpreis_brutto=\"inf\"" << gut << beleg.arg("endpreis_brutto=\"inf\"");
+    QTest::newRow("bezahlt 1e308") << "bezahlt=\"1e308\"" << gut << beleg.arg("bezahlt=\"1e308\"");
+    QTest::newRow("Summe ohne Zahl") << "endpreis_netto=\"abc\"" << gut << beleg.arg("endpreis_netto=\"abc\"");
+    QTest::newRow("Positionspreis NaN") << "" << "menge=\"2\" positionspreis_brutto=\"NaN\""
+                                        << zeile.arg("positionspreis_brutto=\"NaN\"");
+    QTest::newRow("Einzelpreis ohne Zahl") << "" << "menge=\"2\" einzelpreis_brutto=\"abc\""
+                                           << zeile.arg("einzelpreis_brutto=\"abc\"");
+    QTest::newRow("Menge 1e99") << "" << "menge=\"1e99\"" << zeile.arg("menge=\"1e99\"");
+    // A credit note's figures are negative.
+    QTest::newRow("Gutschrift") << "endpreis_brutto=\"-11,90\"" << "menge=\"-2\" positionspreis_netto=\"-10\""
+                                << "";
+    QTest::newRow("gültige Zahlen") << "endpreis_brutto=\"11,90\" skonto=\"2\"" << gut << "";
+}
+
+// A list of documents with a figure that makes no sense is refused as a
+// whole, in words that name the document and the figure: before, the
+// document was left out without a word (a total or price of no sense read
+// as an invalid 0, or the document missing from the list).
+void TestPelmoraClientRequest::belegZahlenOhneSinn()
+{
+    QFETCH(QString, kopf);
+    QFETCH(QString, position);
+    QFETCH(QString, fehler);
+    m_server.setAntwort(RequestBelegAnfrage,
+                        TestPelmoraServer::Antwort::mitInhalt(
+                            QStringLiteral("<belegliste><beleg typ=\"auftrag\" id=\"10\" belegnummer=\"A-10\" %1>"
+                                           "<position id=\"1\" typ=\"artikel\" artikelid=\"7\" %2/></beleg>"
+                                           "<beleg typ=\"rechnung\" id=\"11\" belegnummer=\"R-11\"/></belegliste>")
+                                .arg(kopf, position)));
+    PelmoraBelegAnfrage anfrage;
+    anfrage.addAnfrage(0, PelmoraBeleg::Auftrag);
+    PelmoraClientRequest request(profil(), ClientKordo);
+    const PelmoraBelegListe liste = request.getBelegListe(anfrage);
+    QVERIFY(!request.hasFehler());
+    if (fehler.isEmpty()) {
+        QVERIFY2(!request.hasServerMeldung(), qPrintable(request.getServerMeldung()));
+        QCOMPARE(liste.getAnzahl(), 2);
+        return;
+    }
+    QCOMPARE(liste.getAnzahl(), 0);
+    QVERIFY(!request.isAbgelehnt());
+    QCOMPARE(request.getServerMeldung(),
+             QStringLiteral("Die Antwort von Pelmora-Server %1 enthält Belege, die nicht gelesen werden konnten. Der "
+                            "Beleg A-10 (auftrag 10) konnte nicht gelesen werden. %2 Die Antwort wurde nicht "
+                            "übernommen. Wenden Sie sich an Ihren Großhändler.")
+                 .arg(m_server.serverText(), fehler));
 }
 
 void TestPelmoraClientRequest::belegListeOfBrokenReply_data()

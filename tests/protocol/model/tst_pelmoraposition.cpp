@@ -211,12 +211,21 @@ void TestPelmoraPosition::lesenScheitert_data()
                                                            << ganzzahl;
     QTest::newRow("deposit does not read the article id") << "<position typ=\"pfand\" artikelid=\"x\"/>" << true
                                                           << QString();
-    QTest::newRow("quantity without digits") << "<position menge=\"viel\"/>" << false << QString();
+    // A figure without sense is named: the document is left out, and the
+    // answer refused in words that say which.
+    const QString zahl = QStringLiteral("Die Position enthält die Angabe %1, die kein gültiger Betrag, Satz und "
+                                        "keine gültige Menge ist.");
+    QTest::newRow("quantity without digits") << "<position menge=\"viel\"/>" << false
+                                             << zahl.arg("menge=\"viel\"");
     QTest::newRow("thirty million") << "<position menge=\"30000000\"/>" << false << QString();
     QTest::newRow("minus thirty million") << "<position menge=\"-30000000\"/>" << false << QString();
     QTest::newRow("largest quantity") << "<position menge=\"21474836,47\"/>" << true << QString();
-    QTest::newRow("unit price no number") << "<position einzelpreis_netto=\"teuer\"/>" << false << QString();
-    QTest::newRow("line price no number") << "<position positionspreis_brutto=\"1,2,3\"/>" << false << QString();
+    QTest::newRow("unit price no number") << "<position einzelpreis_netto=\"teuer\"/>" << false
+                                          << zahl.arg("einzelpreis_netto=\"teuer\"");
+    QTest::newRow("line price no number") << "<position positionspreis_brutto=\"1,2,3\"/>" << false
+                                          << zahl.arg("positionspreis_brutto=\"1,2,3\"");
+    QTest::newRow("line price infinite") << "<position positionspreis_netto=\"inf\"/>" << false
+                                         << zahl.arg("positionspreis_netto=\"inf\"");
     QTest::newRow("list price is not checked") << "<position listenpreis=\"teuer\"/>" << true << QString();
 }
 
