@@ -20,6 +20,7 @@
 #include "utils/import/dateicsv.h"
 #include "utils/katalogsystemsettings.h"
 #include "utils/tzclock.h"
+#include "utils/tzhtml.h"
 #include "utils/tzmeldung.h"
 #include "utils/tzprogram.h"
 #include "utils/tztexts.h"
@@ -334,11 +335,12 @@ void WidKordoArtikelAnfrage::slotStartCSVImport()
         return;
     if (!gelesen) {
         fortschritt.finish(true);
-        InfoBox::showFehler(
+        // The file's name is the user's, and may look like markup.
+        InfoBox::showFehler(Tz::alsText(
             (fehler.isEmpty() ? tr("Die Datei \"%1\" konnte nicht gelesen werden.")
                                     .arg(QDir::toNativeSeparators(datei->getDateiName()))
                               : fehler)
-            + QLatin1Char(' ') + tr("Der Warenkorb wurde nicht verändert."));
+            + QLatin1Char(' ') + tr("Der Warenkorb wurde nicht verändert.")));
         return;
     }
     const ImportEnde ende = importiereStapel(stapel, bericht, &texte, dlg.isCheckBoxChecked() ? 1 : 0, fortschritt, {});
@@ -404,7 +406,8 @@ WidKordoArtikelAnfrage::ImportEnde WidKordoArtikelAnfrage::importiereStapel(
         if (!fehler.isEmpty()) {
             setBusy(false);
             fortschritt.finish(true);
-            InfoBox::showFehler(fehler);
+            // The server's words are shown as the text they are.
+            InfoBox::showFehler(Tz::alsText(fehler));
             return ImportEnde::Fehler;
         }
         antworten << antwort;
@@ -628,6 +631,6 @@ void WidKordoArtikelAnfrage::exportWarenkorb(int typ, bool automatisch, QString 
     if (geschrieben)
         InfoBox::showInformation(tr("Der Warenkorb wurde erfolgreich exportiert."));
     else
-        InfoBox::showFehler(tr("Der Warenkorb konnte nicht exportiert werden.") + QStringLiteral("\n")
-                            + korb.getFehlerText());
+        InfoBox::showFehler(Tz::alsText(tr("Der Warenkorb konnte nicht exportiert werden.") + QStringLiteral("\n")
+                                        + korb.getFehlerText()));
 }

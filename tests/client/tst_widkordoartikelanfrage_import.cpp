@@ -147,6 +147,7 @@ private slots:
     void csvZeilennummern();
     void csvKaputteDatei_data();
     void csvKaputteDatei();
+    void csvDateinameAlsText();
     void csvGrenzeUndAbbruch_data();
     void csvGrenzeUndAbbruch();
     void tabellenExportTextzeile();
@@ -1553,6 +1554,37 @@ void TestWidKordoArtikelAnfrageImport::csvKaputteDatei()
     QCOMPARE(zuordnungDanach, (QList<int>{CSV::Artikelnummer, CSV::AttrMenge}));
     QVERIFY(ergebnis.gesehen);
     QCOMPARE(mengen(reiter), (QStringList{"A-1:7", "A-2:3"}));
+}
+
+// A file whose name looks like markup is named as it is: before, the box
+// drew "<b>" as bold and "<img …>" as a picture.
+void TestWidKordoArtikelAnfrageImport::csvDateinameAlsText()
+{
+    // A slash cannot stand in a name; a tag without one can.
+    const QString leer = pfad(QStringLiteral("<b>leer<img src=\"x.png\">.csv"));
+    CSV::schreibe(leer, QByteArray());
+    Reiter reiter;
+    bool gesehen = false;
+    QStringList texte;
+    CSV::imDialog<DlgCSVImport>(this, &gesehen, [&](DlgCSVImport *dlg) {
+        auto *auswahl = CSV::kind<WidDateiSystemAuswahl>(dlg, "DateiSystemAuswahl_quelldatei");
+        CSV::gibPfadEin(auswahl, leer);
+        QTest::keyClick(auswahl->findChild<QLineEdit *>(), Qt::Key_Return);
+        // What each box shows: rich text as Qt draws it, plain text as it is.
+        for (const TzMeldung::Box &box : qAsConst(m_boxen)) {
+            QString text = box.text;
+            if (Qt::mightBeRichText(text)) {
+                QTextDocument dokument;
+                dokument.setHtml(text);
+                text = dokument.toPlainText();
+            }
+            texte << text;
+        }
+        dlg->reject();
+    });
+    reiter.tab->slotStartCSVImport();
+    QVERIFY(gesehen);
+    QCOMPARE(texte, QStringList{QStringLiteral("Die Datei \"%1\" ist leer.").arg(leer)});
 }
 
 // A file with more lines than any real import is refused as it is read, in

@@ -6,6 +6,7 @@
 
 #include "ui_widcsvimport.h"
 #include "utils/import/dateicsv.h"
+#include "utils/tzhtml.h"
 #include "utils/tzicons.h"
 #include "utils/tztexts.h"
 #include "utils/tzwidgetutils.h"
@@ -409,8 +410,9 @@ void WidCSVImport::quellDateiEingabeFertig()
     m_quellDatei = auswahl->getPfad();
     setEinstellungenFrei(false);
     reloadVorschau(false);
+    // The words name the file, whose name may look like markup.
     if (!fehler.isEmpty())
-        InfoBox::showWarnung(fehler);
+        InfoBox::showWarnung(Tz::alsText(fehler));
 }
 
 void WidCSVImport::wechsleQuellDatei()

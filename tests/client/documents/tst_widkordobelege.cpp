@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QPicture>
 #include <QPrinter>
+#include <QTextDocument>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -118,6 +119,8 @@ private slots:
 
     void form();
     void documentsUnderTheirGroups();
+    void documentWithAFigureOfNoSense_data();
+    void documentWithAFigureOfNoSense();
     void groupingByDate();
     void orderNumberColumn_data();
     void orderNumberColumn();
@@ -257,6 +260,56 @@ void TestWidKordoBelege::documentsUnderTheirGroups()
     lade(tab);
     QCOMPARE(text(tree), QStringLiteral("Bestellungen[A-5001,A-5003,A-5004] Anfragen[A-5002,A-5005] "
                                         "Lieferscheine[L-7001] Angebote[AN-8001]"));
+}
+
+void TestWidKordoBelege::documentWithAFigureOfNoSense_data()
+{
+    QTest::addColumn<QString>("belegnummer"); // as the answer writes it (XML-escaped)
+    QTest::addColumn<QString>("summe");       // the document's endpreis_brutto, XML-escaped
+    QTest::addColumn<QString>("gezeigt");     // what the clerk reads of the document and the figure
+
+    QTest::newRow("infinite total") << "A-10" << "inf"
+                                    << "Der Beleg A-10 (auftrag 10) konnte nicht gelesen werden. Der Beleg enthält "
+                                       "die Angabe endpreis_brutto=\"inf\", die kein gültiger Betrag ist.";
+    // Markup of the answer is shown as the text it is: no bold number, no
+    // picture of the clerk's disk.
+    QTest::newRow("markup in the answer")
+        << "&lt;b&gt;A-10&lt;/b&gt;" << "&lt;img src=&quot;file:///etc/hostname&quot;&gt;"
+        << "Der Beleg <b>A-10</b> (auftrag 10) konnte nicht gelesen werden. Der Beleg enthält die Angabe "
+           "endpreis_brutto=\"<img src=\"file:///etc/hostname\">\", die kein gültiger Betrag ist.";
+}
+
+// A list whose document holds a total of no sense is refused in words that
+// name the document and the figure, shown as text: the tab shows no list
+// (before, the document showed with a made-up 0,00, or was missing without
+// a word), and the box reads as the answer wrote it.
+void TestWidKordoBelege::documentWithAFigureOfNoSense()
+{
+    QFETCH(QString, belegnummer);
+    QFETCH(QString, summe);
+    QFETCH(QString, gezeigt);
+    m_server.setAntwort(RequestBelegAnfrage,
+                        TestPelmoraServer::Antwort::mitInhalt(
+                            QStringLiteral("<belegliste><beleg typ=\"auftrag\" id=\"10\" belegnummer=\"%1\" "
+                                           "belegdatum=\"2026-03-05\" endpreis_brutto=\"%2\"/>"
+                                           "<beleg typ=\"auftrag\" id=\"11\" belegnummer=\"A-11\" "
+                                           "belegdatum=\"2026-03-05\" endpreis_brutto=\"11,90\"/></belegliste>")
+                                .arg(belegnummer, summe)));
+    WidKordoWartezustand tab;
+    lade(tab);
+    QTRY_COMPARE(m_boxen.size(), 1);
+    QCOMPARE(m_boxen.first().art, TzMeldung::BoxArt::Fehler);
+    // What the box shows: rich text as Qt draws it, plain text as it is.
+    QString angezeigt = m_boxen.first().text;
+    if (Qt::mightBeRichText(angezeigt)) {
+        QTextDocument dokument;
+        dokument.setHtml(angezeigt);
+        angezeigt = dokument.toPlainText();
+    }
+    QVERIFY2(angezeigt.contains(gezeigt), qPrintable(angezeigt));
+    QVERIFY2(angezeigt.contains(QStringLiteral("Die Antwort wurde nicht übernommen.")), qPrintable(angezeigt));
+    // No document of the refused answer: the groups stand empty.
+    QCOMPARE(text(baum(&tab)), QStringLiteral("Bestellungen Anfragen Lieferscheine Angebote"));
 }
 
 void TestWidKordoBelege::groupingByDate()
