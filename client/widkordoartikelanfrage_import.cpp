@@ -230,8 +230,8 @@ void WidKordoArtikelAnfrage::starteExternenWarenkorbImport(DlgKordoWarenkorb *ge
             menge.isValid() || !zeile.menge.isEmpty() ? KordoCsvImport::pruefeMenge(menge, zeile.menge) : QString();
         if (!fehler.isEmpty()) {
             zeile.ergebnis = KordoImportBericht::NichtImportiert;
-            zeile.grund = tr("%1: die Zeile wurde nicht übernommen und bleibt im Warenkorb des Katalogsystems.")
-                              .arg(fehler);
+            zeile.grund = fehler + (fehler.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral("."))
+                          + QLatin1Char(' ') + tr("Die Zeile bleibt im Warenkorb des Katalogsystems.");
             bericht.addZeile(zeile);
             continue;
         }

@@ -1358,6 +1358,8 @@ private slots:
             if (!box.text.contains(kopieText))
                 return box.escapeButton;
             kopieBoxen << box;
+            // The box as the clerk sees it (a picture with KORDO_BILDER set).
+            WidgetEingabe::bildVonBox(box, QStringLiteral("pelmorakordo_sicherung_nicht_entfernt"));
             // The clerk made room before he tries again.
             if (antwort == 0)
                 grenze.reset();

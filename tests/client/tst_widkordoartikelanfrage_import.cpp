@@ -1741,9 +1741,9 @@ void TestWidKordoArtikelAnfrageImport::uebernahmeUnsinnigeMenge_data()
     QTest::addColumn<QString>("menge");    // the quantity of the second line as the file writes it
     QTest::addColumn<QString>("bericht");  // the report's row of that line; empty: taken as the others
 
-    const QString nicht = QStringLiteral("2|X-9|%1|%2|Nicht übernommen|%3: die Zeile wurde nicht übernommen und "
-                                         "bleibt im Warenkorb des Katalogsystems.");
-    const QString keineZahl = QStringLiteral("Die Menge \"%1\" ist keine gültige Zahl");
+    const QString nicht = QStringLiteral("2|X-9|%1|%2|Nicht übernommen|%3 Die Zeile bleibt im Warenkorb des "
+                                         "Katalogsystems.");
+    const QString keineZahl = QStringLiteral("Die Menge \"%1\" ist keine gültige Zahl.");
     for (const int typ : {17, 16}) {
         const QString art = typ == 17 ? QStringLiteral("Scania") : QStringLiteral("Autoteilepilot");
         const QString hersteller = typ == 17 ? QStringLiteral("Scania") : QStringLiteral("HELLA");
@@ -1752,7 +1752,7 @@ void TestWidKordoArtikelAnfrageImport::uebernahmeUnsinnigeMenge_data()
                 << typ << text << nicht.arg(hersteller, text, keineZahl.arg(text));
         }
         QTest::addRow("%s, negative", qPrintable(art))
-            << typ << "-3" << nicht.arg(hersteller, "-3", "Die Menge \"-3\" ist negativ");
+            << typ << "-3" << nicht.arg(hersteller, "-3", "Die Menge \"-3\" ist negativ.");
         QTest::addRow("%s, more than a line holds", qPrintable(art))
             << typ << "99999999"
             << nicht.arg(hersteller, "99.999.999",
@@ -1791,8 +1791,11 @@ void TestWidKordoArtikelAnfrageImport::uebernahmeUnsinnigeMenge()
     bool gesehen = false;
     spieleUebernahme(reiter, {}, &gesehen);
     Bericht ergebnis;
-    if (!bericht.isEmpty())
-        erwarteBericht(&ergebnis);
+    if (!bericht.isEmpty()) {
+        erwarteBericht(&ergebnis, [](DlgKordoImportBericht *dlg) {
+            WidgetEingabe::bild(dlg, QStringLiteral("dlgkordoimportbericht_menge_") + QTest::currentDataTag());
+        });
+    }
     reiter.tab->slotStartExternerWarenkorbImport();
     QVERIFY(gesehen);
 
