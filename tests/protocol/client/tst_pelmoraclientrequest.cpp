@@ -103,6 +103,21 @@ QImage bild(const QColor &farbe)
 // server's error message and what the request hands out (nothing but for a
 // sound reply, with the list in the content or as its text). The reply is
 // cut off before the list's end, and at schnitt when that is given.
+// An answer taken whole (meldung empty: no message, all of its entries
+// there) or refused in those words: nothing of it, and no refusal by the
+// server either.
+void pruefeUebernahme(const PelmoraClientRequest &request, int anzahl, int alle, const QString &meldung)
+{
+    if (meldung.isEmpty()) {
+        QVERIFY2(!request.hasServerMeldung(), qPrintable(request.getServerMeldung()));
+        QCOMPARE(anzahl, alle);
+        return;
+    }
+    QCOMPARE(anzahl, 0);
+    QVERIFY(!request.isAbgelehnt());
+    QCOMPARE(request.getServerMeldung(), meldung);
+}
+
 void zeilenKaputterAntworten(const QString &liste, const QByteArray &schnitt, const QString &erwartet)
 {
     QTest::addColumn<QByteArray>("roh");
@@ -278,18 +293,14 @@ void TestPelmoraClientRequest::zahlenOhneSinn()
     m_server.setAntwort(RequestArtikelAnfrage, TestPelmoraServer::Antwort::mitInhalt(artikel));
     PelmoraClientRequest request(profil(), ClientKordo);
     const PelmoraArtikelListe liste = request.getArtikelListe(QStringLiteral("OC90"), 0, QString(), Menge(1.0));
-    if (angabe.isEmpty()) {
-        QVERIFY2(!request.hasServerMeldung(), qPrintable(request.getServerMeldung()));
-        QCOMPARE(liste.getAnzahl(), 2);
-        return;
-    }
-    QCOMPARE(liste.getAnzahl(), 0);
-    QVERIFY(!request.isAbgelehnt());
-    QCOMPARE(request.getServerMeldung(),
-             QStringLiteral("Die Antwort von Pelmora-Server %1 enthält beim Artikel OC90 die Angabe %2, die kein "
-                            "gültiger Preis, Satz und keine gültige Menge ist. Die Antwort wurde nicht übernommen; der "
-                            "Warenkorb ist unverändert. Wenden Sie sich an Ihren Großhändler.")
-                 .arg(m_server.serverText(), angabe));
+    pruefeUebernahme(request, liste.getAnzahl(), 2,
+                     angabe.isEmpty()
+                         ? QString()
+                         : QStringLiteral("Die Antwort von Pelmora-Server %1 enthält beim Artikel OC90 die Angabe %2, "
+                                          "die kein gültiger Preis, Satz und keine gültige Menge ist. Die Antwort "
+                                          "wurde nicht übernommen; der Warenkorb ist unverändert. Wenden Sie sich an "
+                                          "Ihren Großhändler.")
+                               .arg(m_server.serverText(), angabe));
 }
 
 void TestPelmoraClientRequest::configFailure()
@@ -731,18 +742,13 @@ void TestPelmoraClientRequest::belegZahlenOhneSinn()
     PelmoraClientRequest request(profil(), ClientKordo);
     const PelmoraBelegListe liste = request.getBelegListe(anfrage);
     QVERIFY(!request.hasFehler());
-    if (fehler.isEmpty()) {
-        QVERIFY2(!request.hasServerMeldung(), qPrintable(request.getServerMeldung()));
-        QCOMPARE(liste.getAnzahl(), 2);
-        return;
-    }
-    QCOMPARE(liste.getAnzahl(), 0);
-    QVERIFY(!request.isAbgelehnt());
-    QCOMPARE(request.getServerMeldung(),
-             QStringLiteral("Die Antwort von Pelmora-Server %1 enthält Belege, die nicht gelesen werden konnten. Der "
-                            "Beleg A-10 (auftrag 10) konnte nicht gelesen werden. %2 Die Antwort wurde nicht "
-                            "übernommen. Wenden Sie sich an Ihren Großhändler.")
-                 .arg(m_server.serverText(), fehler));
+    pruefeUebernahme(request, liste.getAnzahl(), 2,
+                     fehler.isEmpty()
+                         ? QString()
+                         : QStringLiteral("Die Antwort von Pelmora-Server %1 enthält Belege, die nicht gelesen werden "
+                                          "konnten. Der Beleg A-10 (auftrag 10) konnte nicht gelesen werden. %2 Die "
+                                          "Antwort wurde nicht übernommen. Wenden Sie sich an Ihren Großhändler.")
+                               .arg(m_server.serverText(), fehler));
 }
 
 void TestPelmoraClientRequest::belegListeOfBrokenReply_data()
