@@ -438,11 +438,11 @@ void PelmoraArtikel::readKinder(const Element &element)
 {
     for (Element kind = element.firstChildElement(); !kind.isNull(); kind = kind.nextSiblingElement()) {
         if (isXmlElement(kind, XmlElement::Lagerinfo)) {
-            m_lagerInfo->readFiliale(kind);
+            m_lagerInfo->readFiliale(kind, m_zahlenFehler);
         } else if (isXmlElement(kind, XmlElement::Externlagerinfo)) {
             m_lagerInfo->readExternLager(kind);
         } else if (isXmlElement(kind, XmlElement::Multiplexerlieferant)) {
-            m_lagerInfo->readMultiplexer(kind);
+            m_lagerInfo->readMultiplexer(kind, m_zahlenFehler);
         } else if (isXmlElement(kind, XmlElement::Lagerort)) {
             PelmoraLagerOrt ort;
             if (ort.lese(kind))

@@ -260,7 +260,7 @@ void TestPelmoraClientRequest::config()
 void TestPelmoraClientRequest::zahlenOhneSinn_data()
 {
     QTest::addColumn<QString>("attribute"); // of the article
-    QTest::addColumn<QString>("staffel");   // attributes of a tier; empty: none
+    QTest::addColumn<QString>("kind");      // a child of the article; empty: none
     QTest::addColumn<QString>("angabe");    // what the words name; empty: the answer is taken
     QTest::newRow("unendlicher Satz") << "mwst=\"inf\"" << "" << "mwst=\"inf\"";
     QTest::newRow("Satz 1e308") << "mwst=\"1e308\"" << "" << "mwst=\"1e308\"";
@@ -268,12 +268,26 @@ void TestPelmoraClientRequest::zahlenOhneSinn_data()
     QTest::newRow("negativer Preis") << "listenpreis=\"-5\"" << "" << "listenpreis=\"-5\"";
     QTest::newRow("Preis ohne Ende") << "listenpreis=\"99999999999999999999\"" << ""
                                      << "listenpreis=\"99999999999999999999\"";
-    QTest::newRow("Staffel ohne Zahl") << "" << "menge=\"5\" nettopreis=\"NaN\" bruttopreis=\"1,19\""
+    QTest::newRow("Staffel ohne Zahl") << "" << "<staffel menge=\"5\" nettopreis=\"NaN\" bruttopreis=\"1,19\"/>"
                                        << "nettopreis=\"NaN\"";
+    // The stock and the suppliers' offers of the answer: no stock of 0 and
+    // no supplier's price of 0,00 is made up of them.
+    QTest::newRow("Bestand unendlich") << "" << "<lagerinfo filialid=\"1\" bestand=\"inf\" status=\"ja\"/>"
+                                       << "bestand=\"inf\"";
+    QTest::newRow("Ersatzbestand 1e99") << "" << "<lagerinfo filialid=\"1\" ersatzbestand=\"1e99\" status=\"ja\"/>"
+                                        << "ersatzbestand=\"1e99\"";
+    QTest::newRow("Lieferantenpreis ohne Zahl")
+        << "" << "<multiplexerlieferant id=\"4\" name=\"Nord\" nettopreis=\"abc\"/>" << "nettopreis=\"abc\"";
+    QTest::newRow("negativer Lieferantenpreis")
+        << "" << "<multiplexerlieferant id=\"4\" name=\"Nord\" nettopreis=\"-5\"/>" << "nettopreis=\"-5\"";
+    QTest::newRow("Lieferantenstaffel NaN")
+        << "" << "<multiplexerlieferant id=\"4\" name=\"Nord\" nettopreis=\"3\"><staffel menge=\"NaN\"/>"
+                 "</multiplexerlieferant>"
+        << "menge=\"NaN\"";
+    QTest::newRow("Bestand unter null") << "" << "<lagerinfo filialid=\"1\" bestand=\"-2\" status=\"nein\"/>" << "";
     QTest::newRow("Verkaufseinheit 1e99") << "verkaufseinheit=\"1e99\"" << "" << "verkaufseinheit=\"1e99\"";
-    QTest::newRow("gültige Zahlen") << "mwst=\"19\" listenpreis=\"12,50\"" << "menge=\"5\" nettopreis=\"1\" "
-                                       "bruttopreis=\"1,19\""
-                                    << "";
+    QTest::newRow("gültige Zahlen") << "mwst=\"19\" listenpreis=\"12,50\""
+                                    << "<staffel menge=\"5\" nettopreis=\"1\" bruttopreis=\"1,19\"/>" << "";
 }
 
 // An article answer with a figure that makes no sense is refused as a
@@ -282,14 +296,13 @@ void TestPelmoraClientRequest::zahlenOhneSinn_data()
 void TestPelmoraClientRequest::zahlenOhneSinn()
 {
     QFETCH(QString, attribute);
-    QFETCH(QString, staffel);
+    QFETCH(QString, kind);
     QFETCH(QString, angabe);
     const QString artikel = QStringLiteral("<artikelliste><artikel anfrageid=\"0\" id=\"10\" typ=\"artikel\" "
                                            "artikelnummer=\"OC90\" hersteller=\"Knecht\" %1>%2</artikel>"
                                            "<artikel anfrageid=\"0\" id=\"11\" artikelnummer=\"OC91\"/>"
                                            "</artikelliste>")
-                                .arg(attribute, staffel.isEmpty() ? QString()
-                                                                  : QStringLiteral("<staffel %1/>").arg(staffel));
+                                .arg(attribute, kind);
     m_server.setAntwort(RequestArtikelAnfrage, TestPelmoraServer::Antwort::mitInhalt(artikel));
     PelmoraClientRequest request(profil(), ClientKordo);
     const PelmoraArtikelListe liste = request.getArtikelListe(QStringLiteral("OC90"), 0, QString(), Menge(1.0));
