@@ -21,6 +21,7 @@
 #include "widgets/tzinputdialog.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -38,6 +39,8 @@
 #include <QToolButton>
 #include <QTimer>
 #include <QtTest>
+
+#include <cstdio>
 
 // The basket tabs of the main window against the loopback ordering server:
 // new, closed and focused tabs, documents and articles from outside that go
@@ -273,6 +276,39 @@ bool bestaetigeVerhalten(PelmoraKordo *fenster, bool englisch)
         &gesehen);
     fenster->findChild<QAction *>(QStringLiteral("action_verhalten"))->trigger();
     return gesehen;
+}
+
+} // namespace
+
+namespace {
+
+// The option that makes this program the next start's storage instead of
+// the test: it reads the settings file as a client started now would.
+const QString kNaechsterStart = QStringLiteral("--naechster-start");
+
+// How many lines the crash copy holds that a client started now would offer,
+// as the line "sicherung <n>".
+int zeigeNaechstenStart()
+{
+    WarenkorbTest::initProgramm();
+    const int anzahl = int(KordoSettings::instance()->getWarenkorbSicherungEintraege().size());
+    std::printf("sicherung %d\n", anzahl);
+    return 0;
+}
+
+// What a client started now finds in the crash copy, asked of a process of
+// its own: this one's settings object would show what it holds unwritten.
+int sicherungImNaechstenStart()
+{
+    QProcess naechster;
+    naechster.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    naechster.start(QCoreApplication::applicationFilePath(), { kNaechsterStart });
+    if (!naechster.waitForFinished(30000) || naechster.exitCode() != 0)
+        return -1;
+    const QByteArray zeile = naechster.readAllStandardOutput().trimmed();
+    bool ok = false;
+    const int anzahl = zeile.startsWith("sicherung ") ? zeile.mid(10).toInt(&ok) : -1;
+    return ok ? anzahl : -1;
 }
 
 } // namespace
@@ -1301,13 +1337,16 @@ private slots:
         QVERIFY2(gemeldet.size() == 1, qPrintable(boxen.texte().join(QStringLiteral("\n---\n"))));
         QVERIFY(gemeldet.first().vonSelbst);
         QCOMPARE(gemeldet.first().icon, QMessageBox::Warning);
-        // The file keeps the copy before, whole; the tabs keep every line.
+        // The file keeps the copy before, whole, and a client started now
+        // offers its two lines; the tabs keep every line.
         QCOMPARE(kopie(), vorher);
+        QCOMPARE(sicherungImNaechstenStart(), 2);
         QCOMPARE(fenster.getWarenkorbReiter().size(), 4);
         // Writable again: the next copy brings the new lines.
         neuerKorb(QStringLiteral("Keller"), QStringLiteral("4715"));
         const QString neu = kopie().values().join(QLatin1Char('\n'));
         QCOMPARE(kopie().size(), 5);
+        QCOMPARE(sicherungImNaechstenStart(), 5);
         for (const char *nummer : { "4713", "4714", "4715" })
             QVERIFY2(neu.contains(QLatin1String(nummer)), qPrintable(neu));
         QCOMPARE(gemeldet.size(), 1);
@@ -1339,7 +1378,8 @@ private slots:
         QTRY_VERIFY(fenster.getWarenkoerbe()->isSicherungGeschrieben());
         TzSettings *store = PelmoraClientSettings::getTzSettings();
         QVERIFY(store->sync());
-        QVERIFY(WarenkorbTest::leseDatei({ QStringLiteral("WarenkorbSicherung") }).size() == 2);
+        // A client started now would offer both lines.
+        QCOMPARE(sicherungImNaechstenStart(), 2);
         const QString pfad = store->fileName();
         auto grenze =
             SchreibGrenzen::grenzeFuer(fall, QFileInfo(pfad).absolutePath(), QFileInfo(pfad).size() / 2);
@@ -1380,12 +1420,12 @@ private slots:
                  qPrintable(box.text));
         QCOMPARE(box.buttons.mid(0, 2), (QStringList{ "&Erneut versuchen", "&Trotzdem beenden" }));
         QCOMPARE(box.escapeButton, 1);
-        // What the next start finds: the copy is gone once the file could be
-        // written. Ended anyway, the removal stays in the running program
-        // alone, which a later write that works may still put in the file;
-        // that row does not look at the file.
+        // What the next start finds, asked of a process of its own: the copy
+        // is gone once the file could be written. Ended anyway, the removal
+        // stays in the running program alone, which a later write that works
+        // may still put in the file; that row does not look at the file.
         if (antwort == 0)
-            QCOMPARE(WarenkorbTest::leseDatei({ QStringLiteral("WarenkorbSicherung") }).size(), 0);
+            QCOMPARE(sicherungImNaechstenStart(), 0);
     }
 
     // A restart of the session or the program with positions in the baskets
@@ -2355,5 +2395,15 @@ private:
     QString m_belege;
 };
 
-QTEST_MAIN(TestPelmoraKordoWarenkorb)
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    if (app.arguments().value(1) == kNaechsterStart)
+        return zeigeNaechstenStart();
+    TestPelmoraKordoWarenkorb test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_pelmorakordowarenkorb.moc"
