@@ -1,11 +1,13 @@
 #include "client/basket/kordotable.h"
 
 #include "utils/tzhtml.h"
+#include "utils/tzwidgetutils.h"
 #include "widgets/views/tztableitemdelegate.h"
 
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSet>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -369,6 +371,16 @@ void KordoTable::applySpaltenRegel()
         return;
     m_inRegel = true;
     m_regelBreite = viewport()->width();
+    // The rule tries widths and captions before it settles: the table is
+    // drawn again only where it settled on other ones than it showed, in one
+    // go (a long basket's viewport at every quantity typed, otherwise).
+    // The header tells each column's new width (the view draws the column
+    // and all right of it again, later) only as the rule settled it.
+    const SpaltenBild vorher = getSpaltenBild();
+    std::optional<Tz::ZeichnenZurueck> zurueck;
+    zurueck.emplace(std::initializer_list<QWidget *>{viewport(), horizontalHeader()->viewport(),
+                                                     verticalHeader()->viewport()});
+    QSignalBlocker breitenStumm(horizontalHeader());
 
     // From what each column asks for, its caption on one line.
     for (int spalte = 0; spalte < columnCount(); ++spalte) {
@@ -514,7 +526,37 @@ void KordoTable::applySpaltenRegel()
     }
     // The header's height follows its captions.
     updateGeometries();
+    zurueck.reset();
+    breitenStumm.unblock();
+    const SpaltenBild nachher = getSpaltenBild();
+    for (int spalte = 0; spalte < qMin(vorher.breiten.size(), nachher.breiten.size()); ++spalte) {
+        const int alt = qMax(0, vorher.breiten.at(spalte));
+        const int neu = qMax(0, nachher.breiten.at(spalte));
+        if (alt != neu)
+            emit horizontalHeader()->sectionResized(spalte, alt, neu);
+    }
+    if (nachher != vorher) {
+        update();
+        viewport()->update();
+        horizontalHeader()->viewport()->update();
+        verticalHeader()->viewport()->update();
+    }
     m_inRegel = false;
+}
+
+KordoTable::SpaltenBild KordoTable::getSpaltenBild() const
+{
+    SpaltenBild bild;
+    const QHeaderView *kopf = horizontalHeader();
+    for (int spalte = 0; spalte < columnCount(); ++spalte) {
+        bild.breiten.append(isColumnHidden(spalte) ? -1 : columnWidth(spalte));
+        bild.positionen.append(kopf->sectionViewportPosition(spalte));
+        bild.koepfe.append(getKopfText(spalte));
+    }
+    bild.flaeche = viewport()->geometry();
+    bild.kopf = kopf->geometry();
+    bild.zeilenKopf = verticalHeader()->geometry();
+    return bild;
 }
 
 void KordoTable::resizeEvent(QResizeEvent *event)

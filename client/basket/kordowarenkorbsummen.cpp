@@ -463,3 +463,42 @@ void KordoWarenkorb::addSteuerBeitrag(SteuerSummen &summen, const SteuerBeitrag 
     if (beitrag.altteil)
         summen.addAltteil(beitrag.altteilPreis, beitrag.satz, beitrag.altteilMenge);
 }
+
+SteuerSummen::Schluessel KordoWarenkorb::getSchluessel(const SteuerBeitrag &beitrag)
+{
+    SteuerSummen::Schluessel schluessel;
+    schluessel.steuerSatz = beitrag.steuerSatz;
+    schluessel.satz = beitrag.satz;
+    return schluessel;
+}
+
+bool KordoWarenkorb::replaceSteuerBeitrag(SteuerSummen &summen, int index, const SteuerBeitrag &alt,
+                                          const SteuerBeitrag *neu)
+{
+    if (!summen.isAenderbar())
+        return false;
+    if (neu) {
+        const SteuerSummen::Schluessel vorher = getSchluessel(alt);
+        const SteuerSummen::Schluessel nachher = getSchluessel(*neu);
+        if (vorher < nachher || nachher < vorher || neu->posten.size() != alt.posten.size())
+            return false;
+        for (const SteuerBeitrag::Posten &posten : neu->posten) {
+            if (!SteuerSummen::isGanzeCent(posten.listenpreis, posten.menge))
+                return false;
+        }
+        for (int i = 0; i < neu->posten.size(); ++i) {
+            const SteuerBeitrag::Posten &posten = neu->posten.at(i);
+            summen.replacePosition(index + i, posten.positionsTyp, neu->preisModus, posten.einzelpreis,
+                                   posten.zeilenBetrag, posten.menge, neu->satz, neu->steuerSatz, posten.listenpreis,
+                                   posten.anteil, posten.anteil, 2);
+        }
+    } else {
+        for (int i = 0; i < alt.posten.size(); ++i)
+            summen.removePosition(getSchluessel(alt), index);
+    }
+    if (alt.altteil)
+        summen.removeAltteil(alt.altteilPreis, alt.satz, alt.altteilMenge);
+    if (neu && neu->altteil)
+        summen.addAltteil(neu->altteilPreis, neu->satz, neu->altteilMenge);
+    return true;
+}
