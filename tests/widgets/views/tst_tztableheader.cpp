@@ -1,5 +1,6 @@
 #include "tabellentesthilfe.h"
 #include "tests/support/schreibgrenzen.h"
+#include "tests/support/widgeteingabe.h"
 
 #include "utils/tzmeldung.h"
 #include "utils/tzprogram.h"
@@ -11,7 +12,6 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QTemporaryDir>
-#include <QTextDocument>
 
 #include <sys/stat.h>
 
@@ -278,14 +278,7 @@ void TestTzTableHeader::csvFile()
     // Every field ends with ";", the last one too; saving is confirmed.
     QCOMPARE(hooks.boxen.size(), 1);
     QCOMPARE(hooks.boxen.first().art, TzMeldung::BoxArt::Information);
-    // As the box shows it: rich text as Qt draws it, plain text as it is.
-    QString angezeigt = hooks.boxen.first().text;
-    if (Qt::mightBeRichText(angezeigt)) {
-        QTextDocument dokument;
-        dokument.setHtml(angezeigt);
-        angezeigt = dokument.toPlainText();
-    }
-    QCOMPARE(angezeigt,
+    QCOMPARE(WidgetEingabe::angezeigterText(hooks.boxen.first()),
              QStringLiteral("Die Tabelle wurde in der Datei \"%1\" gespeichert.").arg(dir.filePath(gespeichert)));
     QFile datei(dir.filePath(gespeichert));
     QVERIFY(datei.open(QIODevice::ReadOnly));
