@@ -1570,16 +1570,8 @@ void TestWidKordoArtikelAnfrageImport::csvDateinameAlsText()
         auto *auswahl = CSV::kind<WidDateiSystemAuswahl>(dlg, "DateiSystemAuswahl_quelldatei");
         CSV::gibPfadEin(auswahl, leer);
         QTest::keyClick(auswahl->findChild<QLineEdit *>(), Qt::Key_Return);
-        // What each box shows: rich text as Qt draws it, plain text as it is.
-        for (const TzMeldung::Box &box : qAsConst(m_boxen)) {
-            QString text = box.text;
-            if (Qt::mightBeRichText(text)) {
-                QTextDocument dokument;
-                dokument.setHtml(text);
-                text = dokument.toPlainText();
-            }
-            texte << text;
-        }
+        for (const TzMeldung::Box &box : qAsConst(m_boxen))
+            texte << WidgetEingabe::angezeigterText(box);
         dlg->reject();
     });
     reiter.tab->slotStartCSVImport();

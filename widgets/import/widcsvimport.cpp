@@ -504,11 +504,11 @@ void WidCSVImport::entferneFehlendeSpalten()
     if (entfernt.isEmpty())
         return;
     updateZuordnungen();
-    InfoBox::showInformation(tr("Die Datei \"%1\" hat nur %2. Diese Zuweisungen wurden entfernt, weil ihre Spalte "
-                                "in der Datei fehlt: %3")
-                                 .arg(QDir::toNativeSeparators(m_quellDatei))
-                                 .arg(Tz::getAnzahlText(eigene, tr("eine Spalte"), tr("%d Spalten")))
-                                 .arg(entfernt.join(QStringLiteral(", "))));
+    InfoBox::showInformation(Tz::alsText(tr("Die Datei \"%1\" hat nur %2. Diese Zuweisungen wurden entfernt, weil "
+                                            "ihre Spalte in der Datei fehlt: %3")
+                                             .arg(QDir::toNativeSeparators(m_quellDatei))
+                                             .arg(Tz::getAnzahlText(eigene, tr("eine Spalte"), tr("%d Spalten")))
+                                             .arg(entfernt.join(QStringLiteral(", ")))));
 }
 
 void WidCSVImport::focusInEvent(QFocusEvent *event)

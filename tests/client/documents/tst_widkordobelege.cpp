@@ -24,7 +24,6 @@
 #include <QPainter>
 #include <QPicture>
 #include <QPrinter>
-#include <QTextDocument>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -299,13 +298,7 @@ void TestWidKordoBelege::documentWithAFigureOfNoSense()
     lade(tab);
     QTRY_COMPARE(m_boxen.size(), 1);
     QCOMPARE(m_boxen.first().art, TzMeldung::BoxArt::Fehler);
-    // What the box shows: rich text as Qt draws it, plain text as it is.
-    QString angezeigt = m_boxen.first().text;
-    if (Qt::mightBeRichText(angezeigt)) {
-        QTextDocument dokument;
-        dokument.setHtml(angezeigt);
-        angezeigt = dokument.toPlainText();
-    }
+    const QString angezeigt = WidgetEingabe::angezeigterText(m_boxen.first());
     QVERIFY2(angezeigt.contains(gezeigt), qPrintable(angezeigt));
     QVERIFY2(angezeigt.contains(QStringLiteral("Die Antwort wurde nicht übernommen.")), qPrintable(angezeigt));
     // No document of the refused answer: the groups stand empty.
