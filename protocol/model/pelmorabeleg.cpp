@@ -180,14 +180,21 @@ bool PelmoraBeleg::fromXml(const QDomElement &element, int zeitDifferenz, const 
     };
     m_endpreisNetto = preis(XmlAttribute::EndpreisNetto);
     m_endpreisBrutto = preis(XmlAttribute::EndpreisBrutto);
-    m_belegrabatt = Rabatt(prozentFromXml(xmlAttribut(element, XmlAttribute::Belegrabatt)),
+    // The discounts are rates of sense: a discount below 0 is a surcharge.
+    const auto satz = [&element, &zahlenFehler](XmlAttribute attribut, bool negativErlaubt) {
+        const QString text = xmlAttribut(element, attribut);
+        const Prozent wert = prozentFromXml(text);
+        pruefeXmlSatz(wert, negativErlaubt, attribut, text, zahlenFehler);
+        return wert;
+    };
+    m_belegrabatt = Rabatt(satz(XmlAttribute::Belegrabatt, true),
                            xmlAttribut(element, XmlAttribute::Belegrabattname).simplified());
-    m_skonto = prozentFromXml(xmlAttribut(element, XmlAttribute::Skonto));
-    m_skontoEffektiv = prozentFromXml(xmlAttribut(element, XmlAttribute::SkontoEffektiv));
+    m_skonto = satz(XmlAttribute::Skonto, false);
+    m_skontoEffektiv = satz(XmlAttribute::SkontoEffektiv, false);
     m_bezahlt = preis(XmlAttribute::Bezahlt);
     if (!zahlenFehler.isEmpty()) {
         setFehler(QCoreApplication::translate("PelmoraBeleg", "Der Beleg enthält die Angabe %1, die kein gültiger "
-                                                              "Betrag ist.")
+                                                              "Betrag oder Satz ist.")
                       .arg(zahlenFehler));
         return false;
     }

@@ -117,7 +117,7 @@ bool WebZustellGebuehr::fromXml(const QDomElement &element, int, const TzVersion
     m_hinweis = xmlAttribut(element, XmlAttribute::Hinweis).trimmed();
     const QString mwstText = xmlAttribut(element, XmlAttribute::Mwst);
     m_mwst = mwstFromXml(mwstText);
-    pruefeXmlZahl(m_mwst, false, XmlAttribute::Mwst, mwstText, m_zahlenFehler);
+    pruefeXmlSatz(m_mwst, false, XmlAttribute::Mwst, mwstText, m_zahlenFehler);
     m_verpackungsgewicht = gewichtFromXml(xmlAttribut(element, XmlAttribute::Verpackungsgewicht));
     m_maximalgewicht = gewichtFromXml(xmlAttribut(element, XmlAttribute::Maximalgewicht));
     m_paketfaehig = xmlBool(element, XmlAttribute::Paketfaehig);

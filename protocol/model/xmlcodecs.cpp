@@ -87,6 +87,14 @@ void pruefeXmlZahl(const TzZahl &zahl, bool negativErlaubt, XmlAttribute attribu
         fehler = QStringLiteral("%1=\"%2\"").arg(attributeName(attribut), text);
 }
 
+void pruefeXmlSatz(const Prozent &satz, bool negativErlaubt, XmlAttribute attribut, const QString &text,
+                   QString &fehler)
+{
+    pruefeXmlZahl(satz, negativErlaubt, attribut, text, fehler);
+    if (fehler.isEmpty() && !text.trimmed().isEmpty() && qAbs(satz.toDouble()) > 100.0)
+        fehler = QStringLiteral("%1=\"%2\"").arg(attributeName(attribut), text);
+}
+
 Gewicht gewichtFromXml(const QString &text)
 {
     return Gewicht(text, Gewicht::Gramm);
