@@ -303,6 +303,7 @@ void TestDlgKordoBestellenKosten::gebuehrOhneSinn()
     QStringList boxen;
     const TzMeldung::BoxHook vorherHook = TzMeldung::setBoxHook([&boxen](const TzMeldung::Box &box) {
         boxen << box.text;
+        WidgetEingabe::bildVonBox(box, QStringLiteral("gebuehr-unbekannt-box-%1").arg(boxen.size()));
         return box.escapeButton;
     });
     const auto hookZurueck = qScopeGuard([&]() { TzMeldung::setBoxHook(vorherHook); });
@@ -319,6 +320,7 @@ void TestDlgKordoBestellenKosten::gebuehrOhneSinn()
                       ? form.label(QStringLiteral("Lblv_zustellung_hinweis"))->text()
                       : QString();
         kosten = form.label(QStringLiteral("Lblv_kosten"))->text();
+        WidgetEingabe::bild(&dlg, QStringLiteral("gebuehr-unbekannt-dialog"));
         form.klicke(QStringLiteral("But_senden"));
         if (dlg.isVisible())
             form.klicke(QStringLiteral("But_abbrechen"));
