@@ -234,15 +234,10 @@ bool PelmoraAuftragsAnfrage::fromXml(const QDomElement &element, int zeitDiffere
     // or rate of no sense would be booked as a made-up 0. A discount below 0
     // is a surcharge.
     QString zahlenFehler;
-    const QString rabattText = xmlAttribut(element, XmlAttribute::Belegrabatt);
-    const Prozent rabatt = prozentFromXml(rabattText);
-    pruefeXmlSatz(rabatt, true, XmlAttribute::Belegrabatt, rabattText, zahlenFehler);
-    m_belegrabatt = Rabatt(rabatt, xmlAttribut(element, XmlAttribute::Belegrabattname).simplified());
+    m_belegrabatt = Rabatt(xmlSatzGeprueft(element, XmlAttribute::Belegrabatt, true, zahlenFehler),
+                           xmlAttribut(element, XmlAttribute::Belegrabattname).simplified());
     const auto preis = [&zahlenFehler](const QDomElement &kind, XmlAttribute attribut) {
-        const QString text = xmlAttribut(kind, attribut);
-        const Preis wert = preisFromXml(text);
-        pruefeXmlZahl(wert, false, attribut, text, zahlenFehler);
-        return wert;
+        return xmlPreisGeprueft(kind, attribut, false, zahlenFehler);
     };
     m_positionsIds = xmlAttribut(element, XmlAttribute::Positionsids) == QLatin1String("server");
     m_druckausgabe = PelmoraBelegAnfrage::druckausgabeFromString(xmlAttribut(element, XmlAttribute::Druckausgabe));

@@ -359,10 +359,7 @@ bool PelmoraPosition::fromXml(const QDomElement &element, int zeitDifferenz, con
     // read: a price without sense would show as a made-up 0,00. A credit
     // note's figures may be negative.
     const auto preis = [&element, &zahlenFehler](XmlAttribute attribut) {
-        const QString text = xmlAttribut(element, attribut);
-        const Preis wert = preisFromXml(text);
-        pruefeXmlZahl(wert, true, attribut, text, zahlenFehler);
-        return wert;
+        return xmlPreisGeprueft(element, attribut, true, zahlenFehler);
     };
     const QString einzelNetto = xmlAttribut(element, XmlAttribute::EinzelpreisNetto);
     const QString einzelBrutto = xmlAttribut(element, XmlAttribute::EinzelpreisBrutto);
@@ -379,10 +376,7 @@ bool PelmoraPosition::fromXml(const QDomElement &element, int zeitDifferenz, con
     // Its rates as well: a VAT rate or share of no sense would reckon the
     // line's tax and discounts with a made-up 0 %.
     const auto satz = [&element, &zahlenFehler](XmlAttribute attribut) {
-        const QString text = xmlAttribut(element, attribut);
-        const Prozent wert = prozentFromXml(text);
-        pruefeXmlSatz(wert, false, attribut, text, zahlenFehler);
-        return wert;
+        return xmlSatzGeprueft(element, attribut, false, zahlenFehler);
     };
     const QString mwst = xmlAttribut(element, XmlAttribute::Mwst);
     m_hatMwst = !mwst.isEmpty();

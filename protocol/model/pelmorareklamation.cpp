@@ -77,10 +77,8 @@ bool PelmoraReklamation::fromXml(const QDomElement &element, int zeitDifferenz, 
     m_ausbaukm = xmlInt(element, XmlAttribute::Ausbaukm);
     // The costs of fitting are shown as an amount: one of no sense is not
     // made a 0,00.
-    const QString einbaukosten = xmlAttribut(element, XmlAttribute::Einbaukosten);
-    m_einbaukosten = preisFromXml(einbaukosten);
     QString zahlenFehler;
-    pruefeXmlZahl(m_einbaukosten, false, XmlAttribute::Einbaukosten, einbaukosten, zahlenFehler);
+    m_einbaukosten = xmlPreisGeprueft(element, XmlAttribute::Einbaukosten, false, zahlenFehler);
     if (!zahlenFehler.isEmpty()) {
         PelmoraContent::setFehler(QCoreApplication::translate("PelmoraReklamation", "Die Reklamation enthält die "
                                                                                     "Angabe %1, die kein gültiger "

@@ -4,29 +4,20 @@
 
 namespace {
 
-Preis preisGeprueft(const QDomElement &element, XmlAttribute attribut, QString &zahlenFehler,
-                    bool negativErlaubt = false)
-{
-    const QString text = xmlAttribut(element, attribut);
-    const Preis preis = preisFromXml(text);
-    pruefeXmlZahl(preis, negativErlaubt, attribut, text, zahlenFehler);
-    return preis;
-}
-
 // A free-from value or minimum that is not positive means "none", as servers
 // write it; one that is no figure at all is noted.
 Preis positivOderNull(const QDomElement &element, XmlAttribute attribut, QString &zahlenFehler)
 {
-    const Preis preis = preisGeprueft(element, attribut, zahlenFehler, true);
+    const Preis preis = xmlPreisGeprueft(element, attribut, true, zahlenFehler);
     return preis.isPositive() ? preis : Preis();
 }
 
 WebZustellGebuehr::Staffel staffelAusElement(const QDomElement &element, QString &zahlenFehler)
 {
     WebZustellGebuehr::Staffel staffel;
-    staffel.preis = preisGeprueft(element, XmlAttribute::Preis, zahlenFehler);
-    staffel.aufpreisGefahrgut = preisGeprueft(element, XmlAttribute::AufpreisGefahrgut, zahlenFehler);
-    staffel.aufpreisSperrgut = preisGeprueft(element, XmlAttribute::AufpreisSperrgut, zahlenFehler);
+    staffel.preis = xmlPreisGeprueft(element, XmlAttribute::Preis, false, zahlenFehler);
+    staffel.aufpreisGefahrgut = xmlPreisGeprueft(element, XmlAttribute::AufpreisGefahrgut, false, zahlenFehler);
+    staffel.aufpreisSperrgut = xmlPreisGeprueft(element, XmlAttribute::AufpreisSperrgut, false, zahlenFehler);
     return staffel;
 }
 

@@ -58,6 +58,10 @@ void pruefeXmlZahl(const TzZahl &zahl, bool negativErlaubt, XmlAttribute attribu
 // is a surcharge).
 void pruefeXmlSatz(const Prozent &satz, bool negativErlaubt, XmlAttribute attribut, const QString &text,
                    QString &fehler);
+// An amount or a rate of the element read and checked in one, as
+// preisFromXml and pruefeXmlZahl, prozentFromXml and pruefeXmlSatz do.
+Preis xmlPreisGeprueft(const QDomElement &element, XmlAttribute attribut, bool negativErlaubt, QString &fehler);
+Prozent xmlSatzGeprueft(const QDomElement &element, XmlAttribute attribut, bool negativErlaubt, QString &fehler);
 
 // Writers. The validity of a value is not consulted.
 // The significant decimals, at most two ("12,5", "12", "0,05").
