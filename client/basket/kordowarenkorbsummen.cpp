@@ -129,13 +129,23 @@ namespace {
 // goods). Tests: tst_kordowarenkorbsummen (checkVersandart,
 // versandHindernisse), what the order dialog says of it
 // tst_dlgkordobestellensenden, the demo's weights tst_demobestellserver.
-enum VersandHindernis { Mindestwarenwert, Gewichtsgrenze, NurPaketfaehig, KeinGefahrgut, KeinSperrgut };
+enum VersandHindernis { PreisUnbekannt, Mindestwarenwert, Gewichtsgrenze, NurPaketfaehig, KeinGefahrgut, KeinSperrgut };
 
 QList<QPair<VersandHindernis, QString>> versandHindernisse(const WebZustellGebuehr &zustellGebuehr,
                                                            const Gewicht &gewicht, const Preis &warenwert,
                                                            bool nichtPaketfaehig, bool gefahrgut, bool sperrgut)
 {
     QList<QPair<VersandHindernis, QString>> hindernisse;
+    // Read as 0, the charge would be offered, summed and booked as free.
+    if (!zustellGebuehr.getZahlenFehler().isEmpty()) {
+        hindernisse.append(
+            {PreisUnbekannt, QCoreApplication::translate("KordoWarenkorb",
+                                                         "Die Konfiguration des Servers enthält bei dieser Versandart "
+                                                         "die Angabe %1, die kein gültiger Betrag oder Satz ist; was "
+                                                         "sie kostet, ist deshalb nicht bekannt. Bitte wählen Sie eine "
+                                                         "andere Versandart oder wenden Sie sich an Ihren Großhändler.")
+                                 .arg(zustellGebuehr.getZahlenFehler())});
+    }
     if (zustellGebuehr.hasMindestwarenwert() && !zustellGebuehr.isMindestwarenwertErreicht(warenwert)) {
         hindernisse.append({Mindestwarenwert,
                             QCoreApplication::translate("Tz", "Die Versandart kann erst ab einem Warenwert von %1 "
@@ -269,6 +279,7 @@ QStringList KordoWarenkorb::getVersandHindernisse(const WebZustellGebuehr &zuste
                                namen.join(QStringLiteral("; ")));
             break;
         }
+        case PreisUnbekannt:
         case Mindestwarenwert:
             break;
         }

@@ -393,7 +393,12 @@ PelmoraPositionsListe PelmoraClientRequest::getOffenePositionen(int typ, const Q
 PelmoraReklamationsListe PelmoraClientRequest::getReklamationsListe()
 {
     PelmoraReklamationsListe liste;
-    tausche(RequestReklamationsAnfrage, nullptr, liste);
+    if (tausche(RequestReklamationsAnfrage, nullptr, liste) && !liste.getFehler().isEmpty()) {
+        m_serverMeldung = tr("Die Antwort von %1 enthält Reklamationen, die nicht gelesen werden konnten. %2 Die "
+                             "Antwort wurde nicht übernommen. Wenden Sie sich an Ihren Großhändler.")
+                              .arg(PelmoraClientConnector::getGegenstelle(m_profil), liste.getFehler());
+        liste = PelmoraReklamationsListe();
+    }
     return liste;
 }
 

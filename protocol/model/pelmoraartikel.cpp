@@ -405,7 +405,7 @@ void PelmoraArtikel::readAttribute(const Element &element)
     if (hasXmlAttribut(element, XmlAttribute::Mwst)) {
         const QString text = xmlAttribut(element, XmlAttribute::Mwst);
         m_mwst = mwstFromXml(text);
-        pruefeXmlZahl(m_mwst, false, XmlAttribute::Mwst, text, m_zahlenFehler);
+        pruefeXmlSatz(m_mwst, false, XmlAttribute::Mwst, text, m_zahlenFehler);
     } else {
         // Today's standard rate of the standard country, in its wire form.
         const MehrwertSteuer standard(MehrwertSteuer::Normal, Land::getStandardLand(), QDate());

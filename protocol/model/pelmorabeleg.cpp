@@ -173,21 +173,19 @@ bool PelmoraBeleg::fromXml(const QDomElement &element, int zeitDifferenz, const 
     // credit note's totals may be negative.
     QString zahlenFehler;
     const auto preis = [&element, &zahlenFehler](XmlAttribute attribut) {
-        const QString text = xmlAttribut(element, attribut);
-        const Preis wert = preisFromXml(text);
-        pruefeXmlZahl(wert, true, attribut, text, zahlenFehler);
-        return wert;
+        return xmlPreisGeprueft(element, attribut, true, zahlenFehler);
     };
     m_endpreisNetto = preis(XmlAttribute::EndpreisNetto);
     m_endpreisBrutto = preis(XmlAttribute::EndpreisBrutto);
-    m_belegrabatt = Rabatt(prozentFromXml(xmlAttribut(element, XmlAttribute::Belegrabatt)),
+    // The discounts are rates of sense: a discount below 0 is a surcharge.
+    m_belegrabatt = Rabatt(xmlSatzGeprueft(element, XmlAttribute::Belegrabatt, true, zahlenFehler),
                            xmlAttribut(element, XmlAttribute::Belegrabattname).simplified());
-    m_skonto = prozentFromXml(xmlAttribut(element, XmlAttribute::Skonto));
-    m_skontoEffektiv = prozentFromXml(xmlAttribut(element, XmlAttribute::SkontoEffektiv));
+    m_skonto = xmlSatzGeprueft(element, XmlAttribute::Skonto, false, zahlenFehler);
+    m_skontoEffektiv = xmlSatzGeprueft(element, XmlAttribute::SkontoEffektiv, false, zahlenFehler);
     m_bezahlt = preis(XmlAttribute::Bezahlt);
     if (!zahlenFehler.isEmpty()) {
         setFehler(QCoreApplication::translate("PelmoraBeleg", "Der Beleg enthält die Angabe %1, die kein gültiger "
-                                                              "Betrag ist.")
+                                                              "Betrag oder Satz ist.")
                       .arg(zahlenFehler));
         return false;
     }

@@ -359,13 +359,8 @@ bool PelmoraPosition::fromXml(const QDomElement &element, int zeitDifferenz, con
     // read: a price without sense would show as a made-up 0,00. A credit
     // note's figures may be negative.
     const auto preis = [&element, &zahlenFehler](XmlAttribute attribut) {
-        const QString text = xmlAttribut(element, attribut);
-        const Preis wert = preisFromXml(text);
-        pruefeXmlZahl(wert, true, attribut, text, zahlenFehler);
-        return wert;
+        return xmlPreisGeprueft(element, attribut, true, zahlenFehler);
     };
-    m_listenpreis = preisFromXml(xmlAttribut(element, XmlAttribute::Listenpreis));
-
     const QString einzelNetto = xmlAttribut(element, XmlAttribute::EinzelpreisNetto);
     const QString einzelBrutto = xmlAttribut(element, XmlAttribute::EinzelpreisBrutto);
     m_hatEinzelpreis = !einzelNetto.isEmpty() || !einzelBrutto.isEmpty();
@@ -378,20 +373,29 @@ bool PelmoraPosition::fromXml(const QDomElement &element, int zeitDifferenz, con
         return false;
     }
 
+    // Its rates as well: a VAT rate or share of no sense would reckon the
+    // line's tax and discounts with a made-up 0 %.
+    const auto satz = [&element, &zahlenFehler](XmlAttribute attribut) {
+        return xmlSatzGeprueft(element, attribut, false, zahlenFehler);
+    };
     const QString mwst = xmlAttribut(element, XmlAttribute::Mwst);
     m_hatMwst = !mwst.isEmpty();
-    if (m_hatMwst)
+    if (m_hatMwst) {
         m_mwst = mwstFromXml(mwst);
-    const QString skontierbarkeit = xmlAttribut(element, XmlAttribute::Skontierbarkeit);
-    m_hatSkontierbarkeit = !skontierbarkeit.isEmpty();
+        pruefeXmlSatz(m_mwst, false, XmlAttribute::Mwst, mwst, zahlenFehler);
+    }
+    m_hatSkontierbarkeit = !xmlAttribut(element, XmlAttribute::Skontierbarkeit).isEmpty();
     if (m_hatSkontierbarkeit)
-        m_skontierbarkeit = prozentFromXml(skontierbarkeit);
-    const QString belegrabattierbarkeit = xmlAttribut(element, XmlAttribute::Belegrabattierbarkeit);
-    m_hatBelegrabattierbarkeit = !belegrabattierbarkeit.isEmpty();
+        m_skontierbarkeit = satz(XmlAttribute::Skontierbarkeit);
+    m_hatBelegrabattierbarkeit = !xmlAttribut(element, XmlAttribute::Belegrabattierbarkeit).isEmpty();
     if (m_hatBelegrabattierbarkeit)
-        m_belegrabattierbarkeit = prozentFromXml(belegrabattierbarkeit);
-
-    m_wiedereinlagerungsgebuehr = prozentFromXml(xmlAttribut(element, XmlAttribute::Wiedereinlagerungsgebuehr));
+        m_belegrabattierbarkeit = satz(XmlAttribute::Belegrabattierbarkeit);
+    m_wiedereinlagerungsgebuehr = satz(XmlAttribute::Wiedereinlagerungsgebuehr);
+    m_listenpreis = preis(XmlAttribute::Listenpreis);
+    if (!zahlenFehler.isEmpty()) {
+        setFehler(zahlenFehlerText(zahlenFehler));
+        return false;
+    }
     m_einzelgewicht = gewichtFromXml(xmlAttribut(element, XmlAttribute::Einzelgewicht));
     m_paketfaehig = xmlBool(element, XmlAttribute::Paketfaehig);
     m_sperrgut = xmlBool(element, XmlAttribute::Sperrgut);

@@ -51,6 +51,17 @@ Datum datumFromXml(const QString &text, int zeitDifferenz);
 // such a figure is refused in words naming it.
 void pruefeXmlZahl(const TzZahl &zahl, bool negativErlaubt, XmlAttribute attribut, const QString &text,
                    QString &fehler);
+// A rate of an answer (a VAT rate, a discount or early-payment discount, the
+// share of a line a discount reaches) checked as pruefeXmlZahl does, and
+// beyond 100 % noted as well: no rate takes more than the whole. With
+// negativErlaubt a rate down to -100 % passes (a document's discount that
+// is a surcharge).
+void pruefeXmlSatz(const Prozent &satz, bool negativErlaubt, XmlAttribute attribut, const QString &text,
+                   QString &fehler);
+// An amount or a rate of the element read and checked in one, as
+// preisFromXml and pruefeXmlZahl, prozentFromXml and pruefeXmlSatz do.
+Preis xmlPreisGeprueft(const QDomElement &element, XmlAttribute attribut, bool negativErlaubt, QString &fehler);
+Prozent xmlSatzGeprueft(const QDomElement &element, XmlAttribute attribut, bool negativErlaubt, QString &fehler);
 
 // Writers. The validity of a value is not consulted.
 // The significant decimals, at most two ("12,5", "12", "0,05").

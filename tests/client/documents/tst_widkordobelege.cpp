@@ -264,18 +264,27 @@ void TestWidKordoBelege::documentsUnderTheirGroups()
 void TestWidKordoBelege::documentWithAFigureOfNoSense_data()
 {
     QTest::addColumn<QString>("belegnummer"); // as the answer writes it (XML-escaped)
-    QTest::addColumn<QString>("summe");       // the document's endpreis_brutto, XML-escaped
+    QTest::addColumn<QString>("angaben");     // the document's figures, XML-escaped
     QTest::addColumn<QString>("gezeigt");     // what the clerk reads of the document and the figure
 
-    QTest::newRow("infinite total") << "A-10" << "inf"
-                                    << "Der Beleg A-10 (auftrag 10) konnte nicht gelesen werden. Der Beleg enthält "
-                                       "die Angabe endpreis_brutto=\"inf\", die kein gültiger Betrag ist.";
+    const QString beleg = QStringLiteral("Der Beleg A-10 (auftrag 10) konnte nicht gelesen werden. Der Beleg "
+                                         "enthält die Angabe %1, die kein gültiger Betrag oder Satz ist.");
+    QTest::newRow("infinite total") << "A-10" << "endpreis_brutto=\"inf\""
+                                    << beleg.arg("endpreis_brutto=\"inf\"");
+    QTest::newRow("early-payment discount not a number")
+        << "A-10" << "endpreis_brutto=\"11,90\" skonto=\"NaN\"" << beleg.arg("skonto=\"NaN\"");
+    QTest::newRow("early-payment discount negative")
+        << "A-10" << "endpreis_brutto=\"11,90\" skonto_effektiv=\"-5\"" << beleg.arg("skonto_effektiv=\"-5\"");
+    QTest::newRow("discount beyond any rate")
+        << "A-10" << "endpreis_brutto=\"11,90\" belegrabatt=\"1e308\"" << beleg.arg("belegrabatt=\"1e308\"");
+    QTest::newRow("discount no figure")
+        << "A-10" << "endpreis_brutto=\"11,90\" belegrabatt=\"abc\"" << beleg.arg("belegrabatt=\"abc\"");
     // Markup of the answer is shown as the text it is: no bold number, no
     // picture of the clerk's disk.
     QTest::newRow("markup in the answer")
-        << "&lt;b&gt;A-10&lt;/b&gt;" << "&lt;img src=&quot;file:///etc/hostname&quot;&gt;"
+        << "&lt;b&gt;A-10&lt;/b&gt;" << "endpreis_brutto=\"&lt;img src=&quot;file:///etc/hostname&quot;&gt;\""
         << "Der Beleg <b>A-10</b> (auftrag 10) konnte nicht gelesen werden. Der Beleg enthält die Angabe "
-           "endpreis_brutto=\"<img src=\"file:///etc/hostname\">\", die kein gültiger Betrag ist.";
+           "endpreis_brutto=\"<img src=\"file:///etc/hostname\">\", die kein gültiger Betrag oder Satz ist.";
 }
 
 // A list whose document holds a total of no sense is refused in words that
@@ -285,15 +294,15 @@ void TestWidKordoBelege::documentWithAFigureOfNoSense_data()
 void TestWidKordoBelege::documentWithAFigureOfNoSense()
 {
     QFETCH(QString, belegnummer);
-    QFETCH(QString, summe);
+    QFETCH(QString, angaben);
     QFETCH(QString, gezeigt);
     m_server.setAntwort(RequestBelegAnfrage,
                         TestPelmoraServer::Antwort::mitInhalt(
                             QStringLiteral("<belegliste><beleg typ=\"auftrag\" id=\"10\" belegnummer=\"%1\" "
-                                           "belegdatum=\"2026-03-05\" endpreis_brutto=\"%2\"/>"
+                                           "belegdatum=\"2026-03-05\" %2/>"
                                            "<beleg typ=\"auftrag\" id=\"11\" belegnummer=\"A-11\" "
                                            "belegdatum=\"2026-03-05\" endpreis_brutto=\"11,90\"/></belegliste>")
-                                .arg(belegnummer, summe)));
+                                .arg(belegnummer, angaben)));
     WidKordoWartezustand tab;
     lade(tab);
     QTRY_COMPARE(m_boxen.size(), 1);

@@ -717,7 +717,7 @@ void TestPelmoraClientRequest::belegZahlenOhneSinn_data()
     QTest::addColumn<QString>("position"); // attributes of its line
     QTest::addColumn<QString>("fehler");   // why the document is not read; empty: the answer is taken
 
-    const QString beleg = QStringLiteral("Der Beleg enthält die Angabe %1, die kein gültiger Betrag ist.");
+    const QString beleg = QStringLiteral("Der Beleg enthält die Angabe %1, die kein gültiger Betrag oder Satz ist.");
     const QString zeile = QStringLiteral("Die Position enthält die Angabe %1, die kein gültiger Betrag, Satz und "
                                          "keine gültige Menge ist.");
     const QString gut = QStringLiteral("menge=\"2\" einzelpreis_netto=\"5\" positionspreis_netto=\"10\"");
@@ -729,10 +729,32 @@ void TestPelmoraClientRequest::belegZahlenOhneSinn_data()
     QTest::newRow("Einzelpreis ohne Zahl") << "" << "menge=\"2\" einzelpreis_brutto=\"abc\""
                                            << zeile.arg("einzelpreis_brutto=\"abc\"");
     QTest::newRow("Menge 1e99") << "" << "menge=\"1e99\"" << zeile.arg("menge=\"1e99\"");
-    // A credit note's figures are negative.
+    QTest::newRow("Belegrabatt unendlich") << "belegrabatt=\"inf\"" << gut << beleg.arg("belegrabatt=\"inf\"");
+    QTest::newRow("Skonto NaN") << "skonto=\"NaN\"" << gut << beleg.arg("skonto=\"NaN\"");
+    QTest::newRow("Skonto negativ") << "skonto=\"-5\"" << gut << beleg.arg("skonto=\"-5\"");
+    QTest::newRow("effektives Skonto 1e308") << "skonto_effektiv=\"1e308\"" << gut
+                                             << beleg.arg("skonto_effektiv=\"1e308\"");
+    QTest::newRow("Belegrabatt über 100 %") << "belegrabatt=\"150\"" << gut << beleg.arg("belegrabatt=\"150\"");
+    QTest::newRow("Belegrabatt ohne Zahl") << "belegrabatt=\"abc\"" << gut << beleg.arg("belegrabatt=\"abc\"");
+    QTest::newRow("Mehrwertsteuer 1e308") << "" << gut + " mwst=\"1e308\"" << zeile.arg("mwst=\"1e308\"");
+    QTest::newRow("Mehrwertsteuer unendlich") << "" << gut + " mwst=\"inf\"" << zeile.arg("mwst=\"inf\"");
+    QTest::newRow("Mehrwertsteuer negativ") << "" << gut + " mwst=\"-5\"" << zeile.arg("mwst=\"-5\"");
+    QTest::newRow("Mehrwertsteuer ohne Zahl") << "" << gut + " mwst=\"abc\"" << zeile.arg("mwst=\"abc\"");
+    QTest::newRow("Skontierbarkeit NaN") << "" << gut + " skontierbarkeit=\"NaN\""
+                                         << zeile.arg("skontierbarkeit=\"NaN\"");
+    QTest::newRow("Belegrabattierbarkeit 101") << "" << gut + " belegrabattierbarkeit=\"101\""
+                                               << zeile.arg("belegrabattierbarkeit=\"101\"");
+    QTest::newRow("Wiedereinlagerungsgebühr unendlich") << "" << gut + " wiedereinlagerungsgebuehr=\"inf\""
+                                                        << zeile.arg("wiedereinlagerungsgebuehr=\"inf\"");
+    QTest::newRow("Listenpreis ohne Zahl") << "" << gut + " listenpreis=\"abc\""
+                                           << zeile.arg("listenpreis=\"abc\"");
+    // A credit note's figures are negative; a document's discount below 0
+    // is a surcharge.
+    QTest::newRow("Zuschlag als Belegrabatt") << "belegrabatt=\"-3\"" << gut << "";
     QTest::newRow("Gutschrift") << "endpreis_brutto=\"-11,90\"" << "menge=\"-2\" positionspreis_netto=\"-10\""
                                 << "";
-    QTest::newRow("gültige Zahlen") << "endpreis_brutto=\"11,90\" skonto=\"2\"" << gut << "";
+    QTest::newRow("gültige Zahlen") << "endpreis_brutto=\"11,90\" skonto=\"2\" belegrabatt=\"100\""
+                                    << gut + " mwst=\"19\" skontierbarkeit=\"100\" listenpreis=\"7,50\"" << "";
 }
 
 // A list of documents with a figure that makes no sense is refused as a

@@ -226,7 +226,20 @@ void TestPelmoraPosition::lesenScheitert_data()
                                           << zahl.arg("positionspreis_brutto=\"1,2,3\"");
     QTest::newRow("line price infinite") << "<position positionspreis_netto=\"inf\"/>" << false
                                          << zahl.arg("positionspreis_netto=\"inf\"");
-    QTest::newRow("list price is not checked") << "<position listenpreis=\"teuer\"/>" << true << QString();
+    // The list price and the rates are shown and reckoned with as well.
+    QTest::newRow("list price no number") << "<position listenpreis=\"teuer\"/>" << false
+                                          << zahl.arg("listenpreis=\"teuer\"");
+    QTest::newRow("VAT rate no number") << "<position mwst=\"kaputt\"/>" << false << zahl.arg("mwst=\"kaputt\"");
+    QTest::newRow("VAT rate beyond 100 %") << "<position mwst=\"1e308\"/>" << false << zahl.arg("mwst=\"1e308\"");
+    QTest::newRow("VAT rate negative") << "<position mwst=\"-5\"/>" << false << zahl.arg("mwst=\"-5\"");
+    QTest::newRow("VAT rate above any country's") << "<position mwst=\"81\"/>" << false << zahl.arg("mwst=\"81\"");
+    QTest::newRow("discountable share not a number") << "<position belegrabattierbarkeit=\"NaN\"/>" << false
+                                                     << zahl.arg("belegrabattierbarkeit=\"NaN\"");
+    QTest::newRow("restocking fee infinite") << "<position wiedereinlagerungsgebuehr=\"inf\"/>" << false
+                                             << zahl.arg("wiedereinlagerungsgebuehr=\"inf\"");
+    QTest::newRow("rates of sense") << "<position mwst=\"19 %\" skontierbarkeit=\"100\" belegrabattierbarkeit=\"0\"/>"
+                                    << true << QString();
+    QTest::newRow("credit note's list price") << "<position listenpreis=\"-12,50\"/>" << true << QString();
 }
 
 void TestPelmoraPosition::lesenScheitert()
