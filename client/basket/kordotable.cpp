@@ -45,13 +45,41 @@ public:
             return;
         if (!text.isEmpty())
             m_kopfTexte.insert(section, text);
-        emit headerDataChanged(Qt::Horizontal, section, section);
+        if (!m_gehalten)
+            emit headerDataChanged(Qt::Horizontal, section, section);
     }
 
     bool hatKopfText(int section) const { return m_kopfTexte.contains(section); }
 
+    // While the column rule tries captions, the views hear of none: a
+    // changed caption has the table laid out and drawn whole again once
+    // control is back in the event loop, also where the rule took the
+    // caption back (a long basket's table drawn a second time after each
+    // added line). On release they hear of the captions it settled on.
+    void halteKopfTexte()
+    {
+        m_gehalten = true;
+        m_vorHalt = m_kopfTexte;
+    }
+    void gibKopfTexteFrei()
+    {
+        m_gehalten = false;
+        QSet<int> sections;
+        for (auto it = m_vorHalt.cbegin(); it != m_vorHalt.cend(); ++it)
+            sections.insert(it.key());
+        for (auto it = m_kopfTexte.cbegin(); it != m_kopfTexte.cend(); ++it)
+            sections.insert(it.key());
+        for (const int section : qAsConst(sections)) {
+            if (m_vorHalt.value(section) != m_kopfTexte.value(section))
+                emit headerDataChanged(Qt::Horizontal, section, section);
+        }
+        m_vorHalt.clear();
+    }
+
 private:
     QHash<int, QString> m_kopfTexte;
+    QHash<int, QString> m_vorHalt;
+    bool m_gehalten = false;
 };
 
 KordoTableModel *kopfModell(const TzTable *table)
@@ -381,6 +409,9 @@ void KordoTable::applySpaltenRegel()
     zurueck.emplace(std::initializer_list<QWidget *>{viewport(), horizontalHeader()->viewport(),
                                                      verticalHeader()->viewport()});
     QSignalBlocker breitenStumm(horizontalHeader());
+    KordoTableModel *kopfTexte = kopfModell(this);
+    if (kopfTexte)
+        kopfTexte->halteKopfTexte();
 
     // From what each column asks for, its caption on one line.
     for (int spalte = 0; spalte < columnCount(); ++spalte) {
@@ -525,6 +556,8 @@ void KordoTable::applySpaltenRegel()
             setEigeneBreite(m_stretchSpalte, qMin(stretchVoll, columnWidth(m_stretchSpalte) - ueberhang));
     }
     // The header's height follows its captions.
+    if (kopfTexte)
+        kopfTexte->gibKopfTexteFrei();
     updateGeometries();
     zurueck.reset();
     breitenStumm.unblock();

@@ -611,23 +611,31 @@ void TestKordoTable::ruleDrawsWhatItSettledOn_data()
 {
     QTest::addColumn<QString>("neuerText");
     QTest::addColumn<bool>("breiterLinks");
+    QTest::addColumn<bool>("zweiZeilig"); // the right column's caption broken in two lines
 
     // The description is too wide for the view: the rule tries the
     // columns' fitted widths, then narrows the description again.
-    QTest::newRow("a row fitted again, nothing wider: nothing drawn") << QString() << false;
-    QTest::newRow("a row's text grew: the columns and the table drawn") << QString(12, QLatin1Char('W')) << true;
+    QTest::newRow("a row fitted again, nothing wider: nothing drawn") << QString() << false << false;
+    QTest::newRow("a row's text grew: the columns and the table drawn")
+        << QString(12, QLatin1Char('W')) << true << false;
+    // The rule tries the caption on one line before it breaks it again.
+    QTest::newRow("a row fitted again beside a broken caption: nothing drawn") << QString() << false << true;
 }
 
 void TestKordoTable::ruleDrawsWhatItSettledOn()
 {
     QFETCH(QString, neuerText);
     QFETCH(bool, breiterLinks);
+    QFETCH(bool, zweiZeilig);
 
     QWidget fenster;
     auto *layout = new QVBoxLayout(&fenster);
     auto *table = new KordoTable(&fenster);
     layout->addWidget(table);
     fuelle(table, QStringLiteral("LLLLL"), QString(120, QLatin1Char('M')), QStringLiteral("RRRRR"));
+    const QString wort(11, QLatin1Char('W'));
+    if (zweiZeilig)
+        table->setColumnName(2, QStringList{wort, wort}.join(QLatin1Char(' ')));
     table->setStretchSpalte(1);
     fenster.resize(500, 200);
     fenster.show();
@@ -644,12 +652,16 @@ void TestKordoTable::ruleDrawsWhatItSettledOn()
         protokoll.zeichneAusstehendes();
         protokoll.vergiss();
     }
+    QCOMPARE(table->isKopfUmgebrochen(2), zweiZeilig);
     table->adjustColumnsToRows({0});
-    // The view draws resized columns once control is back in the loop.
+    // The view draws resized columns once control is back in the loop, and
+    // lays itself out again there after a changed caption.
+    QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     protokoll.zeichneAusstehendes();
 
     const QList<int> nachher = breiten(table);
+    QCOMPARE(table->isKopfUmgebrochen(2), zweiZeilig);
     QCOMPARE(nachher.at(0) > vorher.at(0), breiterLinks);
     QCOMPARE(table->getColumnWidthSum(), table->viewport()->width());
     if (breiterLinks) {
