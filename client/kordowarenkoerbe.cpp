@@ -178,13 +178,11 @@ QList<KordoWarenkorbAblage::Korb> KordoWarenkoerbe::getOffeneWarenkoerbe() const
     return koerbe;
 }
 
-void KordoWarenkoerbe::beendeSicherung()
+bool KordoWarenkoerbe::beendeSicherung()
 {
-    if (m_sicherungBeendet)
-        return;
     m_sicherungBeendet = true;
     m_sicherungTimer->stop();
-    m_ablage.beende();
+    return m_ablage.beende();
 }
 
 void KordoWarenkoerbe::slotCloseTab(WidKordoArtikelAnfrage *anfrage)

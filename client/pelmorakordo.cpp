@@ -798,6 +798,26 @@ bool PelmoraKordo::pruefeEinstellungenGeschrieben(const QString &was, const QStr
     }
 }
 
+void PelmoraKordo::beendeSicherungGeprueft(const QString &weiterText)
+{
+    TzSettings *settings = PelmoraClientSettings::getTzSettings();
+    while (!m_warenkoerbe->beendeSicherung()) {
+        const int antwort = InfoBox::showWarnung(
+            tr("Die Sicherungskopie der offenen Warenkörbe konnte nicht aus den Einstellungen entfernt werden. Beim "
+               "nächsten Start werden ihre Positionen deshalb wie nach einem Absturz zum Laden angeboten, auch "
+               "solche, die inzwischen gespeichert, gesendet oder verworfen wurden.")
+                    .toHtmlEscaped()
+                + QStringLiteral("<br><br>")
+                + settings->getSchreibFehler().toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")),
+            tr("&Erneut versuchen"), weiterText, QString(), 0, 1);
+        if (antwort != 0) {
+            Tz::logWarning(QStringLiteral("Sicherungskopie der Warenkörbe nicht entfernt"), settings->fileName(),
+                           settings->getSchreibFehler());
+            return;
+        }
+    }
+}
+
 void PelmoraKordo::speichereGeometrie()
 {
     // Only a window the user saw has a geometry worth keeping.
@@ -815,7 +835,7 @@ void PelmoraKordo::closeEvent(QCloseEvent *event)
             event->ignore();
             return;
         }
-        m_warenkoerbe->beendeSicherung();
+        beendeSicherungGeprueft(tr("&Trotzdem beenden"));
         speichereGeometrie();
         event->accept();
     } else {
@@ -1065,7 +1085,7 @@ void PelmoraKordo::slotVerhalten()
         // The baskets are stored or thrown away as the user said; the new
         // process must not take the crash copy for one, and it is to become
         // the receiver of articles from outside.
-        m_warenkoerbe->beendeSicherung();
+        beendeSicherungGeprueft(tr("&Trotzdem neu starten"));
         m_sperre.unlock();
     });
     if (dialog.exec() != QDialog::Accepted)

@@ -250,7 +250,7 @@ void WidKordoArtikelAnfrage::anfrageArtikel(const QString &suchmuster, int suchT
     // a stopped wait only in the status line).
     if (request.hasServerMeldung() || request.hasFehler()) {
         if (request.hasServerMeldung())
-            InfoBox::showFehler(request.getServerMeldung());
+            InfoBox::showFehler(Tz::alsText(request.getServerMeldung()));
         zeigeSuchEnde(SuchEnde::Abgelehnt);
         return;
     }
@@ -283,7 +283,7 @@ WidKordoArtikelAnfrage::AnfrageAusgang WidKordoArtikelAnfrage::anfrageArtikelId(
         bezeichnungen.insert(artikelId, bezeichnung);
     if (request.hasServerMeldung()) {
         if (interaktiv == 1)
-            InfoBox::showFehler(request.getServerMeldung());
+            InfoBox::showFehler(Tz::alsText(request.getServerMeldung()));
     } else if (!request.hasFehler()) {
         addAnfrageErgebnis(request.getArtikelAnfrage(), liste, interaktiv, true, lieferantId, bezeichnungen);
     }
@@ -992,7 +992,7 @@ bool WidKordoArtikelAnfrage::sendeArtikelAnfrage(const PelmoraArtikelAnfrage &an
     if (!ok) {
         m_anfrageAusfall = connector.getAusfallText();
         if (warnen && connector.hasServerMeldung())
-            InfoBox::showWarnung(connector.getServerMeldung());
+            InfoBox::showWarnung(Tz::alsText(connector.getServerMeldung()));
         if (verlassen)
             *verlassen = connector.isAbgebrochen();
         if (beantwortet)

@@ -5,6 +5,7 @@
 #include "protocol/model/pelmoracontent.h"
 #include "utils/tzfiles.h"
 #include "utils/tzgrenzen.h"
+#include "utils/tzhtml.h"
 #include "utils/tzlog.h"
 #include "utils/tzprocess.h"
 #include "utils/tzprogram.h"
@@ -278,7 +279,8 @@ bool KordoConnector::downloadUpdate(const TzVersion &version)
         QFile::remove(pfad);
         Tz::logError(QStringLiteral("Fehler: ") + meldung, Tz::getLogUrl(url),
                      fehlerDetail.isEmpty() ? QString::number(groesse) : fehlerDetail);
-        InfoBox::showFehler(meldung);
+        // The download's reason may carry the server's words.
+        InfoBox::showFehler(Tz::alsText(meldung));
         return false;
     }
 

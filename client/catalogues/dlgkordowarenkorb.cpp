@@ -749,3 +749,15 @@ Menge DlgKordoWarenkorb::getMenge(int n) const
     const int row = getZeile(n);
     return row < 0 ? Menge() : ui->Tab->getMenge(row, SpalteMenge);
 }
+
+QString DlgKordoWarenkorb::getMengenText(int n) const
+{
+    const int row = getZeile(n);
+    if (row < 0 || row >= m_quelle.size())
+        return QString();
+    const Menge menge = ui->Tab->getMenge(row, SpalteMenge);
+    if (menge.isValid())
+        return menge.toString(Menge::Symbol);
+    const QPair<int, int> quelle = m_quelle.at(row);
+    return m_warenkoerbe.at(quelle.first)->getArtikel(quelle.second).mengeText;
+}

@@ -10,6 +10,7 @@
 #include "protocol/client/pelmoraclientrequest.h"
 #include "protocol/model/clienttype.h"
 #include "utils/tzdates.h"
+#include "utils/tzhtml.h"
 #include "utils/tzlog.h"
 #include "utils/tzrekursionssperre.h"
 #include "utils/tztexts.h"
@@ -442,7 +443,7 @@ void DlgKordoBestellen::sende(int lieferantId, const PelmoraAuftragsAnfrage &anf
         if (ausWarenkorb)
             m_fehlerGruende.insert(lieferantId, request.getServerMeldung());
         else
-            InfoBox::showFehler(request.getServerMeldung());
+            InfoBox::showFehler(Tz::alsText(request.getServerMeldung()));
         if (abgewiesen)
             m_fehlerLieferanten.insert(lieferantId);
     } else if (ergebnis == KordoSendeAusgang::Unbekannt) {

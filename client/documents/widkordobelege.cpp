@@ -9,6 +9,7 @@
 #include "protocol/model/clienttype.h"
 #include "utils/tzclock.h"
 #include "utils/tzdates.h"
+#include "utils/tzhtml.h"
 #include "utils/tzicons.h"
 #include "utils/tzprogram.h"
 #include "utils/tzwarten.h"
@@ -335,7 +336,7 @@ bool WidKordoBelege::reloadAktuellerBeleg(int flags)
     if (request.hasFehler())
         return false;
     if (request.hasServerMeldung()) {
-        InfoBox::showFehler(request.getServerMeldung());
+        InfoBox::showFehler(Tz::alsText(request.getServerMeldung()));
         return false;
     }
     if (beleg.isNull())
@@ -366,7 +367,7 @@ bool WidKordoBelege::ladeBelegListe(const std::function<PelmoraBelegListe(Pelmor
         removeBelege();
         zeigeLadefehler(getLadefehlerText(request, tr("die Belege")));
         if (request.hasServerMeldung())
-            InfoBox::showFehler(request.getServerMeldung());
+            InfoBox::showFehler(Tz::alsText(request.getServerMeldung()));
         return false;
     }
     m_listeVom = TzClock::jetzt();

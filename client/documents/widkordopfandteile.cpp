@@ -5,6 +5,7 @@
 #include "protocol/client/kordosettings.h"
 #include "protocol/client/pelmoraclientrequest.h"
 #include "protocol/model/clienttype.h"
+#include "utils/tzhtml.h"
 #include "utils/tzicons.h"
 #include "utils/tzrekursionssperre.h"
 #include "utils/tztexts.h"
@@ -108,7 +109,7 @@ void WidKordoPfandteile::slotReload()
         zeigeLadefehler(getLadefehlerText(request, tr("die Pfandteile")));
         letzteAktualisierung = Datum();
         if (request.hasServerMeldung())
-            InfoBox::showFehler(request.getServerMeldung());
+            InfoBox::showFehler(Tz::alsText(request.getServerMeldung()));
         return;
     }
     letzteAktualisierung = Datum::getJetzt();

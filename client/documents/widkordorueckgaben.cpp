@@ -228,7 +228,7 @@ void WidKordoRueckgaben::slotSuche()
     // before wait for its answer.
     if (request.hasServerMeldung()) {
         m_vorauseingabe->merkeFrage();
-        InfoBox::showFehler(request.getServerMeldung());
+        InfoBox::showFehler(Tz::alsText(request.getServerMeldung()));
     }
 
     // The rows of the found lines that the table lists already: the clerk
@@ -452,7 +452,7 @@ bool WidKordoRueckgaben::ladeOffeneMengen()
             Tz::setBusyStatus(false);
             m_ladefehler = getLadefehlerText(request, tr("die offenen Mengen"));
             if (!request.hasFehler())
-                InfoBox::showFehler(request.getServerMeldung());
+                InfoBox::showFehler(Tz::alsText(request.getServerMeldung()));
             for (const PelmoraPosition &position : gelistet) {
                 if (position.hasId())
                     m_veraltet.insert(position.getId());

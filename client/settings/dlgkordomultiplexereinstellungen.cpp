@@ -8,6 +8,7 @@
 #include "utils/db/dbpool.h"
 #include "utils/tzcompression.h"
 #include "utils/tzfiles.h"
+#include "utils/tzhtml.h"
 #include "utils/tzicons.h"
 #include "utils/tzsicheredatei.h"
 #include "widgets/infobox.h"
@@ -202,7 +203,7 @@ bool DlgKordoMultiplexerEinstellungen::save(bool nurZielBoni)
     if (request.hasFehler())
         return false;
     if (request.hasServerMeldung()) {
-        InfoBox::showFehler(request.getServerMeldung());
+        InfoBox::showFehler(Tz::alsText(request.getServerMeldung()));
         return false;
     }
     if (!antwort.isGueltig()) {
