@@ -35,6 +35,7 @@
 #include "widgets/tzinputdialog.h"
 #include "widgets/tzbusystatus.h"
 #include "widgets/tzsplash.h"
+#include "widgets/tzvorauseingabe.h"
 #include "widgets/tzstatuslabel.h"
 
 #include <QApplication>
@@ -266,6 +267,13 @@ PelmoraKordo::PelmoraKordo(const KordoSitzung::Vorgaben &vorgaben, const QString
         connectReiter(reiter);
     connect(ui->Wartezustand, &WidKordoWartezustand::wantBelegInWarenkorb, this,
             &PelmoraKordo::slotBelegInWarenkorb);
+    // A scan where the keyboard stands on no field that takes text (the
+    // list of pending documents after a send, a button) is looked up in the
+    // basket the clerk means, as its own line.
+    TzVorauseingabe::setFensterFeld(this, [this]() -> TzVorauseingabe * {
+        WidKordoArtikelAnfrage *reiter = m_warenkoerbe ? getGemeinterReiter() : nullptr;
+        return reiter ? reiter->getVorauseingabe() : nullptr;
+    });
     connect(ui->Rechnungen, &WidKordoRechnungen::offenerBetragChanged, this,
             &PelmoraKordo::slotOffenerBetragChanged);
     connect(ui->Wartezustand, &WidKordoBelege::wantGutschrift, this, &PelmoraKordo::slotGutschrift);
@@ -509,13 +517,19 @@ void PelmoraKordo::slotNeuesBestellformular()
     ++warenkorbZaehler();
 }
 
-WidKordoArtikelAnfrage *PelmoraKordo::getImportReiter()
+WidKordoArtikelAnfrage *PelmoraKordo::getGemeinterReiter() const
 {
     WidKordoArtikelAnfrage *reiter = m_warenkoerbe->getWarenkorbReiter(ui->TabWid->currentWidget());
     if (!reiter && m_letzterWarenkorbReiter && getWarenkorbReiter().contains(m_letzterWarenkorbReiter.data()))
         reiter = m_letzterWarenkorbReiter.data();
     if (!reiter)
         reiter = getWarenkorbReiter().value(0, nullptr);
+    return reiter;
+}
+
+WidKordoArtikelAnfrage *PelmoraKordo::getImportReiter()
+{
+    WidKordoArtikelAnfrage *reiter = getGemeinterReiter();
     if (!reiter) {
         InfoBox::showHinweis(tr("Es ist kein Warenkorb geöffnet, in den importiert werden kann. Bitte legen Sie "
                                 "zuerst unter \"Warenkorb\" mit \"Neuer Warenkorb...\" einen an."));

@@ -165,9 +165,13 @@ private:
     // What the window serves of a new basket tab.
     void connectWarenkorbReiter(WidKordoArtikelAnfrage *reiter);
     void leereDokumentReiter();
-    // The basket tab an import from the menu goes into, made current: the
-    // current tab when it is a basket, else the basket last shown, else the
-    // first; null, after a hint that says so, when there is none.
+    // The basket tab the clerk means where he is in no basket: the current
+    // tab when it is a basket, else the basket last shown, else the first;
+    // null for none.
+    WidKordoArtikelAnfrage *getGemeinterReiter() const;
+    // The basket tab an import from the menu goes into, made current
+    // (getGemeinterReiter); null, after a hint that says so, when there is
+    // none.
     WidKordoArtikelAnfrage *getImportReiter();
     // Keeps position, size and maximised state for the next start.
     void speichereGeometrie();

@@ -103,6 +103,8 @@ public:
     void saveWarenkorb();
     void clearWarenkorb();
     bool hasPositionen() const;
+    // The keeper of the keys typed into the number field.
+    TzVorauseingabe *getVorauseingabe() const { return m_vorauseingabe; }
     // The tab is at its own server work (a look-up, an import): nothing from
     // outside may start another in it now.
     bool isBeschaeftigt() const { return busyEbenen > 0 || m_importLaeuft; }

@@ -18,6 +18,8 @@
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
@@ -126,6 +128,11 @@ bool nimmtText(const QWidget *widget)
         return !text->isReadOnly();
     if (const auto *box = qobject_cast<const QComboBox *>(widget))
         return box->isEditable();
+    // A table whose current cell a typed key opens for editing (a
+    // quantity), unlike a list whose letters only search.
+    if (const auto *liste = qobject_cast<const QAbstractItemView *>(widget))
+        return (liste->editTriggers() & QAbstractItemView::AnyKeyPressed)
+               && (liste->currentIndex().flags() & Qt::ItemIsEditable);
     return qobject_cast<const QAbstractSpinBox *>(widget) != nullptr;
 }
 
@@ -211,6 +218,90 @@ TzVorauseingabe *TzVorauseingabe::getZustaendig(const QWidget *fenster)
             return vorauseingabe;
     }
     return nullptr;
+}
+
+TzVorauseingabe *TzVorauseingabe::getZustaendigOhneText(const QWidget *widget)
+{
+    // The keeper whose area holds the widget where that area is shown, else
+    // the one that takes the window's scans.
+    const QWidget *fenster = widget->window();
+    for (TzVorauseingabe *vorauseingabe : alle()) {
+        const QWidget *bereich = vorauseingabe->m_bereich;
+        if (vorauseingabe->m_feld && bereich && bereich->isVisible() && bereich->isAncestorOf(widget))
+            return vorauseingabe;
+    }
+    for (const FensterFeld &eintrag : qAsConst(fensterFelder())) {
+        if (eintrag.fenster != fenster)
+            continue;
+        TzVorauseingabe *vorauseingabe = eintrag.feld();
+        return vorauseingabe && vorauseingabe->m_feld && vorauseingabe->m_feld->window() == fenster ? vorauseingabe
+                                                                                                  : nullptr;
+    }
+    return nullptr;
+}
+
+QList<TzVorauseingabe::FensterFeld> &TzVorauseingabe::fensterFelder()
+{
+    static QList<FensterFeld> liste;
+    return liste;
+}
+
+bool TzVorauseingabe::isOhneText(const QObject *objekt) const
+{
+    if (!m_xZeiten || !m_feld || !objekt->isWidgetType())
+        return false;
+    const auto *widget = static_cast<const QWidget *>(objekt);
+    // Where the key arrives (the window's focus, also while a window
+    // manager on a busy machine has yet to make the window active again),
+    // never again as it passes on to the parents; a question or an open
+    // list judges its own keys.
+    const QWidget *empfaenger = widget->window()->focusWidget();
+    if (widget != (empfaenger ? empfaenger : widget->window()) || QApplication::activeModalWidget()
+        || QApplication::activePopupWidget())
+        return false;
+    // A run goes on in its window wherever its keys went (a person's key
+    // that opened a cell's editor).
+    if (!m_lauf.isEmpty() && m_laufFenster)
+        return widget->window() == m_laufFenster;
+    return !nimmtText(widget) && !isEigenesFeld(widget) && getZustaendigOhneText(widget) == this;
+}
+
+bool TzVorauseingabe::isImFensterLauf(const QObject *objekt) const
+{
+    const auto *widget = qobject_cast<const QWidget *>(objekt);
+    return widget && m_laufFenster && !m_lauf.isEmpty() && widget->window() == m_laufFenster;
+}
+
+QWidget *TzVorauseingabe::getLaufFenster() const
+{
+    if (m_laufFenster)
+        return m_laufFenster;
+    return getFrage();
+}
+
+void TzVorauseingabe::setFensterFeld(QWidget *fenster, std::function<TzVorauseingabe *()> feld)
+{
+    QList<FensterFeld> &liste = fensterFelder();
+    liste.erase(std::remove_if(liste.begin(), liste.end(),
+                               [fenster](const FensterFeld &eintrag) { return !eintrag.fenster || eintrag.fenster == fenster; }),
+                liste.end());
+    if (feld)
+        liste.append(FensterFeld{fenster, std::move(feld)});
+}
+
+void TzVorauseingabe::zeigeFeld()
+{
+    // Each page on the way up that holds the field becomes the one shown
+    // (the basket's tab beside the lists of documents).
+    for (QWidget *w = m_feld; w && !w->isWindow(); w = w->parentWidget()) {
+        auto *stapel = qobject_cast<QStackedWidget *>(w->parentWidget());
+        if (!stapel || stapel->currentWidget() == w)
+            continue;
+        if (auto *reiter = qobject_cast<QTabWidget *>(stapel->parentWidget()))
+            reiter->setCurrentWidget(w);
+        else
+            stapel->setCurrentWidget(w);
+    }
 }
 
 bool TzVorauseingabe::isWarteFenster(const QObject *fenster)
@@ -428,7 +519,7 @@ bool TzVorauseingabe::isScanTab(const QObject *objekt, const QKeyEvent &taste) c
         return false;
     // The run that reached a question, or the code the number field holds
     // or waits for, with the Tab as its end.
-    if (!m_nimmt && m_offen && m_frageDa && isInFrage(objekt))
+    if (!m_nimmt && ((m_offen && m_frageDa && isInFrage(objekt)) || isImFensterLauf(objekt)))
         return !m_lauf.isEmpty() && getScanBeginnDesLaufs(zeit) >= 0;
     if (objekt == m_feld || m_nimmt || (m_offen && gehoertZumFeld(objekt)))
         return getScanBeginn(m_codeZeiten, zeit) >= 0;
@@ -574,7 +665,7 @@ int TzVorauseingabe::getLaufTasten(int bis) const
 
 TzVorauseingabe::Urteil TzVorauseingabe::laufTaste() const
 {
-    const QWidget *frage = getFrage();
+    const QWidget *frage = getLaufFenster();
     const QWidget *fokus = frage ? frage->focusWidget() : nullptr;
     return fokus && nimmtText(fokus) ? Urteil::Frage : Urteil::Halten;
 }
@@ -585,14 +676,14 @@ TzVorauseingabe::Urteil TzVorauseingabe::beurteile(const QKeyEvent &taste)
     // Pressed before the question of a look-up showed: typed into the
     // number field's window. (Before another window showed, it was typed
     // where the clerk had the keyboard, and is judged as any other.)
-    if (m_vorherZumFeld && xZeitNach(zeit, m_frageZeit) <= 0) {
+    if (m_frageDa && m_vorherZumFeld && xZeitNach(zeit, m_frageZeit) <= 0) {
         schliesseLauf();
         return Urteil::Feld;
     }
     // A password's keys never leave its field, whatever their pace (a
     // password manager types as fast as a slow scanner), and a field meant
     // for a code takes a scan: no run there is held or taken back.
-    const QWidget *frage = getFrage();
+    const QWidget *frage = getLaufFenster();
     if (isEigenesFeld(frage ? frage->focusWidget() : nullptr)) {
         schliesseLauf();
         return Urteil::Bleibt;
@@ -661,7 +752,8 @@ bool TzVorauseingabe::nimmFragenTaste(QObject *objekt, QKeyEvent *taste)
         }
         // The release of a key pressed before the question showed, or of a
         // scanner's key typed ahead.
-        return xZeitNach(zeit, m_frageZeit) <= 0 || (m_imStoss && xZeitNach(zeit, m_stossZeit) <= kScannerLuecke);
+        return (m_frageDa && xZeitNach(zeit, m_frageZeit) <= 0)
+               || (m_imStoss && xZeitNach(zeit, m_stossZeit) <= kScannerLuecke);
     }
     // A key the question's widget leaves passes on to its parents, and a
     // press follows its own offer of a shortcut: judged once, and what it
@@ -699,7 +791,7 @@ bool TzVorauseingabe::nimmFragenTaste(QObject *objekt, QKeyEvent *taste)
                                   && taste->key() != Qt::Key_Backspace)) {
             // A key of the run goes to the question now; what it changes
             // there is noted first, to be undone should the run be a scan.
-            QWidget *frage = getFrage();
+            QWidget *frage = getLaufFenster();
             GehalteneTaste durch = gehalten;
             durch.gehalten = false;
             if (QWidget *fokus = frage ? frage->focusWidget() : nullptr)
@@ -901,6 +993,7 @@ void TzVorauseingabe::nimmLaufZurueck(int enterKey, unsigned long enterZeit, int
         m_lauf.clear();
         vergissStaende();
     }
+    m_laufFenster = nullptr;
 }
 
 void TzVorauseingabe::gibGehalteneFrei()
@@ -910,7 +1003,7 @@ void TzVorauseingabe::gibGehalteneFrei()
             continue;
         GehalteneTaste &taste = m_lauf[i];
         taste.gehalten = false;
-        QWidget *frage = getFrage();
+        QWidget *frage = getLaufFenster();
         QWidget *ziel = frage ? (frage->focusWidget() ? frage->focusWidget() : frage) : nullptr;
         // Gone, the question leaves the keys to the number field's window.
         if (!ziel) {
@@ -940,10 +1033,14 @@ void TzVorauseingabe::gibGehalteneFrei()
 void TzVorauseingabe::schliesseLauf()
 {
     m_laufUhr->stop();
+    const QPointer<TzVorauseingabe> selbst(this);
     gibGehalteneFrei();
+    if (!selbst)
+        return;
     m_lauf.clear();
     vergissStaende();
     m_laufVorher.clear();
+    m_laufFenster = nullptr;
 }
 
 void TzVorauseingabe::entscheideLauf()
@@ -1056,6 +1153,15 @@ bool TzVorauseingabe::nativeEventFilter(const QByteArray &typ, void *nachricht, 
     // events read with that news, this key among them (a window manager
     // gives a question the keyboard, and the clerk's key follows at once).
     QWindow *ziel = getFenster(taste.fenster);
+    // A function key sent to a question that has gone since (F12 pressed
+    // with the Return that closed it), read while another window stands
+    // (the busy popup, the next question): Qt has no window for it and
+    // drops it. It was typed for the field's window, and acts there in its
+    // turn.
+    if (!ziel && taste.gedrueckt && taste.getFunktionsTaste() != 0) {
+        behalteFuerFenster(taste.getFunktionsTaste(), QString(), TzXTaste::getModifiers(nachricht));
+        return true;
+    }
     if (!ziel || ziel == frage || !isFeldFenster(ziel) || !isBlockiert(m_feld))
         return false;
     // Pressed after the question showed, while the window manager has yet
@@ -1068,8 +1174,17 @@ bool TzVorauseingabe::nativeEventFilter(const QByteArray &typ, void *nachricht, 
     // window was typed before it showed.
     if (!taste.gedrueckt)
         return true;
-    if (taste.key == 0 && taste.text.isEmpty())
-        return false;
+    if (taste.key == 0 && taste.text.isEmpty()) {
+        // A function key typed for the field's window while a look-up of the
+        // field runs (F12 right behind the Return that closed a box, whose
+        // held code raised this question): the blocked window would drop
+        // it. It acts there in its turn, once the look-up is over.
+        const int funktion = taste.getFunktionsTaste();
+        if (funktion == 0 || m_suchen <= m_fenster.size())
+            return false;
+        behalteFuerFenster(funktion, QString(), TzXTaste::getModifiers(nachricht));
+        return true;
+    }
     behalte(taste.key, taste.text, taste.zeit);
     return true;
 }
@@ -1111,6 +1226,9 @@ void TzVorauseingabe::gibWeiter()
     if (m_gibtWeiter || m_suchen > 0 || m_tasten.isEmpty() || !m_feld)
         return;
     m_gibtWeiter = true;
+    // The clerk sees the field that takes his keys.
+    if (!m_feld->isVisible())
+        zeigeFeld();
     while (!m_tasten.isEmpty() && m_feld && m_suchen == 0) {
         emit eingabeZurueck();
         while (!m_tasten.isEmpty() && m_feld && m_suchen == 0) {
@@ -1260,7 +1378,8 @@ bool TzVorauseingabe::eventFilter(QObject *objekt, QEvent *event)
     if (typ != QEvent::KeyPress && typ != QEvent::KeyRelease && typ != QEvent::ShortcutOverride) {
         // A click in the question ends the run typed before it: what went
         // where the clerk saw it stays there.
-        if (!m_nimmt && !m_lauf.isEmpty() && isMausEingabe(typ) && typ != QEvent::Wheel && isInFrage(objekt))
+        if (!m_nimmt && !m_lauf.isEmpty() && isMausEingabe(typ) && typ != QEvent::Wheel
+            && (isInFrage(objekt) || isImFensterLauf(objekt)))
             schliesseLauf();
         return m_nimmt && isMausEingabe(typ);
     }
@@ -1337,7 +1456,7 @@ bool TzVorauseingabe::eventFilter(QObject *objekt, QEvent *event)
         // Any other key the clerk presses (Tab, Escape, a shortcut) comes
         // after the run held: that run was his.
         if (!m_lauf.isEmpty() && typ != QEvent::KeyRelease && !isModifierTaste(taste->key()) && !m_nimmt
-            && isInFrage(objekt))
+            && (isInFrage(objekt) || isImFensterLauf(objekt)))
             schliesseLauf();
         // Read while what was typed before is taken in (F12 right after the
         // Return that answered a question): it acts in the field's window in
@@ -1362,6 +1481,19 @@ bool TzVorauseingabe::eventFilter(QObject *objekt, QEvent *event)
         // A key the question's window gets: typed ahead, held, or the
         // clerk's.
         return nimmFragenTaste(objekt, taste);
+    }
+    if (!m_nimmt && !m_offen && xZeitDer(*taste) != 0 && isOhneText(objekt)) {
+        // No question stands, and the key reaches a widget of the window
+        // that takes no text (a list, a button, a page without a field),
+        // where a scan would be lost: judged as at a question, a scan goes
+        // to the number field.
+        if (m_lauf.isEmpty())
+            m_laufFenster = static_cast<QWidget *>(objekt)->window();
+        const QPointer<TzVorauseingabe> selbst(this);
+        const bool genommen = nimmFragenTaste(objekt, taste);
+        if (selbst && m_lauf.isEmpty())
+            m_laufFenster = nullptr;
+        return genommen;
     }
     if (!m_nimmt && !(m_offen && gehoertZumFeld(objekt)))
         return false;
@@ -1400,9 +1532,14 @@ void TzVorauseingabe::behalte(int key, const QString &text, unsigned long zeit)
 
 void TzVorauseingabe::behalteFuerFenster(const QKeyEvent &taste)
 {
-    if (taste.key() == 0 || taste.key() == Qt::Key_unknown)
+    behalteFuerFenster(taste.key(), taste.text(), taste.modifiers());
+}
+
+void TzVorauseingabe::behalteFuerFenster(int key, const QString &text, Qt::KeyboardModifiers modifiers)
+{
+    if (key == 0 || key == Qt::Key_unknown)
         return;
-    m_tasten.append(Taste{taste.key(), taste.text(), true, taste.modifiers()});
+    m_tasten.append(Taste{key, text, true, modifiers});
     if (m_suchen == 0 && !m_gibtWeiter && !m_nimmt)
         QMetaObject::invokeMethod(this, &TzVorauseingabe::gibWeiter, Qt::QueuedConnection);
 }

@@ -106,6 +106,22 @@ class QWindow;
 // or the busy popup wait there too. A person's keys go to the window as
 // typed. A look-up's own questions stay the look-up's.
 //
+// Where no question stands and the keyboard stands on a widget that takes
+// no text (the list of pending documents after a send, a button, a page
+// without a field), a scan would be lost: the keys there are judged as at
+// a question whose focus takes no text, and a scan goes whole, with its
+// Enter or Tab, to the number field whose area holds the widget, else to
+// the one its window names (setFensterFeld), whose page is shown; without
+// its line end it waits in that field. A person's keys go where he typed
+// them, after a scanner's gap at most. A table whose cell a typed key
+// opens for editing takes text. A function key typed for the number
+// field's window while a look-up of the field runs (F12 right behind the
+// Return that closed a box, whose held code raised a question that blocks
+// the window) acts there in its turn, once the look-up is over. Tests:
+// tst_tzvorauseingabextasten (scanWhereNoFieldTakesTextIsLookedUp),
+// tst_pelmorakordoversandxtasten (scanNachDemVersandWirdGesucht),
+// tst_widkordoartikelanfragextasten (shortcutBehindTheReturnOfABoxActs).
+//
 // Each key is matched to what was seen of it before by order, never by
 // time: its press follows its offer of a shortcut, and passes on from a
 // widget to its parent as the same event. A loaded X server stamps several
@@ -228,6 +244,16 @@ public:
     // Alt+Tab reaches the window before the manager takes the keyboard.
     static bool isModifierTaste(int key);
 
+    // The number field that takes the scans that reach the window where
+    // the keyboard stands on no widget that takes text (a list of
+    // documents, a button, a page without a field) outside the area of a
+    // number field shown around it: the keeper the function names at that
+    // moment (the main window's basket shown last), null for none. A scan
+    // there is looked up in that field as its own line, its page shown; a
+    // person's keys go where they were typed. For as long as the window
+    // lives.
+    static void setFensterFeld(QWidget *fenster, std::function<TzVorauseingabe *()> feld);
+
     // Keys typed ahead wait to be given to the number field.
     bool hatEingabe() const { return !m_tasten.isEmpty(); }
     // Keys of the field's window are typed ahead now.
@@ -273,6 +299,28 @@ private:
     // The keeper where the clerk scans while the window stands: that of the
     // window it was opened from; null for none.
     static TzVorauseingabe *getZustaendig(const QWidget *fenster);
+    // The keeper that takes a scan reaching that widget while no question
+    // stands, where the widget takes no text: the one whose area holds it
+    // where shown, else the one that takes its window's scans
+    // (setFensterFeld); null for none.
+    struct FensterFeld
+    {
+        QPointer<QWidget> fenster;
+        std::function<TzVorauseingabe *()> feld;
+    };
+    static QList<FensterFeld> &fensterFelder();
+    static TzVorauseingabe *getZustaendigOhneText(const QWidget *widget);
+    // The key reaches a widget that takes no text, with no question or open
+    // list standing, and this keeper takes the scans there (or the run
+    // begun there goes on in its window).
+    bool isOhneText(const QObject *objekt) const;
+    // The widget stands in the window of the run begun outside a question.
+    bool isImFensterLauf(const QObject *objekt) const;
+    // The window whose focus the run's keys reach: that of a run begun
+    // outside a question, else the question.
+    QWidget *getLaufFenster() const;
+    // The pages that hold the field are shown.
+    void zeigeFeld();
     // The window is the window of a wait or the busy popup: no question,
     // its keys wait for the field.
     static bool isWarteFenster(const QObject *fenster);
@@ -383,6 +431,7 @@ private:
     // Keeps a key the number field does not take, to act in the field's
     // window in its turn.
     void behalteFuerFenster(const QKeyEvent &taste);
+    void behalteFuerFenster(int key, const QString &text, Qt::KeyboardModifiers modifiers);
     // The key reaches a window that has closed (a question answered).
     static bool isGeschlossen(const QObject *objekt);
     // The widget stands in the window of a question (a modal dialog other
@@ -543,6 +592,9 @@ private:
         QMetaObject::Connection weg;
     };
     QList<OffenesFenster> m_fenster;
+    // The window of a run begun where the keyboard stood on a widget that
+    // takes no text while no question stood; null while none goes on.
+    QPointer<QWidget> m_laufFenster;
     // A key pressed before the question showed was typed into the number
     // field's window (a question of a look-up), not into another window
     // below it.

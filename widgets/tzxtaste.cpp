@@ -100,10 +100,8 @@ void TzXTaste::lenkeUm(void *nachricht, quintptr fenster)
     x->child = XCB_NONE;
 }
 
-bool TzXTaste::gibAn(void *nachricht, const TzXTaste &taste, QWindow *fenster)
+Qt::KeyboardModifiers TzXTaste::getModifiers(void *nachricht)
 {
-    if (!fenster || (taste.key == 0 && taste.text.isEmpty()))
-        return false;
     // Press and release share their layout.
     const auto *x = static_cast<const xcb_key_press_event_t *>(nachricht);
     Qt::KeyboardModifiers modifiers;
@@ -113,6 +111,23 @@ bool TzXTaste::gibAn(void *nachricht, const TzXTaste &taste, QWindow *fenster)
         modifiers |= Qt::ControlModifier;
     if (x->state & Mod1Mask)
         modifiers |= Qt::AltModifier;
+    return modifiers;
+}
+
+int TzXTaste::getFunktionsTaste() const
+{
+    if (symbol < XK_F1 || symbol > XK_F35)
+        return 0;
+    return Qt::Key_F1 + int(symbol - XK_F1);
+}
+
+bool TzXTaste::gibAn(void *nachricht, const TzXTaste &taste, QWindow *fenster)
+{
+    if (!fenster || (taste.key == 0 && taste.text.isEmpty()))
+        return false;
+    // Press and release share their layout.
+    const auto *x = static_cast<const xcb_key_press_event_t *>(nachricht);
+    const Qt::KeyboardModifiers modifiers = getModifiers(nachricht);
     const int key = taste.key != 0 ? taste.key : int(taste.text.at(0).toUpper().unicode());
     QWindowSystemInterface::handleExtendedKeyEvent(fenster, static_cast<ulong>(x->time),
                                                    taste.gedrueckt ? kQtGedrueckt : kQtLosgelassen, key,
@@ -150,6 +165,7 @@ bool TzXTaste::lies(const QByteArray &typ, void *nachricht, TzXTaste *taste)
     taste->zeit = x->time;
     taste->key = 0;
     taste->text.clear();
+    taste->symbol = symbol;
     switch (symbol) {
     case XK_Return:
         taste->key = Qt::Key_Return;

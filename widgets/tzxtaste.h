@@ -19,6 +19,14 @@ struct TzXTaste
     // or Alt held).
     int key = 0;
     QString text;
+    // The X key symbol.
+    unsigned long symbol = 0;
+
+    // A function key (F1 to F35) as its Qt key; 0 for any other.
+    int getFunktionsTaste() const;
+    // The modifiers the X server sent with the key of the native event
+    // (Shift, Control, Alt).
+    static Qt::KeyboardModifiers getModifiers(void *nachricht);
 
     // Reads a key press or release from a native event of the xcb platform;
     // false for any other event.

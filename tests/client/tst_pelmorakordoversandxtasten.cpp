@@ -8,9 +8,11 @@
 #include "tests/client/anfragereitertesthilfe.h"
 #include "tests/client/documents/bestellentesthilfe.h"
 #include "tests/client/documents/reitertesthilfe.h"
+#include "tests/support/scannerstoss.h"
 #include "tests/support/xtastatur.h"
 #include "utils/tzwarten.h"
 
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QToolButton>
@@ -18,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 // A basket whose send is of unknown outcome, in the main window against the
 // loopback ordering server, driven by a clerk through the X server: the
@@ -61,6 +64,10 @@ private slots:
     void tastenNachDerFrage();
     void tastenNachDerAnmeldung_data();
     void tastenNachDerAnmeldung();
+    void scanNachDemVersandWirdGesucht_data();
+    void scanNachDemVersandWirdGesucht();
+    void scanOhneTextfeldWirdGesucht_data();
+    void scanOhneTextfeldWirdGesucht();
 
 private:
     // The window logged in, shown and with the keyboard in its basket's
@@ -79,6 +86,12 @@ private:
     {
         return m_fenster->findChild<WidKordoWartezustand *>(QStringLiteral("Wartezustand"));
     }
+    // The basket sent through its order dialog (delivery and orderer
+    // filled in); whether the dialog came.
+    bool sende();
+    // The basket of two of N-11 sent and the order made; the box that says
+    // so calls beiErfolg as it comes.
+    bool sendeMitErfolg(const std::function<void()> &beiErfolg);
     // The numbers the basket looked up since the mark.
     QStringList suchenSeit(int mark) const;
     // The clerk types a code into where the keyboard is, and then F12: the
@@ -98,6 +111,8 @@ private:
     // The tab shown as each box came up.
     QList<QWidget *> m_reiterBeiBox;
     QList<int> m_antworten;
+    // Called as the box of a send that went through comes.
+    std::function<void()> m_beiErfolg;
 };
 
 void TestPelmoraKordoVersandXTasten::initTestCase()
@@ -146,8 +161,11 @@ void TestPelmoraKordoVersandXTasten::init()
     m_boxen.clear();
     m_reiterBeiBox.clear();
     m_antworten.clear();
+    m_beiErfolg = nullptr;
     TzMeldung::setBoxHook([this](const TzMeldung::Box &box) {
         m_boxen << box;
+        if (m_beiErfolg && box.text.contains(QStringLiteral("erfolgreich versendet")))
+            std::exchange(m_beiErfolg, nullptr)();
         m_reiterBeiBox << (m_fenster ? reiterleiste()->currentWidget() : nullptr);
         const bool frage = box.buttons.size() > 1 && !box.buttons.at(1).isEmpty();
         return frage && !m_antworten.isEmpty() ? m_antworten.takeFirst() : box.escapeButton;
@@ -182,11 +200,8 @@ bool TestPelmoraKordoVersandXTasten::zeigeAngemeldet()
     return XTastatur::warteAufTastatur(m_fenster.get(), 10000);
 }
 
-bool TestPelmoraKordoVersandXTasten::sendeOhneAntwort()
+bool TestPelmoraKordoVersandXTasten::sende()
 {
-    reiter()->anfrageArtikel(QStringLiteral("N-11"), 1, QString(), Menge(2.0));
-    reiter()->anfrageArtikel(QStringLiteral("N-12"), 1, QString(), Menge(1.0));
-    m_ohneAntwort = true;
     bool gesehen = false;
     imNaechstenDialog<DlgKordoBestellen>(
         reiter(),
@@ -198,9 +213,25 @@ bool TestPelmoraKordoVersandXTasten::sendeOhneAntwort()
         },
         &gesehen);
     QTest::mouseClick(reiter()->findChild<QToolButton *>(QStringLiteral("But_senden")), Qt::LeftButton);
+    return gesehen;
+}
+
+bool TestPelmoraKordoVersandXTasten::sendeOhneAntwort()
+{
+    reiter()->anfrageArtikel(QStringLiteral("N-11"), 1, QString(), Menge(2.0));
+    reiter()->anfrageArtikel(QStringLiteral("N-12"), 1, QString(), Menge(1.0));
+    m_ohneAntwort = true;
+    const bool gesehen = sende();
     m_ohneAntwort = false;
     return gesehen && m_angelegt.size() == 1 && reiter()->getVersandVermerke().size() == 1
            && KordoVersandVermerk::get(reiter()->getVersandVermerke().first()).isUnbekannt();
+}
+
+bool TestPelmoraKordoVersandXTasten::sendeMitErfolg(const std::function<void()> &beiErfolg)
+{
+    reiter()->anfrageArtikel(QStringLiteral("N-11"), 1, QString(), Menge(2.0));
+    m_beiErfolg = beiErfolg;
+    return sende() && m_angelegt.size() == 1 && !m_beiErfolg;
 }
 
 void TestPelmoraKordoVersandXTasten::pruefeTastenImKorb(int verzoegerungMs, const std::function<void()> &f12)
@@ -329,6 +360,115 @@ void TestPelmoraKordoVersandXTasten::tastenNachDerAnmeldung()
     bool dialog = false;
     imNaechstenDialog<DlgKordoBestellen>(reiter(), [](DlgKordoBestellen *dlg) { dlg->reject(); }, &dialog);
     pruefeTastenImKorb(verzoegerungMs, [&dialog]() { QTRY_VERIFY(dialog); });
+}
+
+void TestPelmoraKordoVersandXTasten::scanNachDemVersandWirdGesucht_data()
+{
+    // How long after the box of the send the scanner's first key comes, its
+    // pace, its line end, and whether every core is busy.
+    QTest::addColumn<int>("nachBoxMs");
+    QTest::addColumn<int>("verzoegerungMs");
+    QTest::addColumn<QString>("ende");
+    QTest::addColumn<bool>("ausgelastet");
+    QTest::newRow("0.4 s after the box, Enter") << 400 << 1 << "\n" << false;
+    QTest::newRow("0.4 s after the box, Enter, busy") << 400 << 1 << "\n" << true;
+    QTest::newRow("1 s after the box, Enter") << 1000 << 3 << "\n" << false;
+    QTest::newRow("1 s after the box, Enter, busy") << 1000 << 3 << "\n" << true;
+    QTest::newRow("1 s after the box, Tab") << 1000 << 3 << "\t" << false;
+}
+
+// A basket sent: the box says the order went through, the new order is
+// shown in "Wartezustand" with the keyboard in its list. A code the clerk
+// scans as the box comes or a moment later is looked up in the basket as
+// its own line: the server is asked for it, the basket shows it with the
+// keyboard in its number field, and nothing of it reaches the list of
+// pending documents or its search.
+void TestPelmoraKordoVersandXTasten::scanNachDemVersandWirdGesucht()
+{
+    QFETCH(int, nachBoxMs);
+    QFETCH(int, verzoegerungMs);
+    QFETCH(QString, ende);
+    QFETCH(bool, ausgelastet);
+    QVERIFY(zeigeAngemeldet());
+    nummernfeld()->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(nummernfeld()->hasFocus());
+    auto *suche = wartezustand()->findChild<QLineEdit *>(QStringLiteral("Lineed_volltextsuche"));
+    QVERIFY(suche);
+    const int mark = m_server.artikelAnfragen.size();
+    XTastatur tastatur;
+    {
+        RechnerLast last(ausgelastet);
+        QVERIFY(sendeMitErfolg([&tastatur, nachBoxMs, verzoegerungMs, ende]() {
+            tastatur.tippe(QStringLiteral("N-13") + ende, verzoegerungMs, {}, nachBoxMs);
+        }));
+        QVERIFY(tastatur.warteBisAngekommen(20000));
+        XTASTEN_TRY_VERIFY(suchenSeit(mark).size() == 2 && reiter()->getWarenkorb().getAnzahl() == 1, 20000);
+    }
+    // The server was asked for N-11 before the send, then for the code.
+    QCOMPARE(suchenSeit(mark), (QStringList{ "N-11", "N-13" }));
+    // The order holds what the basket held as it was sent; the basket now
+    // holds the code's line alone.
+    QCOMPARE(m_angelegt.size(), 1);
+    QVERIFY2(m_angelegt.first().contains(QStringLiteral(R"(artikelnummer="N-11")")), qPrintable(m_angelegt.first()));
+    QVERIFY2(!m_angelegt.first().contains(QStringLiteral("N-13")), qPrintable(m_angelegt.first()));
+    QCOMPARE(reiter()->getWarenkorb().getPosition(0)->getArtikel()->getArtikelnummer(), QStringLiteral("N-13"));
+    // The clerk sees the basket and goes on there.
+    XTASTEN_TRY_VERIFY(reiterleiste()->currentWidget() == static_cast<QWidget *>(reiter()), 10000);
+    QCOMPARE(suche->text(), QString());
+    QCOMPARE(wartezustand()->getAktuellerBeleg()->getBelegnummer(), QStringLiteral("A-5144"));
+}
+
+void TestPelmoraKordoVersandXTasten::scanOhneTextfeldWirdGesucht_data()
+{
+    // Where the keyboard stands: the list of "Wartezustand", or the basket's
+    // button "Suchen" (a widget of that name in the basket); the scanner's
+    // line end, and whether every core is busy.
+    QTest::addColumn<QString>("wo");
+    QTest::addColumn<QString>("ende");
+    QTest::addColumn<bool>("ausgelastet");
+    QTest::newRow("Wartezustand's list, Enter") << "Wartezustand" << "\n" << false;
+    QTest::newRow("Wartezustand's list, Tab, busy") << "Wartezustand" << "\t" << true;
+    QTest::newRow("button Suchen, Enter") << "But_suche" << "\n" << false;
+    QTest::newRow("button Suchen, Enter, busy") << "But_suche" << "\n" << true;
+}
+
+// The clerk has clicked into the list of pending documents, or on a button
+// of the basket, and scans a code: it is looked up in the basket as its own
+// line, the basket shown; the button is not pressed.
+void TestPelmoraKordoVersandXTasten::scanOhneTextfeldWirdGesucht()
+{
+    QFETCH(QString, wo);
+    QFETCH(QString, ende);
+    QFETCH(bool, ausgelastet);
+    QVERIFY(zeigeAngemeldet());
+    QWidget *ziel = nullptr;
+    if (wo == QLatin1String("Wartezustand")) {
+        reiterleiste()->setCurrentWidget(wartezustand()->parentWidget());
+        // The tab has loaded its documents and put the keyboard in its search.
+        XTASTEN_TRY_VERIFY(QApplication::focusWidget() && wartezustand()->isAncestorOf(QApplication::focusWidget()),
+                           10000);
+        auto *liste = wartezustand()->findChild<QAbstractItemView *>(QStringLiteral("TreeView"));
+        QVERIFY(liste);
+        QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, QPoint(5, liste->viewport()->height() - 5));
+        ziel = liste;
+    } else {
+        ziel = reiter()->findChild<QWidget *>(wo);
+        QVERIFY(ziel);
+        ziel->setFocus(Qt::OtherFocusReason);
+    }
+    XTASTEN_TRY_VERIFY(ziel->hasFocus(), 10000);
+    const int mark = m_server.artikelAnfragen.size();
+    {
+        RechnerLast last(ausgelastet);
+        XTastatur tastatur;
+        tastatur.tippe(QStringLiteral("N-13") + ende, 1);
+        QVERIFY(tastatur.warteBisAngekommen(20000));
+        XTASTEN_TRY_VERIFY(!suchenSeit(mark).isEmpty() && reiter()->getWarenkorb().getAnzahl() == 1, 20000);
+    }
+    QCOMPARE(suchenSeit(mark), QStringList{ "N-13" });
+    QCOMPARE(reiter()->getWarenkorb().getAnzahl(), 1);
+    QCOMPARE(reiter()->getWarenkorb().getPosition(0)->getArtikel()->getArtikelnummer(), QStringLiteral("N-13"));
+    XTASTEN_TRY_VERIFY(reiterleiste()->currentWidget() == static_cast<QWidget *>(reiter()), 10000);
 }
 
 QTEST_MAIN(TestPelmoraKordoVersandXTasten)

@@ -2,9 +2,11 @@
 #include "client/basket/dlgkordomanuellerartikel.h"
 #include "client/basket/dlgkordostaffelinfo.h"
 #include "client/basket/kordotable.h"
+#include "client/documents/dlgkordobestellen.h"
 #include "client/widkordoartikelanfrage.h"
 #include "tests/client/anfragereitertesthilfe.h"
 #include "tests/client/documents/reitertesthilfe.h"
+#include "tests/support/fensterfolge.h"
 #include "tests/support/fremdprogramm.h"
 #include "tests/support/sachbearbeiter.h"
 #include "tests/support/scanvorfenster.h"
@@ -35,6 +37,7 @@
 #include <QtTest>
 
 #include <optional>
+#include <utility>
 
 using namespace AnfrageReiterTest;
 using W = WidKordoArtikelAnfrage;
@@ -84,6 +87,8 @@ private slots:
     void scanWhileAChoiceOfAnotherRoadStands();
     void scanWhileAListOrAMenuIsOpen_data();
     void scanWhileAListOrAMenuIsOpen();
+    void shortcutBehindTheReturnOfABoxActs_data();
+    void shortcutBehindTheReturnOfABoxActs();
 
 private:
     // The window is shown and has the X input focus in the number field.
@@ -1765,6 +1770,105 @@ void TestWidKordoArtikelAnfrageXTasten::scanWhileAListOrAMenuIsOpen()
     QCOMPARE(suchen(), QStringList{"C30005"});
     QCOMPARE(m_reiter->nummern(), vorher + QStringList{"C30005"});
     QCOMPARE(m_boxen.size(), 0);
+}
+
+void TestWidKordoArtikelAnfrageXTasten::shortcutBehindTheReturnOfABoxActs_data()
+{
+    // How long after the box showed the clerk presses Return, when F12
+    // follows the Return's press (before its release: rolled over the keys,
+    // or with it), and whether every core is busy.
+    QTest::addColumn<int>("returnNach");
+    QTest::addColumn<int>("f12Nach");
+    QTest::addColumn<bool>("ausgelastet");
+    // He reads the box first: a key within half a second of the scan's
+    // last goes on from it, typed before he saw the box.
+    QTest::newRow("Return after 700 ms, F12 rolled, idle") << 700 << 40 << false;
+    QTest::newRow("Return after 700 ms, F12 rolled, busy") << 700 << 40 << true;
+    QTest::newRow("Return after 700 ms, F12 with it, busy") << 700 << 2 << true;
+    QTest::newRow("Return after 1 s, F12 after 60 ms, busy") << 1000 << 60 << true;
+}
+
+// A box comes by itself (an error of another road) and a code with price
+// tiers is scanned as it comes up: the code waits for the box's answer. The clerk closes
+// the box with Return and presses F12 right behind it. The code is looked
+// up and its price tiers come as a question of its own; he types his
+// quantity there. F12 then does what it does in the basket, once: the
+// order dialog opens over the line, with his quantity. F12 reached the
+// basket's window while the tiers' question blocked it, and was lost.
+void TestWidKordoArtikelAnfrageXTasten::shortcutBehindTheReturnOfABoxActs()
+{
+    QFETCH(int, returnNach);
+    QFETCH(int, f12Nach);
+    QFETCH(bool, ausgelastet);
+    // The real boxes, as the clerk sees them.
+    TzMeldung::setBoxHook(TzMeldung::BoxHook());
+    const auto zurueck = qScopeGuard([this]() { BestellTest::setBoxHook(m_boxen); });
+    m_server.kinder.insert(QStringLiteral("OC95"),
+                           QStringLiteral(R"(<staffel menge="5" nettopreis="9,00" bruttopreis="10,71"/>)"
+                                          R"(<staffel menge="10" nettopreis="8,00" bruttopreis="9,52"/>)"));
+    const auto preiseZurueck = zeigePreise();
+    auto *vorauseingabe = zeigeExaktMitFokus();
+    QVERIFY(vorauseingabe);
+    XTastatur tastatur;
+    Fensterfolge folge;
+    QStringList boxen;
+    folge.schritt("QMessageBox", [&]() {
+        boxen << static_cast<QMessageBox *>(QApplication::activeModalWidget())->text();
+        tastatur.drueckeNebenher({{QStringLiteral("Return"), true, returnNach},
+                                  {QStringLiteral("F12"), true, f12Nach},
+                                  {QStringLiteral("Return"), false, qMax(0, 90 - f12Nach)},
+                                  {QStringLiteral("F12"), false, 80}});
+    });
+    QStringList staffeln;
+    folge.schritt("DlgKordoStaffelInfo", [&]() {
+        staffeln << Sachbearbeiter::zustand(static_cast<QDialog *>(QApplication::activeModalWidget()));
+        // He reads the tiers, then types his quantity.
+        tastatur.tippe(QStringLiteral("5\r"), 100, {}, 300);
+    });
+    int bestellen = 0;
+    folge.schritt("DlgKordoBestellen", [&]() {
+        ++bestellen;
+        tastatur.drueckeNebenher({{QStringLiteral("Escape"), true, 300}, {QStringLiteral("Escape"), false, 80}});
+    });
+    // A window the keys left open is closed, so that the test fails instead
+    // of waiting; its name and what each box said tell which.
+    folge.setSpaetestens(8000);
+    QStringList gesagt;
+    QTimer zuhoerer;
+    zuhoerer.setInterval(5);
+    connect(&zuhoerer, &QTimer::timeout, this, [&gesagt]() {
+        const auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (box && (gesagt.isEmpty() || gesagt.last() != box->text()))
+            gesagt << box->text();
+    });
+    zuhoerer.start();
+    {
+        RechnerLast last(ausgelastet);
+        // The code is scanned as the box is being built: its keys straddle
+        // the moment it shows.
+        bool gescannt = false;
+        const BeimBauen<QMessageBox> scan([&]() {
+            if (!std::exchange(gescannt, true))
+                tastatur.scanne({QStringLiteral("OC95")}, 1, 0);
+        });
+        QTimer::singleShot(0, m_reiter->tab, []() {
+            InfoBox::showFehler(QStringLiteral("Der Warenkorb konnte nicht exportiert werden."));
+        });
+        XTASTEN_TRY_VERIFY((folge.isFertig() && !QApplication::activeModalWidget() && tastatur.isFertig()
+                            && !vorauseingabe->isOffen())
+                               || !folge.liegengeblieben.isEmpty(),
+                           20000);
+    }
+    QVERIFY2(folge.liegengeblieben.isEmpty(),
+             qPrintable(QStringLiteral("left open: %1; the boxes said: %2")
+                            .arg(folge.liegengeblieben.join(QLatin1Char(',')), gesagt.join(QStringLiteral(" / ")))));
+    QCOMPARE(boxen, QStringList{QStringLiteral("Der Warenkorb konnte nicht exportiert werden.")});
+    QCOMPARE(staffeln.size(), 1);
+    QCOMPARE(bestellen, 1);
+    QCOMPARE(suchen(), QStringList{"OC95"});
+    QCOMPARE(m_reiter->nummern(), QStringList{"OC95"});
+    QCOMPARE(mengen(0), QStringList{"5"});
+    QVERIFY(nummernfeld()->text().isEmpty());
 }
 
 QTEST_MAIN(TestWidKordoArtikelAnfrageXTasten)

@@ -15,9 +15,11 @@
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -123,6 +125,8 @@ private slots:
     void windowComingUpAsALookUpEndsTakesKeysAndClicks();
     void boxOfABusyPhaseAnswersAfterANestedPhase_data();
     void boxOfABusyPhaseAnswersAfterANestedPhase();
+    void scanWhereNoFieldTakesTextIsLookedUp_data();
+    void scanWhereNoFieldTakesTextIsLookedUp();
 };
 
 void TestTzVorauseingabeXTasten::initTestCase()
@@ -903,6 +907,116 @@ void TestTzVorauseingabeXTasten::boxOfABusyPhaseAnswersAfterANestedPhase()
     QVERIFY(folge.isFertig());
     QCOMPARE(antwort, 0);
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestTzVorauseingabeXTasten::scanWhereNoFieldTakesTextIsLookedUp_data()
+{
+    // Where the keyboard stands: "list", a list of documents on a page of
+    // its own beside the number field's; "button", a button beside the
+    // number field.
+    QTest::addColumn<QString>("wo");
+    // The gap between two keys, and how the run ends: "\r" (Enter), "\t"
+    // (a scanner's Tab), "" (no line end).
+    QTest::addColumn<int>("verzoegerung");
+    QTest::addColumn<QString>("ende");
+    QTest::addColumn<bool>("ausgelastet");
+    // What the number field looked up, and what it holds afterwards.
+    QTest::addColumn<QStringList>("gesuchtErwartet");
+    QTest::addColumn<QString>("feldErwartet");
+    const QStringList code{"oc97"};
+    QTest::newRow("list, scanner 1 ms, Enter") << "list" << 1 << "\r" << false << code << QString();
+    QTest::newRow("list, scanner 1 ms, Enter, busy") << "list" << 1 << "\r" << true << code << QString();
+    QTest::newRow("list, scanner 5 ms, Tab") << "list" << 5 << "\t" << false << code << QString();
+    // Without its line end a scan is never looked up on its own: it waits
+    // in the number field for the clerk's Enter.
+    QTest::newRow("list, scanner 1 ms, no Enter") << "list" << 1 << "" << false << QStringList() << "oc97";
+    QTest::newRow("button, scanner 1 ms, Enter") << "button" << 1 << "\r" << false << code << QString();
+    QTest::newRow("button, scanner 1 ms, Enter, busy") << "button" << 1 << "\r" << true << code << QString();
+    // A person's keys stay where he typed them.
+    QTest::newRow("list, person 100 ms, Enter") << "list" << 100 << "\r" << false << QStringList() << QString();
+    QTest::newRow("button, person 100 ms, Enter") << "button" << 100 << "\r" << false << QStringList()
+                                                  << QString();
+}
+
+// No question stands, and the keyboard stands where no field takes text: on
+// a list of documents on the page beside the number field's (after a send,
+// the new order shown), or on a button beside the field. A scan there is
+// looked up in the number field as its own line, its page shown and the
+// keyboard in the field; the list keeps its row and the button is not
+// pressed. Without its line end the code waits in the number field. A
+// person's keys stay where he typed them.
+void TestTzVorauseingabeXTasten::scanWhereNoFieldTakesTextIsLookedUp()
+{
+    QFETCH(QString, wo);
+    QFETCH(int, verzoegerung);
+    QFETCH(QString, ende);
+    QFETCH(bool, ausgelastet);
+    QFETCH(QStringList, gesuchtErwartet);
+    QFETCH(QString, feldErwartet);
+    QWidget fenster;
+    auto *reiter = new QTabWidget(&fenster);
+    auto *korb = new QWidget;
+    auto *feld = new QLineEdit(korb);
+    auto *knopf = new QPushButton(QStringLiteral("Suchen"), korb);
+    auto *korbLayout = new QVBoxLayout(korb);
+    korbLayout->addWidget(feld);
+    korbLayout->addWidget(knopf);
+    auto *liste = new QListWidget;
+    liste->addItems({QStringLiteral("A-5144"), QStringLiteral("A-5145"), QStringLiteral("B-12"), QStringLiteral("O-7")});
+    reiter->addTab(korb, QStringLiteral("Warenkorb"));
+    reiter->addTab(liste, QStringLiteral("Wartezustand"));
+    (new QVBoxLayout(&fenster))->addWidget(reiter);
+    fenster.resize(400, 300);
+    TzVorauseingabe vorauseingabe(feld, korb);
+    TzVorauseingabe::setFensterFeld(&fenster, [&vorauseingabe]() { return &vorauseingabe; });
+    QStringList gesucht;
+    const auto suche = [&gesucht, feld]() {
+        gesucht << feld->text();
+        feld->clear();
+    };
+    QObject::connect(&vorauseingabe, &TzVorauseingabe::suche, &fenster, suche);
+    QObject::connect(feld, &QLineEdit::returnPressed, &fenster, suche);
+    // The keyboard follows the keys given to the field, as in the windows.
+    QObject::connect(&vorauseingabe, &TzVorauseingabe::eingabeZurueck, feld,
+                     [feld]() { feld->setFocus(Qt::OtherFocusReason); });
+    int gedrueckt = 0;
+    QObject::connect(knopf, &QPushButton::clicked, &fenster, [&gedrueckt]() { ++gedrueckt; });
+    fenster.show();
+    fenster.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&fenster));
+    QWidget *fokus = knopf;
+    if (wo == QLatin1String("list")) {
+        reiter->setCurrentWidget(liste);
+        liste->setCurrentRow(0);
+        fokus = liste;
+    }
+    fokus->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(fokus->hasFocus());
+    {
+        RechnerLast last(ausgelastet);
+        XTastatur tastatur;
+        tastatur.tippe(QStringLiteral("oc97") + ende, verzoegerung);
+        QVERIFY(tastatur.warteBisAngekommen());
+        // Judged: looked up, waiting in the field, or gone where typed once
+        // no line end can come.
+        XTASTEN_TRY_VERIFY(gesucht.size() == gesuchtErwartet.size() && !vorauseingabe.hatLauf()
+                               && !vorauseingabe.hatEingabe() && feld->text() == feldErwartet,
+                           8000);
+    }
+    QCOMPARE(gesucht, gesuchtErwartet);
+    QCOMPARE(feld->text(), feldErwartet);
+    QCOMPARE(gedrueckt, 0);
+    const bool nachFeld = !gesuchtErwartet.isEmpty() || !feldErwartet.isEmpty();
+    if (nachFeld) {
+        // The clerk sees the field that took the code, with the keyboard.
+        QCOMPARE(reiter->currentWidget(), korb);
+        XTASTEN_TRY_VERIFY(feld->hasFocus(), 5000);
+    } else {
+        QCOMPARE(reiter->currentWidget(), wo == QLatin1String("list") ? static_cast<QWidget *>(liste) : korb);
+    }
+    // The list's row moved by no key of the scan.
+    if (wo == QLatin1String("list") && nachFeld)
+        QCOMPARE(liste->currentRow(), 0);
 }
 
 QTEST_MAIN(TestTzVorauseingabeXTasten)
