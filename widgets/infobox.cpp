@@ -68,6 +68,34 @@ int InfoBox::showMessageBox(QMessageBox::Icon icon, const QString &titel, const 
     return frage(box);
 }
 
+int InfoBox::showFehler(const TzMeldung::Reich &text, const QString &button0, const QString &button1,
+                        const QString &button2, int defaultButton, int escapeButton)
+{
+    return frage(TzMeldung::beschreibe(TzMeldung::BoxArt::Fehler, text, button0, button1, button2, defaultButton,
+                                       escapeButton));
+}
+
+int InfoBox::showWarnung(const TzMeldung::Reich &text, const QString &button0, const QString &button1,
+                         const QString &button2, int defaultButton, int escapeButton)
+{
+    return frage(TzMeldung::beschreibe(TzMeldung::BoxArt::Warnung, text, button0, button1, button2, defaultButton,
+                                       escapeButton));
+}
+
+int InfoBox::showHinweis(const TzMeldung::Reich &text, const QString &button0, const QString &button1,
+                         const QString &button2, int defaultButton, int escapeButton)
+{
+    return frage(TzMeldung::beschreibe(TzMeldung::BoxArt::Hinweis, text, button0, button1, button2, defaultButton,
+                                       escapeButton));
+}
+
+int InfoBox::showInformation(const TzMeldung::Reich &text, const QString &button0, const QString &button1,
+                             const QString &button2, int defaultButton, int escapeButton)
+{
+    return frage(TzMeldung::beschreibe(TzMeldung::BoxArt::Information, text, button0, button1, button2,
+                                       defaultButton, escapeButton));
+}
+
 int InfoBox::showFehler(const QString &text, const QString &button0, const QString &button1, const QString &button2,
                         int defaultButton, int escapeButton)
 {
