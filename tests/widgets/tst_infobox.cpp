@@ -1,4 +1,5 @@
 #include "tests/support/gezeigtertext.h"
+#include "tests/support/widgeteingabe.h"
 #include "utils/tzmeldung.h"
 #include "widgets/infobox.h"
 #include "widgets/tzblockdialog.h"
@@ -119,6 +120,7 @@ void bediene(Gesehen *g, const QStringList &aktionen, const std::function<void()
             g->standard = box->defaultButton()->text();
         if (QApplication::overrideCursor())
             g->cursor = QApplication::overrideCursor()->shape();
+        WidgetEingabe::bild(box, QStringLiteral("infobox_") + QString::fromUtf8(QTest::currentDataTag()));
         if (vorher)
             vorher();
         QPointer<QMessageBox> guard = box;
