@@ -35,11 +35,12 @@
 //   the main window's basket tabs with their crash copy; quantities typed,
 //   articles added by number and lines deleted with the Delete key, each
 //   from the key press to
-//   the drawn window (an add from its Enter key, each key of its number
+//   the drawn window (a quantity and an add from their Enter key, each key of its number
 //   drawn on its own, its dialogs answered as they show), and the longest
 //   stop of the window's thread in the
-//   1.5 s after each change (the crash copy is written in them); on the X
-//   server when DISPLAY is set (xvfb-run), offscreen otherwise; then the
+//   1.5 s after each change (the crash copy is written in them); the keys
+//   go through the X server of DISPLAY (xvfb-run) at a person's pace, timed
+//   from the moment each is sent, and the road fails without one; then the
 //   crash copy written at once as before a send (after the copy of the
 //   moment after the last change), right after a change, and as a basket
 //   tab is closed. Aims: each change drawn within 100 ms (median and worst),
@@ -112,6 +113,7 @@
 #include "tests/client/positionstesthilfe.h"
 #include "tests/support/testpelmoraserver.h"
 #include "tests/support/widgeteingabe.h"
+#include "tests/support/xtastatur.h"
 #include "widgets/views/tzitem.h"
 #include "widgets/views/tztreerecord.h"
 #include "widgets/views/tztreeview.h"
@@ -777,6 +779,62 @@ double maximum(const QList<double> &werte)
     return werte.isEmpty() ? 0 : *std::max_element(werte.cbegin(), werte.cend());
 }
 
+// A person's hand on the X server's keyboard: each key goes through the
+// server as a keyboard's does (XTest), to the window that has the keyboard
+// there, and reaches the program over its X connection as the clerk's keys
+// do. The next key comes no sooner than a person types it after the one
+// before.
+class PersonTastatur
+{
+public:
+    // Between two keys of a person who types briskly.
+    static constexpr int TaktMs = 120;
+
+    // Gives the window the X server's keyboard, as the clerk's click on it
+    // does; false, said on stderr, when there is no X server to type
+    // through or the window did not get the keyboard.
+    bool bereit(QWidget *fenster)
+    {
+        if (!XTastatur::verfuegbar()) {
+            std::fprintf(stderr, "bench_warenkorbimport: the hand road types through the X server's keyboard "
+                                 "(XTest): run it with DISPLAY set to one (xvfb-run -a -s \"-screen 0 1366x768x24\")\n");
+            return false;
+        }
+        XTastatur::gibTastatur(fenster->winId());
+        if (!XTastatur::warteAufTastatur(fenster, 10000)) {
+            std::fprintf(stderr, "bench_warenkorbimport: the window did not get the X server's keyboard: %s\n",
+                         qPrintable(XTastatur::stand()));
+            return false;
+        }
+        return true;
+    }
+    // Waits, the program running, until a person's next key is due.
+    void warteTakt()
+    {
+        if (!m_letzte.isValid())
+            return;
+        QEventLoop schleife;
+        QTimer::singleShot(qMax<qint64>(0, TaktMs - m_letzte.elapsed()), &schleife, &QEventLoop::quit);
+        schleife.exec();
+    }
+    // Sends a character's key ('\r' Return), or a key by its X name, to the
+    // X server and returns at once; the time runs from here.
+    void tippe(QChar zeichen)
+    {
+        m_letzte.start();
+        m_tastatur.tippe(QString(zeichen), 0);
+    }
+    void taste(const QString &name)
+    {
+        m_letzte.start();
+        m_tastatur.drueckeNebenher({{name, true, 0}, {name, false, 0}});
+    }
+
+private:
+    XTastatur m_tastatur;
+    QElapsedTimer m_letzte;
+};
+
 // The editor a key opened in the table's current cell, also where the
 // window did not get the focus; the table when none is open.
 QWidget *zellenEditor(KordoTable *tabelle)
@@ -790,6 +848,27 @@ QWidget *zellenEditor(KordoTable *tabelle)
             editor = feld;
     }
     return editor;
+}
+
+// The first key of a quantity typed into the table's current cell: it
+// opens the cell's editor, which shows it; false, said on stderr, when it
+// did not within 10 s.
+bool mengeBegonnen(PersonTastatur &person, KordoTable *tabelle, QChar ziffer)
+{
+    person.tippe(ziffer);
+    QElapsedTimer uhr;
+    uhr.start();
+    for (;;) {
+        const QWidget *editor = zellenEditor(tabelle);
+        if (editor != tabelle && editor->property("text").toString() == QString(ziffer))
+            return true;
+        if (uhr.elapsed() > 10000) {
+            std::fprintf(stderr, "bench_warenkorbimport: the quantity's key %s opened no editor in the table: %s\n",
+                         qPrintable(QString(ziffer)), qPrintable(XTastatur::stand()));
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
 }
 
 // The hand road in this process: six baskets open in the main window's
@@ -845,26 +924,28 @@ int hand(int anzahl, int port)
     auto *tabelle = tab->findChild<KordoTable *>(QStringLiteral("Tab_artikel"));
     auto *nummer = tab->findChild<QLineEdit *>(QStringLiteral("Lineed_artikelnummer"));
     QWidget *flaeche = tabelle->window();
+    PersonTastatur person;
+    if (!person.bereit(flaeche))
+        return 1;
     QList<double> mengen;
     QList<double> neue;
     QList<double> geloescht;
     QList<double> halte;
-    // Quantities typed into rows across the basket.
+    // Quantities typed into rows across the basket: the digit opens the
+    // cell's editor, the change is timed from its Enter.
     for (int i = 0; i < 5; ++i) {
         const int row = (anzahl - 1) * i / 4;
-        const QString text = QString::number(4 + i);
+        const QChar ziffer = QLatin1Char(char('4' + i));
         tabelle->setFocus();
         tabelle->setCurrentCell(row, WidKordoArtikelAnfrage::SpalteMenge);
         bisLeerlauf();
+        person.warteTakt();
+        if (!mengeBegonnen(person, tabelle, ziffer))
+            return 1;
+        person.warteTakt();
         mengen << bisGezeichnet(
-            flaeche,
-            [&]() {
-                // The first key opens the cell's editor, which takes the rest.
-                QTest::keyClicks(tabelle, text);
-                QWidget *editor = QApplication::focusWidget();
-                QTest::keyClick(editor ? editor : tabelle, Qt::Key_Return);
-            },
-            [&]() { return tab->getWarenkorb().getPosition(row)->getMenge() == Menge(text.toDouble()); });
+            flaeche, [&]() { person.tippe(QLatin1Char('\r')); },
+            [&]() { return tab->getWarenkorb().getPosition(row)->getMenge() == Menge(double(4 + i)); });
         halte << laengsterHalt(1500);
     }
     // Articles typed by number, as the user adds them: the number as it is,
@@ -885,14 +966,18 @@ int hand(int anzahl, int port)
     for (int i = 0; i < 5; ++i) {
         const int vorher = aenderungen;
         nummer->setFocus();
+        nummer->clear();
         bisLeerlauf();
         for (const QChar zeichen : artikel.at(i).artikelnummer) {
+            const int laenge = nummer->text().size();
+            person.warteTakt();
             tasten << bisGezeichnet(
-                flaeche, [&]() { QTest::keyClicks(nummer, QString(zeichen)); }, []() { return true; });
+                flaeche, [&]() { person.tippe(zeichen); }, [&]() { return nummer->text().size() > laenge; });
         }
         bisLeerlauf();
+        person.warteTakt();
         neue << bisGezeichnet(
-            flaeche, [&]() { QTest::keyClick(nummer, Qt::Key_Return); },
+            flaeche, [&]() { person.tippe(QLatin1Char('\r')); },
             [&]() { return aenderungen > vorher && QApplication::activeModalWidget() == nullptr; });
         halte << laengsterHalt(1500);
     }
@@ -904,8 +989,9 @@ int hand(int anzahl, int port)
         tabelle->setCurrentCell(row, WidKordoArtikelAnfrage::SpalteArtikelnummer);
         tabelle->selectRow(row);
         bisLeerlauf();
+        person.warteTakt();
         geloescht << bisGezeichnet(
-            flaeche, [&]() { QTest::keyClick(tabelle, Qt::Key_Delete); },
+            flaeche, [&]() { person.taste(QStringLiteral("Delete")); },
             [&]() { return tab->getWarenkorb().getAnzahl() == vorher - 1; });
         halte << laengsterHalt(1500);
     }
@@ -922,8 +1008,11 @@ int hand(int anzahl, int port)
     tabelle->setFocus();
     tabelle->setCurrentCell(mengenZeile, WidKordoArtikelAnfrage::SpalteMenge);
     bisLeerlauf();
-    QTest::keyClicks(tabelle, QString::number(int(neueMenge)));
-    QTest::keyClick(zellenEditor(tabelle), Qt::Key_Return);
+    person.warteTakt();
+    if (!mengeBegonnen(person, tabelle, QLatin1Char(char('0' + int(neueMenge)))))
+        return 1;
+    person.warteTakt();
+    person.tippe(QLatin1Char('\r'));
     // The editor hands the quantity over once control is back in the loop.
     QElapsedTimer frist;
     frist.start();
@@ -1694,15 +1783,17 @@ bool wanderungAendern(PelmoraKordo &fenster, const QList<DemoArtikel> &artikel)
     const int zahl = tab->getWarenkorb().getPosition(row)->getMenge() == Menge(1.0) ? 2 : 1;
     const Menge neu{double(zahl)};
     QApplication::setActiveWindow(&fenster);
+    PersonTastatur person;
+    if (!person.bereit(&fenster))
+        return false;
     tabelle->setFocus();
     tabelle->setCurrentCell(row, WidKordoArtikelAnfrage::SpalteMenge);
     bisLeerlauf();
+    if (!mengeBegonnen(person, tabelle, QLatin1Char(char('0' + zahl))))
+        return false;
+    person.warteTakt();
     const double menge = bisGezeichnet(
-        &fenster,
-        [&]() {
-            QTest::keyClicks(tabelle, QString::number(zahl));
-            QTest::keyClick(zellenEditor(tabelle), Qt::Key_Return);
-        },
+        &fenster, [&]() { person.tippe(QLatin1Char('\r')); },
         [&]() { return tab->getWarenkorb().getPosition(row)->getMenge() == neu; });
     druckeSchritt("quantity", menge / 1000.0, fenster, laengsterHalt(1500));
 
@@ -1716,13 +1807,17 @@ bool wanderungAendern(PelmoraKordo &fenster, const QList<DemoArtikel> &artikel)
     dialogWache.start(10);
     const int vorher = tab->getWarenkorb().getAnzahl();
     nummer->setFocus();
+    nummer->clear();
     bisLeerlauf();
+    for (const QChar zeichen : artikel.at(0).artikelnummer) {
+        person.warteTakt();
+        person.tippe(zeichen);
+    }
+    (void)XTastatur::warte(QStringLiteral("the article's number in the number field"),
+                     [&]() { return nummer->text().size() == artikel.at(0).artikelnummer.size(); }, 10000);
+    person.warteTakt();
     const double neue = bisGezeichnet(
-        &fenster,
-        [&]() {
-            QTest::keyClicks(nummer, artikel.at(0).artikelnummer);
-            QTest::keyClick(nummer, Qt::Key_Return);
-        },
+        &fenster, [&]() { person.tippe(QLatin1Char('\r')); },
         [&]() { return tab->getWarenkorb().getAnzahl() == vorher + 1 && !QApplication::activeModalWidget(); });
     dialogWache.stop();
     druckeSchritt("added", neue / 1000.0, fenster, laengsterHalt(1500));
@@ -2122,7 +2217,8 @@ constexpr char Aufruf[] =
     "Times a large basket in the client against the demo ordering server (a process of its own, in a\n"
     "throw-away home): the CSV import, the restore, the send and the memory after each, at 1000, 5000 and\n"
     "20000 lines unless sizes are given. Run it from build/bench; the main window's roads and the hand road\n"
-    "draw on the X server of DISPLAY (xvfb-run -a -s \"-screen 0 1366x768x24\"), else offscreen.\n"
+    "draw on the X server of DISPLAY (xvfb-run -a -s \"-screen 0 1366x768x24\"), else offscreen; the hand road\n"
+    "and the walk type through its keyboard (XTest) at a person's pace and fail without one.\n"
     "  --loaded[=N]   N busy processes beside the roads (two fewer than the cores by default)\n"
     "  --hand-only    only the hand road: key press to drawn window in a basket of 25000 lines\n"
     "  --window-only  only the main window's roads: import, restore, restore after a kill, send\n"

@@ -59,10 +59,14 @@ private:
     int m_titelGueltig = 0;
 };
 
-// The basket totals of the tab, kept up to date line by line while lines are
-// only appended. A change to a line already counted counts all lines again,
-// in their order, as a fresh count would; what each line gives the totals is
-// kept per row meanwhile, so that only the rows changed are worked out anew.
+// The basket totals of the tab, kept up to date line by line: an appended
+// line is added, a changed or deleted one gives the totals its new share in
+// place of its old, so that a key in a long basket does not count every line
+// again. Where that could not give what a fresh count gives (see
+// KordoWarenkorb::replaceSteuerBeitrag, and weights below zero or beyond the
+// largest), all lines are counted again in their order; what each line gives
+// the totals is kept per row meanwhile, so that only the rows changed are
+// worked out anew.
 class KordoSummenBuch
 {
 public:
@@ -78,6 +82,9 @@ public:
     const SteuerSummen &getSummen(const KordoWarenkorb &warenkorb);
     const Gewicht &getGewicht() const { return m_gewicht; }
     int getGezaehlt() const { return m_gezaehlt; }
+    // Lines added to the totals by the last getSummen, for a test that a
+    // change does not count the others again.
+    int getZuletztGezaehlt() const { return m_zuletztGezaehlt; }
     // Rows whose share is kept, for a test that only changed lines are worked out.
     int getBekannt() const;
 
@@ -90,8 +97,17 @@ private:
         Gewicht gewicht;
     };
 
+    // Takes the counted share of the row out of the totals and, with neu,
+    // puts that share in its place; false, with the totals untouched, where
+    // only a count of all lines gives the same.
+    bool ersetze(int row, const Beitrag *neu);
+
     bool m_gueltig = false;
     int m_gezaehlt = 0;
+    int m_zuletztGezaehlt = 0;
+    // Counted lines of a weight below zero: with them the weight, kept
+    // within its bounds as it grows, depends on the order of the lines.
+    int m_negativeGewichte = 0;
     SteuerSummen m_summen;
     Gewicht m_gewicht;
     QVector<Beitrag> m_beitraege;

@@ -40,18 +40,9 @@ KordoCsvImport::MengenLesung KordoCsvImport::liesMenge(const QString &text, bool
     // read ("7,5 kg," as 75): a number it would read with other digits than
     // written is refused, as a typed quantity is.
     const Menge menge(t);
-    if (!Tz::pruefeMengenEingabe(t).isEmpty() || !menge.isValid()) {
-        lesung.fehler = tr("Die Menge \"%1\" ist keine gültige Zahl").arg(t);
+    lesung.fehler = pruefeMenge(Tz::pruefeMengenEingabe(t).isEmpty() ? menge : Menge(QString()), t);
+    if (!lesung.fehler.isEmpty())
         return lesung;
-    }
-    if (menge.isNegative()) {
-        lesung.fehler = tr("Die Menge \"%1\" ist negativ").arg(t);
-        return lesung;
-    }
-    if (const QString grenze = Tz::pruefeMengenGrenze(menge); !grenze.isEmpty()) {
-        lesung.fehler = grenze;
-        return lesung;
-    }
     lesung.ok = true;
     if (menge.isNull()) {
         lesung.menge = Menge::getEins(Menge::Stueck);
@@ -95,6 +86,15 @@ KordoCsvImport::MengenLesung KordoCsvImport::liesMenge(const QString &text, bool
         lesung.hinweis = lesung.hinweis.isEmpty() ? einheit : lesung.hinweis + QStringLiteral("; ") + einheit;
     }
     return lesung;
+}
+
+QString KordoCsvImport::pruefeMenge(const Menge &menge, const QString &text)
+{
+    if (!menge.isValid())
+        return tr("Die Menge \"%1\" ist keine gültige Zahl").arg(text);
+    if (menge.isNegative())
+        return tr("Die Menge \"%1\" ist negativ").arg(text);
+    return Tz::pruefeMengenGrenze(menge);
 }
 
 QMap<int, QPair<int, QString>> KordoCsvImport::pruefeZeile(const QMap<int, QString> &werte, bool eigenerExport)

@@ -46,6 +46,12 @@ public:
         QString fehler;
     };
     static MengenLesung liesMenge(const QString &text, bool mengenSpalte);
+    // Why a quantity read from outside cannot go into the basket, naming it
+    // by its text; empty when it can: the rule of every import, a CSV line's
+    // quantity and an outside basket's alike. An invalid quantity (a text of
+    // no sense: "1e99", "inf"), a negative one and one beyond what a line
+    // holds are refused.
+    static QString pruefeMenge(const Menge &menge, const QString &text);
 
     // The check of one line as the import page's hooks give it (values by
     // attribute id): status 2 for a line that will not be imported, 1 for one

@@ -98,9 +98,7 @@ QString KordoInstanzSperre::getEinstellungsKennung()
 {
     // The folder the client's own settings live in, whatever this process is
     // called.
-    const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, TzSettings::getOrganisationName(),
-                             TzSettings::getApplicationName(TzSettings::PelmoraKordo));
-    const QString ordner = QFileInfo(settings.fileName()).absolutePath();
+    const QString ordner = TzSettings::getBenutzerOrdner();
     return QString::fromLatin1(
         QCryptographicHash::hash(QDir::cleanPath(ordner).toUtf8(), QCryptographicHash::Sha1).toHex().left(8));
 }

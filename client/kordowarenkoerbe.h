@@ -76,8 +76,11 @@ public:
     // The stored baskets made at the start from the crash copy of a client
     // that did not end as the user wanted.
     void setAusSicherung(const QStringList &namen) { m_ausSicherung = namen; }
-    // The program ends as the user wanted: the crash copy is not needed.
-    void beendeSicherung();
+    // The program ends as the user wanted: the crash copy is not needed,
+    // and follows the baskets no more. False when it could not be taken out
+    // of the settings file, which would offer its lines at the next start;
+    // a later call tries again.
+    bool beendeSicherung();
     // The window goes: its tabs no longer report to it (the parent) or to
     // this, and no crash copy is written any more.
     void trenneAlle();

@@ -421,11 +421,12 @@ void KordoWarenkorbAblage::uebernimmGeladene(const QStringList &namen, const QLi
     schreibeKopie(offen);
 }
 
-void KordoWarenkorbAblage::beende()
+bool KordoWarenkorbAblage::beende()
 {
     const auto sperre = halteHintergrund();
-    if (m_kopie)
-        KordoSettings::instance()->removeWarenkorbSicherung();
+    if (m_kopie && !KordoSettings::instance()->removeWarenkorbSicherung())
+        return false;
     m_kopie = false;
     m_texte.clear();
+    return true;
 }

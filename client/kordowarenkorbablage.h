@@ -103,8 +103,10 @@ public:
     // the store (what did not come back stays stored) in the same write that
     // puts the open baskets into the copy.
     void uebernimmGeladene(const QStringList &namen, const QList<Korb> &offen);
-    // The program ends as the user wanted: the copy goes for good.
-    void beende();
+    // The program ends as the user wanted: the copy goes for good. False
+    // when the settings file could not be written and still holds the
+    // copy; a later call tries again.
+    bool beende();
 
     // The open tabs hold the baskets stored under these names: a save may
     // replace them.

@@ -150,6 +150,11 @@ private:
     // The clerk chose to go on although the settings were not written, in
     // this close or restart.
     bool m_ohneEinstellungenWeiter = false;
+    // The program ends as the clerk wanted: the crash copy goes. A copy the
+    // file keeps would offer its lines at the next start as those of a
+    // crash, also lines stored, sent or thrown away since: the clerk reads
+    // so, with the file and why, and tries again or goes on (weiterText).
+    void beendeSicherungGeprueft(const QString &weiterText);
     void createMenus();
     void createMultiplexerMenu();
     void paintFirmendatenHintergrund();

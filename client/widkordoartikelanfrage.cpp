@@ -867,7 +867,7 @@ void WidKordoArtikelAnfrage::slotValueChanged(int row, int column, QVariant valu
                 updateArtikelDaten(position, false);
             // Drawing the row again counts its line anew in the totals.
             setPositionZeile(position, row);
-            tab->refreshAllCells();
+            tab->refreshRow(row);
             showLagerInfo(position, 1, false);
         } else {
             // The message waits for the clerk: a code scanned before he has

@@ -122,7 +122,7 @@ void zeigeArtikelMeldung(const QString &einer, const QString &mehrere, const QSt
     if (zeilen.size() == 1)
         InfoBox::showWarnung(einer.arg(zeilen.first()));
     else
-        InfoBox::showWarnung(mehrere + Tz::listToHtml(zeilen, Tz::HtmlListePunkte));
+        InfoBox::showWarnung(TzMeldung::Reich(mehrere + Tz::listToHtml(zeilen, Tz::HtmlListePunkte)));
 }
 
 // The quantity the main article names for one of its add-on articles; 0

@@ -20,6 +20,7 @@
 #include "utils/import/dateicsv.h"
 #include "utils/katalogsystemsettings.h"
 #include "utils/tzclock.h"
+#include "utils/tzhtml.h"
 #include "utils/tzmeldung.h"
 #include "utils/tzprogram.h"
 #include "utils/tztexts.h"
@@ -213,11 +214,30 @@ void WidKordoArtikelAnfrage::starteExternenWarenkorbImport(DlgKordoWarenkorb *ge
     }
     QList<PelmoraArtikelAnfrage> stapel;
     KordoImportBericht bericht;
+    int gefragt = 0;
     for (int n = 0; n < anzahl; ++n) {
-        if (n % KordoCsvImport::StapelGroesse == 0)
+        const Menge menge = dlg.getMenge(n);
+        KordoImportBericht::Zeile zeile;
+        zeile.zeile = dlg.getZeilenNummer(n);
+        zeile.nummer = dlg.getArtikelnummer(n);
+        zeile.hersteller = dlg.getHersteller(n);
+        zeile.menge = dlg.getMengenText(n);
+        zeile.beschreibung = dlg.getBeschreibung(n);
+        // A line whose source names no quantity (a work item without its
+        // time) is asked as it stands; one whose quantity makes no sense is
+        // not taken, and stays in its outside basket.
+        const QString fehler =
+            menge.isValid() || !zeile.menge.isEmpty() ? KordoCsvImport::pruefeMenge(menge, zeile.menge) : QString();
+        if (!fehler.isEmpty()) {
+            zeile.ergebnis = KordoImportBericht::NichtImportiert;
+            zeile.grund = fehler + (fehler.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral("."))
+                          + QLatin1Char(' ') + tr("Die Zeile bleibt im Warenkorb des Katalogsystems.");
+            bericht.addZeile(zeile);
+            continue;
+        }
+        if (gefragt++ % KordoCsvImport::StapelGroesse == 0)
             stapel << PelmoraArtikelAnfrage();
         PelmoraArtikelAnfrage &anfrage = stapel.last();
-        const Menge menge = dlg.getMenge(n);
         anfrage.addAnfrage(n, PelmoraArtikelAnfrage::Exaktsuche);
         anfrage.setSuchmuster(n, dlg.getArtikelnummer(n));
         anfrage.setLieferantNummer(n, dlg.getHaendlernummer(n));
@@ -225,12 +245,6 @@ void WidKordoArtikelAnfrage::starteExternenWarenkorbImport(DlgKordoWarenkorb *ge
         anfrage.setHersteller(n, dlg.getHersteller(n));
         anfrage.setEinspeiserID(n, dlg.getEinspeiserID(n));
         anfrage.setMenge(n, menge);
-        KordoImportBericht::Zeile zeile;
-        zeile.zeile = dlg.getZeilenNummer(n);
-        zeile.nummer = dlg.getArtikelnummer(n);
-        zeile.hersteller = dlg.getHersteller(n);
-        zeile.menge = menge.toString(Menge::Symbol);
-        zeile.beschreibung = dlg.getBeschreibung(n);
         bericht.addAnfrage(n, zeile);
     }
 
@@ -321,6 +335,7 @@ void WidKordoArtikelAnfrage::slotStartCSVImport()
         return;
     if (!gelesen) {
         fortschritt.finish(true);
+        // The file's name is the user's, and may look like markup.
         InfoBox::showFehler(
             (fehler.isEmpty() ? tr("Die Datei \"%1\" konnte nicht gelesen werden.")
                                     .arg(QDir::toNativeSeparators(datei->getDateiName()))
@@ -391,6 +406,7 @@ WidKordoArtikelAnfrage::ImportEnde WidKordoArtikelAnfrage::importiereStapel(
         if (!fehler.isEmpty()) {
             setBusy(false);
             fortschritt.finish(true);
+            // The server's words are shown as the text they are.
             InfoBox::showFehler(fehler);
             return ImportEnde::Fehler;
         }
@@ -616,5 +632,5 @@ void WidKordoArtikelAnfrage::exportWarenkorb(int typ, bool automatisch, QString 
         InfoBox::showInformation(tr("Der Warenkorb wurde erfolgreich exportiert."));
     else
         InfoBox::showFehler(tr("Der Warenkorb konnte nicht exportiert werden.") + QStringLiteral("\n")
-                            + korb.getFehlerText());
+                                        + korb.getFehlerText());
 }

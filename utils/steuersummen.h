@@ -51,6 +51,8 @@ public:
         Prozent rabattAnteil;
         // Decimals of gross unit prices.
         int nachkommastellen = 2;
+        // List price times quantity before any rounding, in hundred-millionths.
+        __int128 listenEinheiten = 0;
     };
 
     SteuerSummen() = default;
@@ -65,6 +67,22 @@ public:
                      const Prozent &zweiterAnteil, const Prozent &rabattAnteil, int nachkommastellen);
     // An exchange part: price times quantity joins the old-part base of the rate.
     void addAltteil(const Preis &preis, const MehrwertSteuer &satz, const Menge &menge);
+    void removeAltteil(const Preis &preis, const MehrwertSteuer &satz, const Menge &menge);
+
+    // A line already counted changes or goes without counting the others
+    // again. That gives the totals of a fresh count only while every line's
+    // list amount is whole cents (the list total is rounded as it grows,
+    // which an amount taken out cannot undo otherwise): ask first.
+    bool isAenderbar() const { return m_listenUngerade == 0; }
+    static bool isGanzeCent(const Preis &listenpreis, const Menge &menge);
+    // The index-th line of the group, counted in the order added, gives these
+    // amounts now; it keeps its place.
+    void replacePosition(int index, int positionsTyp, int preisModus, const Preis &einzelpreis,
+                         const Preis &zeilenBetrag, const Menge &menge, const MehrwertSteuer &satz, int steuerSatz,
+                         const Preis &listenpreis, const Prozent &zweiterAnteil, const Prozent &rabattAnteil,
+                         int nachkommastellen);
+    // The index-th line of the group goes; those behind it move up.
+    void removePosition(const Schluessel &schluessel, int index);
 
     // Net total with the discount.
     Preis getSumme() const;
@@ -89,17 +107,36 @@ private:
     // The amounts of a group's lines of one price mode, summed as they are
     // added, so that the totals of a long basket do not go over every line
     // again each time one is added.
+    // Amounts are summed in whole hundred-millionths, so that a line taken
+    // out again leaves the sum a fresh count of the other lines gives.
+    struct AnteilSumme
+    {
+        Prozent anteil;
+        __int128 einheiten = 0;
+        int zeilen = 0;
+    };
     struct AnteilSummen
     {
-        // Every line, in the order added: the one sum without a discount.
-        Preis alle;
+        // Every line: the one sum without a discount.
+        __int128 alle = 0;
+        int zeilen = 0;
         // Per discountable share, keyed by its hundredths as text.
-        QMap<QString, QPair<Prozent, Preis>> jeAnteil;
+        QMap<QString, AnteilSumme> jeAnteil;
     };
+    static Eintrag getEintrag(int positionsTyp, int preisModus, const Preis &einzelpreis, const Preis &zeilenBetrag,
+                              const Menge &menge, const Preis &listenpreis, const Prozent &zweiterAnteil,
+                              const Prozent &rabattAnteil, int nachkommastellen);
+    // Adds (richtung 1) or takes out (-1) what the line gives the sums
+    // that do not depend on the order of the lines.
+    void bucheBetrag(const Schluessel &schluessel, const Eintrag &eintrag, int richtung);
 
     Prozent m_rabatt;
     Preis m_listenpreis;
-    QMap<MehrwertSteuer, Preis> m_altteile;
+    // The list total exactly, and how many lines' list amounts are not
+    // whole cents.
+    __int128 m_listenEinheiten = 0;
+    int m_listenUngerade = 0;
+    QMap<MehrwertSteuer, __int128> m_altteile;
     QMap<Schluessel, QVector<Eintrag>> m_gruppen;
     // The emptied lists of the groups before the last clear, with their
     // room: a long basket counted again fills them without growing them

@@ -409,6 +409,14 @@ void TzSettings::removeStartingWith(const QString &prefix)
     }
 }
 
+QString TzSettings::getBenutzerOrdner()
+{
+    // A file of the organisation's folder that no program of it writes.
+    const QSettings nebenan(QSettings::NativeFormat, QSettings::UserScope, getOrganisationName(),
+                            QStringLiteral("Ordnerfinder"));
+    return QFileInfo(nebenan.fileName()).absolutePath();
+}
+
 bool TzSettings::sync()
 {
     QString melden;
@@ -616,6 +624,54 @@ QSettings::Status TzSettings::status() const
 {
     QMutexLocker lock(&m_mutex);
     return m_settings->status();
+}
+
+class TzSettings::GruppenPause
+{
+public:
+    explicit GruppenPause(const TzSettings *settings)
+        : m_settings(settings), m_lock(&settings->m_mutex)
+    {
+        for (int i = 0; i < m_settings->m_gruppen.size(); ++i)
+            m_settings->m_settings->endGroup();
+    }
+    ~GruppenPause()
+    {
+        for (const QString &gruppe : m_settings->m_gruppen)
+            m_settings->m_settings->beginGroup(gruppe);
+    }
+    GruppenPause(const GruppenPause &) = delete;
+    GruppenPause &operator=(const GruppenPause &) = delete;
+
+private:
+    const TzSettings *m_settings;
+    QMutexLocker m_lock;
+};
+
+QVariant TzSettings::valueImBereich(const QString &key) const
+{
+    const GruppenPause pause(this);
+    return m_settings->value(key);
+}
+
+void TzSettings::setValueImBereich(const QString &key, const QVariant &value)
+{
+    const GruppenPause pause(this);
+    if (!m_dateiGeschuetzt)
+        schuetzeDatei(true);
+    m_settings->setValue(key, value);
+}
+
+bool TzSettings::containsImBereich(const QString &key) const
+{
+    const GruppenPause pause(this);
+    return m_settings->contains(key);
+}
+
+void TzSettings::removeImBereich(const QString &key)
+{
+    const GruppenPause pause(this);
+    m_settings->remove(key);
 }
 
 QVariant TzSettings::value(const QString &key, const QVariant &defaultValue) const

@@ -53,6 +53,11 @@ public:
 
     static QString getOrganisationName();
     static QString getApplicationName(int product);
+    // The folder the user's settings files of the organisation live in, found
+    // without opening a handle on any of them: every new handle on a file
+    // writes what the program's handles hold unwritten of it, past the checks
+    // of sync() (a full disk then cuts the file short in place).
+    static QString getBenutzerOrdner();
 
     ~TzSettings();
     TzSettings(const TzSettings &) = delete;
@@ -109,6 +114,16 @@ public:
     // Whether the last sync reached the file: QSettings::AccessError when
     // this process may not write it.
     QSettings::Status status() const;
+
+    // Values by their path from the area's root, whatever group the store
+    // stands in: for threads beside the one that enters groups (the shared
+    // store has one current group for all of them). They are written by the
+    // store's own sync, as every other value; a second QSettings handle on
+    // the file would write what the store holds unwritten, past its checks.
+    QVariant valueImBereich(const QString &key) const;
+    void setValueImBereich(const QString &key, const QVariant &value);
+    bool containsImBereich(const QString &key) const;
+    void removeImBereich(const QString &key);
 
     bool getBool(const QString &key, bool defaultValue = false) const;
     int getInt(const QString &key, int defaultValue = 0) const;
@@ -217,6 +232,8 @@ private:
     // Groups the callers have entered, so that an extra endGroup cannot leave
     // the area group, and so that a whole write can leave and re-enter them.
     QStringList m_gruppen;
+    // Leaves the groups entered while it lives, under the store's lock.
+    class GruppenPause;
     // The file was made the user's alone for writing.
     bool m_dateiGeschuetzt = false;
     // The file lost what the program holds (it went, or a write left it

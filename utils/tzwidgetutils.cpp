@@ -347,6 +347,35 @@ QString ohneKuerzel(const QString &text)
     return ergebnis;
 }
 
+void zeichneGeaendertes(QWidget *widget)
+{
+    if (!widget || !widget->isVisible())
+        return;
+    // A change marks its part of the window and asks the window to draw
+    // once control is back in the event loop; that request is served now.
+    QCoreApplication::sendPostedEvents(widget->window(), QEvent::UpdateRequest);
+}
+
+ZeichnenZurueck::ZeichnenZurueck(std::initializer_list<QWidget *> widgets)
+{
+    for (QWidget *widget : widgets) {
+        // Set without setUpdatesEnabled(), which would draw the whole
+        // widget again when drawing comes back.
+        if (widget && widget->updatesEnabled()) {
+            widget->setAttribute(Qt::WA_UpdatesDisabled, true);
+            m_widgets.append(widget);
+        }
+    }
+}
+
+ZeichnenZurueck::~ZeichnenZurueck()
+{
+    for (const QPointer<QWidget> &widget : qAsConst(m_widgets)) {
+        if (widget)
+            widget->setAttribute(Qt::WA_UpdatesDisabled, false);
+    }
+}
+
 void removeTab(QTabWidget *tabWidget, int index)
 {
     if (!tabWidget)

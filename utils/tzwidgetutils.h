@@ -10,6 +10,9 @@
 #include <QSize>
 #include <QString>
 #include <QList>
+#include <QPointer>
+
+#include <initializer_list>
 
 class QAbstractButton;
 class QCalendarWidget;
@@ -94,6 +97,28 @@ void klickeSofort(QAbstractButton *knopf);
 
 // Removes the tab and deletes its page once control returns to the event loop.
 void removeTab(QTabWidget *tabWidget, int index);
+
+// Draws now what changed in the widget's window since it was last drawn,
+// and only that: the window then shows this moment's state at the cost of
+// its changed parts. A repaint() of a large area draws all of it and sends
+// all of it to the window system, which then holds up the next round trip.
+void zeichneGeaendertes(QWidget *widget);
+
+// Holds back the drawing that changes of these widgets ask for, while it
+// lives: a step that tries several states before it settles (widths tried
+// and taken back) draws only what it settled on, as its owner then asks
+// (update()). A widget already held back (its updates off) is left so.
+class ZeichnenZurueck
+{
+public:
+    explicit ZeichnenZurueck(std::initializer_list<QWidget *> widgets);
+    ~ZeichnenZurueck();
+    ZeichnenZurueck(const ZeichnenZurueck &) = delete;
+    ZeichnenZurueck &operator=(const ZeichnenZurueck &) = delete;
+
+private:
+    QList<QPointer<QWidget>> m_widgets;
+};
 
 // Applies the stored geometry of the dialog; false when none was stored (the
 // dialog then gets the default size, if one is given).

@@ -60,8 +60,15 @@ QWidget *fragendesFenster()
 // waits for his answer: over it, it would take every key and click until
 // the level ends, which waits for that answer. It then keeps the text for
 // later.
+// The popup is made when a level first has a text to show: most levels have
+// none, and a dialog made and destroyed around each of them costs a step of
+// the clerk's typing more than the step itself.
 void zeigePopup(const QString &text)
 {
+    if (!busyPopup) {
+        busyPopup = new TzBlockDialog(nullptr);
+        Tz::markiereOhneBezug(busyPopup);
+    }
     QWidget *frage = fragendesFenster();
     if (!busyPopup->isVisible() && frage && frage != busyFragen().back()) {
         busyPopup->setText(text);
@@ -115,16 +122,10 @@ void setBusyStatus(bool busy, QString text)
         texte.clear();
         busyAnliegen().clear();
         busyFragen().clear();
-    } else {
-        if (!busyPopup) {
-            busyPopup = new TzBlockDialog(nullptr);
-            Tz::markiereOhneBezug(busyPopup);
-        }
-        if (!text.isEmpty()) {
-            zeigePopup(text);
-        } else {
-            busyPopup->hide();
-        }
+    } else if (!text.isEmpty()) {
+        zeigePopup(text);
+    } else if (busyPopup) {
+        busyPopup->hide();
     }
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
@@ -142,8 +143,7 @@ void setBusyText(QString text)
             (*eigene)->setText(text);
         else
             ebenen.back() = std::make_unique<TzWarten::Anliegen>(text);
-        if (busyPopup)
-            zeigePopup(text);
+        zeigePopup(text);
     }
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

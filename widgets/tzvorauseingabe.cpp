@@ -4,6 +4,7 @@
 #include "widgets/tzungesehen.h"
 #include "widgets/tzwartedialog.h"
 #include "widgets/tzxtaste.h"
+#include "utils/tzwidgetutils.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -462,7 +463,7 @@ void TzVorauseingabe::zeigeUndNimm()
     // The window shows how the look-up left it (the new line with its
     // quantity cell), and what was typed before that is taken in.
     if (m_bereich && m_bereich->isVisible())
-        m_bereich->repaint();
+        Tz::zeichneGeaendertes(m_bereich);
     nimmGetipptes();
 }
 

@@ -5,6 +5,7 @@
 #include "protocol/model/pelmoracontent.h"
 #include "utils/tzfiles.h"
 #include "utils/tzgrenzen.h"
+#include "utils/tzhtml.h"
 #include "utils/tzlog.h"
 #include "utils/tzprocess.h"
 #include "utils/tzprogram.h"
@@ -278,6 +279,7 @@ bool KordoConnector::downloadUpdate(const TzVersion &version)
         QFile::remove(pfad);
         Tz::logError(QStringLiteral("Fehler: ") + meldung, Tz::getLogUrl(url),
                      fehlerDetail.isEmpty() ? QString::number(groesse) : fehlerDetail);
+        // The download's reason may carry the server's words.
         InfoBox::showFehler(meldung);
         return false;
     }
@@ -294,7 +296,7 @@ bool KordoConnector::downloadUpdate(const TzVersion &version)
                             "Administrator-Rechten gestartet. Die benötigte Version von Pelmora kordo kann auch "
                             "direkt aus dem Internet heruntergeladen und manuell gestartet werden: %1");
     Tz::logError(QStringLiteral("Fehler: ") + text.arg(url.toString()), pfad);
-    InfoBox::showFehler(text.arg(Tz::linkifyUrls(url.toString())));
+    InfoBox::showFehler(TzMeldung::Reich(text.arg(Tz::plainTextToHtml(url.toString(), true))));
     return false;
 }
 

@@ -1,11 +1,13 @@
 #include "client/basket/kordotable.h"
 
 #include "utils/tzhtml.h"
+#include "utils/tzwidgetutils.h"
 #include "widgets/views/tztableitemdelegate.h"
 
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSet>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -43,13 +45,41 @@ public:
             return;
         if (!text.isEmpty())
             m_kopfTexte.insert(section, text);
-        emit headerDataChanged(Qt::Horizontal, section, section);
+        if (!m_gehalten)
+            emit headerDataChanged(Qt::Horizontal, section, section);
     }
 
     bool hatKopfText(int section) const { return m_kopfTexte.contains(section); }
 
+    // While the column rule tries captions, the views hear of none: a
+    // changed caption has the table laid out and drawn whole again once
+    // control is back in the event loop, also where the rule took the
+    // caption back (a long basket's table drawn a second time after each
+    // added line). On release they hear of the captions it settled on.
+    void halteKopfTexte()
+    {
+        m_gehalten = true;
+        m_vorHalt = m_kopfTexte;
+    }
+    void gibKopfTexteFrei()
+    {
+        m_gehalten = false;
+        QSet<int> sections;
+        for (auto it = m_vorHalt.cbegin(); it != m_vorHalt.cend(); ++it)
+            sections.insert(it.key());
+        for (auto it = m_kopfTexte.cbegin(); it != m_kopfTexte.cend(); ++it)
+            sections.insert(it.key());
+        for (const int section : qAsConst(sections)) {
+            if (m_vorHalt.value(section) != m_kopfTexte.value(section))
+                emit headerDataChanged(Qt::Horizontal, section, section);
+        }
+        m_vorHalt.clear();
+    }
+
 private:
     QHash<int, QString> m_kopfTexte;
+    QHash<int, QString> m_vorHalt;
+    bool m_gehalten = false;
 };
 
 KordoTableModel *kopfModell(const TzTable *table)
@@ -369,6 +399,19 @@ void KordoTable::applySpaltenRegel()
         return;
     m_inRegel = true;
     m_regelBreite = viewport()->width();
+    // The rule tries widths and captions before it settles: the table is
+    // drawn again only where it settled on other ones than it showed, in one
+    // go (a long basket's viewport at every quantity typed, otherwise).
+    // The header tells each column's new width (the view draws the column
+    // and all right of it again, later) only as the rule settled it.
+    const SpaltenBild vorher = getSpaltenBild();
+    std::optional<Tz::ZeichnenZurueck> zurueck;
+    zurueck.emplace(std::initializer_list<QWidget *>{viewport(), horizontalHeader()->viewport(),
+                                                     verticalHeader()->viewport()});
+    QSignalBlocker breitenStumm(horizontalHeader());
+    KordoTableModel *kopfTexte = kopfModell(this);
+    if (kopfTexte)
+        kopfTexte->halteKopfTexte();
 
     // From what each column asks for, its caption on one line.
     for (int spalte = 0; spalte < columnCount(); ++spalte) {
@@ -513,8 +556,40 @@ void KordoTable::applySpaltenRegel()
             setEigeneBreite(m_stretchSpalte, qMin(stretchVoll, columnWidth(m_stretchSpalte) - ueberhang));
     }
     // The header's height follows its captions.
+    if (kopfTexte)
+        kopfTexte->gibKopfTexteFrei();
     updateGeometries();
+    zurueck.reset();
+    breitenStumm.unblock();
+    const SpaltenBild nachher = getSpaltenBild();
+    for (int spalte = 0; spalte < qMin(vorher.breiten.size(), nachher.breiten.size()); ++spalte) {
+        const int alt = qMax(0, vorher.breiten.at(spalte));
+        const int neu = qMax(0, nachher.breiten.at(spalte));
+        if (alt != neu)
+            emit horizontalHeader()->sectionResized(spalte, alt, neu);
+    }
+    if (nachher != vorher) {
+        update();
+        viewport()->update();
+        horizontalHeader()->viewport()->update();
+        verticalHeader()->viewport()->update();
+    }
     m_inRegel = false;
+}
+
+KordoTable::SpaltenBild KordoTable::getSpaltenBild() const
+{
+    SpaltenBild bild;
+    const QHeaderView *kopf = horizontalHeader();
+    for (int spalte = 0; spalte < columnCount(); ++spalte) {
+        bild.breiten.append(isColumnHidden(spalte) ? -1 : columnWidth(spalte));
+        bild.positionen.append(kopf->sectionViewportPosition(spalte));
+        bild.koepfe.append(getKopfText(spalte));
+    }
+    bild.flaeche = viewport()->geometry();
+    bild.kopf = kopf->geometry();
+    bild.zeilenKopf = verticalHeader()->geometry();
+    return bild;
 }
 
 void KordoTable::resizeEvent(QResizeEvent *event)

@@ -113,6 +113,23 @@ private:
     int getInhaltsBreite(int spalte);
     void setKopfZeilen(int spalte, bool zweiZeilen);
     void setEigeneBreite(int spalte, int breite);
+    // What the column rule decides of the table's look: every column's
+    // width and place, captions, where the cells and headers stand.
+    struct SpaltenBild {
+        QVector<int> breiten;
+        QVector<int> positionen;
+        QStringList koepfe;
+        QRect flaeche;
+        QRect kopf;
+        QRect zeilenKopf;
+        bool operator==(const SpaltenBild &o) const
+        {
+            return breiten == o.breiten && positionen == o.positionen && koepfe == o.koepfe && flaeche == o.flaeche
+                && kopf == o.kopf && zeilenKopf == o.zeilenKopf;
+        }
+        bool operator!=(const SpaltenBild &o) const { return !(*this == o); }
+    };
+    SpaltenBild getSpaltenBild() const;
     bool isRegelSpalte(int spalte) const;
 
     int m_stretchSpalte = -1;

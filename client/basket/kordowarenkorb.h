@@ -232,6 +232,14 @@ public:
     };
     static SteuerBeitrag getSteuerBeitrag(const KordoVerkaufsPositionsWrapper &position, const SteuerRahmen &rahmen);
     static void addSteuerBeitrag(SteuerSummen &summen, const SteuerBeitrag &beitrag);
+    // A line already counted gives other amounts (neu) or goes (neu null);
+    // index is the place of its first amount among its group's, counted in
+    // the order added. False, with the totals untouched, where only a fresh
+    // count gives the same totals: the line moves to another group or gives
+    // another number of amounts, or a list amount is not whole cents.
+    static bool replaceSteuerBeitrag(SteuerSummen &summen, int index, const SteuerBeitrag &alt,
+                                     const SteuerBeitrag *neu);
+    static SteuerSummen::Schluessel getSchluessel(const SteuerBeitrag &beitrag);
     // Adds one line to totals, as getSteuerSummen does for each line in turn;
     // a tab that only appends lines keeps its totals up to date this way.
     static void addSteuerSummen(SteuerSummen &summen, const KordoVerkaufsPositionsWrapper &position);

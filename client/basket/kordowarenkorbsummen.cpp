@@ -129,13 +129,23 @@ namespace {
 // goods). Tests: tst_kordowarenkorbsummen (checkVersandart,
 // versandHindernisse), what the order dialog says of it
 // tst_dlgkordobestellensenden, the demo's weights tst_demobestellserver.
-enum VersandHindernis { Mindestwarenwert, Gewichtsgrenze, NurPaketfaehig, KeinGefahrgut, KeinSperrgut };
+enum VersandHindernis { PreisUnbekannt, Mindestwarenwert, Gewichtsgrenze, NurPaketfaehig, KeinGefahrgut, KeinSperrgut };
 
 QList<QPair<VersandHindernis, QString>> versandHindernisse(const WebZustellGebuehr &zustellGebuehr,
                                                            const Gewicht &gewicht, const Preis &warenwert,
                                                            bool nichtPaketfaehig, bool gefahrgut, bool sperrgut)
 {
     QList<QPair<VersandHindernis, QString>> hindernisse;
+    // Read as 0, the charge would be offered, summed and booked as free.
+    if (!zustellGebuehr.getZahlenFehler().isEmpty()) {
+        hindernisse.append(
+            {PreisUnbekannt, QCoreApplication::translate("KordoWarenkorb",
+                                                         "Die Konfiguration des Servers enthält bei dieser Versandart "
+                                                         "die Angabe %1, die kein gültiger Betrag oder Satz ist; was "
+                                                         "sie kostet, ist deshalb nicht bekannt. Bitte wählen Sie eine "
+                                                         "andere Versandart oder wenden Sie sich an Ihren Großhändler.")
+                                 .arg(zustellGebuehr.getZahlenFehler())});
+    }
     if (zustellGebuehr.hasMindestwarenwert() && !zustellGebuehr.isMindestwarenwertErreicht(warenwert)) {
         hindernisse.append({Mindestwarenwert,
                             QCoreApplication::translate("Tz", "Die Versandart kann erst ab einem Warenwert von %1 "
@@ -269,6 +279,7 @@ QStringList KordoWarenkorb::getVersandHindernisse(const WebZustellGebuehr &zuste
                                namen.join(QStringLiteral("; ")));
             break;
         }
+        case PreisUnbekannt:
         case Mindestwarenwert:
             break;
         }
@@ -462,4 +473,43 @@ void KordoWarenkorb::addSteuerBeitrag(SteuerSummen &summen, const SteuerBeitrag 
     }
     if (beitrag.altteil)
         summen.addAltteil(beitrag.altteilPreis, beitrag.satz, beitrag.altteilMenge);
+}
+
+SteuerSummen::Schluessel KordoWarenkorb::getSchluessel(const SteuerBeitrag &beitrag)
+{
+    SteuerSummen::Schluessel schluessel;
+    schluessel.steuerSatz = beitrag.steuerSatz;
+    schluessel.satz = beitrag.satz;
+    return schluessel;
+}
+
+bool KordoWarenkorb::replaceSteuerBeitrag(SteuerSummen &summen, int index, const SteuerBeitrag &alt,
+                                          const SteuerBeitrag *neu)
+{
+    if (!summen.isAenderbar())
+        return false;
+    if (neu) {
+        const SteuerSummen::Schluessel vorher = getSchluessel(alt);
+        const SteuerSummen::Schluessel nachher = getSchluessel(*neu);
+        if (vorher < nachher || nachher < vorher || neu->posten.size() != alt.posten.size())
+            return false;
+        for (const SteuerBeitrag::Posten &posten : neu->posten) {
+            if (!SteuerSummen::isGanzeCent(posten.listenpreis, posten.menge))
+                return false;
+        }
+        for (int i = 0; i < neu->posten.size(); ++i) {
+            const SteuerBeitrag::Posten &posten = neu->posten.at(i);
+            summen.replacePosition(index + i, posten.positionsTyp, neu->preisModus, posten.einzelpreis,
+                                   posten.zeilenBetrag, posten.menge, neu->satz, neu->steuerSatz, posten.listenpreis,
+                                   posten.anteil, posten.anteil, 2);
+        }
+    } else {
+        for (int i = 0; i < alt.posten.size(); ++i)
+            summen.removePosition(getSchluessel(alt), index);
+    }
+    if (alt.altteil)
+        summen.removeAltteil(alt.altteilPreis, alt.satz, alt.altteilMenge);
+    if (neu && neu->altteil)
+        summen.addAltteil(neu->altteilPreis, neu->satz, neu->altteilMenge);
+    return true;
 }

@@ -448,7 +448,7 @@ void DlgKordoWarenkorb::slotAbholen()
         // A fetch that brought articles it could not keep safe must be said:
         // the source has already given them up.
         if (!korb->isOk() && korb->count() > m_abholVorher.at(i))
-            InfoBox::showWarnung(Tz::alsText(korb->getFehlerText()));
+            InfoBox::showWarnung(korb->getFehlerText());
         neu = true;
     }
     if (!m_abholung->isAlleFertig()) {
@@ -655,7 +655,7 @@ QString DlgKordoWarenkorb::bestaetige(const QList<QList<int>> &zeilen)
                                      .arg(korb->getBezeichnung());
             if (!korb->getFehlerText().isEmpty())
                 text += QLatin1Char('\n') + getFehlerZeile(*korb);
-            InfoBox::showWarnung(Tz::alsText(text));
+            InfoBox::showWarnung(text);
         }
         korb->vermerkeUebernommen(jetzt);
         if (genommen < korb->count() && genommen > 0) {
@@ -748,4 +748,16 @@ Menge DlgKordoWarenkorb::getMenge(int n) const
 {
     const int row = getZeile(n);
     return row < 0 ? Menge() : ui->Tab->getMenge(row, SpalteMenge);
+}
+
+QString DlgKordoWarenkorb::getMengenText(int n) const
+{
+    const int row = getZeile(n);
+    if (row < 0 || row >= m_quelle.size())
+        return QString();
+    const Menge menge = ui->Tab->getMenge(row, SpalteMenge);
+    if (menge.isValid())
+        return menge.toString(Menge::Symbol);
+    const QPair<int, int> quelle = m_quelle.at(row);
+    return m_warenkoerbe.at(quelle.first)->getArtikel(quelle.second).mengeText;
 }

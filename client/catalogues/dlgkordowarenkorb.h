@@ -77,6 +77,10 @@ public:
     QString getHersteller(int n) const;
     int getEinspeiserID(int n) const;
     Menge getMenge(int n) const;
+    // The quantity of the n-th ticked row as words can name it: as the row
+    // holds it, or, where it holds none, as the source wrote it (empty when
+    // the source wrote none).
+    QString getMengenText(int n) const;
 
     // What the outside basket says the article is.
     QString getBeschreibung(int n) const;

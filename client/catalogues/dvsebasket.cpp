@@ -9,6 +9,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLocale>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
@@ -24,12 +25,21 @@ int jsonZahl(const QJsonValue &wert)
     return wert.toString().trimmed().toInt();
 }
 
-// Quantities come as numbers or as texts with an optional unit word.
+// Quantities come as numbers or as texts with an optional unit word; a
+// number is held to the sense a text is read with.
 Menge jsonMenge(const QJsonValue &wert)
 {
-    if (wert.isDouble())
-        return Menge(wert.toDouble());
-    return Menge(wert.toString());
+    if (!wert.isDouble())
+        return Menge(wert.toString());
+    if (!TzZahl::isImSinn(wert.toDouble()))
+        return Menge(QString());
+    return Menge(wert.toDouble());
+}
+
+// The quantity as the answer wrote it, for the take-over's words.
+QString jsonMengeText(const QJsonValue &wert)
+{
+    return wert.isDouble() ? QString::number(wert.toDouble(), 'g', QLocale::FloatingPointShortest) : wert.toString();
 }
 
 // Prices are sent per price unit; the basket holds them per piece.
@@ -362,7 +372,7 @@ ExternerWarenkorbArtikelListe DVSEBasket::leseArtikelSoap(const KDSoapValue &ite
         a.hersteller = soapText(eintrag, "EINSPCODE").simplified();
         a.artikelnummer = soapText(eintrag, "EARTNR").simplified();
         a.ean = soapText(eintrag, "EANR").trimmed();
-        a.menge = Menge(soapText(eintrag, "MENGE"));
+        a.setMenge(soapText(eintrag, "MENGE"));
         setzePreis(a, soapText(eintrag, "PRART").trimmed().toInt(),
                    Preis::fromCentString(soapText(eintrag, "PREIS").trimmed()), Menge(soapText(eintrag, "PE")));
         liste.append(a);
@@ -380,7 +390,7 @@ ExternerWarenkorbArtikelListe DVSEBasket::leseArtikelJson(const QJsonDocument &a
         a.hersteller = o.value(QStringLiteral("einspcode")).toString().simplified();
         a.artikelnummer = o.value(QStringLiteral("eartnr")).toString().simplified();
         a.ean = o.value(QStringLiteral("eanr")).toString().trimmed();
-        a.menge = jsonMenge(o.value(QStringLiteral("menge")));
+        a.setMenge(jsonMengeText(o.value(QStringLiteral("menge"))), jsonMenge(o.value(QStringLiteral("menge"))));
         const Menge preisEinheit = jsonMenge(o.value(QStringLiteral("pe")));
         const QJsonValue cent = o.value(QStringLiteral("preis"));
         setzePreis(a, jsonZahl(o.value(QStringLiteral("prart"))),
@@ -405,9 +415,16 @@ ExternerWarenkorbArtikelListe DVSEBasket::leseArbeitswerteJson(const QJsonDocume
         a.beschreibung = o.value(QStringLiteral("awbez")).toString().simplified();
         a.artikelnummer = o.value(QStringLiteral("awnr")).toString().simplified();
         const QJsonValue awWert = o.value(QStringLiteral("awwert"));
-        const double rohwert =
-            awWert.isDouble() ? awWert.toDouble() : Tz::stringToDouble(awWert.toString().trimmed());
-        a.menge = Menge(rohwert / 600.0, Menge::Arbeitswert);
+        // Tenths of minutes; none given is none, a value of no sense is no
+        // quantity.
+        const QString awText = jsonMengeText(awWert).trimmed();
+        bool ok = true;
+        const double rohwert = awWert.isDouble() ? awWert.toDouble()
+                               : awText.isEmpty() ? 0.0
+                                                  : Tz::stringToDouble(awText, &ok);
+        a.setMenge(awText, ok && TzZahl::isImSinn(rohwert / 600.0)
+                                              ? Menge(rohwert / 600.0, Menge::Arbeitswert)
+                                              : Menge(QString(), Menge::Arbeitswert));
         liste.append(a);
     }
     return liste;

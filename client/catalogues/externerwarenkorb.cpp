@@ -295,11 +295,13 @@ ExternerWarenkorb::ExternerWarenkorb(int typ, const QString &ort, bool herstelle
 namespace {
 
 // What identifies a line of an outside basket in the note of lines taken
-// over: all its fields.
+// over: all its fields, the quantity as read. The quantity's text is left
+// out, so that a note written before the text was kept still knows its line.
 QByteArray vermerkSchluessel(const ExternerWarenkorbArtikel &artikel)
 {
-    return QCryptographicHash::hash(QJsonDocument(artikel.toJson()).toJson(QJsonDocument::Compact),
-                                    QCryptographicHash::Sha256)
+    QJsonObject felder = artikel.toJson();
+    felder.remove(QStringLiteral("mengetext"));
+    return QCryptographicHash::hash(QJsonDocument(felder).toJson(QJsonDocument::Compact), QCryptographicHash::Sha256)
         .toHex();
 }
 

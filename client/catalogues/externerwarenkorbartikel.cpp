@@ -20,6 +20,22 @@ Preis preis(const QJsonValue &wert)
 
 } // namespace
 
+void ExternerWarenkorbArtikel::setMenge(const QString &text)
+{
+    setMenge(text, Menge(text));
+}
+
+void ExternerWarenkorbArtikel::setMenge(const QString &text, Menge::Einheit einheit)
+{
+    setMenge(text, Menge(text, einheit));
+}
+
+void ExternerWarenkorbArtikel::setMenge(const QString &text, const Menge &gelesen)
+{
+    mengeText = text.trimmed();
+    menge = gelesen;
+}
+
 QJsonObject ExternerWarenkorbArtikel::toJson() const
 {
     QJsonObject o;
@@ -28,6 +44,7 @@ QJsonObject ExternerWarenkorbArtikel::toJson() const
     o.insert(QStringLiteral("beschreibung"), beschreibung);
     o.insert(QStringLiteral("menge"), betrag(menge));
     o.insert(QStringLiteral("einheit"), static_cast<int>(menge.getEinheit()));
+    o.insert(QStringLiteral("mengetext"), mengeText);
     o.insert(QStringLiteral("haendlernummer"), haendlernummer);
     o.insert(QStringLiteral("ean"), ean);
     o.insert(QStringLiteral("hersteller"), hersteller);
@@ -49,6 +66,11 @@ ExternerWarenkorbArtikel ExternerWarenkorbArtikel::fromJson(const QJsonObject &o
     const QJsonValue menge = o.value(QStringLiteral("menge"));
     // A text without digits gives the invalid quantity.
     a.menge = menge.isString() ? Menge::fromCentString(menge.toString(), einheit) : Menge(QString(), einheit);
+    // A copy kept before the text travelled with the line: its valid
+    // quantity is what the source wrote.
+    a.mengeText = o.contains(QStringLiteral("mengetext")) ? o.value(QStringLiteral("mengetext")).toString()
+                  : a.menge.isValid()                     ? a.menge.toPunktString(-1)
+                                                          : QString();
     a.haendlernummer = o.value(QStringLiteral("haendlernummer")).toString();
     a.ean = o.value(QStringLiteral("ean")).toString();
     a.hersteller = o.value(QStringLiteral("hersteller")).toString();

@@ -23,6 +23,15 @@ struct ExternerWarenkorbArtikel
 
     explicit ExternerWarenkorbArtikel(int typ = TypArtikel) : typ(typ) {}
 
+    // The quantity as the source wrote it, and what was read of it. The text
+    // travels with the line to the take-over, which alone decides: a line
+    // without any quantity (a work item that names none) is taken as such,
+    // one whose text reads as no quantity of sense ("1e99", "inf", "-3") is
+    // refused there, naming the text.
+    void setMenge(const QString &text);
+    void setMenge(const QString &text, Menge::Einheit einheit);
+    void setMenge(const QString &text, const Menge &gelesen);
+
     // Every field, for keeping a fetched basket on disk until it is taken over.
     QJsonObject toJson() const;
     static ExternerWarenkorbArtikel fromJson(const QJsonObject &objekt);
@@ -31,6 +40,7 @@ struct ExternerWarenkorbArtikel
     QString artikelnummer;
     QString beschreibung;
     Menge menge;
+    QString mengeText;
     QString haendlernummer;
     QString ean;
     QString hersteller;

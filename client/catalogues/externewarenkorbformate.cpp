@@ -29,9 +29,15 @@ int feldZahl(const QString &zeile, int von, int bis)
     return feldTrim(zeile, von, bis).toInt();
 }
 
-// Work values in the TecDoc records are tenths of a unit.
+// Work values in the TecDoc records are tenths of a unit; an empty field is
+// none, a field that is no whole number of them reads as no quantity.
 Menge zehntelArbeitswert(const QString &text)
 {
+    bool ok = text.trimmed().isEmpty();
+    if (!ok)
+        text.trimmed().toLongLong(&ok);
+    if (!ok)
+        return Menge(QString(), Menge::Arbeitswert);
     Menge menge = Menge::fromCentString(text.trimmed() + QLatin1Char('0'), Menge::Arbeitswert);
     menge.runden(2);
     return menge;
@@ -56,7 +62,7 @@ void leseRepDocArbeit(const QDomDocument &dokument, const QString &name, Externe
         ExternerWarenkorbArtikel a(ExternerWarenkorbArtikel::TypArbeitswert);
         a.beschreibung = kindText(e, QStringLiteral("Text"));
         a.artikelnummer = kindText(e, QStringLiteral("RepairTimeNo"));
-        a.menge = Menge(kindText(e, QStringLiteral("Amount")), Menge::Arbeitswert);
+        a.setMenge(kindText(e, QStringLiteral("Amount")), Menge::Arbeitswert);
         artikel.append(a);
     });
 }
@@ -114,11 +120,11 @@ void TecDocSatzLeser::lese(const QString &zeile)
         a.beschreibung = feldTrim(zeile, 42, 101);
         if (m_version >= 1) {
             a.einspeiserId = feldZahl(zeile, 184, 187);
-            a.menge = Menge(feldTrim(zeile, 204, 209));
+            a.setMenge(feldTrim(zeile, 204, 209));
             a.haendlernummer = feldTrim(zeile, 212, 233);
         } else {
             a.einspeiserId = feldZahl(zeile, 124, 127);
-            a.menge = Menge(feldTrim(zeile, 135, 138));
+            a.setMenge(feldTrim(zeile, 135, 138));
         }
         if (!m_fahrzeug.isEmpty())
             a.fahrzeug = m_fahrzeug;
@@ -147,7 +153,7 @@ void TecDocSatzLeser::lese(const QString &zeile)
         ExternerWarenkorbArtikel a(ExternerWarenkorbArtikel::TypArbeitswert);
         a.artikelnummer = feldTrim(zeile, 10, 19);
         a.beschreibung = feldTrim(zeile, 20, 79);
-        a.menge = zehntelArbeitswert(feld(zeile, 80, 84));
+        a.setMenge(feld(zeile, 80, 84), zehntelArbeitswert(feld(zeile, 80, 84)));
         fuegeEin(a);
         break;
     }
@@ -155,7 +161,7 @@ void TecDocSatzLeser::lese(const QString &zeile)
         ExternerWarenkorbArtikel a(ExternerWarenkorbArtikel::TypArbeitswert);
         a.artikelnummer = feldTrim(zeile, 10, 19);
         a.beschreibung = feldTrim(zeile, 22, 101);
-        a.menge = zehntelArbeitswert(feld(zeile, 102, 106));
+        a.setMenge(feld(zeile, 102, 106), zehntelArbeitswert(feld(zeile, 102, 106)));
         const QString kennung = feldTrim(zeile, 107, 108);
         if (!kennung.isEmpty())
             a.beschreibung = kennung + QStringLiteral(": ") + a.beschreibung;
@@ -180,12 +186,12 @@ void leseCentroZeile(const QString &zeile, ExternerWarenkorbArtikelListe &artike
         a.artikelnummer = feldTrim(zeile, 60, 81);
         a.hersteller = feldTrim(zeile, 104, 108);
         a.listenpreis = Preis::fromCentString(feldTrim(zeile, 109, 117));
-        a.menge = Menge(feldTrim(zeile, 256, 258));
+        a.setMenge(feldTrim(zeile, 256, 258));
         a.ean = feldTrim(zeile, 260, 272);
         artikel.append(a);
     } else if (zeile.size() == 273) {
         ExternerWarenkorbArtikel a(ExternerWarenkorbArtikel::TypArbeitswert);
-        a.menge = Menge(feldTrim(zeile, 20, 22), Menge::Arbeitswert);
+        a.setMenge(feldTrim(zeile, 20, 22), Menge::Arbeitswert);
         a.beschreibung = feldTrim(zeile, 28, 59) + feldTrim(zeile, 118, 255);
         artikel.append(a);
     }
@@ -203,13 +209,13 @@ void leseScaniaZeile(const QString &zeile, ExternerWarenkorbArtikelListe &artike
         a.haendlernummer = a.artikelnummer;
         a.beschreibung = felder.at(5).simplified();
         a.hersteller = QStringLiteral("Scania");
-        a.menge = Menge(felder.at(4).simplified());
+        a.setMenge(felder.at(4).simplified());
         artikel.append(a);
     } else if (getrimmt.startsWith(QLatin1String("<TIME>"))) {
         ExternerWarenkorbArtikel a(ExternerWarenkorbArtikel::TypArbeitswert);
         a.beschreibung = felder.at(2).simplified();
         a.artikelnummer = felder.at(3).simplified();
-        a.menge = Menge(felder.at(4).simplified(), Menge::Arbeitswert);
+        a.setMenge(felder.at(4).simplified(), Menge::Arbeitswert);
         artikel.append(a);
     }
 }
@@ -221,7 +227,7 @@ void leseRepDoc(const QDomDocument &dokument, ExternerWarenkorbArtikelListe &art
         a.beschreibung = kindText(e, QStringLiteral("Text"));
         a.hersteller = kindText(e, QStringLiteral("ArticleHLK"));
         a.artikelnummer = kindText(e, QStringLiteral("ArticleNumber"));
-        a.menge = Menge(kindText(e, QStringLiteral("Amount")));
+        a.setMenge(kindText(e, QStringLiteral("Amount")));
         a.ean = kindText(e.firstChildElement(QStringLiteral("EANs")), QStringLiteral("EAN"));
         a.einkaufspreis = Preis(kindText(e, QStringLiteral("NetUnitPrice")));
         a.listenpreis = Preis(kindText(e, QStringLiteral("OriginalNetUnitPrice")));
@@ -238,7 +244,7 @@ void leseAutoteilepilot(const QDomDocument &dokument, ExternerWarenkorbArtikelLi
         a.beschreibung = kindText(e, QStringLiteral("Description"));
         a.hersteller = kindText(e, QStringLiteral("ManufacturerDesignation"));
         a.artikelnummer = kindText(e, QStringLiteral("ManufacturerArticleNo"));
-        a.menge = Menge(kindText(e, QStringLiteral("Quantity")));
+        a.setMenge(kindText(e, QStringLiteral("Quantity")));
         a.einkaufspreis = Preis(kindText(e, QStringLiteral("UnitPurchasePrice")));
         a.listenpreis = Preis(kindText(e, QStringLiteral("RecommendedRetailPrice")));
         artikel.append(a);
@@ -255,7 +261,7 @@ void leseArmin(const QDomDocument &dokument, ExternerWarenkorbArtikelListe &arti
         a.hersteller = kindText(hersteller, QStringLiteral("Name"));
         a.artikelnummer = kindText(e.firstChildElement(QStringLiteral("ArticleNumber")), QStringLiteral("Full"));
         a.ean = kindText(e, QStringLiteral("EAN"));
-        a.menge = Menge(kindText(e, QStringLiteral("Quantity")));
+        a.setMenge(kindText(e, QStringLiteral("Quantity")));
         const QDomElement preis = e.firstChildElement(QStringLiteral("Price"));
         a.einkaufspreis = Preis(kindText(preis, QStringLiteral("Purchase")));
         a.listenpreis = Preis(kindText(preis, QStringLiteral("Sale")));
@@ -264,7 +270,7 @@ void leseArmin(const QDomDocument &dokument, ExternerWarenkorbArtikelListe &arti
     jedesElement(dokument, QStringLiteral("Work"), [&artikel](const QDomElement &e) {
         ExternerWarenkorbArtikel a(ExternerWarenkorbArtikel::TypArbeitswert);
         a.beschreibung = kindText(e, QStringLiteral("Description"));
-        a.menge = Menge(kindText(e, QStringLiteral("Time")), Menge::Arbeitswert);
+        a.setMenge(kindText(e, QStringLiteral("Time")), Menge::Arbeitswert);
         artikel.append(a);
     });
 }

@@ -72,7 +72,7 @@ ExternerWarenkorbArtikelListe NextisBasket::leseArtikel(const KDSoapValue &antwo
         a.beschreibung = SoapAufruf::findeKind(eintrag, QStringLiteral("_Name"), QString()).value().toString();
         a.hersteller = SoapAufruf::findeKind(eintrag, QStringLiteral("_Manufacturer"), QString()).value().toString();
         a.artikelnummer = SoapAufruf::findeKind(eintrag, QStringLiteral("_GroupCode"), QString()).value().toString();
-        a.menge = Menge(SoapAufruf::findeKind(eintrag, QStringLiteral("_Amount"), QString()).value().toString());
+        a.setMenge(SoapAufruf::findeKind(eintrag, QStringLiteral("_Amount"), QString()).value().toString());
         liste.append(a);
     }
     return liste;

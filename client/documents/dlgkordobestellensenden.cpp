@@ -10,6 +10,7 @@
 #include "protocol/client/pelmoraclientrequest.h"
 #include "protocol/model/clienttype.h"
 #include "utils/tzdates.h"
+#include "utils/tzhtml.h"
 #include "utils/tzlog.h"
 #include "utils/tzrekursionssperre.h"
 #include "utils/tztexts.h"

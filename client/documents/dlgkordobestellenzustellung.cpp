@@ -310,19 +310,18 @@ void DlgKordoBestellen::addZustellGebuehr(QComboBox *combo, const WebZustellGebu
 {
     QString text = zustellGebuehr.getName().trimmed();
     m_zustellPreise[lieferantId].insert(zustellGebuehr.getId(), zustellGebuehr.getPreis());
+    // A price the configuration did not give readably is named as unknown,
+    // never as the 0 it was read as.
+    const QString preis = !zustellGebuehr.getZahlenFehler().isEmpty() ? tr("Preis unbekannt")
+                          : zustellGebuehr.getPreis().isNull()
+                              ? tr("kostenlos")
+                              : zustellGebuehr.getPreis().toString(true, Menge::getEins(), 2);
     if (lieferantId > 0) {
         // A supplier's charge costs as much as the own branch's: the user
         // sees the amount while choosing.
-        text += QStringLiteral(" (")
-                + (zustellGebuehr.getPreis().isNull() ? tr("kostenlos")
-                                                       : zustellGebuehr.getPreis().toString(true, Menge::getEins(), 2))
-                + QLatin1Char(')');
+        text += QStringLiteral(" (") + preis + QLatin1Char(')');
     } else {
-        QStringList notizen;
-        if (zustellGebuehr.getPreis().isNull())
-            notizen << tr("kostenlos");
-        else
-            notizen << zustellGebuehr.getPreis().toString(true, Menge::getEins(), 2);
+        QStringList notizen{preis};
         const bool mindestwert = zustellGebuehr.hasMindestwarenwert()
                                  && !zustellGebuehr.isMindestwarenwertErreicht(getWarenkorb(0).getWarenwert(false, false));
         if (mindestwert) {

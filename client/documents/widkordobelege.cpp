@@ -9,6 +9,7 @@
 #include "protocol/model/clienttype.h"
 #include "utils/tzclock.h"
 #include "utils/tzdates.h"
+#include "utils/tzhtml.h"
 #include "utils/tzicons.h"
 #include "utils/tzprogram.h"
 #include "utils/tzwarten.h"

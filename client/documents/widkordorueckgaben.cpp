@@ -485,9 +485,10 @@ bool WidKordoRueckgaben::ladeOffeneMengen()
     merkeGelesen(neu);
     vergissNichtGelistete();
     if (!nichtMehrOffen.isEmpty()) {
-        InfoBox::showHinweis(tr("Für folgende Positionen ist beim Lieferanten nichts mehr zur Rückgabe offen; sie "
+        InfoBox::showHinweis(
+            TzMeldung::Reich(tr("Für folgende Positionen ist beim Lieferanten nichts mehr zur Rückgabe offen; sie "
                                 "wurden aus der Liste genommen:")
-                             + Tz::listToHtml(nichtMehrOffen, Tz::HtmlListePunkte));
+                             + Tz::listToHtml(nichtMehrOffen, Tz::HtmlListePunkte)));
     }
     return true;
 }

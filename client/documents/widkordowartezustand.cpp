@@ -12,6 +12,7 @@
 #include "protocol/model/clienttype.h"
 #include "protocol/model/messagedocument.h"
 #include "protocol/model/pelmoraauftrag.h"
+#include "utils/tzhtml.h"
 #include "utils/tzicons.h"
 #include "utils/tzrekursionssperre.h"
 #include "utils/tztexts.h"

@@ -8,6 +8,7 @@
 #include "utils/db/dbpool.h"
 #include "utils/tzcompression.h"
 #include "utils/tzfiles.h"
+#include "utils/tzhtml.h"
 #include "utils/tzicons.h"
 #include "utils/tzsicheredatei.h"
 #include "widgets/infobox.h"

@@ -89,20 +89,6 @@ bool isAbbruch()
     return thread && thread->isInterruptionRequested();
 }
 
-// The favicon operations run on worker threads while the main thread may have
-// entered a group of the shared store, which has one current group for all
-// threads. They go through a handle of their own on the same location instead:
-// handles of one process share their data, and this one never enters a group.
-std::unique_ptr<QSettings> faviconStore()
-{
-    const TzSettings *settings = store();
-    auto handle = std::make_unique<QSettings>(QSettings::NativeFormat, settings->getScope(),
-                                              TzSettings::getOrganisationName(),
-                                              TzSettings::getApplicationName(settings->getProduct()));
-    if (settings->getBereich() > 0)
-        handle->beginGroup(QString::number(settings->getBereich()));
-    return handle;
-}
 
 // A stored basket: compact JSON text, or the Base64 (or older binary) form of
 // the generic JSON values that earlier versions used for it.
@@ -939,10 +925,10 @@ QList<KordoSettings::Warenkorbeintrag> KordoSettings::getWarenkorbSicherungEintr
     return eintraege;
 }
 
-void KordoSettings::removeWarenkorbSicherung()
+bool KordoSettings::removeWarenkorbSicherung()
 {
     store()->remove(SicherungGruppe);
-    store()->sync();
+    return store()->sync();
 }
 
 QString KordoSettings::getNummerierterWarenkorbName(const QString &name,
@@ -1121,7 +1107,9 @@ TzImage KordoSettings::getFavicon(const QUrl &url, int groesse, bool nurCache)
     TzImage bild;
     if (url.isValid()) {
         const QString storeKey = getFaviconKey(url, groesse);
-        bild = TzImage(faviconStore()->value(storeKey).toString());
+        // On worker threads while the main thread may stand in a group of
+        // the store: by the key's whole path.
+        bild = TzImage(store()->valueImBereich(storeKey).toString());
         if (bild.isNull() && !nurCache) {
             bild = ladeFavicon(url, groesse);
             if (isAbbruch())
@@ -1134,7 +1122,7 @@ TzImage KordoSettings::getFavicon(const QUrl &url, int groesse, bool nurCache)
                 QMutexLocker locker(&m_faviconMutex);
                 m_favicons.insert(key, bild);
             }
-            faviconStore()->setValue(storeKey, bild.toBase64(TzImage::PNG));
+            store()->setValueImBereich(storeKey, bild.toBase64(TzImage::PNG));
             return bild;
         }
     }
@@ -1150,12 +1138,12 @@ bool KordoSettings::hasFavicon(const QUrl &url, int groesse)
         return true;
     if (isAbbruch())
         return false;
-    return faviconStore()->contains(getFaviconKey(url, groesse));
+    return store()->containsImBereich(getFaviconKey(url, groesse));
 }
 
 void KordoSettings::clearFavicons()
 {
-    faviconStore()->remove(FaviconGruppe);
+    store()->removeImBereich(FaviconGruppe);
 }
 
 // Server configuration -------------------------------------------------------------

@@ -215,7 +215,10 @@ public:
     bool hasWarenkorbSicherung() const;
     // Every entry of the crash copy, basket after basket.
     QList<Warenkorbeintrag> getWarenkorbSicherungEintraege() const;
-    void removeWarenkorbSicherung();
+    // The copy goes from the file; false when the file could not be
+    // written, and the copy is still in it (the store's getSchreibFehler()
+    // says why).
+    bool removeWarenkorbSicherung();
     // After a crash: the copied baskets become stored baskets (a name already
     // taken gets a number), the copy goes. Returns the names given.
     QStringList uebernimmWarenkorbSicherung();

@@ -98,6 +98,21 @@ bool PelmoraClientRequest::tausche(RequestType typ, const PelmoraContent *inhalt
     }
     if (!gelesen)
         liste.fromXml(antwort.documentElement(), zeitDifferenz, PelmoraContent::getProtokollVersion());
+    // Of a request that changed something (an order, a remark) the answer
+    // is what the server did: it is not refused, and a document it could
+    // not read stays out of it, as before.
+    if (!liste.getFehler().isEmpty() && PelmoraClientConnector::isWiederholbar(typ)) {
+        // A document the list could not read (a figure without sense, a
+        // line half there) would be missing without a word, or shown with a
+        // made-up 0,00: whoever looks at the list, or for an order a send
+        // made, must not take that for what the server holds. The answer is
+        // refused as a whole, in words that name the document and why.
+        m_serverMeldung = tr("Die Antwort von %1 enthält Belege, die nicht gelesen werden konnten. %2 Die Antwort "
+                             "wurde nicht übernommen. Wenden Sie sich an Ihren Großhändler.")
+                              .arg(PelmoraClientConnector::getGegenstelle(m_profil), liste.getFehler());
+        liste = PelmoraBelegListe();
+        return false;
+    }
     return true;
 }
 
@@ -378,7 +393,12 @@ PelmoraPositionsListe PelmoraClientRequest::getOffenePositionen(int typ, const Q
 PelmoraReklamationsListe PelmoraClientRequest::getReklamationsListe()
 {
     PelmoraReklamationsListe liste;
-    tausche(RequestReklamationsAnfrage, nullptr, liste);
+    if (tausche(RequestReklamationsAnfrage, nullptr, liste) && !liste.getFehler().isEmpty()) {
+        m_serverMeldung = tr("Die Antwort von %1 enthält Reklamationen, die nicht gelesen werden konnten. %2 Die "
+                             "Antwort wurde nicht übernommen. Wenden Sie sich an Ihren Großhändler.")
+                              .arg(PelmoraClientConnector::getGegenstelle(m_profil), liste.getFehler());
+        liste = PelmoraReklamationsListe();
+    }
     return liste;
 }
 

@@ -1047,11 +1047,14 @@ void LagerInfo::writeMultiplexer(QDomDocument &doc, QDomElement &artikel, const 
 }
 
 template <class Element>
-void LagerInfo::readFiliale(const Element &element)
+void LagerInfo::readFiliale(const Element &element, QString &zahlenFehler)
 {
-    // A branch without stock figures is taken to have one piece.
+    // A branch without stock figures is taken to have one piece. A stock
+    // may be below zero (ordered beyond it).
     static const QString eins = preisToXml(Menge::getEins());
-    const Menge bestand = mengeFromXml(xmlAttributOder(element, XmlAttribute::Bestand, eins), Menge::Stueck);
+    const QString bestandText = xmlAttributOder(element, XmlAttribute::Bestand, eins);
+    const Menge bestand = mengeFromXml(bestandText, Menge::Stueck);
+    pruefeXmlZahl(bestand, true, XmlAttribute::Bestand, bestandText, zahlenFehler);
     // The entry is made whole before it is stored: one lock for the branch.
     FilialEintrag eintrag = neuerFilialEintrag(xmlInt(element, XmlAttribute::Filialid),
                                                xmlAttributGeteilt(element, XmlAttribute::Filialname),
@@ -1064,7 +1067,9 @@ void LagerInfo::readFiliale(const Element &element)
         setzeLieferzeit(eintrag, lieferzeit);
     else
         setzeLieferdauer(eintrag, xmlInt(element, XmlAttribute::Lieferdauer));
-    eintrag.ersatzbestand = mengeFromXml(xmlAttributOder(element, XmlAttribute::Ersatzbestand, eins), Menge::Stueck);
+    const QString ersatzText = xmlAttributOder(element, XmlAttribute::Ersatzbestand, eins);
+    eintrag.ersatzbestand = mengeFromXml(ersatzText, Menge::Stueck);
+    pruefeXmlZahl(eintrag.ersatzbestand, true, XmlAttribute::Ersatzbestand, ersatzText, zahlenFehler);
     speichereFiliale(eintrag, xmlBool(element, XmlAttribute::Standard) ? Standardfiliale : Filiale);
 }
 
@@ -1078,7 +1083,7 @@ void LagerInfo::readExternLager(const Element &element)
 }
 
 template <class Element>
-void LagerInfo::readMultiplexer(const Element &element)
+void LagerInfo::readMultiplexer(const Element &element, QString &zahlenFehler)
 {
     const int id = xmlInt(element, XmlAttribute::Id);
     // The server sends the steps as "staffel"; the writer above, like this
@@ -1087,13 +1092,19 @@ void LagerInfo::readMultiplexer(const Element &element)
     QList<Menge> stufen;
     for (XmlElement name : {XmlElement::Staffel, XmlElement::Multiplexerstaffel}) {
         for (const Element &staffel : xmlElementeUnter(element, name)) {
-            const Menge menge = mengeFromXml(xmlAttribut(staffel, XmlAttribute::Menge), Menge::Stueck);
+            const QString mengenText = xmlAttribut(staffel, XmlAttribute::Menge);
+            const Menge menge = mengeFromXml(mengenText, Menge::Stueck);
+            pruefeXmlZahl(menge, false, XmlAttribute::Menge, mengenText, zahlenFehler);
             if (!menge.isNull())
                 stufen.append(menge);
         }
     }
+    // The supplier's price is shown and chosen by: one of no sense is no 0,00.
+    const QString preisText = xmlAttribut(element, XmlAttribute::Nettopreis);
+    const Preis nettopreis = preisFromXml(preisText);
+    pruefeXmlZahl(nettopreis, false, XmlAttribute::Nettopreis, preisText, zahlenFehler);
     setMultiplexerLieferant(id, xmlAttribut(element, XmlAttribute::Name), xmlAttribut(element, XmlAttribute::Hinweis),
-                            preisFromXml(xmlAttribut(element, XmlAttribute::Nettopreis)), stufen);
+                            nettopreis, stufen);
 
     for (const Element &platz : xmlElementeUnter(element, XmlElement::Multiplexerlagerinfo))
         readLagerEintrag(platz, id);
@@ -1118,9 +1129,9 @@ void LagerInfo::readLagerEintrag(const Element &element, int lieferantId)
     }
 }
 
-template void LagerInfo::readFiliale(const QDomElement &element);
-template void LagerInfo::readFiliale(const XmlStromElement &element);
+template void LagerInfo::readFiliale(const QDomElement &element, QString &zahlenFehler);
+template void LagerInfo::readFiliale(const XmlStromElement &element, QString &zahlenFehler);
 template void LagerInfo::readExternLager(const QDomElement &element);
 template void LagerInfo::readExternLager(const XmlStromElement &element);
-template void LagerInfo::readMultiplexer(const QDomElement &element);
-template void LagerInfo::readMultiplexer(const XmlStromElement &element);
+template void LagerInfo::readMultiplexer(const QDomElement &element, QString &zahlenFehler);
+template void LagerInfo::readMultiplexer(const XmlStromElement &element, QString &zahlenFehler);

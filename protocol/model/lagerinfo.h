@@ -193,12 +193,28 @@ public:
     void writeFilialen(QDomDocument &doc, QDomElement &artikel, ClientType client) const;
     void writeExternLager(QDomDocument &doc, QDomElement &artikel) const;
     void writeMultiplexer(QDomDocument &doc, QDomElement &artikel, const TzVersion &version) const;
+    // A figure of no sense (a stock, a supplier's price or step) is noted
+    // in zahlenFehler as the article answer notes its own (pruefeXmlZahl):
+    // the answer is refused, naming it, and no stock of 0 is made up.
     template <class Element>
-    void readFiliale(const Element &element);
+    void readFiliale(const Element &element, QString &zahlenFehler);
     template <class Element>
     void readExternLager(const Element &element);
     template <class Element>
-    void readMultiplexer(const Element &element);
+    void readMultiplexer(const Element &element, QString &zahlenFehler);
+    // The same where nobody is told of such a figure.
+    template <class Element>
+    void readFiliale(const Element &element)
+    {
+        QString zahlenFehler;
+        readFiliale(element, zahlenFehler);
+    }
+    template <class Element>
+    void readMultiplexer(const Element &element)
+    {
+        QString zahlenFehler;
+        readMultiplexer(element, zahlenFehler);
+    }
 
 private:
     static LagerEintrag neuerLagerEintrag(Status status, int minuten, const Datum &lieferzeit,

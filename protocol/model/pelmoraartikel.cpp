@@ -22,24 +22,12 @@ Menge mengeOder(const Element &element, XmlAttribute attribut, const QString &fe
     return mengeFromXml(xmlAttributOder(element, attribut, fehlend), Menge::Stueck);
 }
 
-// A figure of the answer that is no sensible figure is noted in fehler
-// (the first one only): text that reads as no number or beyond any figure,
-// or a negative one where only amounts from 0 on make sense.
-void pruefeZahl(const TzZahl &zahl, bool negativErlaubt, XmlAttribute attribut, const QString &text,
-                QString &fehler)
-{
-    if (!fehler.isEmpty() || text.trimmed().isEmpty())
-        return;
-    if (!zahl.isValid() || (!negativErlaubt && zahl.isNegative()))
-        fehler = QStringLiteral("%1=\"%2\"").arg(attributeName(attribut), text);
-}
-
 template <class Element>
 Preis preisGeprueft(const Element &element, XmlAttribute attribut, QString &fehler)
 {
     const QString text = xmlAttribut(element, attribut);
     const Preis preis = preisFromXml(text);
-    pruefeZahl(preis, false, attribut, text, fehler);
+    pruefeXmlZahl(preis, false, attribut, text, fehler);
     return preis;
 }
 
@@ -48,7 +36,7 @@ Menge mengeGeprueft(const Element &element, XmlAttribute attribut, const QString
 {
     const QString text = xmlAttributOder(element, attribut, fehlend);
     const Menge menge = mengeFromXml(text, Menge::Stueck);
-    pruefeZahl(menge, false, attribut, text, fehler);
+    pruefeXmlZahl(menge, false, attribut, text, fehler);
     return menge;
 }
 
@@ -417,7 +405,7 @@ void PelmoraArtikel::readAttribute(const Element &element)
     if (hasXmlAttribut(element, XmlAttribute::Mwst)) {
         const QString text = xmlAttribut(element, XmlAttribute::Mwst);
         m_mwst = mwstFromXml(text);
-        pruefeZahl(m_mwst, false, XmlAttribute::Mwst, text, m_zahlenFehler);
+        pruefeXmlSatz(m_mwst, false, XmlAttribute::Mwst, text, m_zahlenFehler);
     } else {
         // Today's standard rate of the standard country, in its wire form.
         const MehrwertSteuer standard(MehrwertSteuer::Normal, Land::getStandardLand(), QDate());
@@ -450,11 +438,11 @@ void PelmoraArtikel::readKinder(const Element &element)
 {
     for (Element kind = element.firstChildElement(); !kind.isNull(); kind = kind.nextSiblingElement()) {
         if (isXmlElement(kind, XmlElement::Lagerinfo)) {
-            m_lagerInfo->readFiliale(kind);
+            m_lagerInfo->readFiliale(kind, m_zahlenFehler);
         } else if (isXmlElement(kind, XmlElement::Externlagerinfo)) {
             m_lagerInfo->readExternLager(kind);
         } else if (isXmlElement(kind, XmlElement::Multiplexerlieferant)) {
-            m_lagerInfo->readMultiplexer(kind);
+            m_lagerInfo->readMultiplexer(kind, m_zahlenFehler);
         } else if (isXmlElement(kind, XmlElement::Lagerort)) {
             PelmoraLagerOrt ort;
             if (ort.lese(kind))

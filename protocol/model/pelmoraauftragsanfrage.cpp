@@ -230,8 +230,15 @@ bool PelmoraAuftragsAnfrage::fromXml(const QDomElement &element, int zeitDiffere
     m_kostenstelle = xmlAttribut(element, XmlAttribute::Kostenstelle);
     m_kommission = xmlAttribut(element, XmlAttribute::Kommission);
     m_belegrabattGesetzt = hasXmlAttribut(element, XmlAttribute::Belegrabatt);
-    m_belegrabatt = Rabatt(prozentFromXml(xmlAttribut(element, XmlAttribute::Belegrabatt)),
+    // Its figures are of sense, or the order is not read: a charge, voucher
+    // or rate of no sense would be booked as a made-up 0. A discount below 0
+    // is a surcharge.
+    QString zahlenFehler;
+    m_belegrabatt = Rabatt(xmlSatzGeprueft(element, XmlAttribute::Belegrabatt, true, zahlenFehler),
                            xmlAttribut(element, XmlAttribute::Belegrabattname).simplified());
+    const auto preis = [&zahlenFehler](const QDomElement &kind, XmlAttribute attribut) {
+        return xmlPreisGeprueft(kind, attribut, false, zahlenFehler);
+    };
     m_positionsIds = xmlAttribut(element, XmlAttribute::Positionsids) == QLatin1String("server");
     m_druckausgabe = PelmoraBelegAnfrage::druckausgabeFromString(xmlAttribut(element, XmlAttribute::Druckausgabe));
 
@@ -251,26 +258,35 @@ bool PelmoraAuftragsAnfrage::fromXml(const QDomElement &element, int zeitDiffere
             m_positionen.append(position);
         } else if (isXmlElement(kind, XmlElement::Gutschein)) {
             m_gutscheinCode = xmlAttribut(kind, XmlAttribute::Code);
-            m_gutscheinBetrag = preisFromXml(xmlAttribut(kind, XmlAttribute::Bruttobetrag));
+            m_gutscheinBetrag = preis(kind, XmlAttribute::Bruttobetrag);
         } else if (isXmlElement(kind, XmlElement::Zustellgebuehr)) {
             const int id = xmlInt(kind, XmlAttribute::Id);
             if (hasXmlAttribut(kind, XmlAttribute::EinzelpreisNetto)) {
-                addZustellGebuehr(id, false, preisFromXml(xmlAttribut(kind, XmlAttribute::EinzelpreisNetto)));
+                addZustellGebuehr(id, false, preis(kind, XmlAttribute::EinzelpreisNetto));
             } else if (hasXmlAttribut(kind, XmlAttribute::EinzelpreisBrutto)) {
-                addZustellGebuehr(id, true, preisFromXml(xmlAttribut(kind, XmlAttribute::EinzelpreisBrutto)));
+                addZustellGebuehr(id, true, preis(kind, XmlAttribute::EinzelpreisBrutto));
             } else {
                 m_zustellGebuehren.append(id);
                 if (hasXmlAttribut(kind, XmlAttribute::Name))
                     m_zustellGebuehrNamen.insert(id, xmlAttribut(kind, XmlAttribute::Name));
             }
             const QString mwst = xmlAttribut(kind, XmlAttribute::Mwst);
-            if (!mwst.isEmpty())
-                m_zustellGebuehrMwst.insert(id, mwstFromXml(mwst));
+            if (!mwst.isEmpty()) {
+                const MehrwertSteuer satz = mwstFromXml(mwst);
+                pruefeXmlSatz(satz, false, XmlAttribute::Mwst, mwst, zahlenFehler);
+                m_zustellGebuehrMwst.insert(id, satz);
+            }
         } else if (isXmlElement(kind, XmlElement::Bild)) {
             const TzImage bild = bildFromXml(kind, version);
             if (!bild.isNull())
                 m_bilder.append(bild);
         }
+    }
+    if (!zahlenFehler.isEmpty()) {
+        setFehler(QCoreApplication::translate("PelmoraAuftragsAnfrage", "Der Auftrag enthält die Angabe %1, die kein "
+                                                                        "gültiger Betrag oder Satz ist.")
+                      .arg(zahlenFehler));
+        return false;
     }
     return true;
 }

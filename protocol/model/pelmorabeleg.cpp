@@ -168,13 +168,27 @@ bool PelmoraBeleg::fromXml(const QDomElement &element, int zeitDifferenz, const 
     m_belegdatum = Tz::stringToDate(xmlAttribut(element, XmlAttribute::Belegdatum));
     m_inBearbeitungSeit = datumFromXml(xmlAttribut(element, XmlAttribute::InBearbeitungSeit), zeitDifferenz);
     m_mitarbeiter = xmlAttribut(element, XmlAttribute::Mitarbeiter);
-    m_endpreisNetto = preisFromXml(xmlAttribut(element, XmlAttribute::EndpreisNetto));
-    m_endpreisBrutto = preisFromXml(xmlAttribut(element, XmlAttribute::EndpreisBrutto));
-    m_belegrabatt = Rabatt(prozentFromXml(xmlAttribut(element, XmlAttribute::Belegrabatt)),
+    // The totals and what was paid are figures of sense, or the document
+    // is not read: a total without sense would show as a made-up 0,00. A
+    // credit note's totals may be negative.
+    QString zahlenFehler;
+    const auto preis = [&element, &zahlenFehler](XmlAttribute attribut) {
+        return xmlPreisGeprueft(element, attribut, true, zahlenFehler);
+    };
+    m_endpreisNetto = preis(XmlAttribute::EndpreisNetto);
+    m_endpreisBrutto = preis(XmlAttribute::EndpreisBrutto);
+    // The discounts are rates of sense: a discount below 0 is a surcharge.
+    m_belegrabatt = Rabatt(xmlSatzGeprueft(element, XmlAttribute::Belegrabatt, true, zahlenFehler),
                            xmlAttribut(element, XmlAttribute::Belegrabattname).simplified());
-    m_skonto = prozentFromXml(xmlAttribut(element, XmlAttribute::Skonto));
-    m_skontoEffektiv = prozentFromXml(xmlAttribut(element, XmlAttribute::SkontoEffektiv));
-    m_bezahlt = preisFromXml(xmlAttribut(element, XmlAttribute::Bezahlt));
+    m_skonto = xmlSatzGeprueft(element, XmlAttribute::Skonto, false, zahlenFehler);
+    m_skontoEffektiv = xmlSatzGeprueft(element, XmlAttribute::SkontoEffektiv, false, zahlenFehler);
+    m_bezahlt = preis(XmlAttribute::Bezahlt);
+    if (!zahlenFehler.isEmpty()) {
+        setFehler(QCoreApplication::translate("PelmoraBeleg", "Der Beleg enthält die Angabe %1, die kein gültiger "
+                                                              "Betrag oder Satz ist.")
+                      .arg(zahlenFehler));
+        return false;
+    }
 
     const QStringList seiten = Tz::stringListFromLengthPrefixed(xmlAttribut(element, XmlAttribute::Druckausgabe));
     for (const QString &seite : seiten) {

@@ -65,6 +65,15 @@ QString trPosition(const char *text)
     return QCoreApplication::translate("PelmoraPosition", text);
 }
 
+// The words of a line whose figure makes no sense: the document is left
+// out, and the answer refused, naming it.
+QString zahlenFehlerText(const QString &angabe)
+{
+    return trPosition("Die Position enthält die Angabe %1, die kein gültiger Betrag, Satz und keine gültige Menge "
+                      "ist.")
+        .arg(angabe);
+}
+
 bool isArtikelTyp(int typ)
 {
     return typ == PelmoraPosition::Artikel1 || typ == PelmoraPosition::Artikel2 || typ == PelmoraPosition::Artikel;
@@ -318,8 +327,15 @@ bool PelmoraPosition::fromXml(const QDomElement &element, int zeitDifferenz, con
     else
         m_typ = Artikel;
 
-    m_menge = leseMenge(xmlAttribut(element, XmlAttribute::Menge));
-    if (!m_menge.isValid() || m_menge.abs() > Menge::getMax())
+    QString zahlenFehler;
+    const QString mengenText = xmlAttribut(element, XmlAttribute::Menge);
+    m_menge = leseMenge(mengenText);
+    pruefeXmlZahl(m_menge, true, XmlAttribute::Menge, mengenText, zahlenFehler);
+    if (!zahlenFehler.isEmpty()) {
+        setFehler(zahlenFehlerText(zahlenFehler));
+        return false;
+    }
+    if (m_menge.abs() > Menge::getMax())
         return false;
 
     if (isArtikelTyp(m_typ) || m_typ == ArtikelSet) {
@@ -339,34 +355,47 @@ bool PelmoraPosition::fromXml(const QDomElement &element, int zeitDifferenz, con
     m_beschreibung = xmlAttribut(element, XmlAttribute::Beschreibung).trimmed();
     m_hersteller = xmlAttribut(element, XmlAttribute::Hersteller);
     m_einspeiserId = xmlInt(element, XmlAttribute::Einspeiserid);
-    m_listenpreis = preisFromXml(xmlAttribut(element, XmlAttribute::Listenpreis));
-
+    // The prices of the line are figures of sense, or the document is not
+    // read: a price without sense would show as a made-up 0,00. A credit
+    // note's figures may be negative.
+    const auto preis = [&element, &zahlenFehler](XmlAttribute attribut) {
+        return xmlPreisGeprueft(element, attribut, true, zahlenFehler);
+    };
     const QString einzelNetto = xmlAttribut(element, XmlAttribute::EinzelpreisNetto);
     const QString einzelBrutto = xmlAttribut(element, XmlAttribute::EinzelpreisBrutto);
     m_hatEinzelpreis = !einzelNetto.isEmpty() || !einzelBrutto.isEmpty();
-    m_einzelpreisNetto = preisFromXml(einzelNetto);
-    m_einzelpreisBrutto = preisFromXml(einzelBrutto);
-    m_positionspreisNetto = preisFromXml(xmlAttribut(element, XmlAttribute::PositionspreisNetto));
-    m_positionspreisBrutto = preisFromXml(xmlAttribut(element, XmlAttribute::PositionspreisBrutto));
-    if (!m_einzelpreisNetto.isValid() || !m_einzelpreisBrutto.isValid() || !m_positionspreisNetto.isValid()
-        || !m_positionspreisBrutto.isValid()) {
+    m_einzelpreisNetto = preis(XmlAttribute::EinzelpreisNetto);
+    m_einzelpreisBrutto = preis(XmlAttribute::EinzelpreisBrutto);
+    m_positionspreisNetto = preis(XmlAttribute::PositionspreisNetto);
+    m_positionspreisBrutto = preis(XmlAttribute::PositionspreisBrutto);
+    if (!zahlenFehler.isEmpty()) {
+        setFehler(zahlenFehlerText(zahlenFehler));
         return false;
     }
 
+    // Its rates as well: a VAT rate or share of no sense would reckon the
+    // line's tax and discounts with a made-up 0 %.
+    const auto satz = [&element, &zahlenFehler](XmlAttribute attribut) {
+        return xmlSatzGeprueft(element, attribut, false, zahlenFehler);
+    };
     const QString mwst = xmlAttribut(element, XmlAttribute::Mwst);
     m_hatMwst = !mwst.isEmpty();
-    if (m_hatMwst)
+    if (m_hatMwst) {
         m_mwst = mwstFromXml(mwst);
-    const QString skontierbarkeit = xmlAttribut(element, XmlAttribute::Skontierbarkeit);
-    m_hatSkontierbarkeit = !skontierbarkeit.isEmpty();
+        pruefeXmlSatz(m_mwst, false, XmlAttribute::Mwst, mwst, zahlenFehler);
+    }
+    m_hatSkontierbarkeit = !xmlAttribut(element, XmlAttribute::Skontierbarkeit).isEmpty();
     if (m_hatSkontierbarkeit)
-        m_skontierbarkeit = prozentFromXml(skontierbarkeit);
-    const QString belegrabattierbarkeit = xmlAttribut(element, XmlAttribute::Belegrabattierbarkeit);
-    m_hatBelegrabattierbarkeit = !belegrabattierbarkeit.isEmpty();
+        m_skontierbarkeit = satz(XmlAttribute::Skontierbarkeit);
+    m_hatBelegrabattierbarkeit = !xmlAttribut(element, XmlAttribute::Belegrabattierbarkeit).isEmpty();
     if (m_hatBelegrabattierbarkeit)
-        m_belegrabattierbarkeit = prozentFromXml(belegrabattierbarkeit);
-
-    m_wiedereinlagerungsgebuehr = prozentFromXml(xmlAttribut(element, XmlAttribute::Wiedereinlagerungsgebuehr));
+        m_belegrabattierbarkeit = satz(XmlAttribute::Belegrabattierbarkeit);
+    m_wiedereinlagerungsgebuehr = satz(XmlAttribute::Wiedereinlagerungsgebuehr);
+    m_listenpreis = preis(XmlAttribute::Listenpreis);
+    if (!zahlenFehler.isEmpty()) {
+        setFehler(zahlenFehlerText(zahlenFehler));
+        return false;
+    }
     m_einzelgewicht = gewichtFromXml(xmlAttribut(element, XmlAttribute::Einzelgewicht));
     m_paketfaehig = xmlBool(element, XmlAttribute::Paketfaehig);
     m_sperrgut = xmlBool(element, XmlAttribute::Sperrgut);

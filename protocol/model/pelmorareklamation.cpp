@@ -75,7 +75,17 @@ bool PelmoraReklamation::fromXml(const QDomElement &element, int zeitDifferenz, 
     m_einbaukm = xmlInt(element, XmlAttribute::Einbaukm);
     m_ausbaudatum = dateFromXml(xmlAttribut(element, XmlAttribute::Ausbaudatum));
     m_ausbaukm = xmlInt(element, XmlAttribute::Ausbaukm);
-    m_einbaukosten = preisFromXml(xmlAttribut(element, XmlAttribute::Einbaukosten));
+    // The costs of fitting are shown as an amount: one of no sense is not
+    // made a 0,00.
+    QString zahlenFehler;
+    m_einbaukosten = xmlPreisGeprueft(element, XmlAttribute::Einbaukosten, false, zahlenFehler);
+    if (!zahlenFehler.isEmpty()) {
+        PelmoraContent::setFehler(QCoreApplication::translate("PelmoraReklamation", "Die Reklamation enthält die "
+                                                                                    "Angabe %1, die kein gültiger "
+                                                                                    "Betrag ist.")
+                                      .arg(zahlenFehler));
+        return false;
+    }
     m_bemerkung = xmlAttribut(element, XmlAttribute::Bemerkung);
     m_ablehnungsgrund = xmlAttribut(element, XmlAttribute::Ablehnungsgrund);
     const QDomElement status = element.firstChildElement(elementName(XmlElement::Kundenstatus));

@@ -4,19 +4,20 @@
 
 namespace {
 
-// A free-from value or minimum that is not positive means "none".
-Preis positivOderNull(const QString &text)
+// A free-from value or minimum that is not positive means "none", as servers
+// write it; one that is no figure at all is noted.
+Preis positivOderNull(const QDomElement &element, XmlAttribute attribut, QString &zahlenFehler)
 {
-    const Preis preis = preisFromXml(text);
+    const Preis preis = xmlPreisGeprueft(element, attribut, true, zahlenFehler);
     return preis.isPositive() ? preis : Preis();
 }
 
-WebZustellGebuehr::Staffel staffelAusElement(const QDomElement &element)
+WebZustellGebuehr::Staffel staffelAusElement(const QDomElement &element, QString &zahlenFehler)
 {
     WebZustellGebuehr::Staffel staffel;
-    staffel.preis = preisFromXml(xmlAttribut(element, XmlAttribute::Preis));
-    staffel.aufpreisGefahrgut = preisFromXml(xmlAttribut(element, XmlAttribute::AufpreisGefahrgut));
-    staffel.aufpreisSperrgut = preisFromXml(xmlAttribut(element, XmlAttribute::AufpreisSperrgut));
+    staffel.preis = xmlPreisGeprueft(element, XmlAttribute::Preis, false, zahlenFehler);
+    staffel.aufpreisGefahrgut = xmlPreisGeprueft(element, XmlAttribute::AufpreisGefahrgut, false, zahlenFehler);
+    staffel.aufpreisSperrgut = xmlPreisGeprueft(element, XmlAttribute::AufpreisSperrgut, false, zahlenFehler);
     return staffel;
 }
 
@@ -98,28 +99,31 @@ bool WebZustellGebuehr::fromXml(const QDomElement &element, int, const TzVersion
 {
     m_id = 0;
     m_lieferanten.clear();
+    m_zahlenFehler.clear();
     if (!isXmlElement(element, XmlElement::Zustellgebuehr))
         return false;
 
     m_id = xmlInt(element, XmlAttribute::Id);
     m_name = xmlAttribut(element, XmlAttribute::Name).trimmed();
     m_hinweis = xmlAttribut(element, XmlAttribute::Hinweis).trimmed();
-    m_mwst = mwstFromXml(xmlAttribut(element, XmlAttribute::Mwst));
+    const QString mwstText = xmlAttribut(element, XmlAttribute::Mwst);
+    m_mwst = mwstFromXml(mwstText);
+    pruefeXmlSatz(m_mwst, false, XmlAttribute::Mwst, mwstText, m_zahlenFehler);
     m_verpackungsgewicht = gewichtFromXml(xmlAttribut(element, XmlAttribute::Verpackungsgewicht));
     m_maximalgewicht = gewichtFromXml(xmlAttribut(element, XmlAttribute::Maximalgewicht));
     m_paketfaehig = xmlBool(element, XmlAttribute::Paketfaehig);
     m_gefahrgut = xmlBool(element, XmlAttribute::Gefahrgut);
     m_sperrgut = xmlBool(element, XmlAttribute::Sperrgut);
-    m_kostenlosAbWarenwert = positivOderNull(xmlAttribut(element, XmlAttribute::KostenlosAbWarenwert));
-    m_mindestwarenwert = positivOderNull(xmlAttribut(element, XmlAttribute::Mindestwarenwert));
+    m_kostenlosAbWarenwert = positivOderNull(element, XmlAttribute::KostenlosAbWarenwert, m_zahlenFehler);
+    m_mindestwarenwert = positivOderNull(element, XmlAttribute::Mindestwarenwert, m_zahlenFehler);
     m_warenwertOhneGefahrgut = xmlBool(element, XmlAttribute::WarenwertOhneGefahrgut);
     m_warenwertOhneSperrgut = xmlBool(element, XmlAttribute::WarenwertOhneSperrgut);
 
-    m_staffeln.insert(Gewicht(0), staffelAusElement(element));
+    m_staffeln.insert(Gewicht(0), staffelAusElement(element, m_zahlenFehler));
     const QDomNodeList staffeln = element.elementsByTagName(elementName(XmlElement::Staffel));
     for (int i = 0; i < staffeln.count(); ++i) {
         const QDomElement staffel = staffeln.at(i).toElement();
-        m_staffeln.insert(gewichtFromXml(xmlAttribut(staffel, XmlAttribute::Gewicht)), staffelAusElement(staffel));
+        m_staffeln.insert(gewichtFromXml(xmlAttribut(staffel, XmlAttribute::Gewicht)), staffelAusElement(staffel, m_zahlenFehler));
     }
 
     const QDomNodeList lieferanten = element.elementsByTagName(elementName(XmlElement::Lieferant));

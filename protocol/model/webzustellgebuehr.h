@@ -53,6 +53,12 @@ public:
     bool isSperrgut() const { return m_sperrgut; }
     bool isWarenwertOhneGefahrgut() const { return m_warenwertOhneGefahrgut; }
     bool isWarenwertOhneSperrgut() const { return m_warenwertOhneSperrgut; }
+    // The first figure of the last read that makes no sense for a charge, as
+    // name="text" (a price, surcharge, VAT rate or goods value that is no
+    // number, beyond any figure or negative); empty when every one does.
+    // Such a charge costs an unknown amount: it is never offered or booked
+    // as if it were free.
+    QString getZahlenFehler() const { return m_zahlenFehler; }
 
     void setId(int id) { m_id = id; }
     void setName(const QString &name) { m_name = name; }
@@ -107,4 +113,5 @@ private:
     bool m_warenwertOhneSperrgut = false;
     Preis m_preis;
     QMap<int, QString> m_lieferanten;
+    QString m_zahlenFehler;
 };

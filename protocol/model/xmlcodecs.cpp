@@ -78,6 +78,39 @@ Menge mengeFromXml(const QString &text, Menge::Einheit einheit)
     return Menge(text, einheit);
 }
 
+void pruefeXmlZahl(const TzZahl &zahl, bool negativErlaubt, XmlAttribute attribut, const QString &text,
+                   QString &fehler)
+{
+    if (!fehler.isEmpty() || text.trimmed().isEmpty())
+        return;
+    if (!zahl.isValid() || (!negativErlaubt && zahl.isNegative()))
+        fehler = QStringLiteral("%1=\"%2\"").arg(attributeName(attribut), text);
+}
+
+Preis xmlPreisGeprueft(const QDomElement &element, XmlAttribute attribut, bool negativErlaubt, QString &fehler)
+{
+    const QString text = xmlAttribut(element, attribut);
+    const Preis preis = preisFromXml(text);
+    pruefeXmlZahl(preis, negativErlaubt, attribut, text, fehler);
+    return preis;
+}
+
+Prozent xmlSatzGeprueft(const QDomElement &element, XmlAttribute attribut, bool negativErlaubt, QString &fehler)
+{
+    const QString text = xmlAttribut(element, attribut);
+    const Prozent satz = prozentFromXml(text);
+    pruefeXmlSatz(satz, negativErlaubt, attribut, text, fehler);
+    return satz;
+}
+
+void pruefeXmlSatz(const Prozent &satz, bool negativErlaubt, XmlAttribute attribut, const QString &text,
+                   QString &fehler)
+{
+    pruefeXmlZahl(satz, negativErlaubt, attribut, text, fehler);
+    if (fehler.isEmpty() && !text.trimmed().isEmpty() && qAbs(satz.toDouble()) > 100.0)
+        fehler = QStringLiteral("%1=\"%2\"").arg(attributeName(attribut), text);
+}
+
 Gewicht gewichtFromXml(const QString &text)
 {
     return Gewicht(text, Gewicht::Gramm);

@@ -43,6 +43,26 @@ QDate dateFromXml(const QString &text);
 // how many seconds the peer runs ahead.
 Datum datumFromXml(const QString &text, int zeitDifferenz);
 
+// A figure of an answer that is no sensible figure is noted in fehler as
+// name="text" (the first one only): text that reads as no number or beyond
+// any figure (the readers above give it as invalid), or a negative one where
+// only amounts from 0 on make sense. An empty text is none and passes. The
+// one check of every reader of figures from the server: an answer that holds
+// such a figure is refused in words naming it.
+void pruefeXmlZahl(const TzZahl &zahl, bool negativErlaubt, XmlAttribute attribut, const QString &text,
+                   QString &fehler);
+// A rate of an answer (a VAT rate, a discount or early-payment discount, the
+// share of a line a discount reaches) checked as pruefeXmlZahl does, and
+// beyond 100 % noted as well: no rate takes more than the whole. With
+// negativErlaubt a rate down to -100 % passes (a document's discount that
+// is a surcharge).
+void pruefeXmlSatz(const Prozent &satz, bool negativErlaubt, XmlAttribute attribut, const QString &text,
+                   QString &fehler);
+// An amount or a rate of the element read and checked in one, as
+// preisFromXml and pruefeXmlZahl, prozentFromXml and pruefeXmlSatz do.
+Preis xmlPreisGeprueft(const QDomElement &element, XmlAttribute attribut, bool negativErlaubt, QString &fehler);
+Prozent xmlSatzGeprueft(const QDomElement &element, XmlAttribute attribut, bool negativErlaubt, QString &fehler);
+
 // Writers. The validity of a value is not consulted.
 // The significant decimals, at most two ("12,5", "12", "0,05").
 QString preisToXml(const TzZahl &wert);

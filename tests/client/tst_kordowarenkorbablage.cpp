@@ -79,6 +79,8 @@ private slots:
         QTest::newRow("full disk, at once") << "voll" << false;
         QTest::newRow("full disk, in the background") << "voll" << true;
         QTest::newRow("read-only folder, at once") << "schreibgeschuetzt" << false;
+        // The writer's own thread meets the folder as read-only too.
+        QTest::newRow("read-only folder, in the background") << "schreibgeschuetzt, jeder Thread" << true;
         QTest::newRow("folder removed, at once") << "weg" << false;
         QTest::newRow("folder removed, in the background") << "weg" << true;
     }

@@ -21,6 +21,7 @@
 #include "widgets/tzinputdialog.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -38,6 +39,8 @@
 #include <QToolButton>
 #include <QTimer>
 #include <QtTest>
+
+#include <cstdio>
 
 // The basket tabs of the main window against the loopback ordering server:
 // new, closed and focused tabs, documents and articles from outside that go
@@ -273,6 +276,39 @@ bool bestaetigeVerhalten(PelmoraKordo *fenster, bool englisch)
         &gesehen);
     fenster->findChild<QAction *>(QStringLiteral("action_verhalten"))->trigger();
     return gesehen;
+}
+
+} // namespace
+
+namespace {
+
+// The option that makes this program the next start's storage instead of
+// the test: it reads the settings file as a client started now would.
+const QString kNaechsterStart = QStringLiteral("--naechster-start");
+
+// How many lines the crash copy holds that a client started now would offer,
+// as the line "sicherung <n>".
+int zeigeNaechstenStart()
+{
+    WarenkorbTest::initProgramm();
+    const int anzahl = int(KordoSettings::instance()->getWarenkorbSicherungEintraege().size());
+    std::printf("sicherung %d\n", anzahl);
+    return 0;
+}
+
+// What a client started now finds in the crash copy, asked of a process of
+// its own: this one's settings object would show what it holds unwritten.
+int sicherungImNaechstenStart()
+{
+    QProcess naechster;
+    naechster.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    naechster.start(QCoreApplication::applicationFilePath(), { kNaechsterStart });
+    if (!naechster.waitForFinished(30000) || naechster.exitCode() != 0)
+        return -1;
+    const QByteArray zeile = naechster.readAllStandardOutput().trimmed();
+    bool ok = false;
+    const int anzahl = zeile.startsWith("sicherung ") ? zeile.mid(10).toInt(&ok) : -1;
+    return ok ? anzahl : -1;
 }
 
 } // namespace
@@ -1251,6 +1287,147 @@ private slots:
         }
     }
 
+    // The crash copy a moment after each change, written on a thread of its
+    // own, while the settings folder cannot be written (for that thread
+    // too): the clerk is told once, with the file, however many copies
+    // fail; the lines stay in the tabs, and once the folder can be written
+    // the next copy puts them in the file.
+    void kopieImHintergrundOhneSchreibbareDatei_data()
+    {
+        QTest::addColumn<QString>("fall");
+        QTest::newRow("full disk") << "voll";
+        QTest::newRow("read-only folder") << "schreibgeschuetzt, jeder Thread";
+    }
+
+    void kopieImHintergrundOhneSchreibbareDatei()
+    {
+        QFETCH(QString, fall);
+        PelmoraKordo fenster(m_vorgaben);
+        fuelleZweiKoerbe(fenster);
+        QTRY_VERIFY(fenster.getWarenkoerbe()->isSicherungGeschrieben());
+        TzSettings *store = PelmoraClientSettings::getTzSettings();
+        QVERIFY(store->sync());
+        const QString pfad = store->fileName();
+        const auto kopie = []() { return WarenkorbTest::leseDatei({ QStringLiteral("WarenkorbSicherung") }); };
+        const WarenkorbTest::Dateistand vorher = kopie();
+        QCOMPARE(vorher.size(), 2);
+        // Each line in a tab of its own: a basket with lines in it.
+        const auto neuerKorb = [&fenster](const QString &name, const QString &nummer) {
+            WidKordoArtikelAnfrage *reiter = fenster.addWarenkorbReiter(name);
+            reiter->anfrageArtikel(nummer, 1, QString(), Menge(5.0));
+            QTRY_COMPARE(reiter->getWarenkorb().getAnzahl(), 1);
+            QTRY_VERIFY(fenster.getWarenkoerbe()->isSicherungGeschrieben());
+        };
+        Boxen boxen;
+        {
+            const auto grenze =
+                SchreibGrenzen::grenzeFuer(fall, QFileInfo(pfad).absolutePath(), QFileInfo(pfad).size() / 2);
+            if (!grenze->wirkt())
+                QSKIP(qPrintable(grenze->grund()));
+            neuerKorb(QStringLiteral("Werkstatt"), QStringLiteral("4713"));
+            QCoreApplication::sendPostedEvents();
+            neuerKorb(QStringLiteral("Hof"), QStringLiteral("4714"));
+            QCoreApplication::sendPostedEvents();
+        }
+        QList<TzMeldung::Box> gemeldet;
+        for (const TzMeldung::Box &box : qAsConst(boxen.gezeigt)) {
+            if (box.text.contains(QDir::toNativeSeparators(pfad)))
+                gemeldet << box;
+        }
+        QVERIFY2(gemeldet.size() == 1, qPrintable(boxen.texte().join(QStringLiteral("\n---\n"))));
+        QVERIFY(gemeldet.first().vonSelbst);
+        QCOMPARE(gemeldet.first().icon, QMessageBox::Warning);
+        // The file keeps the copy before, whole, and a client started now
+        // offers its two lines; the tabs keep every line.
+        QCOMPARE(kopie(), vorher);
+        QCOMPARE(sicherungImNaechstenStart(), 2);
+        QCOMPARE(fenster.getWarenkorbReiter().size(), 4);
+        // Writable again: the next copy brings the new lines.
+        neuerKorb(QStringLiteral("Keller"), QStringLiteral("4715"));
+        const QString neu = kopie().values().join(QLatin1Char('\n'));
+        QCOMPARE(kopie().size(), 5);
+        QCOMPARE(sicherungImNaechstenStart(), 5);
+        for (const char *nummer : { "4713", "4714", "4715" })
+            QVERIFY2(neu.contains(QLatin1String(nummer)), qPrintable(neu));
+        QCOMPARE(gemeldet.size(), 1);
+    }
+
+    // The window closed, its lines thrown away, while the settings file
+    // cannot be written: the crash copy with those lines stays in the file,
+    // and the next start would offer them as those of a crash. The clerk
+    // reads so, with the file and why (before, nothing was said): "Erneut
+    // versuchen" once the file can be written takes the copy out, "Trotzdem
+    // beenden" ends with the copy where it is.
+    void schliessenOhneEntfernteSicherung_data()
+    {
+        QTest::addColumn<QString>("fall");
+        QTest::addColumn<int>("antwort"); // to the box about the copy: 0 again, with room made; 1 end anyway
+        // The folder read-only for every thread: the copy's own writer too.
+        for (const char *fall : { "voll", "schreibgeschuetzt, jeder Thread" }) {
+            QTest::addRow("%s, erneut versuchen", fall) << fall << 0;
+            QTest::addRow("%s, trotzdem beenden", fall) << fall << 1;
+        }
+    }
+
+    void schliessenOhneEntfernteSicherung()
+    {
+        QFETCH(QString, fall);
+        QFETCH(int, antwort);
+        PelmoraKordo fenster(m_vorgaben);
+        fuelleZweiKoerbe(fenster);
+        QTRY_VERIFY(fenster.getWarenkoerbe()->isSicherungGeschrieben());
+        TzSettings *store = PelmoraClientSettings::getTzSettings();
+        QVERIFY(store->sync());
+        // A client started now would offer both lines.
+        QCOMPARE(sicherungImNaechstenStart(), 2);
+        const QString pfad = store->fileName();
+        auto grenze =
+            SchreibGrenzen::grenzeFuer(fall, QFileInfo(pfad).absolutePath(), QFileInfo(pfad).size() / 2);
+        if (!grenze->wirkt())
+            QSKIP(qPrintable(grenze->grund()));
+        const QString kopieText = QStringLiteral("Die Sicherungskopie der offenen Warenkörbe konnte nicht aus den "
+                                                 "Einstellungen entfernt werden.");
+        QList<TzMeldung::Box> kopieBoxen;
+        QStringList texte;
+        const TzMeldung::BoxHook vorher = TzMeldung::setBoxHook([&](const TzMeldung::Box &box) {
+            texte << box.text;
+            if (box.text == kFrageGespeichert)
+                return 1; // "Positionen verwerfen"
+            if (box.text.contains(QStringLiteral("Die Einstellungen konnten nicht gespeichert werden.")))
+                return 1; // "Trotzdem beenden"
+            if (!box.text.contains(kopieText))
+                return box.escapeButton;
+            kopieBoxen << box;
+            // The box as the clerk sees it (a picture with KORDO_BILDER set).
+            WidgetEingabe::bildVonBox(box, QStringLiteral("pelmorakordo_sicherung_nicht_entfernt"));
+            // The clerk made room before he tries again.
+            if (antwort == 0)
+                grenze.reset();
+            return antwort;
+        });
+        const bool zu = fenster.close();
+        QCoreApplication::sendPostedEvents();
+        TzMeldung::setBoxHook(vorher);
+        grenze.reset();
+        QVERIFY(zu);
+        QVERIFY2(kopieBoxen.size() == 1, qPrintable(texte.join(QStringLiteral("\n---\n"))));
+        const TzMeldung::Box &box = kopieBoxen.first();
+        QCOMPARE(box.icon, QMessageBox::Warning);
+        QVERIFY2(box.text.contains(QStringLiteral("Beim nächsten Start werden ihre Positionen deshalb wie nach einem "
+                                                  "Absturz zum Laden angeboten, auch solche, die inzwischen "
+                                                  "gespeichert, gesendet oder verworfen wurden."))
+                     && box.text.contains(QDir::toNativeSeparators(pfad).toHtmlEscaped()),
+                 qPrintable(box.text));
+        QCOMPARE(box.buttons.mid(0, 2), (QStringList{ "&Erneut versuchen", "&Trotzdem beenden" }));
+        QCOMPARE(box.escapeButton, 1);
+        // What the next start finds, asked of a process of its own: the copy
+        // is gone once the file could be written. Ended anyway, the removal
+        // stays in the running program alone, which a later write that works
+        // may still put in the file; that row does not look at the file.
+        if (antwort == 0)
+            QCOMPARE(sicherungImNaechstenStart(), 0);
+    }
+
     // A restart of the session or the program with positions in the baskets
     // (new connection profiles, another customer, changed behaviour
     // settings, a new language) or the window closed: whatever the user
@@ -2218,5 +2395,15 @@ private:
     QString m_belege;
 };
 
-QTEST_MAIN(TestPelmoraKordoWarenkorb)
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    if (app.arguments().value(1) == kNaechsterStart)
+        return zeigeNaechstenStart();
+    TestPelmoraKordoWarenkorb test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_pelmorakordowarenkorb.moc"

@@ -147,10 +147,13 @@ private slots:
     void csvZeilennummern();
     void csvKaputteDatei_data();
     void csvKaputteDatei();
+    void csvDateinameAlsText();
     void csvGrenzeUndAbbruch_data();
     void csvGrenzeUndAbbruch();
     void tabellenExportTextzeile();
     void uebernahmeUnbekannterArtikel();
+    void uebernahmeUnsinnigeMenge_data();
+    void uebernahmeUnsinnigeMenge();
     void uebernahmeDuplikateFuerAlle();
     void uebernahmeLeertNurUebernommenes();
     void uebernahmeAbgebrochen();
@@ -1553,6 +1556,29 @@ void TestWidKordoArtikelAnfrageImport::csvKaputteDatei()
     QCOMPARE(mengen(reiter), (QStringList{"A-1:7", "A-2:3"}));
 }
 
+// A file whose name looks like markup is named as it is: before, the box
+// drew "<b>" as bold and "<img …>" as a picture.
+void TestWidKordoArtikelAnfrageImport::csvDateinameAlsText()
+{
+    // A slash cannot stand in a name; a tag without one can.
+    const QString leer = pfad(QStringLiteral("<b>leer<img src=\"x.png\">.csv"));
+    CSV::schreibe(leer, QByteArray());
+    Reiter reiter;
+    bool gesehen = false;
+    QStringList texte;
+    CSV::imDialog<DlgCSVImport>(this, &gesehen, [&](DlgCSVImport *dlg) {
+        auto *auswahl = CSV::kind<WidDateiSystemAuswahl>(dlg, "DateiSystemAuswahl_quelldatei");
+        CSV::gibPfadEin(auswahl, leer);
+        QTest::keyClick(auswahl->findChild<QLineEdit *>(), Qt::Key_Return);
+        for (const TzMeldung::Box &box : qAsConst(m_boxen))
+            texte << WidgetEingabe::angezeigterText(box);
+        dlg->reject();
+    });
+    reiter.tab->slotStartCSVImport();
+    QVERIFY(gesehen);
+    QCOMPARE(texte, QStringList{QStringLiteral("Die Datei \"%1\" ist leer.").arg(leer)});
+}
+
 // A file with more lines than any real import is refused as it is read, in
 // words, with the basket as it was; a file refused or stopped on the way is
 // not the next import's source (the columns set up stay).
@@ -1699,6 +1725,89 @@ void TestWidKordoArtikelAnfrageImport::uebernahmeUnbekannterArtikel()
     QVERIFY(ergebnis.gesehen);
     QCOMPARE(ergebnis.zeilen, QStringList{"2|AW15||15 AW|Abweichend übernommen|Dem Server nicht bekannt, von Hand "
                                           "beschrieben mit Menge 15 AW übernommen"});
+}
+
+void TestWidKordoArtikelAnfrageImport::uebernahmeUnsinnigeMenge_data()
+{
+    QTest::addColumn<int>("typ");          // the catalogue's kind: 17 a Scania file, 16 an Autoteilepilot file
+    QTest::addColumn<QString>("menge");    // the quantity of the second line as the file writes it
+    QTest::addColumn<QString>("bericht");  // the report's row of that line; empty: taken as the others
+
+    const QString nicht = QStringLiteral("2|X-9|%1|%2|Nicht übernommen|%3 Die Zeile bleibt im Warenkorb des "
+                                         "Katalogsystems.");
+    const QString keineZahl = QStringLiteral("Die Menge \"%1\" ist keine gültige Zahl.");
+    for (const int typ : {17, 16}) {
+        const QString art = typ == 17 ? QStringLiteral("Scania") : QStringLiteral("Autoteilepilot");
+        const QString hersteller = typ == 17 ? QStringLiteral("Scania") : QStringLiteral("HELLA");
+        for (const char *text : {"1e99", "inf", "nan", "abc"}) {
+            QTest::addRow("%s, %s", qPrintable(art), text)
+                << typ << text << nicht.arg(hersteller, text, keineZahl.arg(text));
+        }
+        QTest::addRow("%s, negative", qPrintable(art))
+            << typ << "-3" << nicht.arg(hersteller, "-3", "Die Menge \"-3\" ist negativ.");
+        QTest::addRow("%s, more than a line holds", qPrintable(art))
+            << typ << "99999999"
+            << nicht.arg(hersteller, "99.999.999",
+                         "Die Menge 99.999.999 ist zu groß: eine Position kann höchstens 21.474.836 aufnehmen.");
+        QTest::addRow("%s, a quantity of sense", qPrintable(art)) << typ << "4" << QString();
+    }
+}
+
+// A line of an outside basket whose quantity makes no sense is not taken
+// over, and the report says which line, which article and what quantity
+// was read; the other lines come in, the refused one stays in the outside
+// basket. Before, it went to the server with a quantity of 0 (or of -3,
+// or of 92 trillion from a number of a web service), and came in as such.
+void TestWidKordoArtikelAnfrageImport::uebernahmeUnsinnigeMenge()
+{
+    QFETCH(int, typ);
+    QFETCH(QString, menge);
+    QFETCH(QString, bericht);
+    QString korb;
+    if (typ == 17) {
+        korb = scaniaKorb(pfad(QStringLiteral("korb.ord")), {"A-1:2:Filter", "X-9:" + menge + ":Scheinwerfer"});
+    } else {
+        korb = pfad(QStringLiteral("korb.xml"));
+        QFile datei(korb);
+        QVERIFY(datei.open(QIODevice::WriteOnly));
+        const QString artikel = QStringLiteral(
+            "<Article><Description>%1</Description><ManufacturerDesignation>%2</ManufacturerDesignation>"
+            "<ManufacturerArticleNo>%3</ManufacturerArticleNo><Quantity>%4</Quantity></Article>");
+        datei.write(("<Basket>" + artikel.arg("Filter", "MANN", "A-1", "2")
+                     + artikel.arg("Scheinwerfer", "HELLA", "X-9", menge) + "</Basket>")
+                        .toUtf8());
+    }
+    QVERIFY(!korb.isEmpty());
+    setKatalogSysteme({{typ, korb}});
+    Reiter reiter;
+    bool gesehen = false;
+    spieleUebernahme(reiter, {}, &gesehen);
+    Bericht ergebnis;
+    if (!bericht.isEmpty()) {
+        erwarteBericht(&ergebnis, [](DlgKordoImportBericht *dlg) {
+            WidgetEingabe::bild(dlg, QStringLiteral("dlgkordoimportbericht_menge_") + QTest::currentDataTag());
+        });
+    }
+    reiter.tab->slotStartExternerWarenkorbImport();
+    QVERIFY(gesehen);
+
+    if (bericht.isEmpty()) {
+        QCOMPARE(mengen(reiter), (QStringList{"A-1:2", "X-9:" + menge}));
+        QVERIFY(!QFileInfo::exists(korb));
+        return;
+    }
+    // Only the line of sense was asked, and came in.
+    QCOMPARE(eintraege(m_server.artikelAnfragen).size(), 1);
+    QVERIFY2(eintraege(m_server.artikelAnfragen).constFirst().contains(QStringLiteral(":A-1:")),
+             qPrintable(eintraege(m_server.artikelAnfragen).join(QLatin1Char(' '))));
+    QCOMPARE(mengen(reiter), QStringList{"A-1:2"});
+    QVERIFY(ergebnis.gesehen);
+    QCOMPARE(ergebnis.zeilen, QStringList{bericht});
+    QVERIFY2(ergebnis.text.contains(QStringLiteral("wurde nicht geleert, weil er noch 1 nicht übernommene Artikel "
+                                                   "enthält")),
+             qPrintable(ergebnis.text));
+    QVERIFY(QFileInfo::exists(korb));
+    QVERIFY(m_boxen.isEmpty());
 }
 
 // A large outside basket repeats articles: one answer serves all further

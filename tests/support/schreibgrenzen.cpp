@@ -68,7 +68,7 @@ bool kannAnlegen(const QString &ordner)
 
 } // namespace
 
-SchreibgeschuetzterOrdner::SchreibgeschuetzterOrdner(const QString &ordner)
+SchreibgeschuetzterOrdner::SchreibgeschuetzterOrdner(const QString &ordner, Reichweite reichweite)
     : ordner(QFileInfo(ordner).absoluteFilePath())
 {
     const unsigned int vorher = rechteVon(this->ordner);
@@ -85,8 +85,13 @@ SchreibgeschuetzterOrdner::SchreibgeschuetzterOrdner(const QString &ordner)
                 rechteSetzen(oben.absolutePath(), rechte | S_IXOTH);
             }
         }
-        ::setfsuid(65534);
-        fsuidGewechselt = static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1))) == 65534;
+        if (reichweite == Reichweite::JederThread) {
+            const uid_t bleibt = static_cast<uid_t>(-1);
+            euidGewechselt = ::setresuid(bleibt, 65534, bleibt) == 0 && ::geteuid() == 65534;
+        } else {
+            ::setfsuid(65534);
+            fsuidGewechselt = static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1))) == 65534;
+        }
     }
     if (kannAnlegen(this->ordner)) {
         grundText = QStringLiteral("the folder stays writable for this process (no write protection available)");
@@ -104,6 +109,12 @@ void SchreibgeschuetzterOrdner::aufheben()
     if (fsuidGewechselt) {
         ::setfsuid(0);
         fsuidGewechselt = false;
+    }
+    if (euidGewechselt) {
+        const uid_t bleibt = static_cast<uid_t>(-1);
+        if (::setresuid(bleibt, 0, bleibt) != 0)
+            qFatal("The effective user could not become root again");
+        euidGewechselt = false;
     }
     for (const auto &alt : qAsConst(alteRechte))
         rechteSetzen(alt.first, alt.second);
@@ -130,7 +141,9 @@ Grenze::Grenze(Art art, const QString &ordner, qint64 bytes)
     if (art == Art::VollePlatte)
         m_groesse = std::make_unique<DateiGroesse>(bytes);
     else
-        m_ordner = std::make_unique<SchreibgeschuetzterOrdner>(ordner);
+        m_ordner = std::make_unique<SchreibgeschuetzterOrdner>(
+            ordner, art == Art::SchreibgeschuetzterOrdnerJederThread ? SchreibgeschuetzterOrdner::Reichweite::JederThread
+                                                                    : SchreibgeschuetzterOrdner::Reichweite::Thread);
 }
 
 Grenze::~Grenze() = default;
@@ -141,6 +154,8 @@ std::unique_ptr<Grenze> grenzeFuer(const QString &fall, const QString &ordner, q
         return std::make_unique<Grenze>(Art::VollePlatte, ordner, bytes);
     if (fall == QLatin1String("schreibgeschuetzt"))
         return std::make_unique<Grenze>(Art::SchreibgeschuetzterOrdner, ordner, bytes);
+    if (fall == QLatin1String("schreibgeschuetzt, jeder Thread"))
+        return std::make_unique<Grenze>(Art::SchreibgeschuetzterOrdnerJederThread, ordner, bytes);
     return nullptr;
 }
 

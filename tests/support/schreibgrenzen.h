@@ -31,12 +31,16 @@ private:
 // Takes the write access of a folder away. As root the folder's mode stops
 // nothing, so the file-system user of the calling thread becomes "nobody"
 // meanwhile (setfsuid), and the folder and the folders above it are opened
-// for looking up names. wirkt() tells whether writing into the folder really
-// fails; when not, grund() says why.
+// for looking up names. With JederThread it is the effective user of every
+// thread of the process instead (setresuid, which the C library hands to
+// all threads; the saved user stays root, to come back): a writer on a
+// thread of its own meets the folder as the clerk would. wirkt() tells
+// whether writing into the folder really fails; when not, grund() says why.
 class SchreibgeschuetzterOrdner
 {
 public:
-    explicit SchreibgeschuetzterOrdner(const QString &ordner);
+    enum class Reichweite { Thread, JederThread };
+    explicit SchreibgeschuetzterOrdner(const QString &ordner, Reichweite reichweite = Reichweite::Thread);
     ~SchreibgeschuetzterOrdner();
     SchreibgeschuetzterOrdner(const SchreibgeschuetzterOrdner &) = delete;
     SchreibgeschuetzterOrdner &operator=(const SchreibgeschuetzterOrdner &) = delete;
@@ -50,6 +54,7 @@ private:
     QString ordner;
     QList<QPair<QString, unsigned int>> alteRechte;
     bool fsuidGewechselt = false;
+    bool euidGewechselt = false;
     QString grundText;
 };
 
@@ -69,7 +74,8 @@ public:
 
 // One of the two by kind, for data-driven tests: a row names the kind, the
 // test writes while the object lives and skips the row when it has no effect.
-enum class Art { VollePlatte, SchreibgeschuetzterOrdner };
+// SchreibgeschuetzterOrdnerJederThread holds for the writers of every thread.
+enum class Art { VollePlatte, SchreibgeschuetzterOrdner, SchreibgeschuetzterOrdnerJederThread };
 
 class Grenze
 {
@@ -87,8 +93,9 @@ private:
     std::unique_ptr<SchreibgeschuetzterOrdner> m_ordner;
 };
 
-// The condition a data row names: "voll" (a full disk) or
-// "schreibgeschuetzt" (a read-only folder); null for any other name.
+// The condition a data row names: "voll" (a full disk), "schreibgeschuetzt"
+// (a read-only folder for the calling thread) or "schreibgeschuetzt, jeder
+// Thread" (for every thread); null for any other name.
 std::unique_ptr<Grenze> grenzeFuer(const QString &fall, const QString &ordner, qint64 bytes);
 
 } // namespace SchreibGrenzen

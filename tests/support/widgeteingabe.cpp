@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTextDocument>
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
@@ -90,6 +91,15 @@ void bildschirm(const QString &name)
     // Only for pictures: the X server draws what was just shown.
     QTest::qWait(300);
     schirm->grabWindow(0).save(ordner + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+QString angezeigterText(const TzMeldung::Box &box)
+{
+    if (!box.html)
+        return box.text;
+    QTextDocument dokument;
+    dokument.setHtml(box.text);
+    return dokument.toPlainText();
 }
 
 void bildVonBox(const TzMeldung::Box &box, const QString &name)

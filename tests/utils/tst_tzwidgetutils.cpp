@@ -1,5 +1,6 @@
 #include "tests/support/schreibgrenzen.h"
 #include "tests/support/testenv.h"
+#include "tests/support/zeichenprotokoll.h"
 #include "utils/tzfiles.h"
 #include "utils/tzmeldung.h"
 #include "utils/tzprogram.h"
@@ -72,6 +73,8 @@ private slots:
     void styleSheet_data();
     void styleSheet();
     void windowName();
+    void changedPartsDrawnNow_data();
+    void changedPartsDrawnNow();
     void startGeometrie_data();
     void startGeometrie();
     void fensterGeometrie_data();
@@ -1014,6 +1017,45 @@ void TestTzWidgetUtils::calendarDayNamesFit()
                  qPrintable(QStringLiteral("%1: %2 px in %3 px").arg(name).arg(metrics.horizontalAdvance(name))
                                 .arg(tabelle->columnWidth(spalte))));
     }
+}
+
+void TestTzWidgetUtils::changedPartsDrawnNow_data()
+{
+    QTest::addColumn<bool>("geaendert");
+
+    QTest::newRow("a label's text changed: that label drawn") << true;
+    QTest::newRow("nothing changed: nothing drawn") << false;
+}
+
+void TestTzWidgetUtils::changedPartsDrawnNow()
+{
+    QFETCH(bool, geaendert);
+
+    QWidget fenster;
+    auto *layout = new QVBoxLayout(&fenster);
+    auto *bereich = new QWidget(&fenster);
+    auto *innen = new QVBoxLayout(bereich);
+    auto *links = new QLabel(QStringLiteral("12,50 €"), bereich);
+    auto *rechts = new QLabel(QStringLiteral("Bestand 3"), bereich);
+    innen->addWidget(links);
+    innen->addWidget(rechts);
+    layout->addWidget(bereich);
+    layout->addWidget(new QLineEdit(&fenster));
+    fenster.resize(300, 150);
+    fenster.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fenster));
+    ZeichenProtokoll protokoll(&fenster);
+    QTRY_VERIFY(ZeichenProtokoll::zeigtAktuell(&fenster));
+    protokoll.vergiss();
+
+    if (geaendert)
+        links->setText(QStringLiteral("25,00 €"));
+    // Drawn at once, before control is back in the event loop.
+    Tz::zeichneGeaendertes(bereich);
+    QCOMPARE(protokoll.gemalt(links).isEmpty(), !geaendert);
+    QVERIFY2(protokoll.gemalt(rechts).isEmpty(), "an unchanged label drawn again");
+    QVERIFY(protokoll.gemalt(fenster.findChild<QLineEdit *>()).isEmpty());
+    QVERIFY(ZeichenProtokoll::zeigtAktuell(&fenster));
 }
 
 QTEST_MAIN(TestTzWidgetUtils)

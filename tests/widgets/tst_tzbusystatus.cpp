@@ -87,10 +87,14 @@ void TestTzBusyStatus::nestedLevelsShowTheirTexts_data()
         << QStringList{QStringLiteral("+Sende"), QStringLiteral("+   "), QStringLiteral("-"), QStringLiteral("-")}
         << QStringList{QStringLiteral("Sende..."), QStringLiteral("Sende..."), QStringLiteral("Sende..."),
                        QStringLiteral("-")};
-    QTest::newRow("first level without text: hidden popup")
+    // No popup is made for a level without a text: most steps have none.
+    QTest::newRow("first level without text: no popup until a text comes")
         << QStringList{QStringLiteral("+"), QStringLiteral("+Speichere"), QStringLiteral("-"), QStringLiteral("-")}
-        << QStringList{QStringLiteral("(versteckt)"), QStringLiteral("Speichere..."), QStringLiteral("(versteckt)"),
+        << QStringList{QStringLiteral("-"), QStringLiteral("Speichere..."), QStringLiteral("(versteckt)"),
                        QStringLiteral("-")};
+    QTest::newRow("levels without text make no popup")
+        << QStringList{QStringLiteral("+"), QStringLiteral("+  "), QStringLiteral("-"), QStringLiteral("-")}
+        << QStringList{QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-")};
     QTest::newRow("three levels")
         << QStringList{QStringLiteral("+A"), QStringLiteral("+B"), QStringLiteral("+C"), QStringLiteral("-"),
                        QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-")}
@@ -106,9 +110,9 @@ void TestTzBusyStatus::nestedLevelsShowTheirTexts_data()
                        QStringLiteral("-")}
         << QStringList{QStringLiteral("A..."), QStringLiteral("A: 5..."), QStringLiteral("A: 5..."),
                        QStringLiteral("A: 5..."), QStringLiteral("-")};
-    QTest::newRow("progress shows a hidden popup")
+    QTest::newRow("progress of a level without text shows the popup")
         << QStringList{QStringLiteral("+"), QStringLiteral("=1 von 3"), QStringLiteral("-")}
-        << QStringList{QStringLiteral("(versteckt)"), QStringLiteral("1 von 3..."), QStringLiteral("-")};
+        << QStringList{QStringLiteral("-"), QStringLiteral("1 von 3..."), QStringLiteral("-")};
     QTest::newRow("no progress while idle or without text")
         << QStringList{QStringLiteral("=1 von 3"), QStringLiteral("+A"), QStringLiteral("= "), QStringLiteral("-")}
         << QStringList{QStringLiteral("-"), QStringLiteral("A..."), QStringLiteral("A..."), QStringLiteral("-")};

@@ -6,6 +6,7 @@
 
 #include "ui_widcsvimport.h"
 #include "utils/import/dateicsv.h"
+#include "utils/tzhtml.h"
 #include "utils/tzicons.h"
 #include "utils/tztexts.h"
 #include "utils/tzwidgetutils.h"
@@ -409,6 +410,7 @@ void WidCSVImport::quellDateiEingabeFertig()
     m_quellDatei = auswahl->getPfad();
     setEinstellungenFrei(false);
     reloadVorschau(false);
+    // The words name the file, whose name may look like markup.
     if (!fehler.isEmpty())
         InfoBox::showWarnung(fehler);
 }
@@ -502,11 +504,11 @@ void WidCSVImport::entferneFehlendeSpalten()
     if (entfernt.isEmpty())
         return;
     updateZuordnungen();
-    InfoBox::showInformation(tr("Die Datei \"%1\" hat nur %2. Diese Zuweisungen wurden entfernt, weil ihre Spalte "
-                                "in der Datei fehlt: %3")
-                                 .arg(QDir::toNativeSeparators(m_quellDatei))
-                                 .arg(Tz::getAnzahlText(eigene, tr("eine Spalte"), tr("%d Spalten")))
-                                 .arg(entfernt.join(QStringLiteral(", "))));
+    InfoBox::showInformation(tr("Die Datei \"%1\" hat nur %2. Diese Zuweisungen wurden entfernt, weil "
+                                            "ihre Spalte in der Datei fehlt: %3")
+                                             .arg(QDir::toNativeSeparators(m_quellDatei))
+                                             .arg(Tz::getAnzahlText(eigene, tr("eine Spalte"), tr("%d Spalten")))
+                                             .arg(entfernt.join(QStringLiteral(", "))));
 }
 
 void WidCSVImport::focusInEvent(QFocusEvent *event)

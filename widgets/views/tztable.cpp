@@ -665,9 +665,10 @@ void TzTable::refreshCell(int row, int column)
 
 void TzTable::refreshRow(int row)
 {
-    if (columnCount() == 0)
-        return;
-    dataChanged(m_model->index(row, 0), m_model->index(row, columnCount() - 1));
+    // Cell by cell: the view draws a changed range of several cells by
+    // drawing every cell in sight again, a screenful for one row.
+    for (int column = 0; column < columnCount(); ++column)
+        refreshCell(row, column);
 }
 
 void TzTable::refreshAllCells()
@@ -794,6 +795,49 @@ void TzTable::currentChanged(const QModelIndex &current, const QModelIndex &prev
     m_targetRow = current.row();
     m_targetColumn = current.column();
     emit currentCellChanged(current.row(), current.column());
+}
+
+namespace {
+
+// Runs the view's own handling of the keyboard coming or going, which draws
+// the whole viewport again, and draws only the current cell instead: the
+// only cell whose look depends on the keyboard (its frame). A long table
+// shows a screenful of cells, and the keyboard goes back and forth between
+// it and the number field at every quantity typed. Without a current cell
+// the view may choose one, which draws what it needs; it is left alone.
+template<typename Handlung>
+void zeichneNurAktuelleZelle(QAbstractItemView *view, Handlung handlung)
+{
+    QWidget *viewport = view->viewport();
+    const QModelIndex vorher = view->currentIndex();
+    if (!vorher.isValid() || !viewport->updatesEnabled()) {
+        handlung();
+        return;
+    }
+    {
+        const Tz::ZeichnenZurueck zurueck({viewport});
+        handlung();
+    }
+    const QModelIndex jetzt = view->currentIndex();
+    viewport->update(view->visualRect(vorher));
+    if (jetzt != vorher) {
+        if (jetzt.isValid())
+            viewport->update(view->visualRect(jetzt));
+        else
+            viewport->update();
+    }
+}
+
+} // namespace
+
+void TzTable::focusInEvent(QFocusEvent *event)
+{
+    zeichneNurAktuelleZelle(this, [this, event]() { QTableView::focusInEvent(event); });
+}
+
+void TzTable::focusOutEvent(QFocusEvent *event)
+{
+    zeichneNurAktuelleZelle(this, [this, event]() { QTableView::focusOutEvent(event); });
 }
 
 void TzTable::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)

@@ -323,6 +323,10 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    // The keyboard coming or going changes only the current cell's frame:
+    // that cell is drawn again, not every cell in sight.
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     // As the view measures it, each kind of cell once (a long column repeats
     // a few quantities, prices and names).

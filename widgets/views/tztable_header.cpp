@@ -330,10 +330,11 @@ void TzTable::exportRows(const QList<int> &rows, int ziel)
         ok = stream.status() == QTextStream::Ok && datei.commit();
     }
     if (!ok) {
+        // The file's name is the user's, and may look like markup.
         InfoBox::showFehler(tr("Die Datei \"%1\" konnte nicht geschrieben werden:\n%2")
-                                .arg(QDir::toNativeSeparators(dateiName), datei.getFehlerGrund()));
+                                            .arg(QDir::toNativeSeparators(dateiName), datei.getFehlerGrund()));
         return;
     }
-    InfoBox::showInformation(tr("Die Tabelle wurde in der Datei \"%1\" gespeichert.")
-                                 .arg(QDir::toNativeSeparators(dateiName)));
+    InfoBox::showInformation(
+        tr("Die Tabelle wurde in der Datei \"%1\" gespeichert.").arg(QDir::toNativeSeparators(dateiName)));
 }

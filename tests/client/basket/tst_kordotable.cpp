@@ -2,6 +2,7 @@
 
 #include "tests/support/fensterpruefung.h"
 #include "tests/support/gezeigtertext.h"
+#include "tests/support/zeichenprotokoll.h"
 #include "tests/widgets/views/tabellentesthilfe.h"
 
 #include <QClipboard>
@@ -64,6 +65,8 @@ private slots:
     void columnsMeasuredTogether();
     void rowsTakenOut_data();
     void rowsTakenOut();
+    void ruleDrawsWhatItSettledOn_data();
+    void ruleDrawsWhatItSettledOn();
 };
 
 void TestKordoTable::initTestCase()
@@ -602,6 +605,76 @@ void TestKordoTable::columnsMeasuredTogether()
     QVERIFY(QTest::qWaitForWindowExposed(&ohne));
     vergleich->adjustAllColumns(0, -1);
     QCOMPARE(breiten(table), breiten(vergleich));
+}
+
+void TestKordoTable::ruleDrawsWhatItSettledOn_data()
+{
+    QTest::addColumn<QString>("neuerText");
+    QTest::addColumn<bool>("breiterLinks");
+    QTest::addColumn<bool>("zweiZeilig"); // the right column's caption broken in two lines
+
+    // The description is too wide for the view: the rule tries the
+    // columns' fitted widths, then narrows the description again.
+    QTest::newRow("a row fitted again, nothing wider: nothing drawn") << QString() << false << false;
+    QTest::newRow("a row's text grew: the columns and the table drawn")
+        << QString(12, QLatin1Char('W')) << true << false;
+    // The rule tries the caption on one line before it breaks it again.
+    QTest::newRow("a row fitted again beside a broken caption: nothing drawn") << QString() << false << true;
+}
+
+void TestKordoTable::ruleDrawsWhatItSettledOn()
+{
+    QFETCH(QString, neuerText);
+    QFETCH(bool, breiterLinks);
+    QFETCH(bool, zweiZeilig);
+
+    QWidget fenster;
+    auto *layout = new QVBoxLayout(&fenster);
+    auto *table = new KordoTable(&fenster);
+    layout->addWidget(table);
+    fuelle(table, QStringLiteral("LLLLL"), QString(120, QLatin1Char('M')), QStringLiteral("RRRRR"));
+    const QString wort(11, QLatin1Char('W'));
+    if (zweiZeilig)
+        table->setColumnName(2, QStringList{wort, wort}.join(QLatin1Char(' ')));
+    table->setStretchSpalte(1);
+    fenster.resize(500, 200);
+    fenster.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fenster));
+    table->adjustAllColumns(0, -1);
+    const QList<int> vorher = breiten(table);
+    ZeichenProtokoll protokoll(&fenster);
+    QTRY_VERIFY(ZeichenProtokoll::zeigtAktuell(table));
+    protokoll.vergiss();
+
+    if (!neuerText.isEmpty()) {
+        table->setString(0, 0, neuerText);
+        // What the cell's change draws of itself is not the rule's.
+        protokoll.zeichneAusstehendes();
+        protokoll.vergiss();
+    }
+    QCOMPARE(table->isKopfUmgebrochen(2), zweiZeilig);
+    table->adjustColumnsToRows({0});
+    // The view draws resized columns once control is back in the loop, and
+    // lays itself out again there after a changed caption.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    protokoll.zeichneAusstehendes();
+
+    const QList<int> nachher = breiten(table);
+    QCOMPARE(table->isKopfUmgebrochen(2), zweiZeilig);
+    QCOMPARE(nachher.at(0) > vorher.at(0), breiterLinks);
+    QCOMPARE(table->getColumnWidthSum(), table->viewport()->width());
+    if (breiterLinks) {
+        QVERIFY(!protokoll.gemalt(table->viewport()).isEmpty());
+        QVERIFY(!protokoll.gemalt(table->horizontalHeader()->viewport()).isEmpty());
+    } else {
+        QCOMPARE(nachher, vorher);
+        QVERIFY2(protokoll.gemalt(table->viewport()).isEmpty(), "cells drawn again for widths that stayed");
+        QVERIFY2(protokoll.gemalt(table->horizontalHeader()->viewport()).isEmpty(),
+                 "captions drawn again for widths that stayed");
+    }
+    // Nothing stale: the screen shows the table as it draws itself now.
+    QTRY_VERIFY(ZeichenProtokoll::zeigtAktuell(table));
 }
 
 QTEST_MAIN(TestKordoTable)

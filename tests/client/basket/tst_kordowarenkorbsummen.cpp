@@ -93,12 +93,14 @@ PelmoraArtikelWrapper summenArtikel(int art, const QString &preis = QStringLiter
     }
 }
 
-// Lines of every kind with quantities that make the amounts round, and a
-// remark behind every seventh.
-void fuelleSummenKorb(KordoWarenkorb &korb, int anzahl, int versatz)
+// Lines of every kind with quantities that make the amounts round (with
+// halves, list amounts of a fraction of a cent among them), and a remark
+// behind every seventh.
+void fuelleSummenKorb(KordoWarenkorb &korb, int anzahl, int versatz, bool halbe = true)
 {
     for (int i = 0; i < anzahl; ++i) {
-        korb.appendPosition(position(summenArtikel(i + versatz), 1.0 + (i + versatz) % 4 + ((i % 3) ? 0.0 : 0.5)));
+        korb.appendPosition(
+            position(summenArtikel(i + versatz), 1.0 + (i + versatz) % 4 + ((halbe && i % 3 == 0) ? 0.5 : 0.0)));
         if (i % 7 == 6)
             korb.insertTextZeile(korb.getAnzahl() - 1);
     }
@@ -670,17 +672,36 @@ void TestKordoWarenkorbSummen::totalsAfterChanges_data()
     QTest::addColumn<QString>("aenderung");
     QTest::addColumn<QList<int>>("zeilen");
     QTest::addColumn<bool>("nurDiese");
+    QTest::addColumn<bool>("halbe");
+    // Lines added to the totals after each change; -1 all of them.
+    QTest::addColumn<int>("gezaehlt");
 
     // Rows 0, 5 and 24 hold the tiered articles, 3 and 27 the old part.
-    QTest::newRow("quantity changed") << "menge" << QList<int>{0, 3, 17, 27, 40} << true;
-    QTest::newRow("price tier reached and left") << "staffel" << QList<int>{0, 5, 24, 0} << true;
-    QTest::newRow("supplier chosen and taken back") << "lieferant" << QList<int>{5, 24, 5} << true;
-    QTest::newRow("article data renewed") << "artikel" << QList<int>{0, 13, 40} << true;
-    QTest::newRow("line deleted") << "loeschen" << QList<int>{0, 6, 20, 33, 12} << false;
-    QTest::newRow("line added") << "hinzu" << QList<int>{0, 1, 2} << false;
-    QTest::newRow("all lines replaced") << "ersetzen" << QList<int>{30, 3, 41} << false;
-    QTest::newRow("discount changed") << "rabatt" << QList<int>{10, 3, 0} << false;
-    QTest::newRow("price display set to gross and back") << "brutto" << QList<int>{1, 0, 1} << false;
+    // With halves some list amounts are a fraction of a cent: the list
+    // total, rounded as it grows, is counted anew over all lines.
+    QTest::newRow("quantity changed") << "menge" << QList<int>{0, 3, 17, 27, 40} << true << true << -1;
+    QTest::newRow("price tier reached and left") << "staffel" << QList<int>{0, 5, 24, 0} << true << true << -1;
+    QTest::newRow("supplier chosen and taken back") << "lieferant" << QList<int>{5, 24, 5} << true << true << -1;
+    QTest::newRow("article data renewed") << "artikel" << QList<int>{0, 13, 40} << true << true << -1;
+    QTest::newRow("line deleted") << "loeschen" << QList<int>{0, 6, 20, 33, 12} << false << true << -1;
+    QTest::newRow("line added") << "hinzu" << QList<int>{0, 1, 2} << false << true << 1;
+    QTest::newRow("all lines replaced") << "ersetzen" << QList<int>{30, 3, 41} << false << true << -1;
+    QTest::newRow("discount changed") << "rabatt" << QList<int>{10, 3, 0} << false << true << -1;
+    QTest::newRow("price display set to gross and back") << "brutto" << QList<int>{1, 0, 1} << false << true << -1;
+    // Whole cents: a change gives the totals the line's new share in place
+    // of its old, and only an appended line is added.
+    QTest::newRow("whole cents, quantity changed")
+        << "menge" << QList<int>{0, 3, 17, 27, 40, 0} << true << false << 0;
+    QTest::newRow("whole cents, price tier reached and left")
+        << "staffel" << QList<int>{0, 5, 24, 0} << true << false << 0;
+    QTest::newRow("whole cents, supplier chosen and taken back")
+        << "lieferant" << QList<int>{5, 24, 5} << true << false << 0;
+    QTest::newRow("whole cents, article data renewed") << "artikel" << QList<int>{0, 5, 40, 22} << true << false << 0;
+    QTest::newRow("whole cents, line deleted")
+        << "loeschen" << QList<int>{0, 6, 20, 33, 12, 0, 30} << false << false << 0;
+    QTest::newRow("whole cents, line added") << "hinzu" << QList<int>{3, 1, 0} << false << false << 1;
+    QTest::newRow("whole cents, VAT rate of a line changed") << "steuer" << QList<int>{0} << true << false << -1;
+    QTest::newRow("whole cents, gross display") << "brutto" << QList<int>{1} << false << false << -1;
 }
 
 void TestKordoWarenkorbSummen::totalsAfterChanges()
@@ -688,11 +709,13 @@ void TestKordoWarenkorbSummen::totalsAfterChanges()
     QFETCH(QString, aenderung);
     QFETCH(QList<int>, zeilen);
     QFETCH(bool, nurDiese);
+    QFETCH(bool, halbe);
+    QFETCH(int, gezaehlt);
     setConfig(QStringLiteral(R"(<verhalten steuerberechnung="netto" pfandteileumweltbeitragrabattierbar="T"/>)"));
 
     KordoWarenkorb korb;
     korb.setRabatt(Prozent(3.0));
-    fuelleSummenKorb(korb, 42, 0);
+    fuelleSummenKorb(korb, 42, 0, halbe);
     // As the tab counts: once before the changes, then after each.
     KordoSummenBuch buch;
     QCOMPARE(summenBits(buch.getSummen(korb), buch.getGewicht()), frischeSummenBits(korb));
@@ -701,7 +724,7 @@ void TestKordoWarenkorbSummen::totalsAfterChanges()
         const int row = zeilen.at(schritt);
         const KordoVerkaufsPositionsWrapper zeile = korb.getPosition(row);
         if (aenderung == QLatin1String("menge")) {
-            zeile->setMenge(Menge(7.0 + schritt));
+            zeile->setMenge(Menge(halbe ? 7.0 + schritt : 3.0 - schritt % 2));
             buch.zeileGeaendert(row);
         } else if (aenderung == QLatin1String("staffel")) {
             zeile->setMenge(Menge(zeile->getMenge() < Menge(10.0) ? 12.0 : 1.0));
@@ -711,6 +734,10 @@ void TestKordoWarenkorbSummen::totalsAfterChanges()
             buch.zeileGeaendert(row);
         } else if (aenderung == QLatin1String("artikel")) {
             zeile->setArtikel(summenArtikel(0, QStringLiteral("0,3%1").arg(schritt + 1)));
+            buch.positionenGeaendert({zeile});
+        } else if (aenderung == QLatin1String("steuer")) {
+            // Row 0 held an article at 19 %, now one at 7 %.
+            zeile->setArtikel(summenArtikel(1));
             buch.positionenGeaendert({zeile});
         } else if (aenderung == QLatin1String("loeschen")) {
             // The line and its remark go; the tab tells which rows held them.
@@ -745,6 +772,7 @@ void TestKordoWarenkorbSummen::totalsAfterChanges()
             QCOMPARE(buch.getBekannt(), korb.getAnzahl() - 1);
         QCOMPARE(summenBits(buch.getSummen(korb), buch.getGewicht()), frischeSummenBits(korb));
         QCOMPARE(buch.getBekannt(), korb.getAnzahl());
+        QCOMPARE(buch.getZuletztGezaehlt(), gezaehlt < 0 ? korb.getAnzahl() : gezaehlt);
     }
 }
 

@@ -81,6 +81,8 @@ private slots:
     void jsonKorb();
     void jsonFehler_data();
     void jsonFehler();
+    void jsonMengen_data();
+    void jsonMengen();
     void jsonAbrufEndetAnDerGrenzeDesWartens();
 
     void ueberDenLeser_data();
@@ -455,6 +457,60 @@ void TestDVSEBasket::jsonKorb()
     const int vorher = m_server->requests().size();
     QVERIFY(dvse->clearBasket());
     QCOMPARE(m_server->requests().size(), vorher);
+}
+
+void TestDVSEBasket::jsonMengen_data()
+{
+    QTest::addColumn<QByteArray>("feld");   // "menge" of an article, "awwert" of a work item
+    QTest::addColumn<QByteArray>("wert");   // the field's JSON value
+    QTest::addColumn<bool>("gueltig");
+    QTest::addColumn<double>("menge");      // read, when valid
+    QTest::addColumn<QString>("text");      // as the line keeps it for the take-over's words
+
+    QTest::newRow("quantity as number") << QByteArray("menge") << QByteArray("2.5") << true << 2.5 << "2.5";
+    QTest::newRow("quantity beyond any sense") << QByteArray("menge") << QByteArray("1e99") << false << 0.0 << "1e+99";
+    QTest::newRow("negative quantity") << QByteArray("menge") << QByteArray("-3") << true << -3.0 << "-3";
+    QTest::newRow("quantity text inf") << QByteArray("menge") << QByteArray("\"inf\"") << false << 0.0 << "inf";
+    QTest::newRow("quantity text empty") << QByteArray("menge") << QByteArray("\"\"") << false << 0.0 << "";
+    QTest::newRow("work value") << QByteArray("awwert") << QByteArray("300") << true << 0.5 << "300";
+    QTest::newRow("work value beyond any sense")
+        << QByteArray("awwert") << QByteArray("1e308") << false << 0.0 << "1e+308";
+    QTest::newRow("work value text abc") << QByteArray("awwert") << QByteArray("\"abc\"") << false << 0.0 << "abc";
+    // None given: a work item without its time, taken as such.
+    QTest::newRow("work value empty") << QByteArray("awwert") << QByteArray("\"\"") << true << 0.0 << "";
+}
+
+// A quantity of the web service is read with the sense a text is: a number
+// of 1e99 was a valid quantity of 92 trillion pieces before. The text as the
+// answer wrote it goes with the line, for the take-over to name it.
+void TestDVSEBasket::jsonMengen()
+{
+    QFETCH(QByteArray, feld);
+    QFETCH(QByteArray, wert);
+    QFETCH(bool, gueltig);
+    QFETCH(double, menge);
+    QFETCH(QString, text);
+    const QString login = QStringLiteral("/data/TM.Next.Authority/external/login/GetAuthToken");
+    const QString teile = QStringLiteral("/data/TM.Next.Dms/api/portal/service/v1/gsi/basketV31/GetPartsBasketExtended");
+    const QString zeiten = QStringLiteral("/data/TM.Next.Dms/api/portal/service/v1/gsi/basketV31/GetRepairTimesBasket");
+    m_server->setReply(login, TestHttpServer::Reply::ok("{\"token\":\"TOK-1\"}", "application/json"));
+    const bool artikel = feld == "menge";
+    m_server->setReply(teile, TestHttpServer::Reply::ok(R"({"getPartsBasketExtendedResult":{"items":[)"
+                                                            + (artikel ? R"({"eartnr":"K","menge":)" + wert + "}" : "")
+                                                            + "]}}",
+                                                        "application/json"));
+    m_server->setReply(zeiten, TestHttpServer::Reply::ok(R"({"getRepairTimesBasketResult":{"items":[)"
+                                                             + (artikel ? "" : R"({"awnr":"11","awwert":)" + wert + "}")
+                                                             + "]}}",
+                                                         "application/json"));
+    const auto dvse = basket(2, 0);
+    const ExternerWarenkorbArtikelListe liste = dvse->getArtikel();
+    QVERIFY2(!dvse->hasFehler(), qPrintable(dvse->getFehlerText()));
+    QCOMPARE(liste.size(), 1);
+    QCOMPARE(liste.at(0).menge.isValid(), gueltig);
+    if (gueltig)
+        QCOMPARE(liste.at(0).menge.toDouble(), menge);
+    QCOMPARE(liste.at(0).mengeText, text);
 }
 
 void TestDVSEBasket::jsonFehler_data()

@@ -97,8 +97,12 @@ private slots:
     void cleanupTestCase();
     void kostenWieGebucht_data();
     void kostenWieGebucht();
+    void gebuehrOhneSinn_data();
+    void gebuehrOhneSinn();
 
 private:
+    // Sets these attributes of the server's "verhalten".
+    void setzeVerhalten(const QString &verhalten);
     // The customer's profile on the demo server, logged in.
     bool meldeAn(int kunde);
     // The basket of those lines, with the articles as the server gives them.
@@ -135,6 +139,18 @@ void TestDlgKordoBestellenKosten::initTestCase()
 void TestDlgKordoBestellenKosten::cleanupTestCase()
 {
     TzMeldung::setBoxHook(TzMeldung::BoxHook());
+}
+
+void TestDlgKordoBestellenKosten::setzeVerhalten(const QString &verhalten)
+{
+    m_demo->aendereKonfiguration([&verhalten](QDomDocument &config) {
+        QDomDocument neu;
+        QVERIFY(neu.setContent(QStringLiteral("<verhalten %1/>").arg(verhalten)));
+        QDomElement alt = config.documentElement().firstChildElement(QStringLiteral("verhalten"));
+        const QDomNamedNodeMap attribute = neu.documentElement().attributes();
+        for (int i = 0; i < attribute.size(); ++i)
+            alt.setAttribute(attribute.item(i).nodeName(), attribute.item(i).nodeValue());
+    });
 }
 
 bool TestDlgKordoBestellenKosten::meldeAn(int kunde)
@@ -211,14 +227,7 @@ void TestDlgKordoBestellenKosten::kostenWieGebucht()
     QFETCH(Zeilen, zeilen);
     QFETCH(Zustellungen, zustellung);
 
-    m_demo->aendereKonfiguration([&verhalten](QDomDocument &config) {
-        QDomDocument neu;
-        QVERIFY(neu.setContent(QStringLiteral("<verhalten %1/>").arg(verhalten)));
-        QDomElement alt = config.documentElement().firstChildElement(QStringLiteral("verhalten"));
-        const QDomNamedNodeMap attribute = neu.documentElement().attributes();
-        for (int i = 0; i < attribute.size(); ++i)
-            alt.setAttribute(attribute.item(i).nodeName(), attribute.item(i).nodeValue());
-    });
+    setzeVerhalten(verhalten);
     QVERIFY(meldeAn(kunde));
     const bool brutto = verhalten.contains(QLatin1String("brutto"));
     const KordoWarenkorb warenkorb = korb(zeilen);
@@ -245,6 +254,101 @@ void TestDlgKordoBestellenKosten::kostenWieGebucht()
         const Preis summe = brutto ? summen.getSummeBrutto() : summen.getSumme();
         QVERIFY2(gezeigt.startsWith(QStringLiteral("Filiale: Waren ") + euro(summe)), qPrintable(gezeigt));
     }
+}
+
+void TestDlgKordoBestellenKosten::gebuehrOhneSinn_data()
+{
+    QTest::addColumn<QString>("attribut"); // of the demo's charge 3 "Paketdienst"
+    QTest::addColumn<QString>("wert");
+
+    QTest::newRow("price infinite") << "preis" << "inf";
+    QTest::newRow("price not a number") << "preis" << "NaN";
+    QTest::newRow("price negative") << "preis" << "-5";
+    QTest::newRow("price beyond any amount") << "preis" << "1e308";
+    QTest::newRow("price no figure") << "preis" << "abc";
+    QTest::newRow("surcharge infinite") << "aufpreis_sperrgut" << "inf";
+    QTest::newRow("VAT beyond any rate") << "mwst" << "1e308";
+    QTest::newRow("sane price") << "preis" << "5,90";
+}
+
+// A charge whose price the configuration gives as no sensible figure was read
+// as 0: the dialog offered it as free and booked the order without it. Now it
+// is named as of unknown price, the dialog says why and "Senden" refuses it.
+void TestDlgKordoBestellenKosten::gebuehrOhneSinn()
+{
+    QFETCH(QString, attribut);
+    QFETCH(QString, wert);
+    const bool sinnvoll = wert == QLatin1String("5,90");
+
+    const auto setzeGebuehr = [this](const QString &name, const QString &text) {
+        m_demo->aendereKonfiguration([&](QDomDocument &config) {
+            QDomElement gebuehr = config.documentElement().firstChildElement(QStringLiteral("zustellgebuehr"));
+            while (!gebuehr.isNull() && gebuehr.attribute(QStringLiteral("id")) != QLatin1String("3"))
+                gebuehr = gebuehr.nextSiblingElement(QStringLiteral("zustellgebuehr"));
+            QVERIFY(!gebuehr.isNull());
+            if (text.isNull())
+                gebuehr.removeAttribute(name);
+            else
+                gebuehr.setAttribute(name, text);
+        });
+    };
+    // The demo's own values, given back after the row.
+    const QMap<QString, QString> vorher{{"preis", "4,90"}, {"mwst", "20"}};
+    setzeVerhalten(QStringLiteral(R"(steuerberechnung="netto" zusatzrabatt="0")"));
+    setzeGebuehr(attribut, wert);
+    const auto zurueck = qScopeGuard([&]() { setzeGebuehr(attribut, vorher.value(attribut)); });
+    QVERIFY(meldeAn(4711));
+    const KordoWarenkorb warenkorb = korb(Zeilen{{"OC90", 1}});
+
+    QStringList boxen;
+    const TzMeldung::BoxHook vorherHook = TzMeldung::setBoxHook([&boxen](const TzMeldung::Box &box) {
+        boxen << box.text;
+        WidgetEingabe::bildVonBox(box, QStringLiteral("gebuehr-unbekannt-box-%1").arg(boxen.size()));
+        return box.escapeButton;
+    });
+    const auto hookZurueck = qScopeGuard([&]() { TzMeldung::setBoxHook(vorherHook); });
+
+    DlgKordoBestellen dlg(warenkorb, QStringLiteral("Warenkorb"));
+    QString eintrag;
+    QString hinweis;
+    QString kosten;
+    const int ergebnis = WidgetEingabe::fuehreAus(&dlg, [&]() {
+        Form form(&dlg);
+        form.waehle(QStringLiteral("Combo_zustellung"), 3);
+        eintrag = form.combo(QStringLiteral("Combo_zustellung"))->currentText();
+        hinweis = form.label(QStringLiteral("Lblv_zustellung_hinweis"))->isVisible()
+                      ? form.label(QStringLiteral("Lblv_zustellung_hinweis"))->text()
+                      : QString();
+        kosten = form.label(QStringLiteral("Lblv_kosten"))->text();
+        WidgetEingabe::bild(&dlg, QStringLiteral("gebuehr-unbekannt-dialog"));
+        form.klicke(QStringLiteral("But_senden"));
+        if (dlg.isVisible())
+            form.klicke(QStringLiteral("But_abbrechen"));
+    });
+
+    if (sinnvoll) {
+        QCOMPARE(eintrag, QStringLiteral("Paketdienst (5,90 €)"));
+        QCOMPARE(hinweis, QString());
+        QCOMPARE(ergebnis, int(QDialog::Accepted));
+        QCOMPARE(kosten, ausDenAuftraegen(dlg.getAuftraege(), false));
+        QVERIFY2(kosten.contains(QStringLiteral(", Paketdienst 5,90 €")), qPrintable(kosten));
+        return;
+    }
+    const QString grund = QStringLiteral("Die Konfiguration des Servers enthält bei dieser Versandart die Angabe "
+                                         "%1=\"%2\", die kein gültiger Betrag oder Satz ist; was sie kostet, ist "
+                                         "deshalb nicht bekannt. Bitte wählen Sie eine andere Versandart oder wenden "
+                                         "Sie sich an Ihren Großhändler.")
+                              .arg(attribut, wert);
+    QCOMPARE(eintrag, QStringLiteral("Paketdienst (Preis unbekannt, nicht möglich)"));
+    QCOMPARE(hinweis, QStringLiteral("Paketdienst nicht möglich: ") + grund);
+    QVERIFY2(kosten.startsWith(QStringLiteral("Filiale: Waren ")
+                               + QStringLiteral("%1, Paketdienst nicht möglich (siehe oben)\n")
+                                     .arg(euro(warenkorb.getSteuerSummen().getSumme()))),
+             qPrintable(kosten));
+    // "Senden" says why and sends nothing.
+    QVERIFY2(boxen.contains(grund), qPrintable(boxen.join(QLatin1String("\n--\n"))));
+    QCOMPARE(ergebnis, int(QDialog::Rejected));
+    QVERIFY(dlg.getAuftraege().getAuftraege().isEmpty());
 }
 
 QTEST_MAIN(TestDlgKordoBestellenKosten)

@@ -118,6 +118,8 @@ private slots:
 
     void form();
     void documentsUnderTheirGroups();
+    void documentWithAFigureOfNoSense_data();
+    void documentWithAFigureOfNoSense();
     void groupingByDate();
     void orderNumberColumn_data();
     void orderNumberColumn();
@@ -257,6 +259,59 @@ void TestWidKordoBelege::documentsUnderTheirGroups()
     lade(tab);
     QCOMPARE(text(tree), QStringLiteral("Bestellungen[A-5001,A-5003,A-5004] Anfragen[A-5002,A-5005] "
                                         "Lieferscheine[L-7001] Angebote[AN-8001]"));
+}
+
+void TestWidKordoBelege::documentWithAFigureOfNoSense_data()
+{
+    QTest::addColumn<QString>("belegnummer"); // as the answer writes it (XML-escaped)
+    QTest::addColumn<QString>("angaben");     // the document's figures, XML-escaped
+    QTest::addColumn<QString>("gezeigt");     // what the clerk reads of the document and the figure
+
+    const QString beleg = QStringLiteral("Der Beleg A-10 (auftrag 10) konnte nicht gelesen werden. Der Beleg "
+                                         "enthält die Angabe %1, die kein gültiger Betrag oder Satz ist.");
+    QTest::newRow("infinite total") << "A-10" << "endpreis_brutto=\"inf\""
+                                    << beleg.arg("endpreis_brutto=\"inf\"");
+    QTest::newRow("early-payment discount not a number")
+        << "A-10" << "endpreis_brutto=\"11,90\" skonto=\"NaN\"" << beleg.arg("skonto=\"NaN\"");
+    QTest::newRow("early-payment discount negative")
+        << "A-10" << "endpreis_brutto=\"11,90\" skonto_effektiv=\"-5\"" << beleg.arg("skonto_effektiv=\"-5\"");
+    QTest::newRow("discount beyond any rate")
+        << "A-10" << "endpreis_brutto=\"11,90\" belegrabatt=\"1e308\"" << beleg.arg("belegrabatt=\"1e308\"");
+    QTest::newRow("discount no figure")
+        << "A-10" << "endpreis_brutto=\"11,90\" belegrabatt=\"abc\"" << beleg.arg("belegrabatt=\"abc\"");
+    // Markup of the answer is shown as the text it is: no bold number, no
+    // picture of the clerk's disk.
+    QTest::newRow("markup in the answer")
+        << "&lt;b&gt;A-10&lt;/b&gt;" << "endpreis_brutto=\"&lt;img src=&quot;file:///etc/hostname&quot;&gt;\""
+        << "Der Beleg <b>A-10</b> (auftrag 10) konnte nicht gelesen werden. Der Beleg enthält die Angabe "
+           "endpreis_brutto=\"<img src=\"file:///etc/hostname\">\", die kein gültiger Betrag oder Satz ist.";
+}
+
+// A list whose document holds a total of no sense is refused in words that
+// name the document and the figure, shown as text: the tab shows no list
+// (before, the document showed with a made-up 0,00, or was missing without
+// a word), and the box reads as the answer wrote it.
+void TestWidKordoBelege::documentWithAFigureOfNoSense()
+{
+    QFETCH(QString, belegnummer);
+    QFETCH(QString, angaben);
+    QFETCH(QString, gezeigt);
+    m_server.setAntwort(RequestBelegAnfrage,
+                        TestPelmoraServer::Antwort::mitInhalt(
+                            QStringLiteral("<belegliste><beleg typ=\"auftrag\" id=\"10\" belegnummer=\"%1\" "
+                                           "belegdatum=\"2026-03-05\" %2/>"
+                                           "<beleg typ=\"auftrag\" id=\"11\" belegnummer=\"A-11\" "
+                                           "belegdatum=\"2026-03-05\" endpreis_brutto=\"11,90\"/></belegliste>")
+                                .arg(belegnummer, angaben)));
+    WidKordoWartezustand tab;
+    lade(tab);
+    QTRY_COMPARE(m_boxen.size(), 1);
+    QCOMPARE(m_boxen.first().art, TzMeldung::BoxArt::Fehler);
+    const QString angezeigt = WidgetEingabe::angezeigterText(m_boxen.first());
+    QVERIFY2(angezeigt.contains(gezeigt), qPrintable(angezeigt));
+    QVERIFY2(angezeigt.contains(QStringLiteral("Die Antwort wurde nicht übernommen.")), qPrintable(angezeigt));
+    // No document of the refused answer: the groups stand empty.
+    QCOMPARE(text(baum(&tab)), QStringLiteral("Bestellungen Anfragen Lieferscheine Angebote"));
 }
 
 void TestWidKordoBelege::groupingByDate()

@@ -131,6 +131,8 @@ private slots:
     void complaintsSwitchedOff();
     void failedLoadKeepsTheOldList_data();
     void failedLoadKeepsTheOldList();
+    void costsOfNoSense_data();
+    void costsOfNoSense();
     void leftWaitSaysSoInTheTab_data();
     void leftWaitSaysSoInTheTab();
     void newComplaintAfterALeftLoad_data();
@@ -427,6 +429,51 @@ void TestWidKordoReklamationen::failedLoadKeepsTheOldList()
     QCOMPARE(spalte(W::SpId), (QStringList{"71", "72"}));
     QVERIFY(!ladefehler->isVisible());
     QVERIFY(!m_tab->isVeraltet());
+}
+
+void TestWidKordoReklamationen::costsOfNoSense_data()
+{
+    QTest::addColumn<QString>("einbaukosten"); // of complaint 72
+    QTest::addColumn<bool>("genommen");
+
+    QTest::newRow("infinite") << "inf" << false;
+    QTest::newRow("not a number") << "NaN" << false;
+    QTest::newRow("negative") << "-5" << false;
+    QTest::newRow("beyond any amount") << "1e308" << false;
+    QTest::newRow("no figure") << "abc" << false;
+    QTest::newRow("sane") << "49,90" << true;
+}
+
+// The costs of fitting of a complaint that make no sense were read as 0,00
+// and shown so in the complaint; now the list is refused in words that name
+// the complaint and the figure, and the tab keeps none of it.
+void TestWidKordoReklamationen::costsOfNoSense()
+{
+    QFETCH(QString, einbaukosten);
+    QFETCH(bool, genommen);
+    QStringList reklamationen = zweiReklamationen();
+    reklamationen[1].replace(QStringLiteral("menge=\"1\""),
+                             QStringLiteral("menge=\"1\" einbaukosten=\"%1\"").arg(einbaukosten));
+    m_server.setAntwort(RequestReklamationsAnfrage, Antwort::mitInhalt(liste(reklamationen)));
+    Boxen boxen;
+    zeige();
+    m_tab->checkReload();
+    if (genommen) {
+        QVERIFY(boxen.gezeigt.isEmpty());
+        QCOMPARE(spalte(W::SpId), (QStringList{"71", "72"}));
+        return;
+    }
+    QCOMPARE(boxen.gezeigt.size(), 1);
+    QCOMPARE(boxen.arten().first(), TzMeldung::BoxArt::Fehler);
+    const QString erwartet =
+        QStringLiteral("Die Antwort von Pelmora-Server %1 enthält Reklamationen, die nicht gelesen werden konnten. "
+                       "Die Reklamation RE-72 konnte nicht gelesen werden. Die Reklamation enthält die Angabe "
+                       "einbaukosten=\"%2\", die kein gültiger Betrag ist. Die Antwort wurde nicht übernommen. "
+                       "Wenden Sie sich an Ihren Großhändler.")
+            .arg(m_server.serverText(), einbaukosten);
+    QVERIFY2(boxen.texte().first().contains(erwartet), qPrintable(boxen.texte().first()));
+    QVERIFY(spalte(W::SpId).isEmpty());
+    QVERIFY(kind<QLabel>(m_tab, "Lblv_ladefehler")->isVisible());
 }
 
 void TestWidKordoReklamationen::leftWaitSaysSoInTheTab_data()

@@ -1,5 +1,6 @@
 #include "protocol/client/kordosettings.h"
 #include "tests/protocol/client/configtesthelfer.h"
+#include "tests/support/schreibgrenzen.h"
 #include "tests/support/testhttpserver.h"
 #include "utils/tzcodecs.h"
 #include "utils/tzprocess.h"
@@ -167,6 +168,7 @@ private slots:
     void faviconMissingBecomesSquare();
     void faviconKeysIgnoreEnteredGroup();
     void faviconStoppedThreadCachesNothing();
+    void faviconWritesNothingPastTheStore();
 
     void csvImportFormat();
     void migrationMovesColumnTwo_data();
@@ -1174,6 +1176,46 @@ void TestKordoSettings::faviconKeysIgnoreEnteredGroup()
     settings()->clearFavicons();
     store()->endGroup();
     QVERIFY(!store()->contains(key));
+}
+
+// A favicon looked up on a worker thread while the store holds values not
+// yet written and the disk is full: the file stays as it was. It went
+// through a QSettings handle of its own on the same file, whose making
+// wrote the store's unwritten values past the store's checks, and the full
+// disk cut the file short in place: the next start found the baskets, the
+// crash copy and the profiles below the cut gone.
+void TestKordoSettings::faviconWritesNothingPastTheStore()
+{
+    settings()->clearFavicons();
+    const QUrl url(QStringLiteral("https://favicon.example/"));
+    // A file of some size, as a client's is: the lock file beside it fits.
+    store()->setString(QStringLiteral("Notizen/Vorher"), QString(2048, QLatin1Char('v')));
+    QVERIFY(store()->sync());
+    QFile datei(store()->fileName());
+    QVERIFY(datei.open(QIODevice::ReadOnly));
+    const QByteArray vorher = datei.readAll();
+    datei.close();
+    store()->setString(QStringLiteral("Notizen/Lang"), QString(4096, QLatin1Char('x')));
+    bool hat = true;
+    {
+        const SchreibGrenzen::DateiGroesse grenze(vorher.size());
+        QThread *thread = QThread::create([&] {
+            hat = settings()->hasFavicon(url, 16);
+            settings()->getFavicon(url, 16, true);
+        });
+        thread->start();
+        QVERIFY(thread->wait(10000));
+        delete thread;
+    }
+    QVERIFY(!hat);
+    QVERIFY(datei.open(QIODevice::ReadOnly));
+    QCOMPARE(datei.readAll(), vorher);
+    datei.close();
+    // The store writes it once there is room.
+    QVERIFY(store()->sync());
+    QCOMPARE(store()->getString(QStringLiteral("Notizen/Lang")).size(), 4096);
+    store()->remove(QStringLiteral("Notizen"));
+    QVERIFY(store()->sync());
 }
 
 void TestKordoSettings::faviconStoppedThreadCachesNothing()

@@ -103,6 +103,21 @@ QImage bild(const QColor &farbe)
 // server's error message and what the request hands out (nothing but for a
 // sound reply, with the list in the content or as its text). The reply is
 // cut off before the list's end, and at schnitt when that is given.
+// An answer taken whole (meldung empty: no message, all of its entries
+// there) or refused in those words: nothing of it, and no refusal by the
+// server either.
+void pruefeUebernahme(const PelmoraClientRequest &request, int anzahl, int alle, const QString &meldung)
+{
+    if (meldung.isEmpty()) {
+        QVERIFY2(!request.hasServerMeldung(), qPrintable(request.getServerMeldung()));
+        QCOMPARE(anzahl, alle);
+        return;
+    }
+    QCOMPARE(anzahl, 0);
+    QVERIFY(!request.isAbgelehnt());
+    QCOMPARE(request.getServerMeldung(), meldung);
+}
+
 void zeilenKaputterAntworten(const QString &liste, const QByteArray &schnitt, const QString &erwartet)
 {
     QTest::addColumn<QByteArray>("roh");
@@ -162,6 +177,8 @@ private slots:
     void belegListe();
     void belegListeOfBrokenReply_data();
     void belegListeOfBrokenReply();
+    void belegZahlenOhneSinn_data();
+    void belegZahlenOhneSinn();
     void einzelnerBeleg_data();
     void einzelnerBeleg();
     void wartezustand_data();
@@ -243,7 +260,7 @@ void TestPelmoraClientRequest::config()
 void TestPelmoraClientRequest::zahlenOhneSinn_data()
 {
     QTest::addColumn<QString>("attribute"); // of the article
-    QTest::addColumn<QString>("staffel");   // attributes of a tier; empty: none
+    QTest::addColumn<QString>("kind");      // a child of the article; empty: none
     QTest::addColumn<QString>("angabe");    // what the words name; empty: the answer is taken
     QTest::newRow("unendlicher Satz") << "mwst=\"inf\"" << "" << "mwst=\"inf\"";
     QTest::newRow("Satz 1e308") << "mwst=\"1e308\"" << "" << "mwst=\"1e308\"";
@@ -251,12 +268,26 @@ void TestPelmoraClientRequest::zahlenOhneSinn_data()
     QTest::newRow("negativer Preis") << "listenpreis=\"-5\"" << "" << "listenpreis=\"-5\"";
     QTest::newRow("Preis ohne Ende") << "listenpreis=\"99999999999999999999\"" << ""
                                      << "listenpreis=\"99999999999999999999\"";
-    QTest::newRow("Staffel ohne Zahl") << "" << "menge=\"5\" nettopreis=\"NaN\" bruttopreis=\"1,19\""
+    QTest::newRow("Staffel ohne Zahl") << "" << "<staffel menge=\"5\" nettopreis=\"NaN\" bruttopreis=\"1,19\"/>"
                                        << "nettopreis=\"NaN\"";
+    // The stock and the suppliers' offers of the answer: no stock of 0 and
+    // no supplier's price of 0,00 is made up of them.
+    QTest::newRow("Bestand unendlich") << "" << "<lagerinfo filialid=\"1\" bestand=\"inf\" status=\"ja\"/>"
+                                       << "bestand=\"inf\"";
+    QTest::newRow("Ersatzbestand 1e99") << "" << "<lagerinfo filialid=\"1\" ersatzbestand=\"1e99\" status=\"ja\"/>"
+                                        << "ersatzbestand=\"1e99\"";
+    QTest::newRow("Lieferantenpreis ohne Zahl")
+        << "" << "<multiplexerlieferant id=\"4\" name=\"Nord\" nettopreis=\"abc\"/>" << "nettopreis=\"abc\"";
+    QTest::newRow("negativer Lieferantenpreis")
+        << "" << "<multiplexerlieferant id=\"4\" name=\"Nord\" nettopreis=\"-5\"/>" << "nettopreis=\"-5\"";
+    QTest::newRow("Lieferantenstaffel NaN")
+        << "" << "<multiplexerlieferant id=\"4\" name=\"Nord\" nettopreis=\"3\"><staffel menge=\"NaN\"/>"
+                 "</multiplexerlieferant>"
+        << "menge=\"NaN\"";
+    QTest::newRow("Bestand unter null") << "" << "<lagerinfo filialid=\"1\" bestand=\"-2\" status=\"nein\"/>" << "";
     QTest::newRow("Verkaufseinheit 1e99") << "verkaufseinheit=\"1e99\"" << "" << "verkaufseinheit=\"1e99\"";
-    QTest::newRow("gültige Zahlen") << "mwst=\"19\" listenpreis=\"12,50\"" << "menge=\"5\" nettopreis=\"1\" "
-                                       "bruttopreis=\"1,19\""
-                                    << "";
+    QTest::newRow("gültige Zahlen") << "mwst=\"19\" listenpreis=\"12,50\""
+                                    << "<staffel menge=\"5\" nettopreis=\"1\" bruttopreis=\"1,19\"/>" << "";
 }
 
 // An article answer with a figure that makes no sense is refused as a
@@ -265,29 +296,24 @@ void TestPelmoraClientRequest::zahlenOhneSinn_data()
 void TestPelmoraClientRequest::zahlenOhneSinn()
 {
     QFETCH(QString, attribute);
-    QFETCH(QString, staffel);
+    QFETCH(QString, kind);
     QFETCH(QString, angabe);
     const QString artikel = QStringLiteral("<artikelliste><artikel anfrageid=\"0\" id=\"10\" typ=\"artikel\" "
                                            "artikelnummer=\"OC90\" hersteller=\"Knecht\" %1>%2</artikel>"
                                            "<artikel anfrageid=\"0\" id=\"11\" artikelnummer=\"OC91\"/>"
                                            "</artikelliste>")
-                                .arg(attribute, staffel.isEmpty() ? QString()
-                                                                  : QStringLiteral("<staffel %1/>").arg(staffel));
+                                .arg(attribute, kind);
     m_server.setAntwort(RequestArtikelAnfrage, TestPelmoraServer::Antwort::mitInhalt(artikel));
     PelmoraClientRequest request(profil(), ClientKordo);
     const PelmoraArtikelListe liste = request.getArtikelListe(QStringLiteral("OC90"), 0, QString(), Menge(1.0));
-    if (angabe.isEmpty()) {
-        QVERIFY2(!request.hasServerMeldung(), qPrintable(request.getServerMeldung()));
-        QCOMPARE(liste.getAnzahl(), 2);
-        return;
-    }
-    QCOMPARE(liste.getAnzahl(), 0);
-    QVERIFY(!request.isAbgelehnt());
-    QCOMPARE(request.getServerMeldung(),
-             QStringLiteral("Die Antwort von Pelmora-Server %1 enthält beim Artikel OC90 die Angabe %2, die kein "
-                            "gültiger Preis, Satz und keine gültige Menge ist. Die Antwort wurde nicht übernommen; der "
-                            "Warenkorb ist unverändert. Wenden Sie sich an Ihren Großhändler.")
-                 .arg(m_server.serverText(), angabe));
+    pruefeUebernahme(request, liste.getAnzahl(), 2,
+                     angabe.isEmpty()
+                         ? QString()
+                         : QStringLiteral("Die Antwort von Pelmora-Server %1 enthält beim Artikel OC90 die Angabe %2, "
+                                          "die kein gültiger Preis, Satz und keine gültige Menge ist. Die Antwort "
+                                          "wurde nicht übernommen; der Warenkorb ist unverändert. Wenden Sie sich an "
+                                          "Ihren Großhändler.")
+                               .arg(m_server.serverText(), angabe));
 }
 
 void TestPelmoraClientRequest::configFailure()
@@ -683,6 +709,81 @@ void TestPelmoraClientRequest::belegListe()
     const QList<PelmoraBildCache::Bild> bilder =
         PelmoraBildCache::instance()->getBilder({PelmoraBildCache::Bild(901, TzImage())});
     QVERIFY(!bilder.first().second.isNull());
+}
+
+void TestPelmoraClientRequest::belegZahlenOhneSinn_data()
+{
+    QTest::addColumn<QString>("kopf");     // attributes of the document
+    QTest::addColumn<QString>("position"); // attributes of its line
+    QTest::addColumn<QString>("fehler");   // why the document is not read; empty: the answer is taken
+
+    const QString beleg = QStringLiteral("Der Beleg enthält die Angabe %1, die kein gültiger Betrag oder Satz ist.");
+    const QString zeile = QStringLiteral("Die Position enthält die Angabe %1, die kein gültiger Betrag, Satz und "
+                                         "keine gültige Menge ist.");
+    const QString gut = QStringLiteral("menge=\"2\" einzelpreis_netto=\"5\" positionspreis_netto=\"10\"");
+    QTest::newRow("unendliche Summe") << "endpreis_brutto=\"inf\"" << gut << beleg.arg("endpreis_brutto=\"inf\"");
+    QTest::newRow("bezahlt 1e308") << "bezahlt=\"1e308\"" << gut << beleg.arg("bezahlt=\"1e308\"");
+    QTest::newRow("Summe ohne Zahl") << "endpreis_netto=\"abc\"" << gut << beleg.arg("endpreis_netto=\"abc\"");
+    QTest::newRow("Positionspreis NaN") << "" << "menge=\"2\" positionspreis_brutto=\"NaN\""
+                                        << zeile.arg("positionspreis_brutto=\"NaN\"");
+    QTest::newRow("Einzelpreis ohne Zahl") << "" << "menge=\"2\" einzelpreis_brutto=\"abc\""
+                                           << zeile.arg("einzelpreis_brutto=\"abc\"");
+    QTest::newRow("Menge 1e99") << "" << "menge=\"1e99\"" << zeile.arg("menge=\"1e99\"");
+    QTest::newRow("Belegrabatt unendlich") << "belegrabatt=\"inf\"" << gut << beleg.arg("belegrabatt=\"inf\"");
+    QTest::newRow("Skonto NaN") << "skonto=\"NaN\"" << gut << beleg.arg("skonto=\"NaN\"");
+    QTest::newRow("Skonto negativ") << "skonto=\"-5\"" << gut << beleg.arg("skonto=\"-5\"");
+    QTest::newRow("effektives Skonto 1e308") << "skonto_effektiv=\"1e308\"" << gut
+                                             << beleg.arg("skonto_effektiv=\"1e308\"");
+    QTest::newRow("Belegrabatt über 100 %") << "belegrabatt=\"150\"" << gut << beleg.arg("belegrabatt=\"150\"");
+    QTest::newRow("Belegrabatt ohne Zahl") << "belegrabatt=\"abc\"" << gut << beleg.arg("belegrabatt=\"abc\"");
+    QTest::newRow("Mehrwertsteuer 1e308") << "" << gut + " mwst=\"1e308\"" << zeile.arg("mwst=\"1e308\"");
+    QTest::newRow("Mehrwertsteuer unendlich") << "" << gut + " mwst=\"inf\"" << zeile.arg("mwst=\"inf\"");
+    QTest::newRow("Mehrwertsteuer negativ") << "" << gut + " mwst=\"-5\"" << zeile.arg("mwst=\"-5\"");
+    QTest::newRow("Mehrwertsteuer ohne Zahl") << "" << gut + " mwst=\"abc\"" << zeile.arg("mwst=\"abc\"");
+    QTest::newRow("Skontierbarkeit NaN") << "" << gut + " skontierbarkeit=\"NaN\""
+                                         << zeile.arg("skontierbarkeit=\"NaN\"");
+    QTest::newRow("Belegrabattierbarkeit 101") << "" << gut + " belegrabattierbarkeit=\"101\""
+                                               << zeile.arg("belegrabattierbarkeit=\"101\"");
+    QTest::newRow("Wiedereinlagerungsgebühr unendlich") << "" << gut + " wiedereinlagerungsgebuehr=\"inf\""
+                                                        << zeile.arg("wiedereinlagerungsgebuehr=\"inf\"");
+    QTest::newRow("Listenpreis ohne Zahl") << "" << gut + " listenpreis=\"abc\""
+                                           << zeile.arg("listenpreis=\"abc\"");
+    // A credit note's figures are negative; a document's discount below 0
+    // is a surcharge.
+    QTest::newRow("Zuschlag als Belegrabatt") << "belegrabatt=\"-3\"" << gut << "";
+    QTest::newRow("Gutschrift") << "endpreis_brutto=\"-11,90\"" << "menge=\"-2\" positionspreis_netto=\"-10\""
+                                << "";
+    QTest::newRow("gültige Zahlen") << "endpreis_brutto=\"11,90\" skonto=\"2\" belegrabatt=\"100\""
+                                    << gut + " mwst=\"19\" skontierbarkeit=\"100\" listenpreis=\"7,50\"" << "";
+}
+
+// A list of documents with a figure that makes no sense is refused as a
+// whole, in words that name the document and the figure: before, the
+// document was left out without a word (a total or price of no sense read
+// as an invalid 0, or the document missing from the list).
+void TestPelmoraClientRequest::belegZahlenOhneSinn()
+{
+    QFETCH(QString, kopf);
+    QFETCH(QString, position);
+    QFETCH(QString, fehler);
+    m_server.setAntwort(RequestBelegAnfrage,
+                        TestPelmoraServer::Antwort::mitInhalt(
+                            QStringLiteral("<belegliste><beleg typ=\"auftrag\" id=\"10\" belegnummer=\"A-10\" %1>"
+                                           "<position id=\"1\" typ=\"artikel\" artikelid=\"7\" %2/></beleg>"
+                                           "<beleg typ=\"rechnung\" id=\"11\" belegnummer=\"R-11\"/></belegliste>")
+                                .arg(kopf, position)));
+    PelmoraBelegAnfrage anfrage;
+    anfrage.addAnfrage(0, PelmoraBeleg::Auftrag);
+    PelmoraClientRequest request(profil(), ClientKordo);
+    const PelmoraBelegListe liste = request.getBelegListe(anfrage);
+    QVERIFY(!request.hasFehler());
+    pruefeUebernahme(request, liste.getAnzahl(), 2,
+                     fehler.isEmpty()
+                         ? QString()
+                         : QStringLiteral("Die Antwort von Pelmora-Server %1 enthält Belege, die nicht gelesen werden "
+                                          "konnten. Der Beleg A-10 (auftrag 10) konnte nicht gelesen werden. %2 Die "
+                                          "Antwort wurde nicht übernommen. Wenden Sie sich an Ihren Großhändler.")
+                               .arg(m_server.serverText(), fehler));
 }
 
 void TestPelmoraClientRequest::belegListeOfBrokenReply_data()

@@ -342,6 +342,20 @@ void TestPelmoraAuftragsAnfrage::singleElements_data()
                                  << "Das angegebene Land in der Adresse ist ungültig.";
     QTest::newRow("bad line") << "<position artikelid=\"x1\" menge=\"1\"/>"
                               << "Eine Artikel-ID in einer Position muss immer eine Ganzzahl sein.";
+    // A figure of no sense is named; the order is not read.
+    const QString zahl = QStringLiteral("Der Auftrag enthält die Angabe %1, die kein gültiger Betrag oder Satz ist.");
+    QTest::newRow("charge price infinite") << "<zustellgebuehr id=\"1\" einzelpreis_netto=\"inf\"/>"
+                                           << zahl.arg("einzelpreis_netto=\"inf\"");
+    QTest::newRow("charge price not a number") << "<zustellgebuehr id=\"1\" einzelpreis_brutto=\"NaN\"/>"
+                                               << zahl.arg("einzelpreis_brutto=\"NaN\"");
+    QTest::newRow("charge price negative") << "<zustellgebuehr id=\"1\" einzelpreis_brutto=\"-5\"/>"
+                                           << zahl.arg("einzelpreis_brutto=\"-5\"");
+    QTest::newRow("charge price no figure") << "<zustellgebuehr id=\"1\" einzelpreis_netto=\"abc\"/>"
+                                            << zahl.arg("einzelpreis_netto=\"abc\"");
+    QTest::newRow("charge VAT beyond any rate") << "<zustellgebuehr id=\"1\" mwst=\"1e308\"/>"
+                                                << zahl.arg("mwst=\"1e308\"");
+    QTest::newRow("voucher infinite") << "<gutschein code=\"X\" bruttobetrag=\"inf\"/>"
+                                      << zahl.arg("bruttobetrag=\"inf\"");
     QTest::newRow("one of each") << adresse.arg(QLatin1String("rechnungsadresse")) +
                                         adresse.arg(QLatin1String("lieferadresse")) +
                                         "<zahlungsart id=\"2\"/><tourfahrt id=\"9\" abfahrt=\"2026-10-21 07:30:00\"/>"

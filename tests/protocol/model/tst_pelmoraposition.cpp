@@ -211,13 +211,35 @@ void TestPelmoraPosition::lesenScheitert_data()
                                                            << ganzzahl;
     QTest::newRow("deposit does not read the article id") << "<position typ=\"pfand\" artikelid=\"x\"/>" << true
                                                           << QString();
-    QTest::newRow("quantity without digits") << "<position menge=\"viel\"/>" << false << QString();
+    // A figure without sense is named: the document is left out, and the
+    // answer refused in words that say which.
+    const QString zahl = QStringLiteral("Die Position enthält die Angabe %1, die kein gültiger Betrag, Satz und "
+                                        "keine gültige Menge ist.");
+    QTest::newRow("quantity without digits") << "<position menge=\"viel\"/>" << false
+                                             << zahl.arg("menge=\"viel\"");
     QTest::newRow("thirty million") << "<position menge=\"30000000\"/>" << false << QString();
     QTest::newRow("minus thirty million") << "<position menge=\"-30000000\"/>" << false << QString();
     QTest::newRow("largest quantity") << "<position menge=\"21474836,47\"/>" << true << QString();
-    QTest::newRow("unit price no number") << "<position einzelpreis_netto=\"teuer\"/>" << false << QString();
-    QTest::newRow("line price no number") << "<position positionspreis_brutto=\"1,2,3\"/>" << false << QString();
-    QTest::newRow("list price is not checked") << "<position listenpreis=\"teuer\"/>" << true << QString();
+    QTest::newRow("unit price no number") << "<position einzelpreis_netto=\"teuer\"/>" << false
+                                          << zahl.arg("einzelpreis_netto=\"teuer\"");
+    QTest::newRow("line price no number") << "<position positionspreis_brutto=\"1,2,3\"/>" << false
+                                          << zahl.arg("positionspreis_brutto=\"1,2,3\"");
+    QTest::newRow("line price infinite") << "<position positionspreis_netto=\"inf\"/>" << false
+                                         << zahl.arg("positionspreis_netto=\"inf\"");
+    // The list price and the rates are shown and reckoned with as well.
+    QTest::newRow("list price no number") << "<position listenpreis=\"teuer\"/>" << false
+                                          << zahl.arg("listenpreis=\"teuer\"");
+    QTest::newRow("VAT rate no number") << "<position mwst=\"kaputt\"/>" << false << zahl.arg("mwst=\"kaputt\"");
+    QTest::newRow("VAT rate beyond 100 %") << "<position mwst=\"1e308\"/>" << false << zahl.arg("mwst=\"1e308\"");
+    QTest::newRow("VAT rate negative") << "<position mwst=\"-5\"/>" << false << zahl.arg("mwst=\"-5\"");
+    QTest::newRow("VAT rate above any country's") << "<position mwst=\"81\"/>" << false << zahl.arg("mwst=\"81\"");
+    QTest::newRow("discountable share not a number") << "<position belegrabattierbarkeit=\"NaN\"/>" << false
+                                                     << zahl.arg("belegrabattierbarkeit=\"NaN\"");
+    QTest::newRow("restocking fee infinite") << "<position wiedereinlagerungsgebuehr=\"inf\"/>" << false
+                                             << zahl.arg("wiedereinlagerungsgebuehr=\"inf\"");
+    QTest::newRow("rates of sense") << "<position mwst=\"19 %\" skontierbarkeit=\"100\" belegrabattierbarkeit=\"0\"/>"
+                                    << true << QString();
+    QTest::newRow("credit note's list price") << "<position listenpreis=\"-12,50\"/>" << true << QString();
 }
 
 void TestPelmoraPosition::lesenScheitert()

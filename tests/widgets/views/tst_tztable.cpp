@@ -1,5 +1,7 @@
 #include "tabellentesthilfe.h"
 
+#include "tests/support/zeichenprotokoll.h"
+
 #include "utils/tzicons.h"
 #include "widgets/views/tzheaderview.h"
 
@@ -88,6 +90,8 @@ private slots:
     void removeRowKeepsCurrentColumn();
     void removeRowsKeepsCurrentCell();
     void removeRowsIgnoresRepeatedRows();
+    void drawnAfterChange_data();
+    void drawnAfterChange();
     void moveSelectedRows_data();
     void moveSelectedRows();
     void swapRowsTakesSpans();
@@ -597,6 +601,60 @@ void TestTzTable::removeRowsIgnoresRepeatedRows()
     // Four entries on a four-row table, but only two rows are meant.
     m_table->removeRows({2, 2, 0, 0});
     QCOMPARE(spalte(m_table, SpArtikel), (QStringList{"A1", "A2"}));
+}
+
+void TestTzTable::drawnAfterChange_data()
+{
+    QTest::addColumn<QString>("schritt");
+
+    QTest::newRow("the keyboard leaves the table: its current cell") << "weg";
+    QTest::newRow("the keyboard comes to the table: its current cell") << "her";
+    QTest::newRow("a row refreshed: that row") << "zeile";
+}
+
+void TestTzTable::drawnAfterChange()
+{
+    QFETCH(QString, schritt);
+    // A screenful of rows, as a long basket shows them.
+    m_table->setRowCount(40);
+    for (int row = 0; row < m_table->rowCount(); ++row)
+        m_table->setString(row, SpArtikel, QStringLiteral("A%1").arg(row));
+    m_table->setCurrentCell(5, SpMenge);
+    auto *feld = m_fenster->findChild<QLineEdit *>();
+    QWidget *vorher = schritt == QLatin1String("her") ? static_cast<QWidget *>(feld) : m_table;
+    vorher->setFocus();
+    QTRY_VERIFY(vorher->hasFocus());
+    ZeichenProtokoll protokoll(m_fenster);
+    protokoll.zeichneAusstehendes();
+    QTRY_VERIFY(ZeichenProtokoll::zeigtAktuell(m_table->viewport()));
+    protokoll.vergiss();
+
+    QRect erwartet = zellRect(m_table, 5, SpMenge);
+    if (schritt == QLatin1String("weg")) {
+        feld->setFocus();
+        QVERIFY(feld->hasFocus());
+    } else if (schritt == QLatin1String("her")) {
+        m_table->setFocus();
+        QVERIFY(m_table->hasFocus());
+    } else {
+        m_table->refreshRow(7);
+        erwartet = QRect(0, m_table->rowViewportPosition(7), m_table->viewport()->width(), m_table->rowHeight(7));
+    }
+    protokoll.zeichneAusstehendes();
+    const QRegion gemalt = protokoll.gemalt(m_table->viewport());
+    QVERIFY(!gemalt.isEmpty());
+    QVERIFY2(erwartet.contains(gemalt.boundingRect()),
+             qPrintable(QStringLiteral("drawn %1,%2 %3x%4, changed only %5,%6 %7x%8")
+                            .arg(gemalt.boundingRect().x())
+                            .arg(gemalt.boundingRect().y())
+                            .arg(gemalt.boundingRect().width())
+                            .arg(gemalt.boundingRect().height())
+                            .arg(erwartet.x())
+                            .arg(erwartet.y())
+                            .arg(erwartet.width())
+                            .arg(erwartet.height())));
+    // Nothing stale: the screen shows the table as it draws itself now.
+    QVERIFY(ZeichenProtokoll::zeigtAktuell(m_table->viewport()));
 }
 
 void TestTzTable::moveSelectedRows_data()

@@ -1,5 +1,6 @@
 #include "tabellentesthilfe.h"
 #include "tests/support/schreibgrenzen.h"
+#include "tests/support/widgeteingabe.h"
 
 #include "utils/tzmeldung.h"
 #include "utils/tzprogram.h"
@@ -243,6 +244,9 @@ void TestTzTableHeader::csvFile_data()
     QTest::addColumn<QString>("gespeichert");
     QTest::newRow("csv in capitals") << "liste.CSV" << "liste.CSV";
     QTest::newRow("other extension") << "liste.txt" << "liste.txt.csv";
+    // The box names the file as it is called: no bold name, no picture.
+    QTest::newRow("name that looks like markup") << "<b>liste<img src=\"x.png\">.csv"
+                                                 << "<b>liste<img src=\"x.png\">.csv";
 }
 
 void TestTzTableHeader::csvFile()
@@ -274,7 +278,7 @@ void TestTzTableHeader::csvFile()
     // Every field ends with ";", the last one too; saving is confirmed.
     QCOMPARE(hooks.boxen.size(), 1);
     QCOMPARE(hooks.boxen.first().art, TzMeldung::BoxArt::Information);
-    QCOMPARE(hooks.boxen.first().text,
+    QCOMPARE(WidgetEingabe::angezeigterText(hooks.boxen.first()),
              QStringLiteral("Die Tabelle wurde in der Datei \"%1\" gespeichert.").arg(dir.filePath(gespeichert)));
     QFile datei(dir.filePath(gespeichert));
     QVERIFY(datei.open(QIODevice::ReadOnly));
