@@ -1,7 +1,9 @@
 #include "widgets/tzungesehen.h"
 
 #include "utils/tzfensterbezug.h"
+#include "widgets/tzblockdialog.h"
 #include "widgets/tzvorauseingabe.h"
+#include "widgets/tzwartedialog.h"
 #include "widgets/tzxtaste.h"
 
 #include <QApplication>
@@ -115,6 +117,10 @@ private:
     void kommtVonSelbst(QWidget *fenster)
     {
         if (!fenster->isWindow() || !fenster->isModal() || vonSelbst.contains(fenster))
+            return;
+        // The busy popup and the window of a wait take no keys: those typed
+        // meanwhile wait for the field they were aimed at.
+        if (qobject_cast<const TzBlockDialog *>(fenster) || qobject_cast<const TzWarteDialog *>(fenster))
             return;
         // One made for it already (a box that says it comes by itself as a
         // window opens) keeps to its own.
