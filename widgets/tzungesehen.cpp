@@ -153,17 +153,19 @@ QPointer<EingabeWache> &eingabeWache()
 
 void TzUngesehen::installiere()
 {
-    if (!qApp)
+    // A program without windows (a core application) has nothing to watch.
+    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+    if (!app)
         return;
     if (!eingabeWache()) {
-        eingabeWache() = new EingabeWache(qApp);
-        qApp->installEventFilter(eingabeWache());
+        eingabeWache() = new EingabeWache(app);
+        app->installEventFilter(eingabeWache());
     }
     // Reads the X server's keys (elsewhere it reads nothing), each before
     // any filter that takes it for a window (the keeper of keys typed
     // ahead, one of these): the last installed reads first. An Enter it
     // missed would let a run go on past its end.
-    qApp->installNativeEventFilter(eingabeWache());
+    app->installNativeEventFilter(eingabeWache());
 }
 
 bool TzUngesehen::isZeilenende(unsigned long zeit)
