@@ -291,7 +291,7 @@ void KordoWarenkoerbe::meldeUnterbrocheneSendungen()
     };
     if (vermerke.isEmpty() && !belege) {
         if (!hinweisText.isEmpty())
-            InfoBox::showWarnung(hinweisText);
+            InfoBox::showWarnung(TzMeldung::Reich(hinweisText));
         hinweiseGesagt();
         return;
     }
@@ -305,7 +305,7 @@ void KordoWarenkoerbe::meldeUnterbrocheneSendungen()
         if (!hinweisText.isEmpty())
             text += (text.isEmpty() ? QString() : QStringLiteral("<br><br>")) + hinweisText;
         if (!text.isEmpty())
-            InfoBox::showWarnung(text);
+            InfoBox::showWarnung(TzMeldung::Reich(text));
         hinweiseGesagt();
         return;
     }
@@ -335,18 +335,19 @@ void KordoWarenkoerbe::meldeUnterbrocheneSendungen()
             // said not to have made it, or to have made another, is none.
             const QStringList andere = vermerk.getAndereSendungen(*beleg.data());
             const int antwort = InfoBox::showWarnung(
-                tr("Das Senden wurde unterbrochen: ob der Server den Auftrag angelegt hat, ist unbekannt.")
-                    + QStringLiteral("<br>") + vermerk.getBericht().toHtmlEscaped() + QStringLiteral("<br><br>")
-                    + tr("Im Wartezustand stehen Aufträge mit diesen Positionen, von denen Pelmora kordo nicht sicher "
-                         "sagen kann, ob einer aus diesem Senden entstand:")
-                    + Tz::listToHtml(texte, Tz::HtmlListePunkte)
-                    + (andere.isEmpty() ? QString()
-                                        : tr("Ebenso kann ihn eines dieser Senden derselben Positionen angelegt "
-                                             "haben, deren Ergebnis unbekannt ist:")
-                                              + Tz::listToHtml(andere, Tz::HtmlListePunkte))
-                    + tr("Ist der Auftrag %1 aus diesem Senden des Warenkorbs \"%2\" entstanden? Bis Sie es "
-                         "entschieden haben, bleiben die Positionen, wo sie sind.")
-                          .arg(beleg->getBelegnummer(), vermerk.getQuelle().toHtmlEscaped()),
+                TzMeldung::Reich(
+                    tr("Das Senden wurde unterbrochen: ob der Server den Auftrag angelegt hat, ist unbekannt.")
+                        + QStringLiteral("<br>") + vermerk.getBericht().toHtmlEscaped() + QStringLiteral("<br><br>")
+                        + tr("Im Wartezustand stehen Aufträge mit diesen Positionen, von denen Pelmora kordo nicht sicher "
+                             "sagen kann, ob einer aus diesem Senden entstand:")
+                        + Tz::listToHtml(texte, Tz::HtmlListePunkte)
+                        + (andere.isEmpty() ? QString()
+                                            : tr("Ebenso kann ihn eines dieser Senden derselben Positionen angelegt "
+                                                 "haben, deren Ergebnis unbekannt ist:")
+                                                  + Tz::listToHtml(andere, Tz::HtmlListePunkte))
+                        + tr("Ist der Auftrag %1 aus diesem Senden des Warenkorbs \"%2\" entstanden? Bis Sie es "
+                             "entschieden haben, bleiben die Positionen, wo sie sind.")
+                              .arg(beleg->getBelegnummer(), vermerk.getQuelle().toHtmlEscaped())),
                 tr("&Ja, dieser Auftrag"), tr("&Nein"), tr("&Später entscheiden"), 2, 2);
             if (antwort == 0) {
                 // Its order: it made no other one.
@@ -620,20 +621,23 @@ void KordoWarenkoerbe::meldeUnterbrocheneSendungen()
     if (!hinweisText.isEmpty())
         text += QStringLiteral("<br><br>") + hinweisText;
     if (!ohneKorb.isEmpty()) {
-        if (InfoBox::showWarnung(text, tr("Positionen in einen Warenkorb &übernehmen"), tr("&Später"), QString(), 0, 1)
+        if (InfoBox::showWarnung(TzMeldung::Reich(text), tr("Positionen in einen Warenkorb &übernehmen"), tr("&Später"),
+                                 QString(), 0, 1)
             == 0) {
             for (const QString &id : qAsConst(ohneKorb))
                 legeWarenkorbAn(KordoVersandVermerk::get(id));
         }
     } else if (!nachbestellt.isEmpty()) {
-        if (InfoBox::showWarnung(text, tr("&Weiter nachsehen"), tr("&Nicht mehr nachsehen"), QString(), 0, 0) == 1) {
+        if (InfoBox::showWarnung(TzMeldung::Reich(text), tr("&Weiter nachsehen"), tr("&Nicht mehr nachsehen"),
+                                 QString(), 0, 0)
+            == 1) {
             // The clerk's word: no order of these sends is looked for again.
             Tz::logInfo(QStringLiteral("Nachsehen nach Versand mit unbekanntem Ergebnis beendet"),
                         QStringLiteral("vom Anwender"), nachbestellt.join(QStringLiteral(", ")));
             frei += nachbestellt;
         }
     } else {
-        InfoBox::showWarnung(text);
+        InfoBox::showWarnung(TzMeldung::Reich(text));
     }
     hinweiseGesagt();
     KordoVersandVermerk::entferne(frei);
@@ -788,7 +792,7 @@ void KordoWarenkoerbe::bieteGespeicherteWarenkoerbeAn()
                    + Tz::listToHtml(eigeneTexte, Tz::HtmlListePunkte);
         }
         const QString laden = eigene.size() == 1 ? tr("&Ja, Warenkorb laden") : tr("&Ja, Warenkörbe laden");
-        if (InfoBox::showInformation(text, laden, tr("&Nein"), QString(), 0, 1) == 0) {
+        if (InfoBox::showInformation(TzMeldung::Reich(text), laden, tr("&Nein"), QString(), 0, 1) == 0) {
             namen = eigene;
         } else {
             // Lines of a client that was killed, or of a send of unknown
@@ -803,12 +807,13 @@ void KordoWarenkoerbe::bieteGespeicherteWarenkoerbeAn()
             }
             if (!bleiben.isEmpty()) {
                 InfoBox::showInformation(
-                    tr("Die Positionen werden nicht geladen. Sie bleiben gespeichert und werden bei der nächsten "
-                       "Anmeldung wieder angeboten:")
-                    + Tz::listToHtml(bleiben, Tz::HtmlListePunkte)
-                    + (versand ? tr("Bevor Positionen, deren Senden unterbrochen wurde, erneut gesendet werden, sieht "
-                                    "Pelmora kordo im Wartezustand nach.")
-                               : QString()));
+                    TzMeldung::Reich(
+                        tr("Die Positionen werden nicht geladen. Sie bleiben gespeichert und werden bei der nächsten "
+                           "Anmeldung wieder angeboten:")
+                        + Tz::listToHtml(bleiben, Tz::HtmlListePunkte)
+                        + (versand ? tr("Bevor Positionen, deren Senden unterbrochen wurde, erneut gesendet werden, sieht "
+                                        "Pelmora kordo im Wartezustand nach.")
+                                   : QString())));
             }
         }
     }
@@ -822,7 +827,7 @@ void KordoWarenkoerbe::bieteGespeicherteWarenkoerbeAn()
             + tr("Sie bleiben für diese Kunden gespeichert und werden bei deren Anmeldung angeboten. Sollen sie "
                  "stattdessen für den Kunden %1 (Profil \"%2\") geladen werden?")
                   .arg(QString::number(aktuell.kunde), aktuell.profil.toHtmlEscaped());
-        if (InfoBox::showInformation(text, tr("&Gespeichert lassen"),
+        if (InfoBox::showInformation(TzMeldung::Reich(text), tr("&Gespeichert lassen"),
                                      tr("Für Kunden %1 &übernehmen").arg(aktuell.kunde), QString(), 0, 0)
             == 1) {
             namen += fremde;
@@ -857,12 +862,13 @@ void KordoWarenkoerbe::bieteGespeicherteWarenkoerbeAn()
         const KordoWarenkorb &korb = reiter->getWarenkorb();
         if (!korb.getOhneLieferant().isEmpty()) {
             InfoBox::showWarnung(
-                tr("Im Warenkorb \"%1\" können diese Positionen nicht mehr beim gewählten Lieferanten bestellt "
-                   "werden:")
-                    .arg(m_tabs->tabText(m_tabs->indexOf(reiter)).toHtmlEscaped())
-                + Tz::listToHtml(korb.getOhneLieferant(), Tz::HtmlListePunkte)
-                + tr("Sie stehen nun bei der Filiale und zu deren Preis im Warenkorb. Einen anderen Lieferanten "
-                     "wählen Sie in der Bestandsauskunft der Position."));
+                TzMeldung::Reich(
+                    tr("Im Warenkorb \"%1\" können diese Positionen nicht mehr beim gewählten Lieferanten bestellt "
+                       "werden:")
+                        .arg(m_tabs->tabText(m_tabs->indexOf(reiter)).toHtmlEscaped())
+                    + Tz::listToHtml(korb.getOhneLieferant(), Tz::HtmlListePunkte)
+                    + tr("Sie stehen nun bei der Filiale und zu deren Preis im Warenkorb. Einen anderen Lieferanten "
+                         "wählen Sie in der Bestandsauskunft der Position.")));
         }
         if (!korb.hasUngeladeneEintraege())
             continue;
@@ -879,6 +885,6 @@ void KordoWarenkoerbe::bieteGespeicherteWarenkoerbeAn()
         text += korb.getFehler().isEmpty()
                     ? tr("Sie stehen als Textzeilen im Warenkorb und bleiben für die nächste Sitzung gespeichert.")
                     : tr("Der Warenkorb bleibt für die nächste Sitzung gespeichert.");
-        InfoBox::showWarnung(text);
+        InfoBox::showWarnung(TzMeldung::Reich(text));
     }
 }

@@ -57,6 +57,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTableView>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
@@ -735,8 +736,9 @@ bool PelmoraKordo::canClose()
         // already: the question says so before they can be thrown away.
         const QString hinweis = KordoWarenkoerbe::getVerwerfenHinweis(gefuellt, erklaert);
         const int antwort = InfoBox::showWarnung(
-            tr("Es befinden sich noch Positionen im Warenkorb. Wie soll mit diesen Positionen verfahren werden?")
-                + (hinweis.isEmpty() ? QString() : QStringLiteral("<br><br>") + hinweis),
+            TzMeldung::Reich(
+                tr("Es befinden sich noch Positionen im Warenkorb. Wie soll mit diesen Positionen verfahren werden?")
+                    + (hinweis.isEmpty() ? QString() : QStringLiteral("<br><br>") + hinweis)),
             tr("&Speichern für die nächste Sitzung"), tr("Positionen &verwerfen"), tr("&Abbrechen"), 0, 2);
         // "Abbrechen" ends every question: the close or restart is off.
         if (antwort != 0 && antwort != 1)
@@ -785,8 +787,9 @@ bool PelmoraKordo::pruefeEinstellungenGeschrieben(const QString &was, const QStr
         if (m_ohneEinstellungenWeiter)
             return true;
         const int antwort = InfoBox::showWarnung(
-            was.toHtmlEscaped() + QStringLiteral("<br><br>")
-                + settings->getSchreibFehler().toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")),
+            TzMeldung::Reich(was.toHtmlEscaped() + QStringLiteral("<br><br>")
+                             + settings->getSchreibFehler().toHtmlEscaped().replace(QLatin1Char('\n'),
+                                                                                    QStringLiteral("<br>"))),
             tr("&Erneut versuchen"), weiterText, tr("&Abbrechen"), 0, 2);
         if (antwort == 1) {
             Tz::logWarning(QStringLiteral("Ohne geschriebene Einstellungen fortgefahren"), settings->fileName());
@@ -803,12 +806,13 @@ void PelmoraKordo::beendeSicherungGeprueft(const QString &weiterText)
     TzSettings *settings = PelmoraClientSettings::getTzSettings();
     while (!m_warenkoerbe->beendeSicherung()) {
         const int antwort = InfoBox::showWarnung(
-            tr("Die Sicherungskopie der offenen Warenkörbe konnte nicht aus den Einstellungen entfernt werden. Beim "
-               "nächsten Start werden ihre Positionen deshalb wie nach einem Absturz zum Laden angeboten, auch "
-               "solche, die inzwischen gespeichert, gesendet oder verworfen wurden.")
-                    .toHtmlEscaped()
-                + QStringLiteral("<br><br>")
-                + settings->getSchreibFehler().toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")),
+            TzMeldung::Reich(
+                tr("Die Sicherungskopie der offenen Warenkörbe konnte nicht aus den Einstellungen entfernt werden. Beim "
+                   "nächsten Start werden ihre Positionen deshalb wie nach einem Absturz zum Laden angeboten, auch "
+                   "solche, die inzwischen gespeichert, gesendet oder verworfen wurden.")
+                        .toHtmlEscaped()
+                    + QStringLiteral("<br><br>")
+                    + settings->getSchreibFehler().toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"))),
             tr("&Erneut versuchen"), weiterText, QString(), 0, 1);
         if (antwort != 0) {
             Tz::logWarning(QStringLiteral("Sicherungskopie der Warenkörbe nicht entfernt"), settings->fileName(),
@@ -1022,8 +1026,14 @@ void PelmoraKordo::baueSitzung()
     }
     refreshWarenkorbNamen();
 
-    if (!kordo.getMotd().isEmpty())
-        InfoBox::showInformation(kordo.getMotd());
+    // The wholesaler's own announcement, which he may set in bold or break
+    // into lines as Qt's rich text; a picture or background in it loads
+    // nothing (TzMeldung::fuehreAus).
+    const QString motd = kordo.getMotd();
+    if (Qt::mightBeRichText(motd))
+        InfoBox::showInformation(TzMeldung::Reich(motd));
+    else if (!motd.isEmpty())
+        InfoBox::showInformation(motd);
 
     // What the customer ordered today shows beside the basket lines from the
     // start, the restored ones among them, and not only once the tab of the

@@ -122,7 +122,7 @@ void zeigeArtikelMeldung(const QString &einer, const QString &mehrere, const QSt
     if (zeilen.size() == 1)
         InfoBox::showWarnung(einer.arg(zeilen.first()));
     else
-        InfoBox::showWarnung(mehrere + Tz::listToHtml(zeilen, Tz::HtmlListePunkte));
+        InfoBox::showWarnung(TzMeldung::Reich(mehrere + Tz::listToHtml(zeilen, Tz::HtmlListePunkte)));
 }
 
 // The quantity the main article names for one of its add-on articles; 0
@@ -250,7 +250,7 @@ void WidKordoArtikelAnfrage::anfrageArtikel(const QString &suchmuster, int suchT
     // a stopped wait only in the status line).
     if (request.hasServerMeldung() || request.hasFehler()) {
         if (request.hasServerMeldung())
-            InfoBox::showFehler(Tz::alsText(request.getServerMeldung()));
+            InfoBox::showFehler(request.getServerMeldung());
         zeigeSuchEnde(SuchEnde::Abgelehnt);
         return;
     }
@@ -283,7 +283,7 @@ WidKordoArtikelAnfrage::AnfrageAusgang WidKordoArtikelAnfrage::anfrageArtikelId(
         bezeichnungen.insert(artikelId, bezeichnung);
     if (request.hasServerMeldung()) {
         if (interaktiv == 1)
-            InfoBox::showFehler(Tz::alsText(request.getServerMeldung()));
+            InfoBox::showFehler(request.getServerMeldung());
     } else if (!request.hasFehler()) {
         addAnfrageErgebnis(request.getArtikelAnfrage(), liste, interaktiv, true, lieferantId, bezeichnungen);
     }
@@ -992,7 +992,7 @@ bool WidKordoArtikelAnfrage::sendeArtikelAnfrage(const PelmoraArtikelAnfrage &an
     if (!ok) {
         m_anfrageAusfall = connector.getAusfallText();
         if (warnen && connector.hasServerMeldung())
-            InfoBox::showWarnung(Tz::alsText(connector.getServerMeldung()));
+            InfoBox::showWarnung(connector.getServerMeldung());
         if (verlassen)
             *verlassen = connector.isAbgebrochen();
         if (beantwortet)

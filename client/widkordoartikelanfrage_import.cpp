@@ -336,11 +336,11 @@ void WidKordoArtikelAnfrage::slotStartCSVImport()
     if (!gelesen) {
         fortschritt.finish(true);
         // The file's name is the user's, and may look like markup.
-        InfoBox::showFehler(Tz::alsText(
+        InfoBox::showFehler(
             (fehler.isEmpty() ? tr("Die Datei \"%1\" konnte nicht gelesen werden.")
                                     .arg(QDir::toNativeSeparators(datei->getDateiName()))
                               : fehler)
-            + QLatin1Char(' ') + tr("Der Warenkorb wurde nicht verändert.")));
+            + QLatin1Char(' ') + tr("Der Warenkorb wurde nicht verändert."));
         return;
     }
     const ImportEnde ende = importiereStapel(stapel, bericht, &texte, dlg.isCheckBoxChecked() ? 1 : 0, fortschritt, {});
@@ -407,7 +407,7 @@ WidKordoArtikelAnfrage::ImportEnde WidKordoArtikelAnfrage::importiereStapel(
             setBusy(false);
             fortschritt.finish(true);
             // The server's words are shown as the text they are.
-            InfoBox::showFehler(Tz::alsText(fehler));
+            InfoBox::showFehler(fehler);
             return ImportEnde::Fehler;
         }
         antworten << antwort;
@@ -631,6 +631,6 @@ void WidKordoArtikelAnfrage::exportWarenkorb(int typ, bool automatisch, QString 
     if (geschrieben)
         InfoBox::showInformation(tr("Der Warenkorb wurde erfolgreich exportiert."));
     else
-        InfoBox::showFehler(Tz::alsText(tr("Der Warenkorb konnte nicht exportiert werden.") + QStringLiteral("\n")
-                                        + korb.getFehlerText()));
+        InfoBox::showFehler(tr("Der Warenkorb konnte nicht exportiert werden.") + QStringLiteral("\n")
+                                        + korb.getFehlerText());
 }

@@ -124,12 +124,14 @@ QString getVersandText(const QStringList &zeilen, bool anfrage, bool teilweise)
     if (zeilen.isEmpty())
         return QString();
     if (zeilen.size() == 1) {
+        // The message is rich text, the number the server gave among it.
+        const QString nummer = zeilen.first().toHtmlEscaped();
         if (anfrage) {
-            return teilweise ? WidKordoArtikelAnfrage::tr("Die Anfrage %1 wurde versendet.").arg(zeilen.first())
-                             : WidKordoArtikelAnfrage::tr("Die Anfrage %1 wurde erfolgreich versendet.").arg(zeilen.first());
+            return teilweise ? WidKordoArtikelAnfrage::tr("Die Anfrage %1 wurde versendet.").arg(nummer)
+                             : WidKordoArtikelAnfrage::tr("Die Anfrage %1 wurde erfolgreich versendet.").arg(nummer);
         }
-        return teilweise ? WidKordoArtikelAnfrage::tr("Der Auftrag %1 wurde versendet.").arg(zeilen.first())
-                         : WidKordoArtikelAnfrage::tr("Der Auftrag %1 wurde erfolgreich versendet.").arg(zeilen.first());
+        return teilweise ? WidKordoArtikelAnfrage::tr("Der Auftrag %1 wurde versendet.").arg(nummer)
+                         : WidKordoArtikelAnfrage::tr("Der Auftrag %1 wurde erfolgreich versendet.").arg(nummer);
     }
     QString kopf;
     if (anfrage) {
@@ -268,8 +270,9 @@ void WidKordoArtikelAnfrage::slotSchliessen()
         QStringList erklaert;
         const QString hinweis = KordoWarenkoerbe::getVerwerfenHinweis({ this }, erklaert);
         const int antwort = InfoBox::showWarnung(
-            tr("Es befinden sich noch Positionen im Warenkorb. Wie soll mit diesen Positionen verfahren werden?")
-                + (hinweis.isEmpty() ? QString() : QStringLiteral("<br><br>") + hinweis),
+            TzMeldung::Reich(
+                tr("Es befinden sich noch Positionen im Warenkorb. Wie soll mit diesen Positionen verfahren werden?")
+                    + (hinweis.isEmpty() ? QString() : QStringLiteral("<br><br>") + hinweis)),
             tr("Positionen &verwerfen"), tr("&Abbrechen"), QString(), 1, 1);
         if (antwort != 0)
             return;
@@ -382,8 +385,8 @@ bool WidKordoArtikelAnfrage::pruefeUnterbrochenenVersand(QStringList &bestaetigt
                                   "Warenkorb genommen wie nach einem erfolgreichen Senden:")
                              + Tz::listToHtml(gefundeneZeilen, Tz::HtmlListePunkte)
                              + tr("Sollen nur die übrigen Positionen gesendet werden?");
-        const int antwort = InfoBox::showWarnung(text, tr("Nur die &übrigen senden"), tr("Trotzdem &alle senden"),
-                                                 tr("&Nicht senden"), 0, 2);
+        const int antwort = InfoBox::showWarnung(TzMeldung::Reich(text), tr("Nur die &übrigen senden"),
+                                                 tr("Trotzdem &alle senden"), tr("&Nicht senden"), 0, 2);
         if (antwort == 0) {
             Tz::logInfo(QStringLiteral("Nach unbekanntem Ergebnis nur die übrigen Positionen gesendet"), warenkorbName,
                         gefundeneZeilen.join(QStringLiteral("; ")));
@@ -403,7 +406,8 @@ bool WidKordoArtikelAnfrage::pruefeUnterbrochenenVersand(QStringList &bestaetigt
                                   : tr("Bitte prüfen Sie den Auftrag im Wartezustand, bevor Sie erneut senden.")
                                         + QStringLiteral("<br>"))
             + tr("Soll der Warenkorb trotzdem gesendet werden?");
-        const int antwort = InfoBox::showWarnung(text, tr("Trotzdem &senden"), tr("&Nicht senden"), QString(), 1, 1);
+        const int antwort = InfoBox::showWarnung(TzMeldung::Reich(text), tr("Trotzdem &senden"), tr("&Nicht senden"),
+                                                 QString(), 1, 1);
         if (antwort != 0)
             return false;
     }
@@ -461,17 +465,18 @@ bool WidKordoArtikelAnfrage::pruefeFremdenVersand(const QList<KordoVerkaufsPosit
             anders << tr("%1: %2").arg(vermerk.getBeschreibung(), aenderungen.join(QStringLiteral("; ")));
     }
     const int antwort = InfoBox::showWarnung(
-        (anders.isEmpty() ? tr("Dieselben Artikel wurden schon gesendet, ohne dass bekannt wurde, ob der Server den "
-                               "Auftrag angelegt hat:")
-                          : tr("Artikel dieses Warenkorbs wurden schon gesendet, ohne dass bekannt wurde, ob der "
-                               "Server den Auftrag angelegt hat:"))
-            + abgleich.getHtml()
-            + (anders.isEmpty() ? QString()
-                                : tr("Gesendet wurden sie mit anderen Positionen als in diesem Warenkorb:")
-                                      + Tz::listToHtml(anders, Tz::HtmlListePunkte))
-            + nochUnterwegsHinweis(abgleich)
-            + tr("Bitte prüfen Sie den Wartezustand, damit nichts doppelt bestellt wird. Soll dieser Warenkorb "
-                 "trotzdem gesendet werden?"),
+        TzMeldung::Reich(
+            (anders.isEmpty() ? tr("Dieselben Artikel wurden schon gesendet, ohne dass bekannt wurde, ob der Server den "
+                                   "Auftrag angelegt hat:")
+                              : tr("Artikel dieses Warenkorbs wurden schon gesendet, ohne dass bekannt wurde, ob der "
+                                   "Server den Auftrag angelegt hat:"))
+                + abgleich.getHtml()
+                + (anders.isEmpty() ? QString()
+                                    : tr("Gesendet wurden sie mit anderen Positionen als in diesem Warenkorb:")
+                                          + Tz::listToHtml(anders, Tz::HtmlListePunkte))
+                + nochUnterwegsHinweis(abgleich)
+                + tr("Bitte prüfen Sie den Wartezustand, damit nichts doppelt bestellt wird. Soll dieser Warenkorb "
+                     "trotzdem gesendet werden?")),
         tr("Trotzdem &senden"), tr("&Nicht senden"), QString(), 1, 1);
     if (antwort != 0)
         return false;
@@ -914,9 +919,9 @@ void WidKordoArtikelAnfrage::sendWarenkorb(KordoWarenkorb &zuSenden)
                          "deaktiviert ist.");
         }
         if (!ohneAuftrag.isEmpty() || !ungewiss.isEmpty() || !abgelehnt.isEmpty() || !frueher.isEmpty())
-            InfoBox::showWarnung(text);
+            InfoBox::showWarnung(TzMeldung::Reich(text));
         else if (!text.isEmpty())
-            InfoBox::showInformation(text);
+            InfoBox::showInformation(TzMeldung::Reich(text));
         KordoVersandVermerk::gibFrei(erledigt, false);
 
         if (!auftraege.isEmpty() && preiseSichtbar) {

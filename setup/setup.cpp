@@ -665,9 +665,12 @@ QString Setup::mitProtokollHinweis(const QString &text)
     const QString meldung = text.trimmed().isEmpty()
         ? tr("Ein Schritt des Setups ist fehlgeschlagen, ohne einen Grund zu nennen.")
         : text;
-    if (Qt::mightBeRichText(meldung))
-        return meldung + QStringLiteral("<br><br>") + getProtokollHinweis().toHtmlEscaped();
     return meldung + QStringLiteral("\n\n") + getProtokollHinweis();
+}
+
+TzMeldung::Reich Setup::mitProtokollHinweis(const TzMeldung::Reich &text)
+{
+    return TzMeldung::Reich(text.text + QStringLiteral("<br><br>") + getProtokollHinweis().toHtmlEscaped());
 }
 
 QString Setup::getVirenscannerHinweis()

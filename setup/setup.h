@@ -1,6 +1,7 @@
 #pragma once
 
 #include "setup/setuplauf.h"
+#include "utils/tzmeldung.h"
 #include "utils/tzversion.h"
 
 #include <QDir>
@@ -179,6 +180,7 @@ public:
     // message with it at its end.
     static QString getProtokollHinweis();
     static QString mitProtokollHinweis(const QString &text);
+    static TzMeldung::Reich mitProtokollHinweis(const TzMeldung::Reich &text);
 
     // The path of the running program as the run mode and the folders read
     // it; empty for the real one.
@@ -559,6 +561,7 @@ private:
     // The runs' message boxes; what the user is told goes to the log as well.
     int zeigeFehler(const QString &text, const QString &button0 = QString(), const QString &button1 = QString(),
                     const QString &button2 = QString(), int defaultButton = 0, int escapeButton = -1);
+    int zeigeFehler(const TzMeldung::Reich &text);
     int zeigeWarnung(const QString &text, const QString &button0 = QString(), const QString &button1 = QString(),
                      const QString &button2 = QString(), int defaultButton = 0, int escapeButton = -1);
     static int protokolliereAntwort(int antwort, const QStringList &buttons);

@@ -214,6 +214,13 @@ int Setup::zeigeFehler(const QString &text, const QString &button0, const QStrin
                                 {button0, button1, button2});
 }
 
+int Setup::zeigeFehler(const TzMeldung::Reich &text)
+{
+    const TzMeldung::Reich meldung = mitProtokollHinweis(text);
+    Tz::logError(QStringLiteral("Fehlermeldung"), meldung.text);
+    return InfoBox::showFehler(meldung);
+}
+
 int Setup::zeigeWarnung(const QString &text, const QString &button0, const QString &button1, const QString &button2,
                         int defaultButton, int escapeButton)
 {
@@ -503,7 +510,7 @@ void Setup::installKesvan(InstallResult &result)
                                         QStringLiteral("Archiv-Konsole"), QStringLiteral("Tabelwart-Konsole"),
                                         QStringLiteral("Pelmora-Dienst"), QStringLiteral("Cronjob-Dienst"),
                                         QStringLiteral("Pelmora kordo"),  QStringLiteral("Tarvel")};
-            zeigeFehler(
+            zeigeFehler(TzMeldung::Reich(
                 tr("Die Dateien für Kesvan konnten nicht kopiert werden. Eventuell werden die Dateien im angegebenen "
                    "Verzeichnis noch verwendet oder es fehlen Schreibberechtigungen. Stellen Sie sicher, dass keines "
                    "der folgenden Programme derzeit gestartet ist:")
@@ -515,7 +522,7 @@ void Setup::installKesvan(InstallResult &result)
                 + (vorhanden ? tr("Die bisherige Installation in %1 ist unverändert erhalten und kann weiter verwendet "
                                   "werden.")
                              : tr("In %1 wurde nichts installiert."))
-                      .arg(nativ(ziel)));
+                      .arg(nativ(ziel).toHtmlEscaped())));
         }
         return;
     }

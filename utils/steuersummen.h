@@ -10,6 +10,8 @@
 #include <QPair>
 #include <QVector>
 
+#include <cstring>
+
 // The totals of a basket: net and gross sums after the basket discount, the
 // list-price sums and the old-part tax of exchange parts. Lines are grouped by
 // VAT rate kind and rate, because VAT is computed once per group, not per
@@ -35,6 +37,26 @@ public:
     // Price modes of a line.
     enum PreisModus { Netto = 0, Brutto = 1 };
 
+    // An exact count of hundred-millionths in 128 bits, kept byte-wise:
+    // Qt's maps place their nodes at 8 bytes, where a 128-bit integer
+    // wants 16 and is read wrongly aligned.
+    class Einheiten
+    {
+    public:
+        Einheiten() = default;
+        Einheiten(__int128 wert) { std::memcpy(m_bytes, &wert, sizeof wert); }
+        operator __int128() const
+        {
+            __int128 wert;
+            std::memcpy(&wert, m_bytes, sizeof wert);
+            return wert;
+        }
+        Einheiten &operator+=(__int128 wert) { return *this = Einheiten(__int128(*this) + wert); }
+        Einheiten &operator-=(__int128 wert) { return *this = Einheiten(__int128(*this) - wert); }
+
+    private:
+        unsigned char m_bytes[sizeof(__int128)] = {};
+    };
     struct Eintrag
     {
         int positionsTyp = 0;
@@ -52,7 +74,7 @@ public:
         // Decimals of gross unit prices.
         int nachkommastellen = 2;
         // List price times quantity before any rounding, in hundred-millionths.
-        __int128 listenEinheiten = 0;
+        Einheiten listenEinheiten;
     };
 
     SteuerSummen() = default;
@@ -112,13 +134,13 @@ private:
     struct AnteilSumme
     {
         Prozent anteil;
-        __int128 einheiten = 0;
+        Einheiten einheiten;
         int zeilen = 0;
     };
     struct AnteilSummen
     {
         // Every line: the one sum without a discount.
-        __int128 alle = 0;
+        Einheiten alle;
         int zeilen = 0;
         // Per discountable share, keyed by its hundredths as text.
         QMap<QString, AnteilSumme> jeAnteil;
@@ -134,9 +156,9 @@ private:
     Preis m_listenpreis;
     // The list total exactly, and how many lines' list amounts are not
     // whole cents.
-    __int128 m_listenEinheiten = 0;
+    Einheiten m_listenEinheiten;
     int m_listenUngerade = 0;
-    QMap<MehrwertSteuer, __int128> m_altteile;
+    QMap<MehrwertSteuer, Einheiten> m_altteile;
     QMap<Schluessel, QVector<Eintrag>> m_gruppen;
     // The emptied lists of the groups before the last clear, with their
     // room: a long basket counted again fills them without growing them

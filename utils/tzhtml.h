@@ -55,7 +55,7 @@ QString htmlToPlainText(const QString &html, bool keepLineBreaks = false);
 // wraps at a readable width instead of running across the screen.
 QString textToHtmlParagraphs(const QString &text);
 // Text from outside for a place that draws rich text when the text looks
-// like it (a tooltip, a label of automatic format, a message box): unchanged
+// like it (a tooltip, a label of automatic format): unchanged
 // where Qt shows it as plain text anyway, otherwise as escaped paragraphs,
 // so that it is shown as the text it is and no tag in it loads a file.
 QString alsText(const QString &text);

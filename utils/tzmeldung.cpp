@@ -216,6 +216,14 @@ Box beschreibe(BoxArt art, const QString &text, const QString &button0, const QS
     return b;
 }
 
+Box beschreibe(BoxArt art, const Reich &text, const QString &button0, const QString &button1,
+               const QString &button2, int defaultButton, int escapeButton)
+{
+    Box b = beschreibe(art, text.text, button0, button1, button2, defaultButton, escapeButton);
+    b.html = true;
+    return b;
+}
+
 int zeige(const Box &box)
 {
     if (const BoxHook hook = kopie(boxHook()))
@@ -232,10 +240,13 @@ int fuehreAus(const Box &box, QWidget *parent)
     QPointer<QMessageBox> mb = new QMessageBox(parent);
     mb->setIcon(box.icon);
     mb->setWindowTitle(box.titel);
-    // A long name (a file, a folder) breaks where it must, inside the box.
-    // A text from outside in a rich text loads no file of the clerk's disk.
-    const bool html = Qt::mightBeRichText(box.text);
-    mb->setText(Tz::umbrechbar(html ? Tz::ohneGeladenes(box.text) : box.text, html));
+    // Qt would take any text whose first line holds a tag for rich text, a
+    // server's words or a file's name as well: only the program's own rich
+    // text is drawn as such. A long name (a file, a folder) breaks where it
+    // must, inside the box. A word from outside in a rich text loads no file
+    // of the clerk's disk.
+    mb->setTextFormat(box.html ? Qt::RichText : Qt::PlainText);
+    mb->setText(Tz::umbrechbar(box.html ? Tz::ohneGeladenes(box.text) : box.text, box.html));
 
     QHash<QAbstractButton *, int> indexVon;
     QHash<int, QAbstractButton *> knopfVon;

@@ -41,6 +41,20 @@ struct Box
     // in answer to the user: the presenter of the widget library keeps the
     // keys typed before he could see it from the box (TzUngesehen).
     bool vonSelbst = false;
+    // The text is the program's own rich text (see Reich); any other text is
+    // shown as the characters it is, whatever tags a word from outside in it
+    // holds.
+    bool html = false;
+};
+
+// A box text that the program builds as rich text from its own fixed words
+// and tags (bold, line breaks, lists); every word from outside in it must be
+// escaped already. Only a text said to be rich this way is drawn as rich
+// text: a text is plain unless its caller says so.
+struct Reich
+{
+    explicit Reich(const QString &html) : text(html) {}
+    QString text;
 };
 
 struct DateiDialog
@@ -79,6 +93,9 @@ BoxHook setBoxAnzeige(BoxHook anzeige);
 // with the information icon, or the question icon when button text 1 is given.
 // Eigen keeps the information icon and an empty title.
 Box beschreibe(BoxArt art, const QString &text, const QString &button0 = QString(),
+               const QString &button1 = QString(), const QString &button2 = QString(), int defaultButton = 0,
+               int escapeButton = -1);
+Box beschreibe(BoxArt art, const Reich &text, const QString &button0 = QString(),
                const QString &button1 = QString(), const QString &button2 = QString(), int defaultButton = 0,
                int escapeButton = -1);
 

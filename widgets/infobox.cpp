@@ -39,6 +39,14 @@ int frage(const TzMeldung::Box &box)
     return TzMeldung::zeige(box);
 }
 
+// Text: a plain QString or the program's own rich text (TzMeldung::Reich).
+template<typename Text>
+int frage(TzMeldung::BoxArt art, const Text &text, const QString &button0, const QString &button1,
+          const QString &button2, int defaultButton, int escapeButton)
+{
+    return frage(TzMeldung::beschreibe(art, text, button0, button1, button2, defaultButton, escapeButton));
+}
+
 // Any program that links the message boxes shows them for the foundation too.
 [[maybe_unused]] const bool installiert = (InfoBox::install(), true);
 
@@ -75,25 +83,46 @@ int InfoBox::showMessageBox(QMessageBox::Icon icon, const QString &titel, const 
     return frage(box);
 }
 
+int InfoBox::showFehler(const TzMeldung::Reich &text, const QString &button0, const QString &button1,
+                        const QString &button2, int defaultButton, int escapeButton)
+{
+    return frage(TzMeldung::BoxArt::Fehler, text, button0, button1, button2, defaultButton, escapeButton);
+}
+
+int InfoBox::showWarnung(const TzMeldung::Reich &text, const QString &button0, const QString &button1,
+                         const QString &button2, int defaultButton, int escapeButton)
+{
+    return frage(TzMeldung::BoxArt::Warnung, text, button0, button1, button2, defaultButton, escapeButton);
+}
+
+int InfoBox::showHinweis(const TzMeldung::Reich &text, const QString &button0, const QString &button1,
+                         const QString &button2, int defaultButton, int escapeButton)
+{
+    return frage(TzMeldung::BoxArt::Hinweis, text, button0, button1, button2, defaultButton, escapeButton);
+}
+
+int InfoBox::showInformation(const TzMeldung::Reich &text, const QString &button0, const QString &button1,
+                             const QString &button2, int defaultButton, int escapeButton)
+{
+    return frage(TzMeldung::BoxArt::Information, text, button0, button1, button2, defaultButton, escapeButton);
+}
+
 int InfoBox::showFehler(const QString &text, const QString &button0, const QString &button1, const QString &button2,
                         int defaultButton, int escapeButton)
 {
-    return frage(TzMeldung::beschreibe(TzMeldung::BoxArt::Fehler, text, button0, button1, button2, defaultButton,
-                                       escapeButton));
+    return frage(TzMeldung::BoxArt::Fehler, text, button0, button1, button2, defaultButton, escapeButton);
 }
 
 int InfoBox::showWarnung(const QString &text, const QString &button0, const QString &button1, const QString &button2,
                          int defaultButton, int escapeButton)
 {
-    return frage(TzMeldung::beschreibe(TzMeldung::BoxArt::Warnung, text, button0, button1, button2, defaultButton,
-                                       escapeButton));
+    return frage(TzMeldung::BoxArt::Warnung, text, button0, button1, button2, defaultButton, escapeButton);
 }
 
 int InfoBox::showHinweis(const QString &text, const QString &button0, const QString &button1, const QString &button2,
                          int defaultButton, int escapeButton)
 {
-    return frage(TzMeldung::beschreibe(TzMeldung::BoxArt::Hinweis, text, button0, button1, button2, defaultButton,
-                                       escapeButton));
+    return frage(TzMeldung::BoxArt::Hinweis, text, button0, button1, button2, defaultButton, escapeButton);
 }
 
 int InfoBox::showInformationVonSelbst(const QString &text)
@@ -113,6 +142,5 @@ int InfoBox::showWarnungVonSelbst(const QString &text)
 int InfoBox::showInformation(const QString &text, const QString &button0, const QString &button1,
                              const QString &button2, int defaultButton, int escapeButton)
 {
-    return frage(TzMeldung::beschreibe(TzMeldung::BoxArt::Information, text, button0, button1, button2,
-                                       defaultButton, escapeButton));
+    return frage(TzMeldung::BoxArt::Information, text, button0, button1, button2, defaultButton, escapeButton);
 }

@@ -121,6 +121,10 @@ private:
     {
         if (!fenster->isWindow() || !fenster->isModal() || vonSelbst.contains(fenster))
             return;
+        // The busy popup and the window of a wait take no keys: those typed
+        // meanwhile wait for the field they were aimed at.
+        if (qobject_cast<const TzBlockDialog *>(fenster) || qobject_cast<const TzWarteDialog *>(fenster))
+            return;
         // One made for it already (a box that says it comes by itself as a
         // window opens) keeps to its own.
         for (const TzUngesehen *ungesehen : qAsConst(offene())) {
@@ -204,18 +208,20 @@ private:
 
 void TzUngesehen::installiere()
 {
-    if (!qApp)
+    // A program without windows (a core application) has nothing to watch.
+    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+    if (!app)
         return;
     if (!eingabeWache()) {
-        eingabeWache() = new EingabeWache(qApp);
-        qApp->installEventFilter(eingabeWache());
-        qApp->installEventFilter(new GefragteFenster(eingabeWache()));
+        eingabeWache() = new EingabeWache(app);
+        app->installEventFilter(eingabeWache());
+        app->installEventFilter(new GefragteFenster(eingabeWache()));
     }
     // Reads the X server's keys (elsewhere it reads nothing), each before
     // any filter that takes it for a window (the keeper of keys typed
     // ahead, one of these): the last installed reads first. An Enter it
     // missed would let a run go on past its end.
-    qApp->installNativeEventFilter(eingabeWache());
+    app->installNativeEventFilter(eingabeWache());
 }
 
 bool TzUngesehen::isZeilenende(unsigned long zeit)

@@ -168,8 +168,7 @@ void WidIDDokumente::slotAddDokument()
             addDokument(dokument);
             continue;
         }
-        // The file's name may look like markup.
-        const QString text = Tz::alsText(tr("Die Datei \"%1\" konnte nicht geladen werden.").arg(pfad));
+        const QString text = tr("Die Datei \"%1\" konnte nicht geladen werden.").arg(pfad);
         if (dateien.size() > 1 && i < dateien.size() - 1) {
             if (InfoBox::showWarnung(text, tr("&Weiter"), tr("&Abbrechen"), QString(), 1, 1) != 0)
                 break;

@@ -280,7 +280,7 @@ bool KordoConnector::downloadUpdate(const TzVersion &version)
         Tz::logError(QStringLiteral("Fehler: ") + meldung, Tz::getLogUrl(url),
                      fehlerDetail.isEmpty() ? QString::number(groesse) : fehlerDetail);
         // The download's reason may carry the server's words.
-        InfoBox::showFehler(Tz::alsText(meldung));
+        InfoBox::showFehler(meldung);
         return false;
     }
 
@@ -296,7 +296,7 @@ bool KordoConnector::downloadUpdate(const TzVersion &version)
                             "Administrator-Rechten gestartet. Die benötigte Version von Pelmora kordo kann auch "
                             "direkt aus dem Internet heruntergeladen und manuell gestartet werden: %1");
     Tz::logError(QStringLiteral("Fehler: ") + text.arg(url.toString()), pfad);
-    InfoBox::showFehler(text.arg(Tz::linkifyUrls(url.toString())));
+    InfoBox::showFehler(TzMeldung::Reich(text.arg(Tz::plainTextToHtml(url.toString(), true))));
     return false;
 }
 

@@ -448,7 +448,7 @@ void DlgKordoWarenkorb::slotAbholen()
         // A fetch that brought articles it could not keep safe must be said:
         // the source has already given them up.
         if (!korb->isOk() && korb->count() > m_abholVorher.at(i))
-            InfoBox::showWarnung(Tz::alsText(korb->getFehlerText()));
+            InfoBox::showWarnung(korb->getFehlerText());
         neu = true;
     }
     if (!m_abholung->isAlleFertig()) {
@@ -655,7 +655,7 @@ QString DlgKordoWarenkorb::bestaetige(const QList<QList<int>> &zeilen)
                                      .arg(korb->getBezeichnung());
             if (!korb->getFehlerText().isEmpty())
                 text += QLatin1Char('\n') + getFehlerZeile(*korb);
-            InfoBox::showWarnung(Tz::alsText(text));
+            InfoBox::showWarnung(text);
         }
         korb->vermerkeUebernommen(jetzt);
         if (genommen < korb->count() && genommen > 0) {

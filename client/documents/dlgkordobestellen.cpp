@@ -11,6 +11,7 @@
 #include "protocol/model/lagerinfo.h"
 #include "utils/tzclock.h"
 #include "utils/tzdates.h"
+#include "utils/tzhtml.h"
 #include "utils/tzfarben.h"
 #include "utils/tzicons.h"
 #include "utils/tzlog.h"
@@ -291,9 +292,12 @@ void DlgKordoBestellen::initDialog(QSet<int> lieferantIds, const QStringList &la
     } else {
         // One paragraph per message with a rule between two; appended one by
         // one, the rule's format would carry over to the paragraphs after it.
+        // A message the wholesaler wrote as rich text keeps its marks, but
+        // nothing in it loads a file of the clerk's disk.
         QStringList absaetze;
         for (const QString &meldung : lagermeldungen)
-            absaetze << QStringLiteral("<p>%1</p>").arg(Qt::mightBeRichText(meldung) ? meldung : meldung.toHtmlEscaped());
+            absaetze << QStringLiteral("<p>%1</p>")
+                            .arg(Qt::mightBeRichText(meldung) ? Tz::ohneGeladenes(meldung) : meldung.toHtmlEscaped());
         ui->TextEdit_hinweise->setHtml(absaetze.join(QStringLiteral("<hr>")));
     }
 

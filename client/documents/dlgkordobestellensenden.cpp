@@ -443,7 +443,7 @@ void DlgKordoBestellen::sende(int lieferantId, const PelmoraAuftragsAnfrage &anf
         if (ausWarenkorb)
             m_fehlerGruende.insert(lieferantId, request.getServerMeldung());
         else
-            InfoBox::showFehler(Tz::alsText(request.getServerMeldung()));
+            InfoBox::showFehler(request.getServerMeldung());
         if (abgewiesen)
             m_fehlerLieferanten.insert(lieferantId);
     } else if (ergebnis == KordoSendeAusgang::Unbekannt) {

@@ -336,7 +336,7 @@ bool WidKordoBelege::reloadAktuellerBeleg(int flags)
     if (request.hasFehler())
         return false;
     if (request.hasServerMeldung()) {
-        InfoBox::showFehler(Tz::alsText(request.getServerMeldung()));
+        InfoBox::showFehler(request.getServerMeldung());
         return false;
     }
     if (beleg.isNull())
@@ -367,7 +367,7 @@ bool WidKordoBelege::ladeBelegListe(const std::function<PelmoraBelegListe(Pelmor
         removeBelege();
         zeigeLadefehler(getLadefehlerText(request, tr("die Belege")));
         if (request.hasServerMeldung())
-            InfoBox::showFehler(Tz::alsText(request.getServerMeldung()));
+            InfoBox::showFehler(request.getServerMeldung());
         return false;
     }
     m_listeVom = TzClock::jetzt();

@@ -109,7 +109,7 @@ void WidKordoPfandteile::slotReload()
         zeigeLadefehler(getLadefehlerText(request, tr("die Pfandteile")));
         letzteAktualisierung = Datum();
         if (request.hasServerMeldung())
-            InfoBox::showFehler(Tz::alsText(request.getServerMeldung()));
+            InfoBox::showFehler(request.getServerMeldung());
         return;
     }
     letzteAktualisierung = Datum::getJetzt();

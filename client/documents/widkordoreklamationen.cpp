@@ -168,7 +168,7 @@ bool WidKordoReklamationen::ladeListe()
         zeigeUnterbrocheneReklamationen();
         if (request.hasServerMeldung()) {
             m_vorauseingabe->merkeFrage();
-            InfoBox::showFehler(Tz::alsText(request.getServerMeldung()));
+            InfoBox::showFehler(request.getServerMeldung());
         }
         return false;
     }
@@ -317,7 +317,7 @@ PelmoraPosition WidKordoReklamationen::suchePosition(const QString &suchmuster)
     // before wait for its answer.
     if (request.hasServerMeldung()) {
         m_vorauseingabe->merkeFrage();
-        InfoBox::showFehler(Tz::alsText(request.getServerMeldung()));
+        InfoBox::showFehler(request.getServerMeldung());
     }
 
     const QList<PelmoraPosition> gefunden = liste.getPositionen();

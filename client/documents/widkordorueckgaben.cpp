@@ -228,7 +228,7 @@ void WidKordoRueckgaben::slotSuche()
     // before wait for its answer.
     if (request.hasServerMeldung()) {
         m_vorauseingabe->merkeFrage();
-        InfoBox::showFehler(Tz::alsText(request.getServerMeldung()));
+        InfoBox::showFehler(request.getServerMeldung());
     }
 
     // The rows of the found lines that the table lists already: the clerk
@@ -452,7 +452,7 @@ bool WidKordoRueckgaben::ladeOffeneMengen()
             Tz::setBusyStatus(false);
             m_ladefehler = getLadefehlerText(request, tr("die offenen Mengen"));
             if (!request.hasFehler())
-                InfoBox::showFehler(Tz::alsText(request.getServerMeldung()));
+                InfoBox::showFehler(request.getServerMeldung());
             for (const PelmoraPosition &position : gelistet) {
                 if (position.hasId())
                     m_veraltet.insert(position.getId());
@@ -485,9 +485,10 @@ bool WidKordoRueckgaben::ladeOffeneMengen()
     merkeGelesen(neu);
     vergissNichtGelistete();
     if (!nichtMehrOffen.isEmpty()) {
-        InfoBox::showHinweis(tr("Für folgende Positionen ist beim Lieferanten nichts mehr zur Rückgabe offen; sie "
+        InfoBox::showHinweis(
+            TzMeldung::Reich(tr("Für folgende Positionen ist beim Lieferanten nichts mehr zur Rückgabe offen; sie "
                                 "wurden aus der Liste genommen:")
-                             + Tz::listToHtml(nichtMehrOffen, Tz::HtmlListePunkte));
+                             + Tz::listToHtml(nichtMehrOffen, Tz::HtmlListePunkte)));
     }
     return true;
 }

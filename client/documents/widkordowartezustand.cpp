@@ -455,7 +455,7 @@ void WidKordoWartezustand::slotKundeWechseln()
     } else {
         vermerk.entferne();
         if (connector.hasServerMeldung())
-            InfoBox::showWarnung(Tz::alsText(connector.getServerMeldung()));
+            InfoBox::showWarnung(connector.getServerMeldung());
     }
 }
 

@@ -203,7 +203,7 @@ bool DlgKordoMultiplexerEinstellungen::save(bool nurZielBoni)
     if (request.hasFehler())
         return false;
     if (request.hasServerMeldung()) {
-        InfoBox::showFehler(Tz::alsText(request.getServerMeldung()));
+        InfoBox::showFehler(request.getServerMeldung());
         return false;
     }
     if (!antwort.isGueltig()) {

@@ -64,15 +64,6 @@ AusgemusterteListen &ausgemustert()
     return s_listen;
 }
 
-// Message boxes read their text as rich text when it looks like it; texts
-// of the catalogue service are shown as they are, never as markup.
-QString alsKlartext(const QString &text)
-{
-    if (!Qt::mightBeRichText(text))
-        return text;
-    return QStringLiteral("<p>") + text.toHtmlEscaped() + QStringLiteral("</p>");
-}
-
 // A favourite's button: four of them share a row, and a long group name
 // must not widen the window. The caption is shortened with "…" where the
 // button is too narrow, the whole name then shows as its tool tip.
@@ -283,7 +274,7 @@ void DlgTecDocKatalog::setSpaltenEnabled(bool enabled)
 
 void DlgTecDocKatalog::zeigeMeldung(const QString &text)
 {
-    InfoBox::showWarnung(alsKlartext(text));
+    InfoBox::showWarnung(text);
 }
 
 void DlgTecDocKatalog::fillSuchnummern()

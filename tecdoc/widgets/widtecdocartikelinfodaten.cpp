@@ -501,6 +501,6 @@ void WidTecDocArtikelInfo::slotOpenPDF()
         QString text = tr("Die PDF-Datei konnte nicht gelesen werden.");
         if (Tz::isTzOffice())
             text += QStringLiteral("<br>URL: ") + url.toString().toHtmlEscaped();
-        InfoBox::showFehler(text);
+        InfoBox::showFehler(TzMeldung::Reich(text));
     }
 }

@@ -417,7 +417,7 @@ void WidTecDocBaugruppen::showRelevanteHersteller(int baugruppenId)
     dialog.hideAbbrechen();
     dialog.setHinweis(tr("In der Baugruppe \"%1\" wurden folgende Hersteller so oft in der Vergangenheit für einen "
                          "Geschäftsvorfall ausgewählt:")
-                              .arg(gruppe.getName())
+                              .arg(gruppe.getName().toHtmlEscaped())
                           + QStringLiteral("<br>"),
                       true);
     QSize groesse = dialog.minimumSizeHint();

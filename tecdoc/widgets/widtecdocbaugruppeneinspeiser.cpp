@@ -362,7 +362,7 @@ void WidTecDocBaugruppenEinspeiser::importieren()
                 zeile << QString::number(ids.at(i));
             text += QStringLiteral("<br>") + zeile.join(QStringLiteral(", "));
         }
-        InfoBox::showWarnung(text);
+        InfoBox::showWarnung(TzMeldung::Reich(text));
     } else {
         InfoBox::showInformation(tr("Die Baugruppen-Einstellungen wurden erfolgreich importiert."));
     }

@@ -9,6 +9,7 @@
 #include "tests/client/anfragereitertesthilfe.h"
 #include "tests/client/catalogues/katalogtesthilfe.h"
 #include "tests/client/documents/druckseitetesthilfe.h"
+#include "tests/support/gezeigtertext.h"
 #include "tests/support/widgeteingabe.h"
 #include "tests/support/logmitschnitt.h"
 #include "tests/support/prozessthreads.h"
@@ -129,6 +130,8 @@ private slots:
     void ausgangProLieferant_data();
     void ausgangProLieferant();
     void einAuftrag();
+    void auftragsnummerAlsText_data();
+    void auftragsnummerAlsText();
     void aktualisierungZeigtBusy();
     void nichtVerkaufteZeilenBleiben_data();
     void nichtVerkaufteZeilenBleiben();
@@ -169,6 +172,8 @@ private:
     QList<TzMeldung::Box> m_boxen;
     QList<int> m_antworten;
     Ausgang m_ausgang;
+    // The number the server gives an order; empty: "A-" and its id.
+    QString m_belegnummer;
     // The orders the server made without answering ("still"), as it lists
     // them among the pending documents.
     QStringList m_angelegt;
@@ -213,10 +218,11 @@ void TestWidKordoArtikelAnfrageSenden::initTestCase()
                           R"(multiplexerlieferantbestellnummer="777/12")";
         else if (lieferant == 15)
             multiplexer = R"(multiplexerlieferantid="15" multiplexerlieferantname="Filter KG")";
-        return Antwort::mitInhalt(QStringLiteral(R"(<belegliste><beleg typ="auftrag" id="%1" belegnummer="A-%1" %2>)"
-                                                 R"(%3</beleg></belegliste>)")
-                                      .arg(900 + lieferant)
-                                      .arg(multiplexer, zeilen));
+        const QString nummer = m_belegnummer.isEmpty() ? QStringLiteral("A-%1").arg(900 + lieferant)
+                                                       : m_belegnummer.toHtmlEscaped();
+        return Antwort::mitInhalt(QStringLiteral(R"(<belegliste><beleg typ="auftrag" id="%1" belegnummer="%2" %3>)"
+                                                 R"(%4</beleg></belegliste>)")
+                                      .arg(QString::number(900 + lieferant), nummer, multiplexer, zeilen));
     };
     // An order asked for printing comes with one printable page, which the
     // printer writes into the test's folder.
@@ -257,6 +263,7 @@ void TestWidKordoArtikelAnfrageSenden::init()
     m_boxen.clear();
     m_antworten.clear();
     m_ausgang.clear();
+    m_belegnummer.clear();
     m_angelegt.clear();
     m_druckFehler.clear();
     BestellTest::vergissEingaben();
@@ -426,6 +433,45 @@ void TestWidKordoArtikelAnfrageSenden::einAuftrag()
     QVERIFY(!reiter.tab->hasPositionen());
     QCOMPARE(auftraege.size(), 1);
     QCOMPARE(auftraege.first().first().value<QList<int>>(), QList<int>{900});
+}
+
+void TestWidKordoArtikelAnfrageSenden::auftragsnummerAlsText_data()
+{
+    QTest::addColumn<QString>("nummer");
+    QTest::newRow("number of the server") << QStringLiteral("A-900");
+    QTest::newRow("number that looks like markup") << QStringLiteral("<b>x</b><img src=\"file:///etc/hostname\">");
+}
+
+// The order number the server gives is read as it is in the box of the
+// send's result, which is rich text of the program's: no bold, no picture.
+void TestWidKordoArtikelAnfrageSenden::auftragsnummerAlsText()
+{
+    QFETCH(QString, nummer);
+    m_belegnummer = nummer;
+    Reiter reiter;
+    QVERIFY(reiter.fuelle({"N-11"}));
+    QString gesehen;
+    QString fett;
+    // The box as the clerk sees it on screen.
+    const TzMeldung::BoxHook vorher = TzMeldung::setBoxHook([&gesehen, &fett](const TzMeldung::Box &box) {
+        QTimer::singleShot(0, [&gesehen, &fett]() {
+            auto *mb = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!mb)
+                return;
+            gesehen = GezeigterText::von(mb->text(), mb->textFormat());
+            fett = GezeigterText::fett(mb->text(), mb->textFormat());
+            mb->reject();
+        });
+        return TzMeldung::fuehreAus(box, nullptr);
+    });
+    const auto zurueck = qScopeGuard([&vorher]() { TzMeldung::setBoxHook(vorher); });
+    QVERIFY(sende(reiter));
+    QTRY_VERIFY(!gesehen.isEmpty());
+    // Breaking points the box puts into long words are no characters a user reads.
+    gesehen.remove(QChar(0x200B));
+    gesehen.remove(QChar(0x2060));
+    QCOMPARE(gesehen, QStringLiteral("Der Auftrag %1 wurde erfolgreich versendet.").arg(nummer));
+    QCOMPARE(fett, QString());
 }
 
 // A basket of many lines takes a moment to update after the order dialog

@@ -333,8 +333,11 @@ void TestSetup::protokollHinweis()
              QStringLiteral("Es ging nicht.\n\n") + hinweis);
     QCOMPARE(Setup::mitProtokollHinweis(QStringLiteral(" \n")),
              QStringLiteral("Ein Schritt des Setups ist fehlgeschlagen, ohne einen Grund zu nennen.\n\n") + hinweis);
-    QCOMPARE(Setup::mitProtokollHinweis(QStringLiteral("Es ging <b>nicht</b>.")),
+    QCOMPARE(Setup::mitProtokollHinweis(TzMeldung::Reich(QStringLiteral("Es ging <b>nicht</b>."))).text,
              QStringLiteral("Es ging <b>nicht</b>.<br><br>") + hinweis.toHtmlEscaped());
+    // A script's or the system's words are no rich text, whatever they hold.
+    QCOMPARE(Setup::mitProtokollHinweis(QStringLiteral("Es ging <b>nicht</b>.")),
+             QStringLiteral("Es ging <b>nicht</b>.\n\n") + hinweis);
 }
 
 void TestSetup::startpruefungen()

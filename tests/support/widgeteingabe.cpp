@@ -95,7 +95,7 @@ void bildschirm(const QString &name)
 
 QString angezeigterText(const TzMeldung::Box &box)
 {
-    if (!Qt::mightBeRichText(box.text))
+    if (!box.html)
         return box.text;
     QTextDocument dokument;
     dokument.setHtml(box.text);

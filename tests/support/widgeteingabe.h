@@ -55,8 +55,8 @@ void bildschirm(const QString &name);
 // With KORDO_BILDER set, the box is shown as the user sees it and the screen
 // taken with it before it closes; without it nothing happens.
 void bildVonBox(const TzMeldung::Box &box, const QString &name);
-// The text of a box as the user reads it: a text Qt takes for rich text as
-// it draws it (tags gone, a picture one character), any other as it is.
+// The text of a box as the user reads it: the program's own rich text as Qt
+// draws it (tags gone, a picture one character), any other as it is.
 QString angezeigterText(const TzMeldung::Box &box);
 
 // Qt's font on an X11 screen without a desktop theme (9 pt, what the

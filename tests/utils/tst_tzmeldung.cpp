@@ -130,40 +130,65 @@ void TestTzMeldung::plainBoxes()
 void TestTzMeldung::keinBildVonDerPlatte_data()
 {
     const QString bild = QStringLiteral("<img src=\"file:///usr/share/pixmaps/debian-logo.png\">");
+    const QString fremd = QStringLiteral("<b>x</b><img src=\"file:///etc/hostname\">");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("reich");
     QTest::addColumn<QString>("gezeigt");
+    QTest::addColumn<QString>("fett");
     QTest::newRow("Name von außen in einem Satz")
-        << QStringLiteral("Der Warenkorb von \"%1\" konnte nicht entleert werden.").arg(bild)
-        << QStringLiteral("Der Warenkorb von \"%1\" konnte nicht entleert werden.").arg(bild);
+        << QStringLiteral("Der Warenkorb von \"%1\" konnte nicht entleert werden.").arg(bild) << false
+        << QStringLiteral("Der Warenkorb von \"%1\" konnte nicht entleert werden.").arg(bild) << QString();
+    QTest::newRow("Fehlertext des Servers") << fremd << false << fremd << QString();
+    QTest::newRow("Dateiname in einem Satz")
+        << QStringLiteral("Die Datei \"/tmp/%1.csv\" konnte nicht gelesen werden.").arg(fremd) << false
+        << QStringLiteral("Die Datei \"/tmp/%1.csv\" konnte nicht gelesen werden.").arg(fremd) << QString();
+    QTest::newRow("Meldung des Servers über mehrere Zeilen")
+        << QStringLiteral("%1\nBitte erneut versuchen.").arg(fremd) << false
+        << QStringLiteral("%1\nBitte erneut versuchen.").arg(fremd) << QString();
     QTest::newRow("Name von außen in einer Liste des Programms")
-        << QStringLiteral("Nicht übernommen:<ul><li>%1 OC 90</li></ul>").arg(bild)
-        << QStringLiteral("Nicht übernommen:\n%1 OC 90").arg(bild);
+        << QStringLiteral("Nicht übernommen:<ul><li>%1 OC 90</li></ul>").arg(bild) << true
+        << QStringLiteral("Nicht übernommen:\n%1 OC 90").arg(bild) << QString();
     QTest::newRow("Hintergrund")
         << QStringLiteral("<table background=\"file:///usr/share/pixmaps/debian-logo.png\"><tr><td>OC 90</td></tr>"
                           "</table>")
-        << QStringLiteral("<table background=\"file:///usr/share/pixmaps/debian-logo.png\">\nOC 90\n");
-    QTest::newRow("Auszeichnung des Programms bleibt") << QStringLiteral("<b>Achtung:</b> OC 90") << "Achtung: OC 90";
+        << true << QStringLiteral("<table background=\"file:///usr/share/pixmaps/debian-logo.png\">\nOC 90\n")
+        << QString();
+    QTest::newRow("Auszeichnung des Programms bleibt")
+        << QStringLiteral("<b>Achtung:</b> OC 90") << true << "Achtung: OC 90" << QStringLiteral("Achtung:");
+    QTest::newRow("fremder Name in einem fetten Satz des Programms")
+        << QStringLiteral("<b>Nicht gelesen:</b> %1").arg(fremd.toHtmlEscaped()) << true
+        << QStringLiteral("Nicht gelesen: %1").arg(fremd) << QStringLiteral("Nicht gelesen:");
 }
 
 // What a box shows never draws a picture (nothing of the program's shows
-// one): a file a text from outside names stays a text.
+// one): a file a text from outside names stays a text. A text is plain,
+// whatever tags it holds, unless the program says it built it as rich text;
+// then its own bold shows.
 void TestTzMeldung::keinBildVonDerPlatte()
 {
     QFETCH(QString, text);
+    QFETCH(bool, reich);
     QFETCH(QString, gezeigt);
+    QFETCH(QString, fett);
     QString sichtbar;
-    QTimer::singleShot(0, [&sichtbar]() {
+    QString sichtbarFett;
+    QTimer::singleShot(0, [&sichtbar, &sichtbarFett]() {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box)
             return;
         sichtbar = GezeigterText::von(box->text(), box->textFormat());
+        sichtbarFett = GezeigterText::fett(box->text(), box->textFormat());
         box->reject();
     });
-    TzMeldung::showFehler(text);
+    if (reich)
+        TzMeldung::zeige(TzMeldung::beschreibe(TzMeldung::BoxArt::Fehler, TzMeldung::Reich(text)));
+    else
+        TzMeldung::showFehler(text);
     // Breaking points the box puts into long words are no characters a user reads.
     sichtbar.remove(QChar(0x200B));
     sichtbar.remove(QChar(0x2060));
     QCOMPARE(sichtbar, gezeigt);
+    QCOMPARE(sichtbarFett, fett);
 }
 
 void TestTzMeldung::hookAnswersInsteadOfTheBox()

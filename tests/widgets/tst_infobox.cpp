@@ -1,3 +1,5 @@
+#include "tests/support/gezeigtertext.h"
+#include "tests/support/widgeteingabe.h"
 #include "utils/tzmeldung.h"
 #include "widgets/infobox.h"
 #include "widgets/tzblockdialog.h"
@@ -24,6 +26,8 @@ private slots:
     void hookSeesTheWholeBox();
     void userAnswers_data();
     void userAnswers();
+    void fremderTextBleibtText_data();
+    void fremderTextBleibtText();
     void foundationBoxesAreTheseBoxes();
     void boxInsideBusyPhase();
     void busyPhaseEndsWhileBoxWaits();
@@ -50,6 +54,20 @@ int rufe(int fkt, const QString &text, const QStringList &b, int standard, int e
     }
 }
 
+int rufe(int fkt, const TzMeldung::Reich &text)
+{
+    switch (fkt) {
+    case Fehler:
+        return InfoBox::showFehler(text);
+    case Warnung:
+        return InfoBox::showWarnung(text);
+    case Hinweis:
+        return InfoBox::showHinweis(text);
+    default:
+        return InfoBox::showInformation(text);
+    }
+}
+
 QStringList drei(QStringList b)
 {
     while (b.size() < 3)
@@ -64,6 +82,7 @@ struct Gesehen
     QWidget *parent = nullptr;
     QString titel;
     QString text;
+    Qt::TextFormat format = Qt::AutoText;
     int icon = -1;
     QStringList knoepfe;
     QString standard;
@@ -93,6 +112,7 @@ void bediene(Gesehen *g, const QStringList &aktionen, const std::function<void()
         g->parent = box->parentWidget();
         g->titel = box->windowTitle();
         g->text = box->text();
+        g->format = box->textFormat();
         g->icon = box->icon();
         for (QAbstractButton *b : box->buttons())
             g->knoepfe << b->text();
@@ -100,6 +120,7 @@ void bediene(Gesehen *g, const QStringList &aktionen, const std::function<void()
             g->standard = box->defaultButton()->text();
         if (QApplication::overrideCursor())
             g->cursor = QApplication::overrideCursor()->shape();
+        WidgetEingabe::bild(box, QStringLiteral("infobox_") + QString::fromUtf8(QTest::currentDataTag()));
         if (vorher)
             vorher();
         QPointer<QMessageBox> guard = box;
@@ -315,4 +336,57 @@ void TestInfoBox::busyPhaseEndsWhileBoxWaits()
 }
 
 QTEST_MAIN(TestInfoBox)
+void TestInfoBox::fremderTextBleibtText_data()
+{
+    QTest::addColumn<int>("fkt");
+    QTest::addColumn<bool>("reich");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("gezeigt");
+    QTest::addColumn<QString>("fett");
+
+    const QString fremd = QStringLiteral("<b>x</b><img src=\"file:///etc/hostname\">");
+    const QString datei = QStringLiteral("Die Datei \"/tmp/%1.csv\" ist leer.").arg(fremd);
+    const QList<QPair<int, QByteArray>> arten{{Fehler, "error"}, {Warnung, "warning"}, {Hinweis, "note"},
+                                              {Information, "information"}, {Generisch, "own title"}};
+    for (const auto &art : arten) {
+        QTest::newRow((art.second + ", a server's error text").constData())
+            << art.first << false << fremd << fremd << QString();
+        QTest::newRow((art.second + ", a file's name").constData())
+            << art.first << false << datei << datei << QString();
+        if (art.first == Generisch)
+            continue;
+        // The program's own rich text keeps its bold; the name from outside
+        // in it was escaped by the caller.
+        QTest::newRow((art.second + ", rich text of the program").constData())
+            << art.first << true
+            << QStringLiteral("<b>Nicht gelesen:</b><br>%1").arg(datei.toHtmlEscaped())
+            << QStringLiteral("Nicht gelesen:\n%1").arg(datei) << QStringLiteral("Nicht gelesen:");
+    }
+}
+
+// Whatever tags a text holds, a box shows it as the characters it is, no
+// word in bold and no picture, unless the caller says it is his own rich text.
+void TestInfoBox::fremderTextBleibtText()
+{
+    QFETCH(int, fkt);
+    QFETCH(bool, reich);
+    QFETCH(QString, text);
+    QFETCH(QString, gezeigt);
+    QFETCH(QString, fett);
+
+    Gesehen g;
+    bediene(&g, {QStringLiteral("enter")});
+    if (reich)
+        rufe(fkt, TzMeldung::Reich(text));
+    else
+        rufe(fkt, text, drei({}), 0, -1);
+    QVERIFY(g.da);
+    QString sichtbar = GezeigterText::von(g.text, g.format);
+    // Breaking points the box puts into long words are no characters a user reads.
+    sichtbar.remove(QChar(0x200B));
+    sichtbar.remove(QChar(0x2060));
+    QCOMPARE(sichtbar, gezeigt);
+    QCOMPARE(GezeigterText::fett(g.text, g.format), fett);
+}
+
 #include "tst_infobox.moc"

@@ -187,6 +187,7 @@ void TestInfoBoxBildschirm::passtAufDenBildschirm()
         box.text = QStringLiteral("Das Senden wurde unterbrochen: ob der Server den Auftrag angelegt hat, ist "
                                   "unbekannt.<br>Im Wartezustand stehen Aufträge mit diesen Positionen:")
                    + Tz::listToHtml(auftraege(anzahl), Tz::HtmlListePunkte) + frage;
+        box.html = true;
     }
 
     Gesehen g;
@@ -257,7 +258,8 @@ void TestInfoBoxBildschirm::jedeArtPasstAufDenBildschirm()
         faelle.append({QStringLiteral("%1 Zeilen").arg(zeilen), text});
     }
     for (const auto &text : qAsConst(faelle)) {
-        TzMeldung::Box box = TzMeldung::beschreibe(static_cast<TzMeldung::BoxArt>(art), text.second, buttons.value(0),
+        TzMeldung::Box box = TzMeldung::beschreibe(static_cast<TzMeldung::BoxArt>(art), TzMeldung::Reich(text.second),
+                                                   buttons.value(0),
                                                    buttons.value(1), buttons.value(2), 0,
                                                    buttons.isEmpty() ? -1 : buttons.size() - 1);
         Gesehen g;

@@ -412,7 +412,7 @@ void WidCSVImport::quellDateiEingabeFertig()
     reloadVorschau(false);
     // The words name the file, whose name may look like markup.
     if (!fehler.isEmpty())
-        InfoBox::showWarnung(Tz::alsText(fehler));
+        InfoBox::showWarnung(fehler);
 }
 
 void WidCSVImport::wechsleQuellDatei()
@@ -504,11 +504,11 @@ void WidCSVImport::entferneFehlendeSpalten()
     if (entfernt.isEmpty())
         return;
     updateZuordnungen();
-    InfoBox::showInformation(Tz::alsText(tr("Die Datei \"%1\" hat nur %2. Diese Zuweisungen wurden entfernt, weil "
+    InfoBox::showInformation(tr("Die Datei \"%1\" hat nur %2. Diese Zuweisungen wurden entfernt, weil "
                                             "ihre Spalte in der Datei fehlt: %3")
                                              .arg(QDir::toNativeSeparators(m_quellDatei))
                                              .arg(Tz::getAnzahlText(eigene, tr("eine Spalte"), tr("%d Spalten")))
-                                             .arg(entfernt.join(QStringLiteral(", ")))));
+                                             .arg(entfernt.join(QStringLiteral(", "))));
 }
 
 void WidCSVImport::focusInEvent(QFocusEvent *event)

@@ -331,10 +331,10 @@ void TzTable::exportRows(const QList<int> &rows, int ziel)
     }
     if (!ok) {
         // The file's name is the user's, and may look like markup.
-        InfoBox::showFehler(Tz::alsText(tr("Die Datei \"%1\" konnte nicht geschrieben werden:\n%2")
-                                            .arg(QDir::toNativeSeparators(dateiName), datei.getFehlerGrund())));
+        InfoBox::showFehler(tr("Die Datei \"%1\" konnte nicht geschrieben werden:\n%2")
+                                            .arg(QDir::toNativeSeparators(dateiName), datei.getFehlerGrund()));
         return;
     }
     InfoBox::showInformation(
-        Tz::alsText(tr("Die Tabelle wurde in der Datei \"%1\" gespeichert.").arg(QDir::toNativeSeparators(dateiName))));
+        tr("Die Tabelle wurde in der Datei \"%1\" gespeichert.").arg(QDir::toNativeSeparators(dateiName)));
 }

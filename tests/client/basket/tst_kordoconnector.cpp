@@ -462,8 +462,10 @@ void TestKordoConnector::download()
         QVERIFY2(log.text().contains(QStringLiteral("{error} Fehler: ") + meldung), qPrintable(log.text()));
     }
     if (meldung == kNichtGestartet) {
-        // The user is shown where to fetch the installer by hand.
+        // The user is shown where to fetch the installer by hand, as a link
+        // of the box's own rich text.
         const QString url = KordoConnector::getUpdateUrl(TzVersion(26, 11, 1, 1)).toString();
+        QVERIFY(m_boxen.first().html);
         QVERIFY(m_boxen.first().text.contains(QStringLiteral("<a href=\"%1\">%1</a>").arg(url)));
     }
 }

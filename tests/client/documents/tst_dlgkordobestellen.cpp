@@ -19,6 +19,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextFrame>
 #include <QTimer>
 #include <QtTest>
 
@@ -84,6 +85,8 @@ private slots:
     void orderHints();
     void stockMessages_data();
     void stockMessages();
+    void stockMessagesLoadNothing_data();
+    void stockMessagesLoadNothing();
     void commissions_data();
     void commissions();
     void desiredDate();
@@ -570,6 +573,51 @@ void TestDlgKordoBestellen::stockMessages()
     QCOMPARE(text.count(QStringLiteral("Lieferbar ab Montag")), 1);
     QCOMPARE(trennlinien(form.w<QTextEdit>("TextEdit_hinweise")), linien);
     QVERIFY(form.w<QTextEdit>("TextEdit_hinweise")->isReadOnly());
+}
+
+void TestDlgKordoBestellen::stockMessagesLoadNothing_data()
+{
+    QTest::addColumn<QString>("meldung");
+    QTest::addColumn<QString>("gelesen");
+    QTest::addColumn<bool>("fett");
+    const QString bild = QStringLiteral("file:///usr/share/pixmaps/debian-logo.png");
+    QTest::newRow("picture") << QStringLiteral("Nur 2 am Lager <img src=\"%1\">").arg(bild)
+                             << QStringLiteral("Nur 2 am Lager <img src=\"%1\">").arg(bild) << false;
+    QTest::newRow("picture in bold text")
+        << QStringLiteral("<b>Restposten</b><img src=\"%1\">").arg(bild)
+        << QStringLiteral("Restposten<img src=\"%1\">").arg(bild) << true;
+    QTest::newRow("background") << QStringLiteral("<table background=\"%1\"><tr><td>Restposten</td></tr></table>").arg(bild)
+                                << QStringLiteral("<table background=\"%1\">\nRestposten\n").arg(bild) << false;
+    QTest::newRow("plain") << QStringLiteral("Lieferbar ab Montag") << QStringLiteral("Lieferbar ab Montag") << false;
+}
+
+// A stock message is the wholesaler's and may be written as rich text; a
+// picture or background in it is no message of his to the clerk and must
+// not load a file from the clerk's disk: it reads as text.
+void TestDlgKordoBestellen::stockMessagesLoadNothing()
+{
+    QFETCH(QString, meldung);
+    QFETCH(QString, gelesen);
+    QFETCH(bool, fett);
+    QList<KordoVerkaufsPositionsWrapper> positionen;
+    positionen << position(einfacherArtikel(31, QStringLiteral(R"(lagermeldung="%1")").arg(meldung.toHtmlEscaped())), 1.0);
+    DlgKordoBestellen dlg(korb(positionen), QStringLiteral("Warenkorb"));
+    Form form(&dlg);
+    auto *edit = form.w<QTextEdit>("TextEdit_hinweise");
+    QCOMPARE(edit->toPlainText().trimmed(), gelesen.trimmed());
+    bool bildGeladen = false;
+    bool fettGezeigt = false;
+    for (QTextBlock block = edit->document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            bildGeladen = bildGeladen || format.isImageFormat();
+            fettGezeigt = fettGezeigt || format.fontWeight() == QFont::Bold;
+        }
+    }
+    QVERIFY(!bildGeladen);
+    for (const QTextFrame *rahmen : edit->document()->rootFrame()->childFrames())
+        QVERIFY(rahmen->frameFormat().background().style() != Qt::TexturePattern);
+    QCOMPARE(fettGezeigt, fett);
 }
 
 void TestDlgKordoBestellen::commissions_data()

@@ -9,6 +9,7 @@
 #include "tecdoc/tecdocsettings.h"
 #include "tecdoc/widgets/widtecdocfahrzeugauswahl.h"
 #include "tests/support/testtecdocserver.h"
+#include "tests/support/widgeteingabe.h"
 #include "utils/tzmeldung.h"
 #include "utils/tzsettings.h"
 #include "widgets/views/tztable.h"
@@ -101,7 +102,7 @@ struct Katalog
 // window is shown and control is back in the event loop. A window of a
 // watched class without an answer is cancelled and counted, so a test fails
 // instead of waiting for ever. Message boxes are answered with their first
-// button and their texts kept.
+// button and their texts kept as the user reads them.
 class Benutzer : public QObject
 {
 public:
@@ -111,7 +112,7 @@ public:
     {
         qApp->installEventFilter(this);
         TzMeldung::setBoxHook([this](const TzMeldung::Box &box) {
-            meldungen << box.text;
+            meldungen << WidgetEingabe::angezeigterText(box);
             return 0;
         });
     }

@@ -1236,7 +1236,7 @@ void TestDlgTecDocKatalog::fehlerEinmalProSchritt()
     WidgetEingabe::tippe(kind<QComboBox>(dlg.get(), QStringLiteral("Combo_artikelnummer"))->lineEdit(),
                          QStringLiteral("0986\n"));
     QTRY_COMPARE(m_lauf.benutzer->meldungen.size(), 1);
-    QVERIFY(m_lauf.benutzer->meldungen.first().contains(QStringLiteral("&lt;b&gt;kaputt&lt;/b&gt;")));
+    QVERIFY(m_lauf.benutzer->meldungen.first().contains(QStringLiteral("(<b>kaputt</b>)")));
     QTRY_COMPARE(dlg->getBusyZaehler(), 0);
     QVERIFY(kind<QWidget>(dlg.get(), QStringLiteral("Wid_rechts"))->isEnabled());
 }

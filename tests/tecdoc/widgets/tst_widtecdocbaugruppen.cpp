@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 
@@ -42,6 +43,7 @@ private slots:
     void verwaltungUebernehmen();
     void relevanteHersteller_data();
     void relevanteHersteller();
+    void relevanteHerstellerNameAlsText();
 
 private:
     // The tree's names, depth-first, with children indented and hidden rows
@@ -387,6 +389,65 @@ void TestWidTecDocBaugruppen::relevanteHersteller()
     QCOMPARE(m_katalog.meldungen, QStringList());
     m_widget->showRelevanteHersteller(5);
     QCOMPARE(m_katalog.meldungen, QStringList{ text });
+}
+
+// The catalogue service names the groups; a name is shown as the text it is
+// in the hint above the suppliers chosen before, never as markup that draws
+// a picture from the clerk's disk.
+void TestWidTecDocBaugruppen::relevanteHerstellerNameAlsText()
+{
+    class MitVerlauf : public TecDocConnector
+    {
+    public:
+        using TecDocConnector::TecDocConnector;
+        QList<QPair<int, int>> getZuletztEinspeiserIDs(int) override { return { { 7, 3 } }; }
+    };
+    const QString name = QStringLiteral("<b>Filter</b><img src=\"file:///usr/share/pixmaps/debian-logo.png\">");
+    QJsonObject antwort = BaugruppenTestHilfe::baum();
+    QJsonObject facetten = antwort.value(QStringLiteral("assemblyGroupFacets")).toObject();
+    QJsonArray knoten = facetten.value(QStringLiteral("counts")).toArray();
+    for (int i = 0; i < knoten.size(); ++i) {
+        QJsonObject objekt = knoten.at(i).toObject();
+        if (objekt.value(QStringLiteral("assemblyGroupNodeId")).toInt() == 5) {
+            objekt.insert(QStringLiteral("assemblyGroupName"), name);
+            knoten.replace(i, objekt);
+        }
+    }
+    facetten.insert(QStringLiteral("counts"), knoten);
+    antwort.insert(QStringLiteral("assemblyGroupFacets"), facetten);
+    m_katalog.server.setAntwort(QStringLiteral("getArticles"), TestTecDocServer::json(antwort));
+    MitVerlauf connector(TecDocZugangsdaten{ QStringLiteral("4711"), QStringLiteral("k") }, m_katalog.store);
+    m_widget->setConnector(&connector, QSet<int>());
+    QVERIFY(m_widget->loadBaugruppen(true, ID(TecDocFahrzeug::PKW, 0), false, QSet<int>()));
+    QString gezeigt;
+    bool gefunden = false;
+    QTimer schliesser;
+    QObject::connect(&schliesser, &QTimer::timeout, [&]() {
+        for (QWidget *fenster : QApplication::topLevelWidgets()) {
+            auto *dialog = qobject_cast<QDialog *>(fenster);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            if (auto *hinweis = dialog->findChild<QLabel *>(QStringLiteral("Lblf_hinweis"))) {
+                gefunden = true;
+                const bool reich = hinweis->textFormat() == Qt::RichText
+                    || (hinweis->textFormat() == Qt::AutoText && Qt::mightBeRichText(hinweis->text()));
+                if (reich) {
+                    QTextDocument dokument;
+                    dokument.setHtml(hinweis->text());
+                    gezeigt = dokument.toPlainText();
+                } else {
+                    gezeigt = hinweis->text();
+                }
+            }
+            dialog->reject();
+        }
+    });
+    schliesser.start(10);
+    m_widget->showRelevanteHersteller(5);
+    schliesser.stop();
+    m_widget->setConnector(m_connector.get(), QSet<int>());
+    QVERIFY(gefunden);
+    QVERIFY2(gezeigt.contains(QStringLiteral("\"%1\"").arg(name)), qPrintable(gezeigt));
 }
 
 QTEST_MAIN(TestWidTecDocBaugruppen)
