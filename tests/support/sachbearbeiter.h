@@ -4,6 +4,7 @@
 // the tests that type through the X server.
 
 #include "tests/support/xtastatur.h"
+#include "widgets/tzblockdialog.h"
 #include "widgets/tzwartedialog.h"
 #include "widgets/views/tztable.h"
 
@@ -36,6 +37,8 @@ public:
         m_wache.setInterval(5);
         connect(&m_wache, &QTimer::timeout, this, [this]() { pruefe(); });
         m_wache.start();
+        m_darueber.setInterval(20);
+        connect(&m_darueber, &QTimer::timeout, this, [this]() { schliesseDarueber(); });
     }
 
     // What each window showed as it came up and once the keys had arrived,
@@ -171,6 +174,7 @@ private:
             return;
         m_letztes = dlg;
         m_wache.stop();
+        m_darueber.start();
         gekommen << zustand(dlg);
         gesehen << (m_tastatur.warteBisAngekommen(20000) ? zustand(dlg) : QStringLiteral("keys still typed"));
         // Where its keyboard is, once it has it (a loaded machine under the
@@ -183,6 +187,7 @@ private:
                                               fokus ? fokus->objectName() : QString());
         gesuchtBeiFenster << m_gesucht();
         const QPointer<QDialog> bewacht(dlg);
+        m_darueber.stop();
         m_antwort(dlg);
         QString meldung;
         if (!XTastatur::warte(QStringLiteral("the clerk's answer to close the window"),
@@ -191,10 +196,27 @@ private:
         m_wache.start();
     }
 
+    // A window that came over the one the clerk is reading before he
+    // answered it: keys reached that window and acted there (a scan's Enter
+    // that went on to the next page and the box refusing its quantity).
+    // Noted with what it showed and closed, so that the test tells it
+    // instead of waiting on it until its time is up: the clerk is still
+    // at the window below, which waits for that window's end.
+    void schliesseDarueber()
+    {
+        auto *dlg = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dlg || !dlg->isVisible() || dlg == m_letztes || qobject_cast<TzWarteDialog *>(dlg)
+            || qobject_cast<TzBlockDialog *>(dlg))
+            return;
+        gesehen << QStringLiteral("came over the window before the clerk answered it: ") + zustand(dlg);
+        dlg->done(QDialog::Rejected);
+    }
+
     XTastatur &m_tastatur;
     std::function<QString()> m_gesucht;
     Antwort m_antwort;
     QPointer<QDialog> m_letztes;
     QTimer m_wache;
+    QTimer m_darueber;
 };
 

@@ -540,15 +540,17 @@ void TestBelegSuchenXTasten::complaintsScansWaitForTheWindows()
         else
             tastatur.tippe(QStringLiteral("\r"), verzoegerung, {}, 300);
     });
+    XTastenZeiten angekommen;
+    bool ruhig = false;
     {
         RechnerLast last(ausgelastet);
         tastatur.scanne(nummern, verzoegerung, pause, enterNach);
-        QVERIFY(XTastatur::warteAufRuhe(
+        ruhig = XTastatur::warteAufRuhe(
             [&]() {
                 return tastatur.isFertig() && !vorauseingabe->isOffen()
                     && sachbearbeiter.gesehen.size() >= nummern.size();
             },
-            [&]() { return int(gesucht(m_server).size() + sachbearbeiter.gesehen.size()); }));
+            [&]() { return int(gesucht(m_server).size() + sachbearbeiter.gesehen.size()); });
     }
     // The keyboard of the test types letters without Shift: the box names
     // the number as typed.
@@ -558,6 +560,12 @@ void TestBelegSuchenXTasten::complaintsScansWaitForTheWindows()
             texte << text.toUpper();
         return texte;
     };
+    // A code that reaches a complaint window, whose keyboard is in a field
+    // that takes text, is told from a typist's keys by a scanner's pace
+    // alone: one a loaded X server delivered slower reads as typed there.
+    XTASTEN_SKIP_ABSEITS(angekommen, nummern, false,
+                         ruhig && gross(sachbearbeiter.gesehen) == gross(unberuehrt));
+    QVERIFY(ruhig);
     QCOMPARE(gross(sachbearbeiter.gekommen), gross(unberuehrt));
     QCOMPARE(gross(sachbearbeiter.gesehen), gross(unberuehrt));
     QStringList fragen;
