@@ -611,6 +611,13 @@ int TzVorauseingabe::getScanBeginn(const QList<unsigned long> &zeiten, unsigned 
     return beginn;
 }
 
+bool TzVorauseingabe::isScanVorbei(const QList<unsigned long> &zeiten, unsigned long naechste)
+{
+    if (zeiten.size() < kScanZeichen || zeiten.contains(0) || naechste == 0)
+        return false;
+    return xZeitNach(naechste, zeiten.last()) > kScannerLuecke && hatScannerTakt(getLuecken(zeiten));
+}
+
 unsigned long TzVorauseingabe::getXZeit(const QKeyEvent &taste)
 {
     return xZeitDer(taste);
@@ -1505,7 +1512,11 @@ bool TzVorauseingabe::eventFilter(QObject *objekt, QEvent *event)
         // now. The question may block the window only a moment later, as it
         // shows: then its press follows, and is the same key.
         event->accept();
-        m_blockAngebot = Angebot{taste->nativeScanCode(), Urteil::Feld, isBlockiert(objekt), true};
+        // The offer Qt makes of a key the program hands on itself (a key
+        // typed before a window showed, for the window below it) is
+        // followed by its press, which is kept.
+        m_blockAngebot =
+            Angebot{taste->nativeScanCode(), Urteil::Feld, isBlockiert(objekt) && event->spontaneous(), true};
         if (m_blockAngebot.gueltig)
             behalte(taste->key(), getipptDer(*taste), xZeitDer(*taste));
         return true;

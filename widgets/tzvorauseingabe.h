@@ -229,6 +229,13 @@ public:
     // A run that is a scan only with its first keys (a scanner's first key
     // that a busy moment kept apart from the rest) is one whole: 0.
     static int getLaufScanBeginn(const QList<unsigned long> &zeiten, unsigned long enterZeit, bool ohneText = false);
+    // Whether the keys of a run (by the X server's times of their presses)
+    // were a scanner's that had stopped before the key pressed at naechste:
+    // a code of at least four keys at a scanner's pace, and a gap after its
+    // last key longer than a scanner leaves. Such a key is none of the
+    // scan's, however soon a person follows it (his Return that answers a
+    // box that came up after the code).
+    static bool isScanVorbei(const QList<unsigned long> &zeiten, unsigned long naechste);
     // The X server's time of the key's press; 0 for a key that did not come
     // from the X server, which carries no such time.
     static unsigned long getXZeit(const QKeyEvent &taste);
