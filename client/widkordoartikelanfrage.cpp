@@ -34,6 +34,7 @@
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMutex>
@@ -43,6 +44,8 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVector>
+
+#include <utility>
 
 namespace {
 
@@ -197,6 +200,8 @@ WidKordoArtikelAnfrage::WidKordoArtikelAnfrage(const QString &name, QTabWidget *
     });
     m_mengenZelle = new KordoMengenZelle(ui->Tab_artikel, SpalteMenge, m_vorauseingabe,
                                          [this]() { return mengeEingabeOffen; }, this);
+    m_vorauseingabe->setVorausNehmer(
+        [this](const QString &text, bool mitEnter) { return nimmVorausgetippt(text, mitEnter); });
     connect(m_mengenZelle, &KordoMengenZelle::nummerBegonnen, this, [this](const QString &text) {
         // The key goes to the number field as the first of the next number;
         // the keys after it follow the keyboard there.
@@ -359,6 +364,7 @@ void WidKordoArtikelAnfrage::zeigeSuchEnde(SuchEnde ende, int row)
             return;
         ++m_suchEnden;
         m_letztesSuchEnde = ende;
+        m_vorausMengenZeile = row;
         if (sammelEbenen > 0) {
             sammelFokus = row;
             return;
@@ -381,15 +387,52 @@ void WidKordoArtikelAnfrage::zeigeSuchEnde(SuchEnde ende, int row)
     case SuchEnde::Abgelehnt:
         ++m_suchEnden;
         m_letztesSuchEnde = ende;
+        m_vorausMengenZeile = -1;
         if (m_importLaeuft || sammelEbenen > 0)
             return;
-        // No quantity cell awaits any longer. The code stays in the field,
-        // to be looked up again with Enter, and goes at the next key.
+        // No quantity cell awaits any longer. A code turned down goes; one
+        // refused stays in the field, to be looked up again with Enter, and
+        // goes at the next key.
         mengeEingabeOffen = false;
+        if (ende == SuchEnde::Verlassen)
+            feld->clear();
         feld->setFocus(Qt::OtherFocusReason);
         feld->selectAll();
         return;
     }
+}
+
+bool WidKordoArtikelAnfrage::nimmVorausgetippt(const QString &text, bool mitEnter)
+{
+    const std::optional<int> zeile = std::exchange(m_vorausMengenZeile, std::nullopt);
+    if (!zeile)
+        return false;
+    const KordoVerkaufsPositionsWrapper position =
+        *zeile >= 0 ? warenkorb.getPosition(*zeile) : KordoVerkaufsPositionsWrapper();
+    const bool artikel = !position.isNull() && position->isArtikel();
+    if (KordoMengenZelle::isArtikelnummer(text, artikel ? position->getMenge().getEinheit() : Menge::Stueck))
+        return false;
+    if (!artikel)
+        return true;
+    // Typed into the line's quantity cell as he typed it: the cell takes or
+    // refuses it as it does any quantity, and his Enter leaves it.
+    KordoTable *tab = ui->Tab_artikel;
+    mengeEingabeOffen = true;
+    m_mengenZelle->beginne(*zeile, SpalteMenge);
+    tab->setCurrentCell(*zeile, SpalteMenge);
+    tab->setFocus(Qt::OtherFocusReason);
+    QString tasten = text;
+    if (mitEnter)
+        tasten += QLatin1Char('\r');
+    for (const QChar zeichen : qAsConst(tasten)) {
+        const int key = zeichen == QLatin1Char('\r') ? int(Qt::Key_Return) : int(zeichen.toUpper().unicode());
+        for (const QEvent::Type typ : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QWidget *ziel = tab->window()->focusWidget();
+            QKeyEvent taste(typ, key, Qt::NoModifier, QString(zeichen));
+            QApplication::sendEvent(ziel ? ziel : tab, &taste);
+        }
+    }
+    return true;
 }
 
 void WidKordoArtikelAnfrage::holeTastaturZurueck()
@@ -397,13 +440,14 @@ void WidKordoArtikelAnfrage::holeTastaturZurueck()
     if (isVisible())
         return;
     emit wantFocus(this);
-    zeigeSuchEnde(SuchEnde::Verlassen);
+    zeigeSuchEnde(SuchEnde::Abgelehnt);
 }
 
 WidKordoArtikelAnfrage::SuchAbschluss::~SuchAbschluss()
 {
     if (m_tab->m_suchEnden == m_vorher)
-        m_tab->zeigeSuchEnde(SuchEnde::Verlassen);
+        m_tab->zeigeSuchEnde(m_tab->m_fragenVerlassen != m_verlassenVorher ? SuchEnde::Verlassen
+                                                                            : SuchEnde::Abgelehnt);
 }
 
 void WidKordoArtikelAnfrage::focusInEvent(QFocusEvent *event)

@@ -25,6 +25,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class DlgKordoWarenkorb;
 class KordoImportBericht;
@@ -153,11 +154,15 @@ public:
         // raised: that line's quantity cell awaits the clerk's quantity.
         NeueZeile,
         MengeErhoeht,
-        // The clerk left a window of the look-up, or the look-up added
-        // nothing (the server refused it, or could not be asked): the number
-        // field has the keyboard, its text selected, so that the next code
-        // replaces the one before and is never glued to it.
+        // The clerk left a window of the look-up: nothing was booked, and
+        // the number field has the keyboard, empty for the next code (no
+        // code is glued to the one he turned down).
         Verlassen,
+        // The look-up added nothing (the server refused it, or could not be
+        // asked), or the keyboard comes back to the basket from another
+        // road: the number field has the keyboard, its text selected, to be
+        // looked up again with Enter, so that the next code replaces the one
+        // before and is never glued to it.
         Abgelehnt
     };
     // The one place that says where the keyboard and the number field stand
@@ -420,15 +425,32 @@ private:
     // Set while the cursor waits in the quantity cell of a new article.
     bool mengeEingabeOffen = false;
     // Ends of look-ups told to zeigeSuchEnde so far: a look-up that went by
-    // without telling one (a choice of substitutes left, a quantity no line
-    // can carry) ends as one that added nothing.
+    // without telling one ends as one the clerk left where he left one of
+    // its questions (a choice of substitutes), else as one that added
+    // nothing (a quantity no line can carry, an article described without a
+    // number).
     int m_suchEnden = 0;
+    // Questions of look-ups the clerk left without answering them, so far.
+    int m_fragenVerlassen = 0;
     // How the last look-up ended.
     SuchEnde m_letztesSuchEnde = SuchEnde::Verlassen;
+    // The line whose quantity the keys typed during the last look-up were
+    // meant for: the one it brought or raised, -1 where it brought none;
+    // none once the keys typed ahead after it have been handed over.
+    std::optional<int> m_vorausMengenZeile;
+    // Keys a person typed ahead during a look-up, up to their Enter (or the
+    // last of them): a quantity goes into the quantity cell of the line the
+    // look-up brought, as typed (his Enter takes it); where it brought none,
+    // the quantity goes nowhere, as no line was meant. True when taken; an
+    // article number goes on to the number field.
+    bool nimmVorausgetippt(const QString &text, bool mitEnter);
     class SuchAbschluss
     {
     public:
-        explicit SuchAbschluss(WidKordoArtikelAnfrage *tab) : m_tab(tab), m_vorher(tab->m_suchEnden) {}
+        explicit SuchAbschluss(WidKordoArtikelAnfrage *tab)
+            : m_tab(tab), m_vorher(tab->m_suchEnden), m_verlassenVorher(tab->m_fragenVerlassen)
+        {
+        }
         ~SuchAbschluss();
         SuchAbschluss(const SuchAbschluss &) = delete;
         SuchAbschluss &operator=(const SuchAbschluss &) = delete;
@@ -436,6 +458,7 @@ private:
     private:
         WidKordoArtikelAnfrage *m_tab;
         int m_vorher;
+        int m_verlassenVorher;
     };
     // Keys typed after a number's Enter until its line is shown (a scanner's
     // next numbers): given to the number field after the look-up, never to

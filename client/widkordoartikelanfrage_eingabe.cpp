@@ -790,6 +790,8 @@ int WidKordoArtikelAnfrage::frageImDialog(QDialog &dialog, QWidget *neben)
     const int antwort = dialog.exec();
     if (antwort == ImportBeendet)
         m_importBeendet = true;
+    if (antwort != QDialog::Accepted)
+        ++m_fragenVerlassen;
     return antwort;
 }
 

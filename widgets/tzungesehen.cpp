@@ -55,6 +55,8 @@ public:
     // The X server's times of the last presses of Enter, which ends a run
     // of keys: a key after it begins a new one.
     QList<unsigned long> enden;
+    // The X server's times of the last presses of keys that type, in turn.
+    QList<unsigned long> getippt;
     // The X server's time of the last key pressed, the X window it was sent
     // to, and whether it typed (a letter, a digit, Backspace; not F2, F12 or
     // Alt+K, with which the clerk asks for a window).
@@ -70,6 +72,11 @@ public:
         letzte = taste.zeit;
         letztesFenster = taste.fenster;
         letzteTippt = taste.key != 0 || !taste.text.isEmpty();
+        if (letzteTippt) {
+            getippt << taste.zeit;
+            if (getippt.size() > 32)
+                getippt.removeFirst();
+        }
         if (taste.key == Qt::Key_Return || taste.key == Qt::Key_Enter) {
             enden << taste.zeit;
             if (enden.size() > 16)
@@ -444,7 +451,8 @@ void TzUngesehen::nimmWartende()
             QString text;
             if (!TzXTaste::textMit(taste->nativeScanCode, taste->nativeModifiers, &text))
                 text = taste->unicode;
-            gibWeiter(taste->key, taste->modifiers, text);
+            gibWeiter(taste->key, taste->modifiers, text, taste->nativeScanCode, taste->nativeModifiers,
+                      taste->timestamp);
         }
     }
     qDeleteAll(tasten);
@@ -453,7 +461,12 @@ void TzUngesehen::nimmWartende()
 bool TzUngesehen::isUngesehen(unsigned long zeit)
 {
     const bool vorher = m_zeigeZeit != 0 && TzXTaste::abstand(zeit, m_zeigeZeit) <= 0;
-    const bool weiter = m_laufZeit != 0 && TzXTaste::abstand(zeit, m_laufZeit) <= kLaufLuecke;
+    // A run of a scanner's keys is over once the scanner stopped: a key
+    // pressed after a window that came by itself showed is its own then (a
+    // Return that answers a box right after a code scanned without its line
+    // end).
+    const bool weiter = m_laufZeit != 0 && TzXTaste::abstand(zeit, m_laufZeit) <= kLaufLuecke
+                        && (m_fenster == m_ziel || vorher || !TzVorauseingabe::isScanVorbei(getLauf(), zeit));
     if (!vorher && !weiter) {
         m_laufZeit = 0;
         return false;
@@ -466,7 +479,23 @@ bool TzUngesehen::isUngesehen(unsigned long zeit)
     return true;
 }
 
-void TzUngesehen::gibWeiter(int key, Qt::KeyboardModifiers modifiers, const QString &text)
+QList<unsigned long> TzUngesehen::getLauf() const
+{
+    QList<unsigned long> lauf;
+    if (!eingabeWache() || m_laufZeit == 0)
+        return lauf;
+    const QList<unsigned long> &getippt = eingabeWache()->getippt;
+    for (int i = getippt.lastIndexOf(m_laufZeit); i >= 0; --i) {
+        const unsigned long zeit = getippt.at(i);
+        if (!lauf.isEmpty() && (TzXTaste::abstand(lauf.first(), zeit) > kLaufLuecke || isZeilenende(zeit)))
+            break;
+        lauf.prepend(zeit);
+    }
+    return lauf;
+}
+
+void TzUngesehen::gibWeiter(int key, Qt::KeyboardModifiers modifiers, const QString &text, quint32 code,
+                            quint32 nativeModifiers, unsigned long zeit)
 {
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     if (key == Qt::Key_Escape || (enter && !m_mitEnter))
@@ -481,9 +510,11 @@ void TzUngesehen::gibWeiter(int key, Qt::KeyboardModifiers modifiers, const QStr
     };
     if (!ziel() || key == 0)
         return;
-    QKeyEvent druck(QEvent::KeyPress, key, modifiers, text);
+    QKeyEvent druck(QEvent::KeyPress, key, modifiers, code, 0, nativeModifiers, text);
+    druck.setTimestamp(zeit);
     QCoreApplication::sendEvent(ziel(), &druck);
-    QKeyEvent los(QEvent::KeyRelease, key, modifiers, text);
+    QKeyEvent los(QEvent::KeyRelease, key, modifiers, code, 0, nativeModifiers, text);
+    los.setTimestamp(zeit);
     if (ziel())
         QCoreApplication::sendEvent(ziel(), &los);
 }
@@ -538,7 +569,7 @@ bool TzUngesehen::eventFilter(QObject *objekt, QEvent *event)
     QString text;
     if (!TzXTaste::textMit(code, taste->nativeModifiers(), &text))
         text = taste->text();
-    gibWeiter(taste->key(), taste->modifiers(), text);
+    gibWeiter(taste->key(), taste->modifiers(), text, code, taste->nativeModifiers(), zeit);
     return true;
 }
 
@@ -568,20 +599,21 @@ bool TzUngesehen::nativeEventFilter(const QByteArray &typ, void *nachricht, long
     // it every key, whichever window the server sent it to.
     if (QApplication::activePopupWidget())
         return false;
+    const auto *ereignis = static_cast<const xcb_key_press_event_t *>(nachricht);
     if (!blockiert) {
-        const quint32 code = static_cast<const xcb_key_press_event_t *>(nachricht)->detail;
+        const quint32 code = ereignis->detail;
         if (!taste.gedrueckt)
             return m_weitergegeben.remove(code);
         if (!isUngesehen(taste.zeit))
             return false;
-        gibWeiter(taste.key, Qt::NoModifier, taste.text);
+        gibWeiter(taste.key, Qt::NoModifier, taste.text, code, ereignis->state, taste.zeit);
         m_weitergegeben.insert(code);
         return true;
     }
     if (taste.gedrueckt) {
         m_nativUngesehen = isUngesehen(taste.zeit);
         if (m_nativUngesehen) {
-            gibWeiter(taste.key, Qt::NoModifier, taste.text);
+            gibWeiter(taste.key, Qt::NoModifier, taste.text, ereignis->detail, ereignis->state, taste.zeit);
             return true;
         }
     } else if (m_nativUngesehen) {

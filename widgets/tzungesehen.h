@@ -26,7 +26,10 @@ class QWidget;
 // manager has yet to give it the keyboard. One watch over every window that
 // shows sets this up (installiere). Such keys are the ones pressed before
 // the window showed and those that go on from them at a typing pace; the
-// first key after a pause of that run is the window's own. Enter and Escape
+// first key after a pause of that run is the window's own, and so is, at a
+// window that came by itself, the first key after a scanner's keys stopped
+// (a Return that answers the box 300 ms after a code scanned without its
+// line end, TzVorauseingabe::isScanVorbei). Enter and Escape
 // among them are dropped: typed before the clerk saw the window, they
 // neither answer it nor act in the window below (a scan's Enter would send
 // the order dialog; where it is told so, the Enter goes with the keys before
@@ -126,12 +129,22 @@ private:
     // they would be dropped. They go where they were typed for.
     void nimmWartende();
     // Whether the key pressed at that X time was typed before the clerk could
-    // see the window: before it showed, or going on from such a key.
+    // see the window: before it showed, or going on from such a key; after a
+    // window that came by itself showed, never from a scanner's keys that
+    // had stopped before it (TzVorauseingabe::isScanVorbei).
     bool isUngesehen(unsigned long zeit);
+    // The X server's times of the presses of the run typed before the clerk
+    // saw the window, up to its last (m_laufZeit), as far as the watch of
+    // every key knows them.
+    QList<unsigned long> getLauf() const;
     // Gives a key to the widget with the keyboard in the window the keys
     // were typed for, a press and its release; Enter and Escape go nowhere
-    // unless told so (mitEnter, for Enter).
-    void gibWeiter(int key, Qt::KeyboardModifiers modifiers, const QString &text);
+    // unless told so (mitEnter, for Enter). It carries the X server's key
+    // code, modifiers and time of its press, as the server's keys do: where
+    // it lands, it is judged with the keys that came before and after it (a
+    // scan whose last keys reached the window that showed meanwhile).
+    void gibWeiter(int key, Qt::KeyboardModifiers modifiers, const QString &text, quint32 code,
+                   quint32 nativeModifiers, unsigned long zeit);
     // This one decides: the last made of those open.
     bool isInnerste() const;
 

@@ -433,6 +433,7 @@ TzVorauseingabe::Frage::~Frage()
 
 void TzVorauseingabe::beginneSuche()
 {
+    m_nachSuche = true;
     ++m_suchen;
     m_offen = true;
     m_neueNummer = true;
@@ -485,6 +486,7 @@ void TzVorauseingabe::schliesseAb()
 
 void TzVorauseingabe::schliesseFragen()
 {
+    m_nachSuche = false;
     m_offen = false;
     m_frageKommt = false;
     m_frageDa = false;
@@ -609,6 +611,13 @@ int TzVorauseingabe::getScanBeginn(const QList<unsigned long> &zeiten, unsigned 
     if (beginn < 0 || !isScanDerZeiten(zeiten.mid(beginn), enterZeit, ohneText))
         return -1;
     return beginn;
+}
+
+bool TzVorauseingabe::isScanVorbei(const QList<unsigned long> &zeiten, unsigned long naechste)
+{
+    if (zeiten.size() < kScanZeichen || zeiten.contains(0) || naechste == 0)
+        return false;
+    return xZeitNach(naechste, zeiten.last()) > kScannerLuecke && hatScannerTakt(getLuecken(zeiten));
 }
 
 unsigned long TzVorauseingabe::getXZeit(const QKeyEvent &taste)
@@ -1234,6 +1243,10 @@ void TzVorauseingabe::gibWeiter()
     while (!m_tasten.isEmpty() && m_feld && m_suchen == 0) {
         emit eingabeZurueck();
         while (!m_tasten.isEmpty() && m_feld && m_suchen == 0) {
+            // A person's run that begins a number after a look-up is offered
+            // to the window first (the quantity of the line it brought).
+            if (m_neueNummer && bieteLaufAn())
+                continue;
             const Taste taste = m_tasten.takeFirst();
             if (taste.fuerFenster) {
                 // The last key typed ahead closes the keeper before it acts:
@@ -1505,7 +1518,11 @@ bool TzVorauseingabe::eventFilter(QObject *objekt, QEvent *event)
         // now. The question may block the window only a moment later, as it
         // shows: then its press follows, and is the same key.
         event->accept();
-        m_blockAngebot = Angebot{taste->nativeScanCode(), Urteil::Feld, isBlockiert(objekt), true};
+        // The offer Qt makes of a key the program hands on itself (a key
+        // typed before a window showed, for the window below it) is
+        // followed by its press, which is kept.
+        m_blockAngebot =
+            Angebot{taste->nativeScanCode(), Urteil::Feld, isBlockiert(objekt) && event->spontaneous(), true};
         if (m_blockAngebot.gueltig)
             behalte(taste->key(), getipptDer(*taste), xZeitDer(*taste));
         return true;
@@ -1521,9 +1538,49 @@ bool TzVorauseingabe::eventFilter(QObject *objekt, QEvent *event)
     return true;
 }
 
+bool TzVorauseingabe::bieteLaufAn()
+{
+    if (!m_vorausNehmer || !m_nachSuche)
+        return false;
+    QString text;
+    QList<unsigned long> zeiten;
+    int ende = 0;
+    bool enter = false;
+    for (; ende < m_tasten.size(); ++ende) {
+        const Taste &taste = m_tasten.at(ende);
+        if (taste.fuerFenster)
+            break;
+        if (taste.key == Qt::Key_Return || taste.key == Qt::Key_Enter) {
+            enter = true;
+            break;
+        }
+        // No scanner deletes: a run with a deletion is a person's.
+        if (taste.key == Qt::Key_Backspace) {
+            text.chop(1);
+            zeiten << 0;
+            continue;
+        }
+        text += taste.text;
+        zeiten << taste.zeit;
+    }
+    if (text.isEmpty() || (enter && isScanDerZeiten(zeiten, m_tasten.at(ende).zeit)))
+        return false;
+    // The keys it takes go where the window puts them, as typed, never
+    // back to the keeper.
+    const QPointer<TzVorauseingabe> selbst(this);
+    m_gibtFrei = true;
+    const bool genommen = m_vorausNehmer(text, enter);
+    if (!selbst)
+        return true;
+    m_gibtFrei = false;
+    if (genommen)
+        m_tasten.erase(m_tasten.begin(), m_tasten.begin() + ende + (enter ? 1 : 0));
+    return genommen;
+}
+
 void TzVorauseingabe::behalte(int key, const QString &text, unsigned long zeit)
 {
-    m_tasten.append(Taste{key, text, false, Qt::NoModifier});
+    m_tasten.append(Taste{key, text, false, Qt::NoModifier, zeit});
     merkeTastenZeit(zeit, true);
     merkeFeldTaste(key, zeit);
     // Typed ahead while no look-up runs (the hand-over is due): the field

@@ -49,6 +49,15 @@ class QWindow;
 // number becomes its own look-up and nothing typed ahead lands in a
 // quantity.
 //
+// A person's keys typed ahead during a look-up, before he saw how it ended
+// (a quantity for the line he had just scanned, typed while the server was
+// still asked or before a question of the look-up showed), are offered to
+// the window first as they are handed over (setVorausNehmer): the basket
+// takes a quantity as that of the line the look-up brought, and a quantity
+// whose look-up brought no line goes nowhere. A line is never made from
+// keys that were a quantity. A scan is never offered: it is the next
+// number, whatever its characters.
+//
 // Which keys were typed ahead is told by their order, never by a clock:
 // from the start of a look-up every key of the field's window is typed
 // ahead, until the window shows what follows the look-up (the new line's
@@ -229,6 +238,13 @@ public:
     // A run that is a scan only with its first keys (a scanner's first key
     // that a busy moment kept apart from the rest) is one whole: 0.
     static int getLaufScanBeginn(const QList<unsigned long> &zeiten, unsigned long enterZeit, bool ohneText = false);
+    // Whether the keys of a run (by the X server's times of their presses)
+    // were a scanner's that had stopped before the key pressed at naechste:
+    // a code of at least four keys at a scanner's pace, and a gap after its
+    // last key longer than a scanner leaves. Such a key is none of the
+    // scan's, however soon a person follows it (his Return that answers a
+    // box that came up after the code).
+    static bool isScanVorbei(const QList<unsigned long> &zeiten, unsigned long naechste);
     // The X server's time of the key's press; 0 for a key that did not come
     // from the X server, which carries no such time.
     static unsigned long getXZeit(const QKeyEvent &taste);
@@ -253,6 +269,18 @@ public:
     // person's keys go where they were typed. For as long as the window
     // lives.
     static void setFensterFeld(QWidget *fenster, std::function<TzVorauseingabe *()> feld);
+
+    // What the window makes of keys a person typed ahead during a look-up
+    // of the field, before he saw how it ended (a quantity for the line it
+    // would bring): called as they are handed over after that look-up, with
+    // the text of a run up to its Enter (or up to the last key typed, for
+    // mitEnter false) that is no scan (isScan); true when the window took
+    // them (they never reach the field then). A scan is the next number
+    // whatever its characters, and is never offered.
+    void setVorausNehmer(std::function<bool(const QString &text, bool mitEnter)> nehmer)
+    {
+        m_vorausNehmer = std::move(nehmer);
+    }
 
     // Keys typed ahead wait to be given to the number field.
     bool hatEingabe() const { return !m_tasten.isEmpty(); }
@@ -346,7 +374,13 @@ private:
         // window in its turn, as the clerk pressed it there.
         bool fuerFenster = false;
         Qt::KeyboardModifiers modifiers;
+        // The X server's time of its press (0: none known).
+        unsigned long zeit = 0;
     };
+    // Offers the run of keys typed ahead that the list begins with to the
+    // window (setVorausNehmer), where it is no scan; true when the window
+    // took it, which then no longer waits.
+    bool bieteLaufAn();
     // Gives the keys typed ahead to the number field in order: text is
     // typed, Backspace deletes, Enter starts the look-up of what the field
     // holds (through the signal suche), any other key goes to the field's
@@ -584,6 +618,10 @@ private:
     // its either.
     QSet<quint32> m_geschluckt;
     std::function<void()> m_nachSucheHalt;
+    std::function<bool(const QString &, bool)> m_vorausNehmer;
+    // A look-up of the field began since the keeper last had nothing to do:
+    // what is typed ahead now was typed during it.
+    bool m_nachSuche = false;
     // The windows the keeper stands before outside a look-up, while they
     // stand; each counts among the open look-ups.
     struct OffenesFenster

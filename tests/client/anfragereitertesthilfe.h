@@ -101,7 +101,10 @@ public:
                 for (const QString &weiterer : mehrere.value(artikelnummer))
                     artikel(index, weiterer);
             }
-            return Antwort::mitInhalt(QStringLiteral("<artikelliste>") + xml + QStringLiteral("</artikelliste>"));
+            Antwort antwort =
+                Antwort::mitInhalt(QStringLiteral("<artikelliste>") + xml + QStringLiteral("</artikelliste>"));
+            antwort.verzoegerungMs = artikelVerzoegerungMs;
+            return antwort;
         };
     }
 
@@ -134,6 +137,7 @@ public:
         kinder.clear();
         mehrere.clear();
         ersatz.clear();
+        artikelVerzoegerungMs = 0;
     }
 
     // The article queries received, in turn.
@@ -151,6 +155,8 @@ public:
     QMap<QString, QString> kinder;
     QMap<QString, QStringList> mehrere;
     QMap<QString, QStringList> ersatz;
+    // How late each list of articles goes out (a slow server).
+    int artikelVerzoegerungMs = 0;
 };
 
 // A tab on a tab widget, as the main window holds it.

@@ -89,6 +89,8 @@ private slots:
     void scanWhileAListOrAMenuIsOpen();
     void shortcutBehindTheReturnOfABoxActs_data();
     void shortcutBehindTheReturnOfABoxActs();
+    void keysTypedBeforeAQuestionOfTheLookUp_data();
+    void keysTypedBeforeAQuestionOfTheLookUp();
 
 private:
     // The window is shown and has the X input focus in the number field.
@@ -1869,6 +1871,193 @@ void TestWidKordoArtikelAnfrageXTasten::shortcutBehindTheReturnOfABoxActs()
     QCOMPARE(m_reiter->nummern(), QStringList{"OC95"});
     QCOMPARE(mengen(0), QStringList{"5"});
     QVERIFY(nummernfeld()->text().isEmpty());
+}
+
+void TestWidKordoArtikelAnfrageXTasten::keysTypedBeforeAQuestionOfTheLookUp_data()
+{
+    // The question the look-up of the code raises: the price tiers, the
+    // choice of articles, the unknown article's window, the duplicate
+    // question (the basket holds the article, 2 of it).
+    QTest::addColumn<QString>("frage");
+    // What the clerk types for the line right after the code's Enter, at his
+    // pace, while the server is still asked (a "\r" ends it); without its
+    // Enter he presses it once he is back in the basket.
+    QTest::addColumn<QString>("getippt");
+    QTest::addColumn<int>("takt");
+    // How he answers the question once he has read it: Escape, or OK with
+    // the first tier or the article OC90-S chosen.
+    QTest::addColumn<QString>("antwort");
+    QTest::addColumn<bool>("ausgelastet");
+    QTest::addColumn<QStringList>("nummernErwartet");
+    QTest::addColumn<QStringList>("mengenErwartet");
+    QTest::addColumn<QStringList>("gesuchtErwartet");
+    // What he types by hand once he is back in the basket (the next code).
+    QTest::addColumn<QString>("danach");
+    const QStringList tiers{"OC91"};
+    QTest::newRow("price tiers, person 150 ms, Escape")
+        << "price tiers" << "5\r" << 150 << "Escape" << false << QStringList() << QStringList() << tiers << QString();
+    QTest::newRow("price tiers, person 60 ms, OK, busy")
+        << "price tiers" << "5\r" << 60 << "OK" << true << tiers << QStringList{"5"} << tiers << QString();
+    QTest::newRow("price tiers, fast typist 15 ms, OK")
+        << "price tiers" << "12\r" << 15 << "OK" << false << tiers << QStringList{"12"} << tiers << QString();
+    QTest::newRow("price tiers, fast typist 15 ms without Enter, OK")
+        << "price tiers" << "12" << 15 << "OK" << false << tiers << QStringList{"12"} << tiers << QString();
+    QTest::newRow("price tiers, person 100 ms without Enter, OK, busy")
+        << "price tiers" << "5" << 100 << "OK" << true << tiers << QStringList{"5"} << tiers << QString();
+    // A code scanned meanwhile waits for the question, and is looked up as
+    // its own line afterwards, a code of digits too.
+    QTest::newRow("price tiers, scanned code, Escape")
+        << "price tiers" << "4711\r" << 1 << "Escape" << false << QStringList{"4711"} << QStringList{"1"}
+        << QStringList{"OC91", "4711"} << QString();
+    // Left with Escape, the tier box books nothing and leaves the number
+    // field empty: the next code typed is looked up alone, not glued to the
+    // one turned down.
+    QTest::newRow("price tiers, nothing typed, Escape, the next code by hand")
+        << "price tiers" << "" << 100 << "Escape" << false << QStringList{"C30023"} << QStringList{"1"}
+        << QStringList{"OC91", "C30023"} << "C30023";
+    QTest::newRow("unknown article, nothing typed, Escape, the next code by hand, busy")
+        << "unknown article" << "" << 100 << "Escape" << true << QStringList{"C30023"} << QStringList{"1"}
+        << QStringList{"ZZ123", "C30023"} << "C30023";
+    QTest::newRow("choice, person 100 ms, OK")
+        << "choice" << "3\r" << 100 << "OK" << false << QStringList{"OC90-S"} << QStringList{"3"}
+        << QStringList{"OC90"} << QString();
+    QTest::newRow("choice, person 60 ms, Escape, busy")
+        << "choice" << "3\r" << 60 << "Escape" << true << QStringList() << QStringList() << QStringList{"OC90"}
+        << QString();
+    QTest::newRow("unknown article, person 100 ms, Escape")
+        << "unknown article" << "1\r" << 100 << "Escape" << false << QStringList() << QStringList()
+        << QStringList{"ZZ123"} << QString();
+    QTest::newRow("unknown article, fast typist 20 ms, Escape, busy")
+        << "unknown article" << "1\r" << 20 << "Escape" << true << QStringList() << QStringList()
+        << QStringList{"ZZ123"} << QString();
+    QTest::newRow("duplicate question, person 100 ms, Escape")
+        << "duplicate question" << "5\r" << 100 << "Escape" << false << QStringList{"OC90"} << QStringList{"5"}
+        << QStringList{"OC90"} << QString();
+}
+
+// The clerk scans a code and types its quantity at once, while the server
+// is still asked; the look-up raises a question, which shows after his
+// keys. The question came by itself: it takes only the keys typed once it
+// showed. His quantity neither answers it nor lands in its fields; it is
+// the quantity of the line the look-up brings, with its Enter (without it,
+// his Enter later takes it). A question left with Escape books nothing and
+// leaves the number field empty for the next code; his quantity makes no
+// line of its own: it was never an article number. A code scanned meanwhile
+// is looked up after the question as its own line. The quantity typed
+// before the price tiers showed went to the question or was looked up
+// after it ("5" and "1" sent as the numbers of unknown articles), and the
+// tier box left with Escape left the code in the number field.
+void TestWidKordoArtikelAnfrageXTasten::keysTypedBeforeAQuestionOfTheLookUp()
+{
+    QFETCH(QString, frage);
+    QFETCH(QString, getippt);
+    QFETCH(int, takt);
+    QFETCH(QString, antwort);
+    QFETCH(bool, ausgelastet);
+    QFETCH(QStringList, nummernErwartet);
+    QFETCH(QStringList, mengenErwartet);
+    QFETCH(QStringList, gesuchtErwartet);
+    QFETCH(QString, danach);
+    QString code = QStringLiteral("OC91");
+    if (frage == QLatin1String("price tiers")) {
+        m_server.kinder.insert(code, QStringLiteral(R"(<staffel menge="10" nettopreis="8,00" bruttopreis="9,52"/>)"
+                                                    R"(<staffel menge="50" nettopreis="6,00" bruttopreis="7,14"/>)"));
+    } else if (frage == QLatin1String("choice")) {
+        code = QStringLiteral("OC90");
+        m_server.mehrere.insert(code, {QStringLiteral("OC90-S")});
+    } else if (frage == QLatin1String("unknown article")) {
+        code = QStringLiteral("ZZ123");
+        m_server.unbekannt = {code};
+    } else {
+        code = QStringLiteral("OC90");
+        QVERIFY(m_reiter->fuelle({code}, 0, 700));
+        m_server.ids.insert(code, 700);
+        m_server.vergiss();
+    }
+    const bool duplikat = frage == QLatin1String("duplicate question");
+    // The duplicate question is the real message box.
+    const TzMeldung::BoxHook boxenVorher =
+        duplikat ? TzMeldung::setBoxHook(TzMeldung::BoxHook()) : TzMeldung::BoxHook();
+    const auto boxenZurueck = qScopeGuard([&]() {
+        if (duplikat)
+            TzMeldung::setBoxHook(boxenVorher);
+    });
+    const auto preiseZurueck = zeigePreise();
+    // The answer comes long after his keys.
+    m_server.artikelVerzoegerungMs = 1200;
+    auto *vorauseingabe = zeigeExaktMitFokus();
+    QVERIFY(vorauseingabe);
+    XTastatur tastatur;
+    tastatur.setMitUmschalt(takt > 1);
+    QString fehler;
+    Sachbearbeiter sachbearbeiter(tastatur, [&]() { return suchen().join(QLatin1Char('/')); }, [&](QDialog *dlg) {
+        if (antwort == QLatin1String("OK")) {
+            auto *tab = ReiterTest::kind<TzTable>(dlg, "Tab");
+            int wahl = 0;
+            for (int row = 0; row < tab->rowCount(); ++row) {
+                if (qobject_cast<DlgKordoArtikelAuswahl *>(dlg)
+                    && tab->getString(row, DlgKordoArtikelAuswahl::SpalteArtikelnummer) == QLatin1String("OC90-S"))
+                    wahl = row;
+            }
+            tab->selectSingleRow(wahl);
+            QTest::mouseClick(ReiterTest::kind<QPushButton>(dlg, "But_ok"), Qt::LeftButton);
+        } else {
+            // He reads the window, then leaves it.
+            tastatur.druecke({{QStringLiteral("Escape"), true, 300}, {QStringLiteral("Escape"), false, 30}});
+        }
+        if (!QTest::qWaitFor([dlg]() { return !dlg->isVisible(); }, 10000)) {
+            fehler = QStringLiteral("the window stayed: ") + Sachbearbeiter::zustand(dlg);
+            dlg->done(QDialog::Rejected);
+        }
+    });
+    bool ruhig = false;
+    {
+        RechnerLast last(ausgelastet);
+        tastatur.scanne({code}, 1, 0);
+        if (!getippt.isEmpty())
+            tastatur.tippe(getippt, takt, {}, 150);
+        ruhig = XTastatur::warteAufRuhe(
+            [&]() {
+                return tastatur.isFertig() && !m_reiter->tab->isBeschaeftigt() && !vorauseingabe->isOffen()
+                    && !sachbearbeiter.gesehen.isEmpty() && !QApplication::activeModalWidget()
+                    && suchen().size() >= gesuchtErwartet.size() - (danach.isEmpty() ? 0 : 1);
+            },
+            [&]() { return int(suchen().size() + sachbearbeiter.gesehen.size() + m_reiter->nummern().size()); });
+    }
+    // His Enter, once he sees the basket, where he typed none.
+    if (ruhig && !getippt.isEmpty() && !getippt.endsWith(QLatin1Char('\r'))) {
+        tastatur.tippe(QStringLiteral("\r"), takt, {}, 200);
+        ruhig = tastatur.warteBisAngekommen(20000)
+            && QTest::qWaitFor([&]() { return !m_reiter->tab->isBeschaeftigt() && !vorauseingabe->isOffen(); }, 5000);
+    }
+    const auto stand = [&]() {
+        return QStringLiteral("lines %1, quantities %2, looked up %3, number field \"%4\", windows %5")
+            .arg(m_reiter->nummern().join(QLatin1Char('/')), mengen(0).join(QLatin1Char('/')),
+                 suchen().join(QLatin1Char('/')), nummernfeld()->text(),
+                 sachbearbeiter.gekommen.join(QLatin1String(" // ")));
+    };
+    if (ruhig && !danach.isEmpty()) {
+        // The field is empty for him, the keyboard in it.
+        QVERIFY2(nummernfeld()->text().isEmpty() && nummernfeld()->hasFocus(), qPrintable(stand()));
+        tastatur.tippe(danach + QLatin1Char('\r'), 100, {}, 300);
+        ruhig = tastatur.warteBisAngekommen(20000)
+            && QTest::qWaitFor([&]() { return !m_reiter->tab->isBeschaeftigt() && !vorauseingabe->isOffen()
+                                              && m_reiter->nummern().size() >= nummernErwartet.size(); }, 10000);
+    }
+    QCOMPARE(fehler, QString());
+    // The question came once, and his keys typed before it neither
+    // answered it nor stood in it.
+    QCOMPARE(sachbearbeiter.gekommen.size(), 1);
+    QCOMPARE(sachbearbeiter.gesehen, sachbearbeiter.gekommen);
+    if (frage == QLatin1String("unknown article"))
+        QVERIFY2(sachbearbeiter.gekommen.first().contains(QStringLiteral("|Lineed_artikelnummer=ZZ123|")),
+                 qPrintable(sachbearbeiter.gekommen.first()));
+    QVERIFY2(suchen() == gesuchtErwartet, qPrintable(stand()));
+    QVERIFY2(m_reiter->nummern() == nummernErwartet, qPrintable(stand()));
+    QVERIFY2(mengen(0) == mengenErwartet, qPrintable(stand()));
+    QVERIFY2(nummernfeld()->text().isEmpty(), qPrintable(stand()));
+    QCOMPARE(m_boxen.size(), 0);
+    QVERIFY(ruhig);
 }
 
 QTEST_MAIN(TestWidKordoArtikelAnfrageXTasten)

@@ -120,6 +120,8 @@ private slots:
     void keysInAWindowsFieldStayThere();
     void boxComingByItselfTakesOnlyKeysTypedAfter_data();
     void boxComingByItselfTakesOnlyKeysTypedAfter();
+    void returnRightAfterAScanAnswersTheBox_data();
+    void returnRightAfterAScanAnswersTheBox();
     void scanEndedByTabIsLookedUp_data();
     void scanEndedByTabIsLookedUp();
     void windowComingUpAsALookUpEndsTakesKeysAndClicks();
@@ -707,6 +709,101 @@ void TestTzVorauseingabeXTasten::boxComingByItselfTakesOnlyKeysTypedAfter()
     QCOMPARE(nf.feld->text(), gesuchtErwartet.isEmpty() ? QStringLiteral("bt84") : QString());
     // Nothing typed before the dialog showed reached its field.
     QCOMPARE(imDialogsFeld, QString());
+}
+
+void TestTzVorauseingabeXTasten::returnRightAfterAScanAnswersTheBox_data()
+{
+    // Which road shows the box: the program's box ("box"), a question opened
+    // as Qt's own box ("question").
+    QTest::addColumn<QString>("fensterArt");
+    // The pace of the code's keys: a scanner's 1 ms, a person's.
+    QTest::addColumn<int>("takt");
+    QTest::addColumn<bool>("ausgelastet");
+    for (const QString &fensterArt : {QStringLiteral("box"), QStringLiteral("question")}) {
+        QTest::newRow(qPrintable(fensterArt + QStringLiteral(", scanner, idle"))) << fensterArt << 1 << false;
+        QTest::newRow(qPrintable(fensterArt + QStringLiteral(", scanner, busy"))) << fensterArt << 1 << true;
+        QTest::newRow(qPrintable(fensterArt + QStringLiteral(", person 100 ms, idle"))) << fensterArt << 100 << false;
+    }
+}
+
+// A dialog with a text field and a default button stands; a code goes into
+// its field without a line end, and a box comes up by itself right after
+// (a message after a wait). A Return follows 300 ms after the box showed,
+// within half a second of the code's last key. The scanner's keys had
+// stopped before the box showed: the Return was pressed at the box, and is
+// judged there, as the late line end of the scan (the scan is held and
+// looked up in the number field once the box is answered); it never reaches
+// the dialog below. A person typing on at his pace types his Return where
+// he aimed it, into the dialog, as before. The scanned code's Return
+// counted as one typed on with the code: it answered the dialog below with
+// the code in its field.
+void TestTzVorauseingabeXTasten::returnRightAfterAScanAnswersTheBox()
+{
+    QFETCH(QString, fensterArt);
+    QFETCH(int, takt);
+    QFETCH(bool, ausgelastet);
+    const bool scan = takt == 1;
+    Nummernfenster nf;
+    QVERIFY(nf.zeige());
+    QDialog dialog(&nf.fenster);
+    QLineEdit *feld = legeFeldMitOkAn(dialog);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    QVERIFY(XTastatur::warteAufTastatur(&dialog, 5000));
+    feld->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(feld->hasFocus());
+    bool boxDa = false;
+    bool antwortDa = false;
+    QObject::connect(feld, &QLineEdit::textChanged, &dialog, [&](const QString &text) {
+        if (boxDa || text.size() != 5)
+            return;
+        boxDa = true;
+        QTimer::singleShot(0, &dialog, [&]() {
+            if (fensterArt == QLatin1String("box"))
+                InfoBox::showInformation(QStringLiteral("Die Bestände wurden aktualisiert."), QStringLiteral("OK"));
+            else
+                QMessageBox::question(&dialog, QStringLiteral("Artikel"), QStringLiteral("Den Hinweis übernehmen?"));
+            antwortDa = true;
+        });
+    });
+    XTastatur tastatur;
+    // The Return 300 ms after the box showed; the clerk clicks the first
+    // button of a box it left standing, a while later.
+    Fensterfolge folge;
+    folge.setSpaetestens(30000);
+    bool boxBlieb = false;
+    bool dialogBeiBox = false;
+    folge.schritt("QMessageBox", [&]() {
+        const QPointer<QWidget> fenster = QApplication::activeModalWidget();
+        tastatur.druecke({{QStringLiteral("Return"), true, 300}, {QStringLiteral("Return"), false, 30}});
+        QTimer::singleShot(3000, &nf.fenster, [&, fenster]() {
+            if (!fenster || !fenster->isVisible())
+                return;
+            boxBlieb = true;
+            dialogBeiBox = dialog.isVisible();
+            QTest::mouseClick(fenster->findChildren<QAbstractButton *>().at(0), Qt::LeftButton);
+        });
+    });
+    {
+        RechnerLast last(ausgelastet);
+        tastatur.tippe(QStringLiteral("la101"), takt);
+        XTASTEN_TRY_VERIFY(antwortDa || !folge.liegengeblieben.isEmpty(), 30000);
+    }
+    QCOMPARE(folge.liegengeblieben, QStringList());
+    QVERIFY(folge.isFertig());
+    // Neither Return answered the box. The scanner's is the late line end
+    // of its code: the code is taken back from the dialog, which stays
+    // unanswered, and is looked up in the number field once the clerk has
+    // answered the windows. The person's answered the dialog he typed it
+    // for.
+    QVERIFY(boxBlieb);
+    QCOMPARE(dialogBeiBox, scan);
+    QCOMPARE(dialog.isVisible(), scan);
+    QCOMPARE(feld->text(), scan ? QString() : QStringLiteral("la101"));
+    QCOMPARE(nf.gesucht, QStringList());
+    dialog.reject();
+    XTASTEN_TRY_VERIFY(!nf.vorauseingabe.isOffen() && nf.gesucht.size() == (scan ? 1 : 0), 5000);
+    QCOMPARE(nf.gesucht, scan ? QStringList{"la101"} : QStringList());
 }
 
 void TestTzVorauseingabeXTasten::scanEndedByTabIsLookedUp_data()
