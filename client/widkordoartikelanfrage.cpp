@@ -390,12 +390,10 @@ void WidKordoArtikelAnfrage::zeigeSuchEnde(SuchEnde ende, int row)
         m_vorausMengenZeile = -1;
         if (m_importLaeuft || sammelEbenen > 0)
             return;
-        // No quantity cell awaits any longer. A code turned down goes; one
-        // refused stays in the field, to be looked up again with Enter, and
-        // goes at the next key.
+        // No quantity cell awaits any longer. The code stays in the field,
+        // marked, to be looked up again with Enter, and goes at the next key
+        // (typed or handed over by the keeper), never glued to it.
         mengeEingabeOffen = false;
-        if (ende == SuchEnde::Verlassen)
-            feld->clear();
         feld->setFocus(Qt::OtherFocusReason);
         feld->selectAll();
         return;

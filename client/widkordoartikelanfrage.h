@@ -154,15 +154,14 @@ public:
         // raised: that line's quantity cell awaits the clerk's quantity.
         NeueZeile,
         MengeErhoeht,
-        // The clerk left a window of the look-up: nothing was booked, and
-        // the number field has the keyboard, empty for the next code (no
-        // code is glued to the one he turned down).
-        Verlassen,
-        // The look-up added nothing (the server refused it, or could not be
+        // The clerk left a window of the look-up (nothing was booked), or
+        // the look-up added nothing (the server refused it, or could not be
         // asked), or the keyboard comes back to the basket from another
         // road: the number field has the keyboard, its text selected, to be
         // looked up again with Enter, so that the next code replaces the one
-        // before and is never glued to it.
+        // before and is never glued to it. A quantity typed during a look-up
+        // left goes nowhere (no line was meant).
+        Verlassen,
         Abgelehnt
     };
     // The one place that says where the keyboard and the number field stand

@@ -202,9 +202,8 @@ void TestWidKordoArtikelAnfrageSuchEnde::nextInputAfterEachEndOfALookUp_data()
 // to another program and back with Alt+Tab) the clerk's next input: a quantity typed by hand is that of the line that came or grew,
 // never of line 1; where no line awaits one, it is a code of its own. A
 // code scanned, of letters or of digits only, is a code, looked up as its
-// own line; a window left empties the number field for it, a refusal leaves
-// the code marked there to be replaced: never glued to the code before
-// ("OC92BKR7E"). The lines and quantities of the basket tell.
+// own line; after a window left it replaces the code before, never glued
+// to it ("OC92BKR7E"). The lines and quantities of the basket tell.
 void TestWidKordoArtikelAnfrageSuchEnde::nextInputAfterEachEndOfALookUp()
 {
     QFETCH(QString, code);
@@ -289,15 +288,9 @@ void TestWidKordoArtikelAnfrageSuchEnde::nextInputAfterEachEndOfALookUp()
         QCOMPARE(tabelle()->currentRow(), mengenZeile);
         QCOMPARE(tabelle()->currentColumn(), int(W::SpalteMenge));
         QCOMPARE(nummernfeld()->text(), QString());
-    } else if (antwort.isEmpty()) {
-        // Refused: the code stays, marked, to be looked up again or typed
-        // over.
+    } else {
         QVERIFY(nummernfeld()->hasFocus());
         QCOMPARE(nummernfeld()->selectedText().toUpper(), code);
-    } else {
-        // A window left: nothing booked, the field empty for the next code.
-        QVERIFY(nummernfeld()->hasFocus());
-        QCOMPARE(nummernfeld()->text(), QString());
     }
     if (m_fremd)
         QCOMPARE(m_fremd->wegUndZurueck(&m_reiter->reiter, FremdProgramm::Zurueck::AltTab), QString());

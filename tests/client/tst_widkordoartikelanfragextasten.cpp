@@ -1909,9 +1909,9 @@ void TestWidKordoArtikelAnfrageXTasten::keysTypedBeforeAQuestionOfTheLookUp_data
     QTest::newRow("price tiers, scanned code, Escape")
         << "price tiers" << "4711\r" << 1 << "Escape" << false << QStringList{"4711"} << QStringList{"1"}
         << QStringList{"OC91", "4711"} << QString();
-    // Left with Escape, the tier box books nothing and leaves the number
-    // field empty: the next code typed is looked up alone, not glued to the
-    // one turned down.
+    // Left with Escape, the tier box books nothing and leaves the code
+    // marked in the number field: the next code typed replaces it and is
+    // looked up alone, not glued to the one turned down.
     QTest::newRow("price tiers, nothing typed, Escape, the next code by hand")
         << "price tiers" << "" << 100 << "Escape" << false << QStringList{"C30023"} << QStringList{"1"}
         << QStringList{"OC91", "C30023"} << "C30023";
@@ -1941,7 +1941,7 @@ void TestWidKordoArtikelAnfrageXTasten::keysTypedBeforeAQuestionOfTheLookUp_data
 // showed. His quantity neither answers it nor lands in its fields; it is
 // the quantity of the line the look-up brings, with its Enter (without it,
 // his Enter later takes it). A question left with Escape books nothing and
-// leaves the number field empty for the next code; his quantity makes no
+// leaves the code marked for the next one to replace; his quantity makes no
 // line of its own: it was never an article number. A code scanned meanwhile
 // is looked up after the question as its own line. The quantity typed
 // before the price tiers showed went to the question or was looked up
@@ -2036,9 +2036,14 @@ void TestWidKordoArtikelAnfrageXTasten::keysTypedBeforeAQuestionOfTheLookUp()
                  suchen().join(QLatin1Char('/')), nummernfeld()->text(),
                  sachbearbeiter.gekommen.join(QLatin1String(" // ")));
     };
+    // A look-up left and nothing booked after it: the code he left stands
+    // marked in the number field, the keyboard in it, to be typed over.
+    const auto codeMarkiert = [&]() {
+        return nummernfeld()->hasFocus() && nummernfeld()->text().toUpper() == code
+            && nummernfeld()->selectedText() == nummernfeld()->text();
+    };
     if (ruhig && !danach.isEmpty()) {
-        // The field is empty for him, the keyboard in it.
-        QVERIFY2(nummernfeld()->text().isEmpty() && nummernfeld()->hasFocus(), qPrintable(stand()));
+        QVERIFY2(codeMarkiert(), qPrintable(stand()));
         tastatur.tippe(danach + QLatin1Char('\r'), 100, {}, 300);
         ruhig = tastatur.warteBisAngekommen(20000)
             && QTest::qWaitFor([&]() { return !m_reiter->tab->isBeschaeftigt() && !vorauseingabe->isOffen()
@@ -2055,7 +2060,12 @@ void TestWidKordoArtikelAnfrageXTasten::keysTypedBeforeAQuestionOfTheLookUp()
     QVERIFY2(suchen() == gesuchtErwartet, qPrintable(stand()));
     QVERIFY2(m_reiter->nummern() == nummernErwartet, qPrintable(stand()));
     QVERIFY2(mengen(0) == mengenErwartet, qPrintable(stand()));
-    QVERIFY2(nummernfeld()->text().isEmpty(), qPrintable(stand()));
+    // Where the last thing booked a line the field is empty; where the
+    // clerk left the question and nothing came after it, his code waits.
+    // (The duplicate question's Escape is its "Nein, nur Menge erhöhen".)
+    const bool nichtsDanach =
+        antwort == QLatin1String("Escape") && danach.isEmpty() && !duplikat && nummernErwartet.isEmpty();
+    QVERIFY2(nichtsDanach ? codeMarkiert() : nummernfeld()->text().isEmpty(), qPrintable(stand()));
     QCOMPARE(m_boxen.size(), 0);
     QVERIFY(ruhig);
 }
