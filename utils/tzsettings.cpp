@@ -400,7 +400,7 @@ void TzSettings::remove(const QString &key)
 {
     QMutexLocker lock(&m_mutex);
     m_settings->remove(key);
-    vergissBekannte();
+    vergissBekannteUnter(m_gruppenPfad + QLatin1Char('/') + key);
 }
 
 void TzSettings::removeStartingWith(const QString &prefix)
@@ -670,7 +670,7 @@ void TzSettings::setValueImBereich(const QString &key, const QVariant &value)
     if (!m_dateiGeschuetzt)
         schuetzeDatei(true);
     m_settings->setValue(key, value);
-    vergissBekannte();
+    vergissBekannteUnter(bereichsPfad(key));
 }
 
 bool TzSettings::containsImBereich(const QString &key) const
@@ -683,7 +683,12 @@ void TzSettings::removeImBereich(const QString &key)
 {
     const GruppenPause pause(this);
     m_settings->remove(key);
-    vergissBekannte();
+    vergissBekannteUnter(bereichsPfad(key));
+}
+
+QString TzSettings::bereichsPfad(const QString &key) const
+{
+    return m_bereich >= 1 ? QString::number(m_bereich) + QLatin1Char('/') + key : key;
 }
 
 QVariant TzSettings::value(const QString &key, const QVariant &defaultValue) const
@@ -726,17 +731,25 @@ void TzSettings::setValue(const QString &key, const QVariant &value)
     m_bekannt.insert(bekannterPfad(key), value);
 }
 
-QString TzSettings::bekannterPfad(const QString &key) const
+namespace {
+
+// A key's path as QSettings reads it: doubled, leading and trailing slashes
+// count for nothing.
+QString normalerPfad(const QString &pfad)
 {
-    // As QSettings reads a key: doubled, leading and trailing slashes count
-    // for nothing.
-    QString pfad =
-        (m_gruppenPfad + QLatin1Char('/') + key).split(QLatin1Char('/'), Qt::SkipEmptyParts).join(QLatin1Char('/'));
+    QString normal = pfad.split(QLatin1Char('/'), Qt::SkipEmptyParts).join(QLatin1Char('/'));
 #ifdef Q_OS_WIN
     // The registry does not tell case apart.
-    pfad = pfad.toLower();
+    normal = normal.toLower();
 #endif
-    return pfad;
+    return normal;
+}
+
+} // namespace
+
+QString TzSettings::bekannterPfad(const QString &key) const
+{
+    return normalerPfad(m_gruppenPfad + QLatin1Char('/') + key);
 }
 
 void TzSettings::merkeGruppenPfad()
@@ -752,6 +765,23 @@ void TzSettings::vergissBekannte()
 {
     QMutexLocker bekannt(&m_bekanntMutex);
     m_bekannt.clear();
+}
+
+void TzSettings::vergissBekannteUnter(const QString &pfad)
+{
+    QMutexLocker bekannt(&m_bekanntMutex);
+    const QString normal = normalerPfad(pfad);
+    if (normal.isEmpty()) {
+        m_bekannt.clear();
+        return;
+    }
+    const QString darunter = normal + QLatin1Char('/');
+    for (auto wert = m_bekannt.begin(); wert != m_bekannt.end();) {
+        if (wert.key() == normal || wert.key().startsWith(darunter))
+            wert = m_bekannt.erase(wert);
+        else
+            ++wert;
+    }
 }
 
 void TzSettings::nachDemSchreiben()

@@ -228,8 +228,13 @@ private:
     // The current groups as the known values' paths begin (under m_mutex).
     void merkeGruppenPfad();
     // Known values no longer sure after a change of more than one value
-    // (under m_mutex).
+    // (under m_mutex): all of them, or those of a path (from the file's
+    // root) and below it; the others stay known, so that the writes of the
+    // basket's copy, which removes its group each time, leave them.
     void vergissBekannte();
+    void vergissBekannteUnter(const QString &pfad);
+    // The path of a key below the area's root from the file's root.
+    QString bereichsPfad(const QString &key) const;
     // Once the file is written: the writes made meanwhile go into the
     // store, and the known values are read again, as the write may have
     // brought in values another program put in the file (under m_mutex).

@@ -795,6 +795,7 @@ void TestTzSettings::noWaitForTheFileBeingWritten_data()
     QTest::addColumn<QString>("schritt");
     QTest::newRow("a value read before") << "lesen";
     QTest::newRow("a value read before, in a group entered before") << "gruppe lesen";
+    QTest::newRow("a value read before, another group removed since") << "lesen nach entfernen";
     QTest::newRow("a value not in the file, asked for before") << "fehlt";
     QTest::newRow("a value written and read back") << "schreiben";
     QTest::newRow("a value written in a group entered before") << "gruppe schreiben";
@@ -847,12 +848,16 @@ void TestTzSettings::noWaitForTheFileBeingWritten()
     // waited for it.
     int gewartet = 0;
     for (int i = 0; i < Schritte; ++i) {
-        // The step begins while the next write is under way.
         const int vorher = geschrieben;
+        // As the basket's copy removes its group before it is written anew
+        // (this may wait for the write under way).
+        if (schritt == QLatin1String("lesen nach entfernen"))
+            m_settings->remove(QStringLiteral("Kopie/2"));
+        // The step begins while the next write is under way.
         QTRY_VERIFY(geschrieben > vorher);
         const int davor = geschrieben;
         const QString wert = QStringLiteral("Wert %1").arg(i);
-        if (schritt == QLatin1String("lesen")) {
+        if (schritt == QLatin1String("lesen") || schritt == QLatin1String("lesen nach entfernen")) {
             QCOMPARE(m_settings->getString(QStringLiteral("Suche")), QStringLiteral("OC 90"));
         } else if (schritt == QLatin1String("gruppe lesen")) {
             QCOMPARE(m_settings->getBool(QStringLiteral("Verkaufspreise")), true);
