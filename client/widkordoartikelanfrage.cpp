@@ -235,12 +235,23 @@ WidKordoArtikelAnfrage::WidKordoArtikelAnfrage(const QString &name, QTabWidget *
     connect(modell, &QAbstractItemModel::rowsInserted, this, geaendert);
     connect(modell, &QAbstractItemModel::rowsRemoved, this, geaendert);
     connect(modell, &QAbstractItemModel::modelReset, this, geaendert);
+    tab->setRowHeaderQuelle([this](int row) { return zeilenTitel(row); });
 }
 
 WidKordoArtikelAnfrage::~WidKordoArtikelAnfrage()
 {
     // The table and its model go with the children, after this object.
     disconnect(ui->Tab_artikel->model(), nullptr, this, nullptr);
+    ui->Tab_artikel->setRowHeaderQuelle(nullptr);
+}
+
+QString WidKordoArtikelAnfrage::zeilenTitel(int row) const
+{
+    // "12. Artikel", "13. Text": asked for by the header for the rows it
+    // draws, so that a row's number is never written down to go stale.
+    const KordoVerkaufsPositionsWrapper position = warenkorb.getPosition(row);
+    const bool text = !position.isNull() && position->isText();
+    return QString::number(row + 1) + QStringLiteral(". ") + (text ? tr("Text") : tr("Artikel"));
 }
 
 // ---------------------------------------------------------------- basket state
@@ -553,22 +564,11 @@ void WidKordoArtikelAnfrage::refreshZeilenTitel()
         return;
     }
     KordoTable *tab = ui->Tab_artikel;
-    // Rows in front of the first changed one keep their caption: a new row
-    // at the end captions only itself.
-    const int erste = zeilenBuch.getTitelGueltig();
-    // "12. Artikel": a line deleted near the top of a long basket numbers
-    // every row behind it anew.
-    const QString textTitel = QStringLiteral(". ") + tr("Text");
-    const QString artikelTitel = QStringLiteral(". ") + tr("Artikel");
-    QStringList titel;
-    titel.reserve(qMax(0, tab->rowCount() - erste));
-    for (int row = erste; row < tab->rowCount(); ++row) {
-        const KordoVerkaufsPositionsWrapper position = warenkorb.getPosition(row);
-        const bool text = !position.isNull() && position->isText();
-        titel << QString::number(row + 1) + (text ? textTitel : artikelTitel);
-        zeilenBuch.setMerkmal(row, KordoZeilenBuch::Text, text);
-    }
-    tab->setRowHeaderTexts(erste, titel);
+    // Rows in front of the first changed one keep their caption. Those from
+    // it on take theirs from their place as the header draws them
+    // (zeilenTitel): a line deleted near the top of a long basket has the
+    // captions in sight drawn anew, not every row behind it numbered.
+    tab->setRowHeaderQuelleAb(zeilenBuch.getTitelGueltig());
     zeilenBuch.setTitelGueltig(tab->rowCount());
     tab->verticalHeader()->show();
 }
@@ -772,12 +772,10 @@ void WidKordoArtikelAnfrage::slotArtikelLoeschen()
     } else {
         const QList<KordoVerkaufsPositionsWrapper> vorher = warenkorb.getPositionen();
         warenkorb.removePosition(row);
+        // Rows, captions, totals and columns, each once.
         refreshNachEntfernen(vorher);
         tab->setFocus(Qt::OtherFocusReason);
-        refreshSummen();
-        refreshZeilenTitel();
     }
-    refreshSpalten();
     ui->Lineed_artikelnummer->setFocus(Qt::OtherFocusReason);
     ui->Lineed_artikelnummer->selectAll();
 }

@@ -142,6 +142,8 @@ public:
     // lines taken out draws every row again.
     void refreshNachEntfernen(const QList<KordoVerkaufsPositionsWrapper> &vorher);
     void refreshZeilenTitel();
+    // The caption of the row: its number and whether it holds a text.
+    QString zeilenTitel(int row) const;
     void refreshSummen();
     void refreshSpalten();
     void refreshLieferantenVorgabe();

@@ -16,6 +16,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <mutex>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -234,6 +235,8 @@ void TzSettings::open()
     m_gruppen.clear();
     m_ganzSchreiben = false;
     m_schreibFehler.clear();
+    vergissBekannte();
+    merkeGruppenPfad();
     schuetzeDatei(false);
     if (m_bereich < 1) {
         Tz::logInternInfo(QStringLiteral("TzSettings-Root-Bereich wird verwendet (") + m_settings->fileName()
@@ -281,22 +284,20 @@ TzSettings *TzSettings::instance(Product product, QSettings::Scope scope, int be
         }
         s_instance = new TzSettings(product, scope, 0);
     }
-    if (product != KeinProdukt) {
+    // Product, scope and area change only here, under the instance's lock:
+    // asking for the store does not wait for a write of the file.
+    if (product != KeinProdukt && (product != s_instance->m_product || scope != s_instance->m_scope)) {
         QMutexLocker storeLock(&s_instance->m_mutex);
-        if (product != s_instance->m_product || scope != s_instance->m_scope) {
-            s_instance->m_product = product;
-            s_instance->m_scope = scope;
-            s_instance->open();
-        }
+        s_instance->m_product = product;
+        s_instance->m_scope = scope;
+        s_instance->open();
     }
-    if (bereich != -1) {
+    if (bereich < -1)
+        bereich = 0;
+    if (bereich != -1 && bereich != s_instance->m_bereich) {
         QMutexLocker storeLock(&s_instance->m_mutex);
-        if (bereich < 0)
-            bereich = 0;
-        if (bereich != s_instance->m_bereich) {
-            s_instance->m_bereich = bereich;
-            s_instance->open();
-        }
+        s_instance->m_bereich = bereich;
+        s_instance->open();
     }
     return s_instance;
 }
@@ -356,6 +357,7 @@ void TzSettings::beginGroup(const QString &group)
     QMutexLocker lock(&m_mutex);
     m_settings->beginGroup(group);
     m_gruppen.append(group);
+    merkeGruppenPfad();
 }
 
 void TzSettings::endGroup()
@@ -367,6 +369,7 @@ void TzSettings::endGroup()
     }
     m_settings->endGroup();
     m_gruppen.removeLast();
+    merkeGruppenPfad();
 }
 
 QStringList TzSettings::allKeys() const
@@ -397,6 +400,7 @@ void TzSettings::remove(const QString &key)
 {
     QMutexLocker lock(&m_mutex);
     m_settings->remove(key);
+    vergissBekannteUnter(m_gruppenPfad + QLatin1Char('/') + key);
 }
 
 void TzSettings::removeStartingWith(const QString &prefix)
@@ -407,6 +411,7 @@ void TzSettings::removeStartingWith(const QString &prefix)
         if (key.startsWith(prefix))
             m_settings->remove(key);
     }
+    vergissBekannte();
 }
 
 QString TzSettings::getBenutzerOrdner()
@@ -424,8 +429,13 @@ bool TzSettings::sync()
     bool ok = false;
     {
         QMutexLocker lock(&m_mutex);
+        {
+            QMutexLocker bekannt(&m_bekanntMutex);
+            ++m_schreibtDatei;
+        }
         const bool warGeschrieben = m_schreibFehler.isEmpty();
         ok = schreibe();
+        nachDemSchreiben();
         if (!ok && warGeschrieben) {
             melden = m_schreibFehler;
             melder = m_schreibFehlerMelder;
@@ -660,6 +670,7 @@ void TzSettings::setValueImBereich(const QString &key, const QVariant &value)
     if (!m_dateiGeschuetzt)
         schuetzeDatei(true);
     m_settings->setValue(key, value);
+    vergissBekannteUnter(bereichsPfad(key));
 }
 
 bool TzSettings::containsImBereich(const QString &key) const
@@ -672,20 +683,126 @@ void TzSettings::removeImBereich(const QString &key)
 {
     const GruppenPause pause(this);
     m_settings->remove(key);
+    vergissBekannteUnter(bereichsPfad(key));
+}
+
+QString TzSettings::bereichsPfad(const QString &key) const
+{
+    return m_bereich >= 1 ? QString::number(m_bereich) + QLatin1Char('/') + key : key;
 }
 
 QVariant TzSettings::value(const QString &key, const QVariant &defaultValue) const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_settings->value(key, defaultValue);
+    std::unique_lock<QRecursiveMutex> lock(m_mutex, std::try_to_lock);
+    if (!lock.owns_lock()) {
+        {
+            QMutexLocker bekannt(&m_bekanntMutex);
+            const auto wert = m_bekannt.constFind(bekannterPfad(key));
+            if (wert != m_bekannt.cend())
+                return wert->isValid() ? *wert : defaultValue;
+        }
+        lock.lock();
+    }
+    const QVariant wert = m_settings->value(key);
+    QMutexLocker bekannt(&m_bekanntMutex);
+    m_bekannt.insert(bekannterPfad(key), wert);
+    return wert.isValid() ? wert : defaultValue;
 }
 
 void TzSettings::setValue(const QString &key, const QVariant &value)
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<QRecursiveMutex> lock(m_mutex, std::try_to_lock);
+    if (!lock.owns_lock()) {
+        {
+            QMutexLocker bekannt(&m_bekanntMutex);
+            if (m_schreibtDatei > 0) {
+                const QString pfad = bekannterPfad(key);
+                m_nachDemSchreiben.insert(pfad, value);
+                m_bekannt.insert(pfad, value);
+                return;
+            }
+        }
+        lock.lock();
+    }
     if (!m_dateiGeschuetzt)
         schuetzeDatei(true);
     m_settings->setValue(key, value);
+    QMutexLocker bekannt(&m_bekanntMutex);
+    m_bekannt.insert(bekannterPfad(key), value);
+}
+
+namespace {
+
+// A key's path as QSettings reads it: doubled, leading and trailing slashes
+// count for nothing.
+QString normalerPfad(const QString &pfad)
+{
+    QString normal = pfad.split(QLatin1Char('/'), Qt::SkipEmptyParts).join(QLatin1Char('/'));
+#ifdef Q_OS_WIN
+    // The registry does not tell case apart.
+    normal = normal.toLower();
+#endif
+    return normal;
+}
+
+} // namespace
+
+QString TzSettings::bekannterPfad(const QString &key) const
+{
+    return normalerPfad(m_gruppenPfad + QLatin1Char('/') + key);
+}
+
+void TzSettings::merkeGruppenPfad()
+{
+    QStringList gruppen = m_gruppen;
+    if (m_bereich >= 1)
+        gruppen.prepend(QString::number(m_bereich));
+    QMutexLocker bekannt(&m_bekanntMutex);
+    m_gruppenPfad = gruppen.join(QLatin1Char('/'));
+}
+
+void TzSettings::vergissBekannte()
+{
+    QMutexLocker bekannt(&m_bekanntMutex);
+    m_bekannt.clear();
+}
+
+void TzSettings::vergissBekannteUnter(const QString &pfad)
+{
+    QMutexLocker bekannt(&m_bekanntMutex);
+    const QString normal = normalerPfad(pfad);
+    if (normal.isEmpty()) {
+        m_bekannt.clear();
+        return;
+    }
+    const QString darunter = normal + QLatin1Char('/');
+    for (auto wert = m_bekannt.begin(); wert != m_bekannt.end();) {
+        if (wert.key() == normal || wert.key().startsWith(darunter))
+            wert = m_bekannt.erase(wert);
+        else
+            ++wert;
+    }
+}
+
+void TzSettings::nachDemSchreiben()
+{
+    QHash<QString, QVariant> nachher;
+    {
+        QMutexLocker bekannt(&m_bekanntMutex);
+        if (--m_schreibtDatei > 0)
+            return;
+        nachher.swap(m_nachDemSchreiben);
+    }
+    leaveGruppen();
+    if (!nachher.isEmpty() && !m_dateiGeschuetzt)
+        schuetzeDatei(true);
+    // Put in, they plan the next write of the file as any change does.
+    for (auto wert = nachher.cbegin(); wert != nachher.cend(); ++wert)
+        m_settings->setValue(wert.key(), wert.value());
+    QMutexLocker bekannt(&m_bekanntMutex);
+    for (auto wert = m_bekannt.begin(); wert != m_bekannt.end(); ++wert)
+        wert.value() = m_settings->value(wert.key());
+    betreteGruppen();
 }
 
 bool TzSettings::getBool(const QString &key, bool defaultValue) const

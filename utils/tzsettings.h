@@ -3,6 +3,7 @@
 #include "utils/tzimage.h"
 
 #include <QColor>
+#include <QHash>
 #include <QJsonDocument>
 #include <QList>
 #include <QMutex>
@@ -214,8 +215,30 @@ private:
     static QString schreibFehlerText(const QString &pfad, const QString &grund);
     // The store's entry name of a key below the current group.
     QString getGeheimnisEintrag(const QString &key) const;
+    // A read is answered from the values the program knows when another
+    // thread holds the store (a write of the whole file, tens of
+    // milliseconds once a large basket's copy is in it), and a write made
+    // while the file is written goes into the store right after that write;
+    // so the window's thread never waits for the file.
     QVariant value(const QString &key, const QVariant &defaultValue = QVariant()) const;
     void setValue(const QString &key, const QVariant &value);
+    // The path of a key below the current group from the file's root, as
+    // the known values are kept (under m_bekanntMutex).
+    QString bekannterPfad(const QString &key) const;
+    // The current groups as the known values' paths begin (under m_mutex).
+    void merkeGruppenPfad();
+    // Known values no longer sure after a change of more than one value
+    // (under m_mutex): all of them, or those of a path (from the file's
+    // root) and below it; the others stay known, so that the writes of the
+    // basket's copy, which removes its group each time, leave them.
+    void vergissBekannte();
+    void vergissBekannteUnter(const QString &pfad);
+    // The path of a key below the area's root from the file's root.
+    QString bereichsPfad(const QString &key) const;
+    // Once the file is written: the writes made meanwhile go into the
+    // store, and the known values are read again, as the write may have
+    // brought in values another program put in the file (under m_mutex).
+    void nachDemSchreiben();
 
     friend class TzSettingsSchreibFilter;
     std::function<void()> getSpaetesSchreiben() const;
@@ -241,4 +264,15 @@ private:
     bool m_ganzSchreiben = false;
     QString m_schreibFehler;
     std::function<void(const QString &)> m_schreibFehlerMelder;
+
+    // Held only for a moment, never while the file is written.
+    mutable QMutex m_bekanntMutex;
+    // Values as the store held them when last read or written, by their
+    // path from the file's root; an invalid one is a key that is not there.
+    mutable QHash<QString, QVariant> m_bekannt;
+    // Writes made while the file was written, by their path.
+    QHash<QString, QVariant> m_nachDemSchreiben;
+    QString m_gruppenPfad;
+    // Writes of the file under way (a sync within a sync counts again).
+    int m_schreibtDatei = 0;
 };

@@ -15,6 +15,7 @@
 #include "tests/support/wartenstopp.h"
 #include "tests/support/wartefensternutzer.h"
 #include "tests/support/widgeteingabe.h"
+#include "tests/support/zeichenprotokoll.h"
 #include "tests/widgets/views/tabellentesthilfe.h"
 #include "tecdoc/tecdocartikel.h"
 #include "tecdoc/tecdocartikelinfo.h"
@@ -227,6 +228,8 @@ private slots:
     void textLineOfSeveralLines();
     void deleteRemovesTheBoundTextLine();
     void deleteWithoutCurrentRow();
+    void deletionDrawsTheCaptionsInSight_data();
+    void deletionDrawsTheCaptionsInSight();
     void functionKeyAndMnemonicBothPress_data();
     void functionKeyAndMnemonicBothPress();
     void refusedQuantityIsPutBack();
@@ -1790,6 +1793,96 @@ void TestWidKordoArtikelAnfrage::deleteWithoutCurrentRow()
     Boxen boxen;
     QTest::mouseClick(kind<QPushButton>(m_tab, "But_loeschen"), Qt::LeftButton);
     QCOMPARE(boxen.texte(), QStringList{"Es ist keine Zeile zum Löschen markiert."});
+}
+
+void TestWidKordoArtikelAnfrage::deletionDrawsTheCaptionsInSight_data()
+{
+    QTest::addColumn<QString>("blick");
+    QTest::addColumn<int>("zeile");
+    QTest::addColumn<int>("weg");
+    // 840 rows: every fifth article has a sales text, which follows it as
+    // a text line bound to it and goes with it.
+    QTest::newRow("first line and its text, the end in sight") << "ende" << 0 << 2;
+    QTest::newRow("a line in sight") << "mitte" << 423 << 1;
+    QTest::newRow("a line and its text in sight") << "mitte" << 426 << 2;
+    QTest::newRow("a line above what is in sight") << "ende" << 14 << 1;
+    QTest::newRow("a line below what is in sight") << "anfang" << 602 << 1;
+    QTest::newRow("a text line above what is in sight") << "mitte" << 7 << 1;
+    QTest::newRow("last line") << "ende" << 839 << 1;
+}
+
+// A line deleted near the top of a long basket moves every row behind it
+// up: the header draws anew the captions it shows and asks for the others'
+// as they come into view, instead of numbering every row behind it. Each
+// row, seen now or scrolled to later, reads its number and kind.
+void TestWidKordoArtikelAnfrage::deletionDrawsTheCaptionsInSight()
+{
+    QFETCH(QString, blick);
+    QFETCH(int, zeile);
+    QFETCH(int, weg);
+    zeige();
+    PelmoraArtikelAnfrage anfrage;
+    PelmoraArtikelListe liste;
+    for (int i = 0; i < 700; ++i) {
+        anfrage.addAnfrage(i, PelmoraArtikelAnfrage::Exaktsuche);
+        anfrage.setSuchmuster(i, QStringLiteral("L-%1").arg(i));
+        anfrage.setMenge(i, Menge(1.0));
+        const QString text = i % 5 == 0 ? QStringLiteral(R"(verkaufstext="Hinweis %1")").arg(i) : QString();
+        liste.addArtikel(i, WarenkorbTest::einfacherArtikel(
+                                1000 + i, QStringLiteral(R"(artikelnummer="L-%1" %2)").arg(i).arg(text)));
+    }
+    QVERIFY(m_tab->addAnfrageErgebnis(anfrage, liste, 0, true, 0));
+    QCOMPARE(m_tab->getWarenkorb().getAnzahl(), 840);
+    KordoTable *tab = tabelle();
+    QHeaderView *kopf = tab->verticalHeader();
+    if (blick == QLatin1String("ende"))
+        tab->scrollToBottom();
+    else if (blick == QLatin1String("mitte"))
+        tab->scrollTo(tab->model()->index(420, W::SpalteArtikelnummer), QAbstractItemView::PositionAtTop);
+    else
+        tab->scrollToTop();
+    ZeichenProtokoll protokoll(tab);
+    protokoll.zeichneAusstehendes();
+    const int sichtbar = kopf->visualIndexAt(kopf->viewport()->height() - 1) - kopf->visualIndexAt(0) + 1;
+    QVERIFY(sichtbar > 5);
+    const auto titel = [this](int row) {
+        const KordoVerkaufsPositionsWrapper position = m_tab->getWarenkorb().getPosition(row);
+        return QStringLiteral("%1. %2").arg(row + 1).arg(position->isText() ? QStringLiteral("Text")
+                                                                              : QStringLiteral("Artikel"));
+    };
+
+    qRegisterMetaType<Qt::Orientation>();
+    QSignalSpy gemeldet(tab->model(), &QAbstractItemModel::headerDataChanged);
+    tab->setFocus();
+    tab->setCurrentCell(zeile, W::SpalteHersteller);
+    QTest::keyClick(tab, Qt::Key_Delete);
+    QCOMPARE(m_tab->getWarenkorb().getAnzahl(), 840 - weg);
+    QCOMPARE(tab->rowCount(), 840 - weg);
+    // Told of the rows in sight and a screenful either side, never of all
+    // rows behind the deleted one.
+    for (const QList<QVariant> &meldung : qAsConst(gemeldet)) {
+        if (meldung.at(0).toInt() != Qt::Vertical)
+            continue;
+        const int anzahl = meldung.at(2).toInt() - meldung.at(1).toInt() + 1;
+        QVERIFY2(anzahl <= 3 * sichtbar + 2,
+                 qPrintable(QStringLiteral("rows %1 to %2 told, %3 in sight")
+                                .arg(meldung.at(1).toInt())
+                                .arg(meldung.at(2).toInt())
+                                .arg(sichtbar)));
+    }
+    // Every row reads its own number and kind, and the screen shows the
+    // header as it draws itself, here and wherever the clerk scrolls to.
+    for (int row = 0; row < tab->rowCount(); ++row)
+        QCOMPARE(tab->model()->headerData(row, Qt::Vertical).toString(), titel(row));
+    for (const int ziel : {-1, 0, 300, 700, tab->rowCount() - 1}) {
+        if (ziel >= 0)
+            tab->scrollTo(tab->model()->index(ziel, W::SpalteArtikelnummer), QAbstractItemView::PositionAtCenter);
+        protokoll.zeichneAusstehendes();
+        QTRY_VERIFY(ZeichenProtokoll::zeigtAktuell(kopf->viewport()));
+        const int oben = kopf->logicalIndexAt(0);
+        QVERIFY(oben >= 0);
+        QCOMPARE(kopf->model()->headerData(oben, Qt::Vertical).toString(), titel(oben));
+    }
 }
 
 void TestWidKordoArtikelAnfrage::functionKeyAndMnemonicBothPress_data()

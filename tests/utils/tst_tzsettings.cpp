@@ -12,8 +12,11 @@
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <QtTest>
+
+#include <atomic>
 
 namespace {
 
@@ -53,6 +56,8 @@ private slots:
     void writeLeftToOwnSync_data();
     void writeLeftToOwnSync();
     void plannedWriteGoesElsewhere();
+    void noWaitForTheFileBeingWritten_data();
+    void noWaitForTheFileBeingWritten();
     void writableFollowsTheFile();
     void failedWriteIsToldAndKept_data();
     void failedWriteIsToldAndKept();
@@ -783,6 +788,118 @@ void TestTzSettings::saveAndRestoreRoundTrip()
     QVERIFY(Tz::restoreWindowGeometry(m_settings, &dialog, QStringLiteral("Liste")));
     QCOMPARE(dialog.pos(), QPoint(33, 44));
     QCOMPARE(dialog.size(), QSize(350, 250));
+}
+
+void TestTzSettings::noWaitForTheFileBeingWritten_data()
+{
+    QTest::addColumn<QString>("schritt");
+    QTest::newRow("a value read before") << "lesen";
+    QTest::newRow("a value read before, in a group entered before") << "gruppe lesen";
+    QTest::newRow("a value read before, another group removed since") << "lesen nach entfernen";
+    QTest::newRow("a value not in the file, asked for before") << "fehlt";
+    QTest::newRow("a value written and read back") << "schreiben";
+    QTest::newRow("a value written in a group entered before") << "gruppe schreiben";
+    QTest::newRow("the store asked for") << "store";
+}
+
+// Another thread writes the file over and over, as the basket's copy is
+// written beside the window; a large copy makes each write take tens of
+// milliseconds. What the window's thread reads of values it knows, what it
+// writes, and the store itself are answered at once, never after a write
+// of the file has ended; the values written meanwhile are in the store once
+// the writes end, and in the file with the next one.
+void TestTzSettings::noWaitForTheFileBeingWritten()
+{
+    QFETCH(QString, schritt);
+    constexpr int KopieZeichen = 256 * 1024;
+    m_settings->setString(QStringLiteral("Kopie/1"), QString(KopieZeichen, QLatin1Char('k')));
+    m_settings->setString(QStringLiteral("Suche"), QStringLiteral("OC 90"));
+    m_settings->setBool(QStringLiteral("Gruppe/Verkaufspreise"), true);
+    m_settings->sync();
+    // Read once, as the window reads its settings before.
+    QCOMPARE(m_settings->getString(QStringLiteral("Suche")), QStringLiteral("OC 90"));
+    QCOMPARE(m_settings->getString(QStringLiteral("Fehlt"), QStringLiteral("nichts")), QStringLiteral("nichts"));
+    m_settings->beginGroup(QStringLiteral("Gruppe"));
+    QCOMPARE(m_settings->getBool(QStringLiteral("Verkaufspreise")), true);
+    m_settings->endGroup();
+
+    // Entering a group waits for a write under way: the window enters its
+    // groups around reads and writes of their own.
+    const bool inGruppe = schritt.startsWith(QLatin1String("gruppe"));
+    if (inGruppe)
+        m_settings->beginGroup(QStringLiteral("Gruppe"));
+    // The writer writes the file, as the basket's copy takes the writes a
+    // change plans; the test's thread writes none of its own.
+    const int besitzer = 0;
+    m_settings->setSpaetesSchreiben(&besitzer, []() {});
+    std::atomic<int> geschrieben{0};
+    std::atomic<bool> aufhoeren{false};
+    QThread *schreiber = QThread::create([this, &geschrieben, &aufhoeren]() {
+        for (int i = 0; !aufhoeren; ++i) {
+            m_settings->setInt(QStringLiteral("Runde"), i);
+            m_settings->sync();
+            ++geschrieben;
+        }
+    });
+    schreiber->start();
+    QTRY_VERIFY(geschrieben >= 1);
+    constexpr int Schritte = 20;
+    // Steps during which a write of the file ended: each such step may have
+    // waited for it.
+    int gewartet = 0;
+    for (int i = 0; i < Schritte; ++i) {
+        const int vorher = geschrieben;
+        // As the basket's copy removes its group before it is written anew
+        // (this may wait for the write under way).
+        if (schritt == QLatin1String("lesen nach entfernen"))
+            m_settings->remove(QStringLiteral("Kopie/2"));
+        // The step begins while the next write is under way.
+        QTRY_VERIFY(geschrieben > vorher);
+        const int davor = geschrieben;
+        const QString wert = QStringLiteral("Wert %1").arg(i);
+        if (schritt == QLatin1String("lesen") || schritt == QLatin1String("lesen nach entfernen")) {
+            QCOMPARE(m_settings->getString(QStringLiteral("Suche")), QStringLiteral("OC 90"));
+        } else if (schritt == QLatin1String("gruppe lesen")) {
+            QCOMPARE(m_settings->getBool(QStringLiteral("Verkaufspreise")), true);
+        } else if (schritt == QLatin1String("fehlt")) {
+            QCOMPARE(m_settings->getString(QStringLiteral("Fehlt"), QStringLiteral("nichts")),
+                     QStringLiteral("nichts"));
+        } else if (schritt == QLatin1String("schreiben")) {
+            m_settings->setString(QStringLiteral("Suche"), wert);
+            QCOMPARE(m_settings->getString(QStringLiteral("Suche")), wert);
+        } else if (schritt == QLatin1String("gruppe schreiben")) {
+            m_settings->setString(QStringLiteral("Historie"), wert);
+            QCOMPARE(m_settings->getString(QStringLiteral("Historie")), wert);
+        } else {
+            QCOMPARE(TzSettings::instance(TzSettings::PelmoraKordo, QSettings::UserScope, -1), m_settings);
+        }
+        if (geschrieben != davor)
+            ++gewartet;
+    }
+    aufhoeren = true;
+    schreiber->wait();
+    delete schreiber;
+    m_settings->setSpaetesSchreiben(&besitzer, nullptr);
+    if (inGruppe)
+        m_settings->endGroup();
+    // A step takes microseconds and a write tens of milliseconds: one that
+    // waited sees a write end; a busy machine may stop the test's thread
+    // now and then.
+    QVERIFY2(gewartet <= Schritte / 5, qPrintable(QStringLiteral("%1 of %2 steps saw a write of the file end")
+                                                      .arg(gewartet)
+                                                      .arg(Schritte)));
+
+    const QString letzter = QStringLiteral("Wert %1").arg(Schritte - 1);
+    if (schritt == QLatin1String("schreiben")) {
+        QCOMPARE(m_settings->getString(QStringLiteral("Suche")), letzter);
+        QCOMPARE(raw(QStringLiteral("Suche")).toString(), letzter);
+    } else if (schritt == QLatin1String("gruppe schreiben")) {
+        QCOMPARE(m_settings->getString(QStringLiteral("Gruppe/Historie")), letzter);
+        QCOMPARE(raw(QStringLiteral("Gruppe/Historie")).toString(), letzter);
+    } else {
+        QCOMPARE(raw(QStringLiteral("Suche")).toString(), QStringLiteral("OC 90"));
+    }
+    QCOMPARE(m_settings->getString(QStringLiteral("Kopie/1")).size(), KopieZeichen);
 }
 
 void TestTzSettings::writableFollowsTheFile()

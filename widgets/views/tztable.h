@@ -22,6 +22,8 @@
 #include <QStringList>
 #include <QTableView>
 
+#include <functional>
+
 class QAction;
 class QLabel;
 class QMenu;
@@ -201,6 +203,12 @@ public:
     void setRowDarkerFactor(int row, int factor);
     void setRowHeaderText(int row, const QString &text);
     void setRowHeaderTexts(int ersteZeile, const QStringList &texte);
+    // See TzTableModel::setRowHeaderQuelle.
+    void setRowHeaderQuelle(std::function<QString(int row)> quelle);
+    // The rows from this one on show the source's captions again: the
+    // header draws anew those of them in sight, and asks for the others'
+    // as they come into view.
+    void setRowHeaderQuelleAb(int row);
 
     // Columns of the model.
     void setColumnType(int column, int typ);

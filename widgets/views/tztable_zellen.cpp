@@ -353,6 +353,39 @@ void TzTable::setRowHeaderTexts(int ersteZeile, const QStringList &texte)
     m_model->setRowHeaderTexts(ersteZeile, texte);
 }
 
+void TzTable::setRowHeaderQuelle(std::function<QString(int row)> quelle)
+{
+    m_model->setRowHeaderQuelle(std::move(quelle));
+}
+
+void TzTable::setRowHeaderQuelleAb(int row)
+{
+    m_model->vergissRowHeaderTexteAb(row);
+    // The rows in sight, and a screenful either side for a scroll the view
+    // has still to make: numbering every row behind a deletion near the top
+    // of a long table would cost a caption per row.
+    const QHeaderView *kopf = verticalHeader();
+    const int hoehe = kopf->viewport()->height();
+    const int oben = kopf->visualIndexAt(0);
+    if (oben < 0 || hoehe <= 0)
+        return;
+    int unten = kopf->visualIndexAt(hoehe - 1);
+    if (unten < 0)
+        unten = kopf->count() - 1;
+    const int spanne = unten - oben + 1;
+    int erste = -1;
+    int letzte = -1;
+    for (int visuell = qMax(0, oben - spanne); visuell <= qMin(kopf->count() - 1, unten + spanne); ++visuell) {
+        const int logisch = kopf->logicalIndex(visuell);
+        if (logisch < row)
+            continue;
+        erste = erste < 0 ? logisch : qMin(erste, logisch);
+        letzte = qMax(letzte, logisch);
+    }
+    if (erste >= 0)
+        m_model->meldeRowHeaderTexte(erste, letzte);
+}
+
 // ---------------------------------------------------------------- columns
 
 void TzTable::setColumnType(int column, int typ)

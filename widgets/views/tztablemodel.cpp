@@ -442,6 +442,8 @@ bool TzTableModel::insertRows(int row, int count, const QModelIndex &parent)
         m_records[i] = neuerRecord();
         m_rowHeaderTexts.insert(i, QString());
     }
+    if (erste < m_rowHeaderGeschriebenBis)
+        m_rowHeaderGeschriebenBis += count;
     endInsertRows();
     return true;
 }
@@ -455,6 +457,7 @@ bool TzTableModel::removeRows(int row, int count, const QModelIndex &parent)
         qDeleteAll(m_records);
         m_records.clear();
         m_rowHeaderTexts.clear();
+        m_rowHeaderGeschriebenBis = 0;
         endResetModel();
         return true;
     }
@@ -463,6 +466,8 @@ bool TzTableModel::removeRows(int row, int count, const QModelIndex &parent)
         delete m_records.takeAt(row);
         if (row < m_rowHeaderTexts.size())
             m_rowHeaderTexts.removeAt(row);
+        if (row < m_rowHeaderGeschriebenBis)
+            --m_rowHeaderGeschriebenBis;
         endRemoveRows();
     }
     return true;
@@ -583,6 +588,7 @@ void TzTableModel::setRowCount(int n)
         qDeleteAll(m_records);
         m_records.clear();
         m_rowHeaderTexts.clear();
+        m_rowHeaderGeschriebenBis = 0;
         endResetModel();
         return;
     }
@@ -604,6 +610,7 @@ void TzTableModel::setRowCount(int n)
         delete m_records.takeLast();
         if (row < m_rowHeaderTexts.size())
             m_rowHeaderTexts.removeAt(row);
+        m_rowHeaderGeschriebenBis = qMin(m_rowHeaderGeschriebenBis, row);
         endRemoveRows();
     }
 }
@@ -622,6 +629,7 @@ void TzTableModel::clear()
     qDeleteAll(m_records);
     m_records.clear();
     m_rowHeaderTexts.clear();
+    m_rowHeaderGeschriebenBis = 0;
     m_columnTypes.clear();
     m_columnDarkerFactors.clear();
     m_sortKeys.clear();
@@ -707,17 +715,46 @@ void TzTableModel::setColumnName(int column, const QString &text)
 
 QString TzTableModel::getRowHeaderText(int row) const
 {
-    return row >= 0 && row < m_rowHeaderTexts.size() ? m_rowHeaderTexts.at(row) : QString();
+    if (row < 0 || row >= m_rowHeaderTexts.size())
+        return QString();
+    const QString &text = m_rowHeaderTexts.at(row);
+    return text.isNull() && m_rowHeaderQuelle ? m_rowHeaderQuelle(row) : text;
 }
 
 void TzTableModel::setRowHeaderText(int row, const QString &text)
 {
     if (row < 0 || row >= m_rowHeaderTexts.size())
         return;
-    if (m_rowHeaderTexts.at(row) == text)
+    if (m_rowHeaderTexts.at(row) == text && m_rowHeaderTexts.at(row).isNull() == text.isNull())
         return;
     m_rowHeaderTexts[row] = text;
+    if (!text.isNull())
+        m_rowHeaderGeschriebenBis = qMax(m_rowHeaderGeschriebenBis, row + 1);
     emit headerDataChanged(Qt::Vertical, row, row);
+}
+
+void TzTableModel::setRowHeaderQuelle(std::function<QString(int row)> quelle)
+{
+    m_rowHeaderQuelle = std::move(quelle);
+    if (m_rowHeaderQuelle)
+        meldeRowHeaderTexte(0, m_records.size() - 1);
+}
+
+void TzTableModel::vergissRowHeaderTexteAb(int row)
+{
+    row = qMax(0, row);
+    const int bis = qMin(m_rowHeaderGeschriebenBis, m_rowHeaderTexts.size());
+    for (int i = row; i < bis; ++i)
+        m_rowHeaderTexts[i] = QString();
+    m_rowHeaderGeschriebenBis = qMin(m_rowHeaderGeschriebenBis, row);
+}
+
+void TzTableModel::meldeRowHeaderTexte(int erste, int letzte)
+{
+    erste = qMax(0, erste);
+    letzte = qMin(letzte, m_records.size() - 1);
+    if (erste <= letzte)
+        emit headerDataChanged(Qt::Vertical, erste, letzte);
 }
 
 void TzTableModel::setRowHeaderTexts(int ersteZeile, const QStringList &texte)
@@ -728,9 +765,12 @@ void TzTableModel::setRowHeaderTexts(int ersteZeile, const QStringList &texte)
     int letzte = -1;
     for (int i = 0; i < texte.size(); ++i) {
         const int row = ersteZeile + i;
-        if (row < 0 || row >= m_rowHeaderTexts.size() || m_rowHeaderTexts.at(row) == texte.at(i))
+        if (row < 0 || row >= m_rowHeaderTexts.size()
+            || (m_rowHeaderTexts.at(row) == texte.at(i) && m_rowHeaderTexts.at(row).isNull() == texte.at(i).isNull()))
             continue;
         m_rowHeaderTexts[row] = texte.at(i);
+        if (!texte.at(i).isNull())
+            m_rowHeaderGeschriebenBis = qMax(m_rowHeaderGeschriebenBis, row + 1);
         if (erste < 0)
             erste = row;
         letzte = row;

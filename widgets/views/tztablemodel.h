@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 
 class TzTableModel;
@@ -161,10 +162,22 @@ public:
     // Headers.
     QString getColumnName(int column) const;
     void setColumnName(int column, const QString &text);
+    // A row's caption: the one written to it, else the source's.
     QString getRowHeaderText(int row) const;
     void setRowHeaderText(int row, const QString &text);
     // The captions of the rows from ersteZeile on, in one change.
     void setRowHeaderTexts(int ersteZeile, const QStringList &texte);
+    // Captions that follow from a row's place (its number): a row without a
+    // caption written to it shows what quelle gives for it whenever it is
+    // drawn, so that the rows that move up after a deletion need no caption
+    // written each.
+    void setRowHeaderQuelle(std::function<QString(int row)> quelle);
+    // The captions written to the rows from this one on are forgotten: they
+    // show the source's again. The views are not told; see
+    // meldeRowHeaderTexte.
+    void vergissRowHeaderTexteAb(int row);
+    // Tells the views that the captions of these rows changed.
+    void meldeRowHeaderTexte(int erste, int letzte);
     void refreshHeaders();
 
     // Colours, alignment and darkening.
@@ -238,7 +251,11 @@ private:
     SortKeys m_sortKeys;
     QList<int> m_columnTypes;
     QStringList m_captions;
+    // Null where no caption was written to the row.
     QStringList m_rowHeaderTexts;
+    // Rows from this one on hold no written caption.
+    int m_rowHeaderGeschriebenBis = 0;
+    std::function<QString(int row)> m_rowHeaderQuelle;
     QList<int> m_columnDarkerFactors;
     QHash<int, QColor> m_columnColors;
     QHash<int, int> m_columnAlignments;

@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 // The table model as the table widget drives it: roles per cell, price input
@@ -41,6 +42,8 @@ private slots:
     void zellenAllerTypenNebeneinander();
     void zeilenIds();
     void modellTester();
+    void zeilenTitelAusDerQuelle_data();
+    void zeilenTitelAusDerQuelle();
 };
 
 namespace {
@@ -846,6 +849,76 @@ void TestTzTableModel::modellTester()
     model.clear();
     QCOMPARE(model.rowCount(), 0);
     QCOMPARE(model.columnCount(), 0);
+}
+
+void TestTzTableModel::zeilenTitelAusDerQuelle_data()
+{
+    QTest::addColumn<QStringList>("schritte");
+    QTest::addColumn<QStringList>("erwartet");
+    // Six rows; the source names a row by its place ("Q3" for the third).
+    QTest::newRow("nothing written") << QStringList() << QStringList{"Q1", "Q2", "Q3", "Q4", "Q5", "Q6"};
+    QTest::newRow("a caption written") << QStringList{"schreibe 2 X"}
+                                       << QStringList{"Q1", "Q2", "X", "Q4", "Q5", "Q6"};
+    QTest::newRow("rows removed move up, the written caption with its row")
+        << QStringList{"schreibe 3 X", "entferne 1", "entferne 4"} << QStringList{"Q1", "Q2", "X", "Q4"};
+    QTest::newRow("a row inserted before the written one")
+        << QStringList{"schreibe 2 X", "fuege 0"} << QStringList{"Q1", "Q2", "Q3", "X", "Q5", "Q6", "Q7"};
+    QTest::newRow("forgotten from a row on") << QStringList{"schreibe 1 X", "schreibe 4 Y", "vergiss 3"}
+                                             << QStringList{"Q1", "X", "Q3", "Q4", "Q5", "Q6"};
+    QTest::newRow("forgotten from a row behind the written ones")
+        << QStringList{"schreibe 1 X", "vergiss 2"} << QStringList{"Q1", "X", "Q3", "Q4", "Q5", "Q6"};
+    QTest::newRow("the table shrunk past the written one and grown again")
+        << QStringList{"schreibe 5 X", "zeilen 4", "zeilen 6"} << QStringList{"Q1", "Q2", "Q3", "Q4", "Q5", "Q6"};
+    QTest::newRow("an empty caption written is one") << QStringList{"schreibe 2 -"}
+                                                      << QStringList{"Q1", "Q2", "", "Q4", "Q5", "Q6"};
+}
+
+// Captions that follow from a row's place come from the source whenever
+// they are asked for; a caption written to a row stays with that row until
+// it is forgotten.
+void TestTzTableModel::zeilenTitelAusDerQuelle()
+{
+    QFETCH(QStringList, schritte);
+    QFETCH(QStringList, erwartet);
+    TzTableModel model;
+    model.setColumnCount(2);
+    model.setRowCount(6);
+    int gefragt = 0;
+    model.setRowHeaderQuelle([&gefragt](int row) {
+        ++gefragt;
+        return QStringLiteral("Q%1").arg(row + 1);
+    });
+    for (const QString &schritt : qAsConst(schritte)) {
+        const QStringList teile = schritt.split(QLatin1Char(' '));
+        const int row = teile.at(1).toInt();
+        if (teile.at(0) == QLatin1String("schreibe"))
+            model.setRowHeaderText(row, teile.at(2) == QLatin1String("-") ? QStringLiteral("") : teile.at(2));
+        else if (teile.at(0) == QLatin1String("entferne"))
+            QVERIFY(model.removeRows(row, 1));
+        else if (teile.at(0) == QLatin1String("fuege"))
+            QVERIFY(model.insertRows(row, 1));
+        else if (teile.at(0) == QLatin1String("vergiss"))
+            model.vergissRowHeaderTexteAb(row);
+        else
+            model.setRowCount(row);
+    }
+    gefragt = 0;
+    QStringList gezeigt;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        gezeigt << model.headerData(row, Qt::Vertical).toString();
+        QCOMPARE(model.getRowHeaderText(row), gezeigt.constLast());
+    }
+    QCOMPARE(gezeigt, erwartet);
+    // Only rows without a written caption were asked of the source.
+    QCOMPARE(gefragt, 2 * int(std::count_if(erwartet.cbegin(), erwartet.cend(),
+                                            [](const QString &t) { return t.startsWith(QLatin1Char('Q')); })));
+    // Told to the views only as asked, within the table.
+    QSignalSpy kopf(&model, &TzTableModel::headerDataChanged);
+    model.meldeRowHeaderTexte(2, 100);
+    QCOMPARE(kopf.count(), 1);
+    QCOMPARE(kopf.first().mid(1), (QVariantList{2, model.rowCount() - 1}));
+    model.meldeRowHeaderTexte(model.rowCount(), model.rowCount() + 3);
+    QCOMPARE(kopf.count(), 1);
 }
 
 QTEST_MAIN(TestTzTableModel)
