@@ -15,6 +15,7 @@
 #include "tests/support/wartefensternutzer.h"
 #include "tests/support/xtastatur.h"
 #include "tests/tecdoc/widgets/baugruppentesthilfe.h"
+#include "widgets/tzungesehen.h"
 #include "widgets/tzvorauseingabe.h"
 
 #include <QAbstractButton>
@@ -35,6 +36,10 @@
 namespace {
 
 using Antwort = TestPelmoraServer::Antwort;
+
+// How long a clerk looks at the window he went to before his next key: a
+// pause that ends a run of keys typed on.
+constexpr int kBlick = TzUngesehen::kLaufLuecke + 200;
 
 // The catalogue in the server's configuration, for business customers.
 const char *const kKatalogKordo = R"(<tecdoc_katalog show="T" einspeiserids="30,10"/>)";
@@ -104,6 +109,8 @@ private slots:
     void keysForTheCatalogueAfterAQuestionOfTheBasket();
     void keysTypedAsAnAskedForWindowOpens_data();
     void keysTypedAsAnAskedForWindowOpens();
+    void catalogueBehindTheMainWindowComesForward_data();
+    void catalogueBehindTheMainWindowComesForward();
 
 private:
     // The window logged in, shown and with the keyboard in its basket's
@@ -120,7 +127,8 @@ private:
     QStringList katalogSuchen() const;
     // Alt+K, as the clerk opens the catalogue from the basket's
     // "Teilekatalog".
-    static void drueckeAltK(XTastatur &tastatur);
+    // pauseMs: the clerk's pause before it, paced by the X server.
+    static void drueckeAltK(XTastatur &tastatur, int pauseMs = 0);
     // Opens the catalogue with Alt+K: it shows and has the keyboard in its
     // number field.
     bool oeffneMitAltK(XTastatur &tastatur, QPointer<DlgTecDocKatalog> &katalog);
@@ -647,9 +655,9 @@ void TestPelmoraKordoXTasten::keysTypedRightAfterF12()
     QCOMPARE(reiter()->getWarenkorb().getAnzahl(), 1);
 }
 
-void TestPelmoraKordoXTasten::drueckeAltK(XTastatur &tastatur)
+void TestPelmoraKordoXTasten::drueckeAltK(XTastatur &tastatur, int pauseMs)
 {
-    tastatur.druecke({ { QStringLiteral("Alt_L"), true }, { QStringLiteral("k"), true },
+    tastatur.druecke({ { QStringLiteral("Alt_L"), true, pauseMs }, { QStringLiteral("k"), true },
                        { QStringLiteral("k"), false }, { QStringLiteral("Alt_L"), false } });
 }
 
@@ -1029,6 +1037,130 @@ void TestPelmoraKordoXTasten::keysTypedAsAnAskedForWindowOpens()
     // Nothing of it reached the basket, nor the server.
     QCOMPARE(nummernfeld()->text(), QString());
     QCOMPARE(suchen(), QStringList());
+}
+
+void TestPelmoraKordoXTasten::catalogueBehindTheMainWindowComesForward_data()
+{
+    // How the main window came before the catalogue: the clerk clicked into
+    // its number field, or went to it with Alt+Tab (without a window
+    // manager, the program's own raise and the X server's keyboard given to
+    // it stand for it).
+    QTest::addColumn<QString>("vorn");
+    // Where the catalogue's keyboard stood: in its number field, or on the
+    // widget after it (the clerk's Tab).
+    QTest::addColumn<bool>("weitergetabt");
+    // How he asks for the catalogue again: Alt+K, or "Warenkorb" clicked
+    // in the menu bar and "Teilekatalog" chosen by its letter.
+    QTest::addColumn<QString>("weg");
+    QTest::addColumn<bool>("sofort");
+    QTest::addColumn<QString>("eingabe");
+    QTest::addColumn<bool>("ausgelastet");
+    QTest::newRow("click, tabbed on, Alt+K, a person, idle")
+        << "klick" << true << "altk" << false << "person" << false;
+    QTest::newRow("click, Alt+K, a scan at once, busy") << "klick" << false << "altk" << true << "scanner" << true;
+    QTest::newRow("Alt+Tab, tabbed on, Alt+K, a person, idle")
+        << "alttab" << true << "altk" << false << "person" << false;
+    QTest::newRow("Alt+Tab, tabbed on, Alt+K, a person at once, idle")
+        << "alttab" << true << "altk" << true << "person" << false;
+    QTest::newRow("click, tabbed on, menu, a person, idle") << "klick" << true << "menue" << false << "person" << false;
+    QTest::newRow("Alt+Tab, tabbed on, menu, a person, busy") << "alttab" << true << "menue" << false << "person" << true;
+}
+
+// The catalogue is open; the clerk goes to the main window under it (a click
+// into it, Alt+Tab) and asks for the catalogue again (Alt+K, the menu): it
+// comes on top, the window manager's active window, with the keyboard in
+// its number field, the code there marked. What he types or scans then, once
+// he sees it or right after his Alt+K, goes into that field; nothing into the
+// basket. (The catalogue stayed where it was, or came up with the keyboard
+// wherever it had stood, and keys typed at once went into the basket's
+// number field.)
+void TestPelmoraKordoXTasten::catalogueBehindTheMainWindowComesForward()
+{
+    QFETCH(QString, vorn);
+    QFETCH(bool, weitergetabt);
+    QFETCH(QString, weg);
+    QFETCH(bool, sofort);
+    QFETCH(QString, eingabe);
+    QFETCH(bool, ausgelastet);
+    QVERIFY(zeigeAngemeldet());
+    XTastatur tastatur;
+    QPointer<DlgTecDocKatalog> katalog;
+    QVERIFY(oeffneMitAltK(tastatur, katalog));
+    auto *feld = katalog->findChild<QComboBox *>(QStringLiteral("Combo_artikelnummer"))->lineEdit();
+    const QString erster = neuerCode(QStringLiteral("OC90"));
+    tastatur.scanne({ erster }, 2, 0);
+    QVERIFY(tastatur.warteBisAngekommen());
+    XTASTEN_TRY_COMPARE(katalogSuchen(), QStringList{ erster }, 10000);
+    XTASTEN_TRY_VERIFY(katalog->getBusyZaehler() == 0 && !QApplication::activeModalWidget(), 10000);
+    QVERIFY(hatTastatur(katalog));
+    if (weitergetabt) {
+        drueckeTaste(tastatur, QStringLiteral("Tab"));
+        QVERIFY(tastatur.warteBisAngekommen());
+        XTASTEN_TRY_VERIFY(katalog->focusWidget() && katalog->focusWidget() != feld, 10000);
+    }
+    // The main window shows beside the catalogue, where he clicks.
+    const QRect haupt = m_fenster->frameGeometry();
+    katalog->move(haupt.left() + haupt.width() / 2, katalog->frameGeometry().top());
+    const QPoint klick = nummernfeld()->mapToGlobal(nummernfeld()->rect().center());
+    XTASTEN_TRY_VERIFY(!katalog->frameGeometry().contains(klick), 10000);
+    if (vorn == QLatin1String("klick")) {
+        tastatur.klicke(klick);
+    } else if (qEnvironmentVariableIsSet("KORDO_TEST_FENSTERMANAGER")) {
+        tastatur.druecke({ { QStringLiteral("Alt_L"), true, kBlick }, { QStringLiteral("Tab"), true, 20 },
+                           { QStringLiteral("Tab"), false, 20 }, { QStringLiteral("Alt_L"), false, 20 } });
+    } else {
+        m_fenster->raise();
+        XTastatur::gibTastatur(m_fenster->winId());
+    }
+    QVERIFY(hatTastatur(m_fenster.get()));
+    XTASTEN_TRY_COMPARE(XTastatur::aktivesFenster(), static_cast<unsigned long>(m_fenster->winId()), 10000);
+    const QStringList korb = suchen();
+    QCOMPARE(korb, QStringList());
+    {
+        RechnerLast last(ausgelastet);
+        if (weg == QLatin1String("altk")) {
+            drueckeAltK(tastatur, kBlick);
+        } else {
+            auto *leiste = m_fenster->menuBar();
+            auto *menue = m_fenster->findChild<QMenu *>(QStringLiteral("menu_warenkorb"));
+            QVERIFY(leiste && menue);
+            tastatur.klicke(leiste->mapToGlobal(leiste->actionGeometry(menue->menuAction()).center()));
+            XTASTEN_TRY_VERIFY(menue->isVisible() && QApplication::activePopupWidget() == menue, 10000);
+            tastatur.druecke({ { QStringLiteral("t"), true, kBlick }, { QStringLiteral("t"), false } });
+        }
+        const auto vorne = [this, &katalog]() {
+            return katalog && XTastatur::aktivesFenster() == katalog->winId()
+                && XTastatur::liegtUeber(katalog->winId(), m_fenster->winId());
+        };
+        if (!sofort) {
+            QVERIFY(XTastatur::warte(QStringLiteral("the catalogue active on top"), vorne, 10000));
+            QVERIFY(hatTastatur(katalog));
+        }
+        const QString code = neuerCode(eingabe == QLatin1String("person") ? QStringLiteral("QQ")
+                                                                           : QStringLiteral("OC94"));
+        // A person's first letter comes at his pace after the key before.
+        if (eingabe == QLatin1String("person"))
+            tastatur.tippe(code, 120, {}, 120);
+        else
+            gibEin(tastatur, eingabe, code);
+        QVERIFY(tastatur.warteBisAngekommen());
+        QCOMPARE(PelmoraKordo::getTecDocKatalog(m_fenster.get(), 1), katalog.data());
+        if (sofort && eingabe == QLatin1String("scanner")) {
+            // Its Enter, typed before the catalogue had the keyboard, acts
+            // nowhere, as before any window the clerk asked for: the code
+            // stands in the field, searched only where the Enter reached it.
+            QVERIFY(XTastatur::warte(code + QStringLiteral(" in the catalogue's field"),
+                                     [&]() { return feld->text().toUpper() == code; }, 10000));
+            QVERIFY(feld->hasFocus());
+            QVERIFY(katalogSuchen() == QStringList{ erster } || katalogSuchen() == (QStringList{ erster, code }));
+            QCOMPARE(nummernfeld()->text(), QString());
+            QCOMPARE(suchen(), korb);
+            QCOMPARE(m_boxen.size(), 0);
+        } else {
+            pruefeImKatalog(eingabe, code, { erster }, korb);
+        }
+        QVERIFY(XTastatur::warte(QStringLiteral("the catalogue active on top"), vorne, 10000));
+    }
 }
 
 QTEST_MAIN(TestPelmoraKordoXTasten)
