@@ -111,6 +111,8 @@ private slots:
     void keysTypedAsAnAskedForWindowOpens();
     void catalogueBehindTheMainWindowComesForward_data();
     void catalogueBehindTheMainWindowComesForward();
+    void vehicleWindowShownAgainHasTheKeyboardInItsSearch_data();
+    void vehicleWindowShownAgainHasTheKeyboardInItsSearch();
 
 private:
     // The window logged in, shown and with the keyboard in its basket's
@@ -1161,6 +1163,91 @@ void TestPelmoraKordoXTasten::catalogueBehindTheMainWindowComesForward()
         }
         QVERIFY(XTastatur::warte(QStringLiteral("the catalogue active on top"), vorne, 10000));
     }
+}
+
+void TestPelmoraKordoXTasten::vehicleWindowShownAgainHasTheKeyboardInItsSearch_data()
+{
+    // How the clerk left the vehicle window the first time: from its list
+    // of makers, which he had clicked into, with Escape; with a click on
+    // "Abbrechen".
+    QTest::addColumn<QString>("verlassen");
+    QTest::addColumn<bool>("ausgelastet");
+    QTest::newRow("from the makers' list, Escape, idle") << "Tab_hersteller_modelle" << false;
+    QTest::newRow("Abbrechen, busy") << "But_abbrechen" << true;
+}
+
+// The catalogue's vehicle window is one for the whole run, hidden and shown
+// again. The clerk opens it with F2 (leaving the code question with
+// Escape), clicks into it and leaves it; opened again, the keyboard is in
+// its search line, and what he types there filters the makers.
+void TestPelmoraKordoXTasten::vehicleWindowShownAgainHasTheKeyboardInItsSearch()
+{
+    QFETCH(QString, verlassen);
+    QFETCH(bool, ausgelastet);
+    QVERIFY(zeigeAngemeldet());
+    XTastatur tastatur;
+    QPointer<DlgTecDocKatalog> katalog;
+    QVERIFY(oeffneMitAltK(tastatur, katalog));
+    Fensterfolge folge;
+    folge.setSpaetestens(20000);
+    const auto escape = [&tastatur]() { drueckeTaste(tastatur, QStringLiteral("Escape")); };
+    // The first showing: he clicks into the window and leaves it.
+    folge.schritt("TzInputDialog", escape);
+    bool erstesMal = false;
+    folge.schritt("DlgTecDocFahrzeugAuswahl", [&tastatur, verlassen, &erstesMal]() {
+        erstesMal = true;
+        QWidget *fenster = QApplication::activeModalWidget();
+        auto *ziel = fenster->findChild<QWidget *>(verlassen);
+        auto *liste = qobject_cast<QAbstractItemView *>(ziel);
+        QWidget *flaeche = liste ? liste->viewport() : ziel;
+        // A row of the list, or the button.
+        const QPoint punkt = liste ? QPoint(flaeche->width() / 2, 8) : flaeche->rect().center();
+        tastatur.klicke(flaeche->mapToGlobal(punkt));
+        if (!liste)
+            return;
+        // Once the maker's vehicles are loaded and the window has the
+        // keyboard again.
+        (void)XTastatur::warte(QStringLiteral("the vehicle window after the click"),
+                               [fenster, liste]() {
+                                   return QApplication::activeModalWidget() == fenster && liste->hasFocus()
+                                       && QGuiApplication::focusWindow() == fenster->windowHandle();
+                               },
+                               10000);
+        drueckeTaste(tastatur, QStringLiteral("Escape"));
+    });
+    // Shown again: where the keyboard is, and what his letters do there.
+    folge.schritt("TzInputDialog", escape);
+    QString fokus = QStringLiteral("(not shown again)");
+    QString suche;
+    folge.schritt("DlgTecDocFahrzeugAuswahl", [&]() {
+        QWidget *fenster = QApplication::activeModalWidget();
+        fokus = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("none");
+        auto *feld = fenster->findChild<QLineEdit *>(QStringLiteral("Lineed_suche"));
+        {
+            RechnerLast last(ausgelastet);
+            tastatur.tippe(QStringLiteral("golf"), 120, {}, 120);
+            (void)tastatur.warteBisAngekommen();
+            (void)XTastatur::warte(QStringLiteral("golf in the vehicle search"),
+                                   [feld]() { return feld->text() == QLatin1String("golf"); }, 10000);
+        }
+        suche = feld->text();
+        escape();
+    });
+    for (int mal = 0; mal < 2; ++mal) {
+        drueckeTaste(tastatur, QStringLiteral("F2"));
+        XTASTEN_TRY_VERIFY((!QApplication::activeModalWidget() && (mal == 1 ? folge.isFertig() : erstesMal))
+                               || !folge.liegengeblieben.isEmpty(),
+                           40000);
+        QVERIFY(hatTastatur(katalog));
+    }
+    QCOMPARE(folge.liegengeblieben, QStringList());
+    QVERIFY(folge.isFertig());
+    QCOMPARE(fokus, QStringLiteral("Lineed_suche"));
+    QCOMPARE(suche, QStringLiteral("golf"));
+    QVERIFY(!katalog->getFahrzeug().isValid());
+    QCOMPARE(nummernfeld()->text(), QString());
+    QCOMPARE(suchen(), QStringList());
+    QCOMPARE(m_boxen.size(), 0);
 }
 
 QTEST_MAIN(TestPelmoraKordoXTasten)
