@@ -582,24 +582,18 @@ ErstesFeld *getErstesFeld(const QWidget *fenster)
 
 void setErstesFeld(QWidget *fenster, QWidget *feld)
 {
-    if (!fenster || !feld)
-        return;
-    // A second call names another field: one watch decides.
-    delete getErstesFeld(fenster);
-    new ErstesFeld(fenster, feld);
+    if (fenster && feld)
+        new ErstesFeld(fenster, feld);
 }
 
 void zeigeVorn(QWidget *fenster)
 {
     if (!fenster)
         return;
-    if (fenster->isVisible()) {
-        if (const ErstesFeld *erstes = getErstesFeld(fenster))
-            erstes->setze();
-        if (fenster->isMinimized())
-            fenster->setWindowState(fenster->windowState() & ~Qt::WindowMinimized);
-    } else {
+    if (!fenster->isVisible()) {
         fenster->show();
+    } else if (const ErstesFeld *erstes = getErstesFeld(fenster)) {
+        erstes->setze();
     }
     fenster->raise();
     fenster->activateWindow();

@@ -1100,8 +1100,14 @@ void TestPelmoraKordoXTasten::catalogueBehindTheMainWindowComesForward()
         QVERIFY(tastatur.warteBisAngekommen());
         XTASTEN_TRY_VERIFY(katalog->focusWidget() && katalog->focusWidget() != feld, 10000);
     }
-    // The main window shows beside the catalogue, where he clicks.
+    // The main window shows beside the catalogue, where he clicks. The
+    // catalogue keeps its place for the next opening: it goes back to it.
     const QRect haupt = m_fenster->frameGeometry();
+    const QPoint platz = katalog->pos();
+    const auto zurueck = qScopeGuard([katalog, platz]() {
+        if (katalog)
+            katalog->move(platz);
+    });
     katalog->move(haupt.left() + haupt.width() / 2, katalog->frameGeometry().top());
     const QPoint klick = nummernfeld()->mapToGlobal(nummernfeld()->rect().center());
     XTASTEN_TRY_VERIFY(!katalog->frameGeometry().contains(klick), 10000);
