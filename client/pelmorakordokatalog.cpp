@@ -83,10 +83,10 @@ DlgTecDocKatalog *PelmoraKordo::getTecDocKatalog(QObject *parent, int modus, QOb
     // it, which take no code.
     if (auto *reiter = qobject_cast<QWidget *>(warenkorbReiter); reiter && reiter->isVisible())
         reiter->setFocus(Qt::OtherFocusReason);
-    katalog->show();
+    // Open already, it may stand behind this window (the clerk clicked it or
+    // went to it with Alt+Tab): it comes on top as at a new opening.
+    TzUngesehen::zeigeVorn(katalog);
     aufbau.reset();
-    katalog->raise();
-    katalog->activateWindow();
 
     if (warenkorbReiter) {
         QObject::disconnect(s_verkauf);

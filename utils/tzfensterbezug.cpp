@@ -543,17 +543,24 @@ public:
         fenster->installEventFilter(this);
     }
 
-protected:
-    bool eventFilter(QObject *objekt, QEvent *event) override
+    // The keyboard to the first field, its text marked.
+    void setze() const
     {
-        // Shown again by the window system (restored) it keeps its focus.
-        if (event->type() != QEvent::Show || event->spontaneous() || objekt != parent() || !m_feld)
-            return false;
+        if (!m_feld)
+            return;
         m_feld->setFocus(Qt::OtherFocusReason);
         if (auto *zeile = qobject_cast<QLineEdit *>(m_feld.data()))
             zeile->selectAll();
         else if (auto *combo = qobject_cast<QComboBox *>(m_feld.data()); combo && combo->lineEdit())
             combo->lineEdit()->selectAll();
+    }
+
+protected:
+    bool eventFilter(QObject *objekt, QEvent *event) override
+    {
+        // Shown again by the window system (restored) it keeps its focus.
+        if (event->type() == QEvent::Show && !event->spontaneous() && objekt == parent())
+            setze();
         return false;
     }
 
@@ -561,12 +568,35 @@ private:
     QPointer<QWidget> m_feld;
 };
 
+// The window's watch; null for none.
+ErstesFeld *getErstesFeld(const QWidget *fenster)
+{
+    for (QObject *kind : fenster->children()) {
+        if (auto *erstes = dynamic_cast<ErstesFeld *>(kind))
+            return erstes;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 void setErstesFeld(QWidget *fenster, QWidget *feld)
 {
     if (fenster && feld)
         new ErstesFeld(fenster, feld);
+}
+
+void zeigeVorn(QWidget *fenster)
+{
+    if (!fenster)
+        return;
+    if (!fenster->isVisible()) {
+        fenster->show();
+    } else if (const ErstesFeld *erstes = getErstesFeld(fenster)) {
+        erstes->setze();
+    }
+    fenster->raise();
+    fenster->activateWindow();
 }
 
 QWidget *getBezugsfenster(const QWidget *ausser)

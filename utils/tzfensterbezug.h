@@ -59,4 +59,12 @@ void installTastaturRueckgabe();
 // went nowhere and a space closed the window again.
 void setErstesFeld(QWidget *fenster, QWidget *feld);
 
+// Brings the window before the user, on top of the program's windows and
+// active (asking the window manager where one runs): shown, or, where it
+// stands already behind another window (the user clicked the window under
+// it, or went there with Alt+Tab), raised with the keyboard in its first
+// field as at a new showing (setErstesFeld). Raised alone, it kept the
+// keyboard where it had last stood.
+void zeigeVorn(QWidget *fenster);
+
 } // namespace Tz

@@ -193,6 +193,18 @@ protected:
         return false;
     }
 
+public:
+    // The window stands already and comes before the clerk again at his
+    // asking: the keys typed on as it comes are its own from now, as at its
+    // showing.
+    void kommtWieder(QWidget *fenster)
+    {
+        if (!m_offen.contains(fenster) || !isGefragt(fenster))
+            return;
+        delete m_offen.take(fenster);
+        m_offen.insert(fenster, new TzUngesehen(fenster, fenster));
+    }
+
 private:
     // A window of its own (a dialog, the catalogue) shown while a key or a
     // click of the clerk's is being handled, or marked as one he asks for.
@@ -211,6 +223,13 @@ private:
     QHash<const QObject *, TzUngesehen *> m_offen;
 };
 
+// The one watch over the windows the clerk asked for.
+QPointer<GefragteFenster> &gefragteFenster()
+{
+    static QPointer<GefragteFenster> wache;
+    return wache;
+}
+
 } // namespace
 
 void TzUngesehen::installiere()
@@ -222,7 +241,8 @@ void TzUngesehen::installiere()
     if (!eingabeWache()) {
         eingabeWache() = new EingabeWache(app);
         app->installEventFilter(eingabeWache());
-        app->installEventFilter(new GefragteFenster(eingabeWache()));
+        gefragteFenster() = new GefragteFenster(eingabeWache());
+        app->installEventFilter(gefragteFenster());
     }
     // Reads the X server's keys (elsewhere it reads nothing), each before
     // any filter that takes it for a window (the keeper of keys typed
@@ -254,6 +274,15 @@ void TzUngesehen::markiereGefragt(QWidget *fenster)
 {
     if (fenster)
         fenster->setProperty(kGefragt, true);
+}
+
+void TzUngesehen::zeigeVorn(QWidget *fenster)
+{
+    if (!fenster)
+        return;
+    if (gefragteFenster() && fenster->isVisible())
+        gefragteFenster()->kommtWieder(fenster);
+    Tz::zeigeVorn(fenster);
 }
 
 namespace {

@@ -80,6 +80,12 @@ public:
     // key's handling has waited for it (a window that builds itself first,
     // which lets the program's events run meanwhile).
     static void markiereGefragt(QWidget *fenster);
+    // Brings a window the clerk asked for before him (Tz::zeigeVorn): shown
+    // anew, or, standing already behind another window (Alt+K on the
+    // catalogue under the main window), raised and active with the keyboard
+    // in its first field, and the keys he typed on as it came are its own as
+    // at a showing. Before, they went to the window he had left, unseen.
+    static void zeigeVorn(QWidget *fenster);
     // The window the program shows or hides with this event (not the window
     // system's restoring or minimising); null for any other event.
     static QWidget *getGezeigtesFenster(QObject *objekt, const QEvent *event);

@@ -2,6 +2,7 @@
 #include "ui_dlgtecdocfahrzeugauswahl.h"
 
 #include "tecdoc/tecdocconnector.h"
+#include "utils/tzfensterbezug.h"
 #include "utils/tzicons.h"
 #include "utils/tzwidgetutils.h"
 #include "widgets/infobox.h"
@@ -73,9 +74,7 @@ DlgTecDocFahrzeugAuswahl *DlgTecDocFahrzeugAuswahl::getInstance(TecDocConnector 
 
 bool DlgTecDocFahrzeugAuswahl::ausfuehren()
 {
-    show();
-    raise();
-    activateWindow();
+    Tz::zeigeVorn(this);
     return exec() == QDialog::Accepted;
 }
 

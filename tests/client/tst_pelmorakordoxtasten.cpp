@@ -15,6 +15,7 @@
 #include "tests/support/wartefensternutzer.h"
 #include "tests/support/xtastatur.h"
 #include "tests/tecdoc/widgets/baugruppentesthilfe.h"
+#include "widgets/tzungesehen.h"
 #include "widgets/tzvorauseingabe.h"
 
 #include <QAbstractButton>
@@ -35,6 +36,10 @@
 namespace {
 
 using Antwort = TestPelmoraServer::Antwort;
+
+// How long a clerk looks at the window he went to before his next key: a
+// pause that ends a run of keys typed on.
+constexpr int kBlick = TzUngesehen::kLaufLuecke + 200;
 
 // The catalogue in the server's configuration, for business customers.
 const char *const kKatalogKordo = R"(<tecdoc_katalog show="T" einspeiserids="30,10"/>)";
@@ -104,6 +109,10 @@ private slots:
     void keysForTheCatalogueAfterAQuestionOfTheBasket();
     void keysTypedAsAnAskedForWindowOpens_data();
     void keysTypedAsAnAskedForWindowOpens();
+    void catalogueBehindTheMainWindowComesForward_data();
+    void catalogueBehindTheMainWindowComesForward();
+    void vehicleWindowShownAgainHasTheKeyboardInItsSearch_data();
+    void vehicleWindowShownAgainHasTheKeyboardInItsSearch();
 
 private:
     // The window logged in, shown and with the keyboard in its basket's
@@ -120,7 +129,8 @@ private:
     QStringList katalogSuchen() const;
     // Alt+K, as the clerk opens the catalogue from the basket's
     // "Teilekatalog".
-    static void drueckeAltK(XTastatur &tastatur);
+    // pauseMs: the clerk's pause before it, paced by the X server.
+    static void drueckeAltK(XTastatur &tastatur, int pauseMs = 0);
     // Opens the catalogue with Alt+K: it shows and has the keyboard in its
     // number field.
     bool oeffneMitAltK(XTastatur &tastatur, QPointer<DlgTecDocKatalog> &katalog);
@@ -647,9 +657,9 @@ void TestPelmoraKordoXTasten::keysTypedRightAfterF12()
     QCOMPARE(reiter()->getWarenkorb().getAnzahl(), 1);
 }
 
-void TestPelmoraKordoXTasten::drueckeAltK(XTastatur &tastatur)
+void TestPelmoraKordoXTasten::drueckeAltK(XTastatur &tastatur, int pauseMs)
 {
-    tastatur.druecke({ { QStringLiteral("Alt_L"), true }, { QStringLiteral("k"), true },
+    tastatur.druecke({ { QStringLiteral("Alt_L"), true, pauseMs }, { QStringLiteral("k"), true },
                        { QStringLiteral("k"), false }, { QStringLiteral("Alt_L"), false } });
 }
 
@@ -1029,6 +1039,221 @@ void TestPelmoraKordoXTasten::keysTypedAsAnAskedForWindowOpens()
     // Nothing of it reached the basket, nor the server.
     QCOMPARE(nummernfeld()->text(), QString());
     QCOMPARE(suchen(), QStringList());
+}
+
+void TestPelmoraKordoXTasten::catalogueBehindTheMainWindowComesForward_data()
+{
+    // How the main window came before the catalogue: the clerk clicked into
+    // its number field, or went to it with Alt+Tab (without a window
+    // manager, the program's own raise and the X server's keyboard given to
+    // it stand for it).
+    QTest::addColumn<QString>("vorn");
+    // Where the catalogue's keyboard stood: in its number field, or on the
+    // widget after it (the clerk's Tab).
+    QTest::addColumn<bool>("weitergetabt");
+    // How he asks for the catalogue again: Alt+K, or "Warenkorb" clicked
+    // in the menu bar and "Teilekatalog" chosen by its letter.
+    QTest::addColumn<QString>("weg");
+    QTest::addColumn<bool>("sofort");
+    QTest::addColumn<QString>("eingabe");
+    QTest::addColumn<bool>("ausgelastet");
+    QTest::newRow("click, tabbed on, Alt+K, a person, idle")
+        << "klick" << true << "altk" << false << "person" << false;
+    QTest::newRow("click, Alt+K, a scan at once, busy") << "klick" << false << "altk" << true << "scanner" << true;
+    QTest::newRow("Alt+Tab, tabbed on, Alt+K, a person, idle")
+        << "alttab" << true << "altk" << false << "person" << false;
+    QTest::newRow("Alt+Tab, tabbed on, Alt+K, a person at once, idle")
+        << "alttab" << true << "altk" << true << "person" << false;
+    QTest::newRow("click, tabbed on, menu, a person, idle") << "klick" << true << "menue" << false << "person" << false;
+    QTest::newRow("Alt+Tab, tabbed on, menu, a person, busy") << "alttab" << true << "menue" << false << "person" << true;
+}
+
+// The catalogue is open; the clerk goes to the main window under it (a click
+// into it, Alt+Tab) and asks for the catalogue again (Alt+K, the menu): it
+// comes on top, the window manager's active window, with the keyboard in
+// its number field, the code there marked. What he types or scans then, once
+// he sees it or right after his Alt+K, goes into that field; nothing into the
+// basket. (The catalogue stayed where it was, or came up with the keyboard
+// wherever it had stood, and keys typed at once went into the basket's
+// number field.)
+void TestPelmoraKordoXTasten::catalogueBehindTheMainWindowComesForward()
+{
+    QFETCH(QString, vorn);
+    QFETCH(bool, weitergetabt);
+    QFETCH(QString, weg);
+    QFETCH(bool, sofort);
+    QFETCH(QString, eingabe);
+    QFETCH(bool, ausgelastet);
+    QVERIFY(zeigeAngemeldet());
+    XTastatur tastatur;
+    QPointer<DlgTecDocKatalog> katalog;
+    QVERIFY(oeffneMitAltK(tastatur, katalog));
+    auto *feld = katalog->findChild<QComboBox *>(QStringLiteral("Combo_artikelnummer"))->lineEdit();
+    const QString erster = neuerCode(QStringLiteral("OC90"));
+    tastatur.scanne({ erster }, 2, 0);
+    QVERIFY(tastatur.warteBisAngekommen());
+    XTASTEN_TRY_COMPARE(katalogSuchen(), QStringList{ erster }, 10000);
+    XTASTEN_TRY_VERIFY(katalog->getBusyZaehler() == 0 && !QApplication::activeModalWidget(), 10000);
+    QVERIFY(hatTastatur(katalog));
+    if (weitergetabt) {
+        drueckeTaste(tastatur, QStringLiteral("Tab"));
+        QVERIFY(tastatur.warteBisAngekommen());
+        XTASTEN_TRY_VERIFY(katalog->focusWidget() && katalog->focusWidget() != feld, 10000);
+    }
+    // The main window shows beside the catalogue, where he clicks. The
+    // catalogue keeps its place for the next opening: it goes back to it.
+    const QRect haupt = m_fenster->frameGeometry();
+    const QPoint platz = katalog->pos();
+    const auto zurueck = qScopeGuard([katalog, platz]() {
+        if (katalog)
+            katalog->move(platz);
+    });
+    katalog->move(haupt.left() + haupt.width() / 2, katalog->frameGeometry().top());
+    const QPoint klick = nummernfeld()->mapToGlobal(nummernfeld()->rect().center());
+    XTASTEN_TRY_VERIFY(!katalog->frameGeometry().contains(klick), 10000);
+    if (vorn == QLatin1String("klick")) {
+        tastatur.klicke(klick);
+    } else if (qEnvironmentVariableIsSet("KORDO_TEST_FENSTERMANAGER")) {
+        tastatur.druecke({ { QStringLiteral("Alt_L"), true, kBlick }, { QStringLiteral("Tab"), true, 20 },
+                           { QStringLiteral("Tab"), false, 20 }, { QStringLiteral("Alt_L"), false, 20 } });
+    } else {
+        m_fenster->raise();
+        XTastatur::gibTastatur(m_fenster->winId());
+    }
+    QVERIFY(hatTastatur(m_fenster.get()));
+    XTASTEN_TRY_COMPARE(XTastatur::aktivesFenster(), static_cast<unsigned long>(m_fenster->winId()), 10000);
+    const QStringList korb = suchen();
+    QCOMPARE(korb, QStringList());
+    {
+        RechnerLast last(ausgelastet);
+        if (weg == QLatin1String("altk")) {
+            drueckeAltK(tastatur, kBlick);
+        } else {
+            auto *leiste = m_fenster->menuBar();
+            auto *menue = m_fenster->findChild<QMenu *>(QStringLiteral("menu_warenkorb"));
+            QVERIFY(leiste && menue);
+            tastatur.klicke(leiste->mapToGlobal(leiste->actionGeometry(menue->menuAction()).center()));
+            XTASTEN_TRY_VERIFY(menue->isVisible() && QApplication::activePopupWidget() == menue, 10000);
+            tastatur.druecke({ { QStringLiteral("t"), true, kBlick }, { QStringLiteral("t"), false } });
+        }
+        const auto vorne = [this, &katalog]() {
+            return katalog && XTastatur::aktivesFenster() == katalog->winId()
+                && XTastatur::liegtUeber(katalog->winId(), m_fenster->winId());
+        };
+        if (!sofort) {
+            QVERIFY(XTastatur::warte(QStringLiteral("the catalogue active on top"), vorne, 10000));
+            QVERIFY(hatTastatur(katalog));
+        }
+        const QString code = neuerCode(eingabe == QLatin1String("person") ? QStringLiteral("QQ")
+                                                                           : QStringLiteral("OC94"));
+        // A person's first letter comes at his pace after the key before.
+        if (eingabe == QLatin1String("person"))
+            tastatur.tippe(code, 120, {}, 120);
+        else
+            gibEin(tastatur, eingabe, code);
+        QVERIFY(tastatur.warteBisAngekommen());
+        QCOMPARE(PelmoraKordo::getTecDocKatalog(m_fenster.get(), 1), katalog.data());
+        if (sofort && eingabe == QLatin1String("scanner")) {
+            // Its Enter, typed before the catalogue had the keyboard, acts
+            // nowhere, as before any window the clerk asked for: the code
+            // stands in the field, searched only where the Enter reached it.
+            QVERIFY(XTastatur::warte(code + QStringLiteral(" in the catalogue's field"),
+                                     [&]() { return feld->text().toUpper() == code; }, 10000));
+            QVERIFY(feld->hasFocus());
+            QVERIFY(katalogSuchen() == QStringList{ erster } || katalogSuchen() == (QStringList{ erster, code }));
+            QCOMPARE(nummernfeld()->text(), QString());
+            QCOMPARE(suchen(), korb);
+            QCOMPARE(m_boxen.size(), 0);
+        } else {
+            pruefeImKatalog(eingabe, code, { erster }, korb);
+        }
+        QVERIFY(XTastatur::warte(QStringLiteral("the catalogue active on top"), vorne, 10000));
+    }
+}
+
+void TestPelmoraKordoXTasten::vehicleWindowShownAgainHasTheKeyboardInItsSearch_data()
+{
+    // How the clerk left the vehicle window the first time: from its list
+    // of makers, which he had clicked into, with Escape; with a click on
+    // "Abbrechen".
+    QTest::addColumn<QString>("verlassen");
+    QTest::addColumn<bool>("ausgelastet");
+    QTest::newRow("from the makers' list, Escape, idle") << "Tab_hersteller_modelle" << false;
+    QTest::newRow("Abbrechen, busy") << "But_abbrechen" << true;
+}
+
+// The catalogue's vehicle window is one for the whole run, hidden and shown
+// again. The clerk opens it with F2 (leaving the code question with
+// Escape), clicks into it and leaves it; opened again, the keyboard is in
+// its search line, and what he types there filters the makers.
+void TestPelmoraKordoXTasten::vehicleWindowShownAgainHasTheKeyboardInItsSearch()
+{
+    QFETCH(QString, verlassen);
+    QFETCH(bool, ausgelastet);
+    QVERIFY(zeigeAngemeldet());
+    XTastatur tastatur;
+    QPointer<DlgTecDocKatalog> katalog;
+    QVERIFY(oeffneMitAltK(tastatur, katalog));
+    Fensterfolge folge;
+    folge.setSpaetestens(20000);
+    const auto escape = [&tastatur]() { drueckeTaste(tastatur, QStringLiteral("Escape")); };
+    // The first showing: he clicks into the window and leaves it.
+    folge.schritt("TzInputDialog", escape);
+    bool erstesMal = false;
+    folge.schritt("DlgTecDocFahrzeugAuswahl", [&tastatur, verlassen, &erstesMal]() {
+        erstesMal = true;
+        QWidget *fenster = QApplication::activeModalWidget();
+        auto *ziel = fenster->findChild<QWidget *>(verlassen);
+        auto *liste = qobject_cast<QAbstractItemView *>(ziel);
+        QWidget *flaeche = liste ? liste->viewport() : ziel;
+        // A row of the list, or the button.
+        const QPoint punkt = liste ? QPoint(flaeche->width() / 2, 8) : flaeche->rect().center();
+        tastatur.klicke(flaeche->mapToGlobal(punkt));
+        if (!liste)
+            return;
+        // Once the maker's vehicles are loaded and the window has the
+        // keyboard again.
+        (void)XTastatur::warte(QStringLiteral("the vehicle window after the click"),
+                               [fenster, liste]() {
+                                   return QApplication::activeModalWidget() == fenster && liste->hasFocus()
+                                       && QGuiApplication::focusWindow() == fenster->windowHandle();
+                               },
+                               10000);
+        drueckeTaste(tastatur, QStringLiteral("Escape"));
+    });
+    // Shown again: where the keyboard is, and what his letters do there.
+    folge.schritt("TzInputDialog", escape);
+    QString fokus = QStringLiteral("(not shown again)");
+    QString suche;
+    folge.schritt("DlgTecDocFahrzeugAuswahl", [&]() {
+        QWidget *fenster = QApplication::activeModalWidget();
+        fokus = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("none");
+        auto *feld = fenster->findChild<QLineEdit *>(QStringLiteral("Lineed_suche"));
+        {
+            RechnerLast last(ausgelastet);
+            tastatur.tippe(QStringLiteral("golf"), 120, {}, 120);
+            (void)tastatur.warteBisAngekommen();
+            (void)XTastatur::warte(QStringLiteral("golf in the vehicle search"),
+                                   [feld]() { return feld->text() == QLatin1String("golf"); }, 10000);
+        }
+        suche = feld->text();
+        escape();
+    });
+    for (int mal = 0; mal < 2; ++mal) {
+        drueckeTaste(tastatur, QStringLiteral("F2"));
+        XTASTEN_TRY_VERIFY((!QApplication::activeModalWidget() && (mal == 1 ? folge.isFertig() : erstesMal))
+                               || !folge.liegengeblieben.isEmpty(),
+                           40000);
+        QVERIFY(hatTastatur(katalog));
+    }
+    QCOMPARE(folge.liegengeblieben, QStringList());
+    QVERIFY(folge.isFertig());
+    QCOMPARE(fokus, QStringLiteral("Lineed_suche"));
+    QCOMPARE(suche, QStringLiteral("golf"));
+    QVERIFY(!katalog->getFahrzeug().isValid());
+    QCOMPARE(nummernfeld()->text(), QString());
+    QCOMPARE(suchen(), QStringList());
+    QCOMPARE(m_boxen.size(), 0);
 }
 
 QTEST_MAIN(TestPelmoraKordoXTasten)

@@ -23,6 +23,7 @@ constexpr QEvent::Type kXtKuerzel = QEvent::Shortcut;
 } // namespace
 
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -543,6 +544,96 @@ bool XTastatur::isZuSehen(unsigned long fenster)
     const bool zuSehen = XGetWindowAttributes(anzeige, fenster, &attribute) && attribute.map_state == IsViewable;
     XCloseDisplay(anzeige);
     return zuSehen;
+}
+
+unsigned long XTastatur::aktivesFenster()
+{
+    Display *anzeige = XOpenDisplay(nullptr);
+    if (!anzeige)
+        return 0;
+    unsigned long aktiv = 0;
+    const Window wurzel = DefaultRootWindow(anzeige);
+    const Atom pruefung = XInternAtom(anzeige, "_NET_SUPPORTING_WM_CHECK", True);
+    const Atom aktivAtom = XInternAtom(anzeige, "_NET_ACTIVE_WINDOW", True);
+    const auto fensterWert = [anzeige, wurzel](Atom atom, unsigned long *wert) {
+        Atom typ = 0;
+        int format = 0;
+        unsigned long anzahl = 0;
+        unsigned long rest = 0;
+        unsigned char *daten = nullptr;
+        const bool da = atom != None
+                        && XGetWindowProperty(anzeige, wurzel, atom, 0, 1, False, XA_WINDOW, &typ, &format, &anzahl,
+                                              &rest, &daten)
+                               == Success
+                        && daten && anzahl == 1 && format == 32;
+        if (da)
+            *wert = *reinterpret_cast<unsigned long *>(daten);
+        if (daten)
+            XFree(daten);
+        return da;
+    };
+    unsigned long manager = 0;
+    if (fensterWert(pruefung, &manager) && manager != 0) {
+        (void)fensterWert(aktivAtom, &aktiv);
+    } else {
+        Window fokus = 0;
+        int zurueck = 0;
+        XGetInputFocus(anzeige, &fokus, &zurueck);
+        aktiv = fokus == PointerRoot || fokus == None ? 0 : fokus;
+    }
+    XCloseDisplay(anzeige);
+    return aktiv;
+}
+
+namespace {
+
+// The window's ancestor that is a child of the root window: the window
+// itself, or the frame a window manager put round it.
+Window obersteEbene(Display *anzeige, Window fenster)
+{
+    Window wurzel = 0;
+    Window eltern = 0;
+    Window *kinder = nullptr;
+    unsigned int anzahl = 0;
+    while (XQueryTree(anzeige, fenster, &wurzel, &eltern, &kinder, &anzahl)) {
+        if (kinder)
+            XFree(kinder);
+        kinder = nullptr;
+        if (eltern == wurzel || eltern == 0)
+            return fenster;
+        fenster = eltern;
+    }
+    return 0;
+}
+
+} // namespace
+
+bool XTastatur::liegtUeber(unsigned long fenster, unsigned long anderes)
+{
+    Display *anzeige = XOpenDisplay(nullptr);
+    if (!anzeige)
+        return false;
+    const Window oben = obersteEbene(anzeige, fenster);
+    const Window unten = obersteEbene(anzeige, anderes);
+    Window wurzel = 0;
+    Window eltern = 0;
+    Window *kinder = nullptr;
+    unsigned int anzahl = 0;
+    int obenAn = -1;
+    int untenAn = -1;
+    // The root's children come from the bottom of the stack to its top.
+    if (oben != 0 && unten != 0 && XQueryTree(anzeige, DefaultRootWindow(anzeige), &wurzel, &eltern, &kinder, &anzahl)) {
+        for (unsigned int i = 0; i < anzahl; ++i) {
+            if (kinder[i] == oben)
+                obenAn = static_cast<int>(i);
+            if (kinder[i] == unten)
+                untenAn = static_cast<int>(i);
+        }
+    }
+    if (kinder)
+        XFree(kinder);
+    XCloseDisplay(anzeige);
+    return obenAn >= 0 && untenAn >= 0 && obenAn > untenAn;
 }
 
 bool XTastatur::warteAufTastatur(const QWidget *fenster, int millisekunden)

@@ -85,6 +85,14 @@ public:
     // The window is on the screen (mapped, by the window manager where one
     // runs), as the X server has it now, whatever the program has read.
     static bool isZuSehen(unsigned long fenster);
+    // The window the clerk has before him as the active one, as the X server
+    // has it now: the window manager's active window where one runs
+    // (_NET_ACTIVE_WINDOW), else the window with the X server's keyboard;
+    // 0 for none.
+    static unsigned long aktivesFenster();
+    // The window stands on the screen above the other one, as the X server
+    // stacks them now (each with the frame a window manager put round it).
+    static bool liegtUeber(unsigned long fenster, unsigned long anderes);
     // Waits until the window has the keyboard, as the clerk sees it there:
     // it is the program's focus window. Qt calls a dialog active already
     // while the window it stands over has the keyboard (a window manager on
