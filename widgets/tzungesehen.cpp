@@ -592,9 +592,10 @@ void TzUngesehen::gibWeiter(int key, Qt::KeyboardModifiers modifiers, const QStr
         return;
     if (key == 0 && !text.isEmpty())
         key = text.at(0).toUpper().unicode();
-    // The window the clerk asked for gets them through the window system,
-    // after the keys held for it as it opened, in the order typed.
-    if (m_fenster && m_fenster == m_ziel && m_fenster->windowHandle() && key != 0) {
+    // A window the clerk asked for that blocks the one below (the customer
+    // password) gets them through the window system, after the keys held
+    // for it as it opened, in the order typed.
+    if (m_fenster && m_fenster == m_ziel && m_fenster->isModal() && m_fenster->windowHandle() && key != 0) {
         QWindow *fenster = m_fenster->windowHandle();
         QWindowSystemInterface::handleKeyEvent(fenster, zeit, QEvent::KeyPress, key, modifiers, text);
         QWindowSystemInterface::handleKeyEvent(fenster, zeit, QEvent::KeyRelease, key, modifiers, text);

@@ -138,8 +138,9 @@ private:
     bool isUngesehen(unsigned long zeit);
     // Gives a key pressed at that X time to the widget with the keyboard in
     // the window the keys were typed for, a press and its release; to a
-    // window the clerk asked for through the window system, after what was
-    // held for it. Escape goes nowhere, nor Enter where isScanEnter.
+    // window the clerk asked for that blocks the one below through the
+    // window system, after what was held for it. Escape goes nowhere, nor
+    // Enter where isScanEnter.
     void gibWeiter(int key, Qt::KeyboardModifiers modifiers, const QString &text, unsigned long zeit);
     // The Enter pressed at that X time, typed before the clerk saw the
     // window, acts nowhere: in a box unless told so (mitEnter); in a window
