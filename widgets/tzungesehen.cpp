@@ -7,13 +7,17 @@
 #include "widgets/tzxtaste.h"
 
 #include <QApplication>
+#include <QAbstractEventDispatcher>
 #include <QHash>
 #include <QKeyEvent>
 #include <QList>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QThread>
 #include <QWidget>
 #include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 #include <qpa/qwindowsysteminterface_p.h>
 
 #include <utility>
@@ -21,6 +25,14 @@
 #include <xcb/xcb.h>
 
 namespace {
+
+// The holds of keys for a window being asked for that live, the last made
+// last.
+QList<TzUngesehen::Aufbau *> &aufbauten()
+{
+    static QList<TzUngesehen::Aufbau *> liste;
+    return liste;
+}
 
 // Those open, the last made last.
 QList<TzUngesehen *> &offene()
@@ -44,11 +56,29 @@ unsigned long &letzteTaste()
 // shows otherwise came by itself, and from here, whichever road showed it
 // (a box, a question or a list that a look-up's answer raises, a dialog
 // from a timer), it takes only the keys typed once it showed.
+// A menu entry chosen with its letter, Enter or a click is the one road
+// where the note comes before the input is done with: the menu lights the
+// entry up in a loop of its own before it closes, and a keeper takes in what
+// was typed as the menu closes, which delivers it too; the entry acts only
+// then. For an input whose menu closes, the note counts only once the menu
+// has closed, and it is done with as an event loop next waits for events
+// (that of the window the entry opens, once shown, or the program's, or a
+// wait's). The keys typed meanwhile (a password manager's, started right
+// after the click) would reach the closing menu or the window below: they
+// are held for the window the entry opens (menueHalt).
 class EingabeWache : public QObject, public QAbstractNativeEventFilter
 {
 public:
     using QObject::QObject;
     bool imGange = false;
+    // The depth of the event loops as the input came, the menu it reached,
+    // and whether that menu has closed while the input was handled.
+    int ebene = 0;
+    QPointer<QMenu> menue;
+    bool menueZu = false;
+    // The keys typed on while the menu whose entry was chosen closes, until
+    // the window the entry opens shows, or the entry opened none.
+    std::unique_ptr<TzUngesehen::Aufbau> menueHalt;
     // The windows that came by themselves, as long as they stand, each with
     // what keeps from it the keys typed before it showed.
     QHash<const QWidget *, QPointer<TzUngesehen>> vonSelbst;
@@ -90,7 +120,15 @@ protected:
     {
         if (event->type() != QEvent::User)
             return QObject::event(event);
-        imGange = false;
+        // The menu closes: the input is done with once a loop waits.
+        if (menueZu)
+            return true;
+        if (menue && menue->isVisible() && QThread::currentThread()->loopLevel() > ebene) {
+            // The menu's own loop as it lights up the entry chosen.
+            halteFuerMenue();
+            return true;
+        }
+        fertig();
         return true;
     }
     bool eventFilter(QObject *objekt, QEvent *event) override
@@ -104,6 +142,15 @@ protected:
                 kommtVonSelbst(static_cast<QWidget *>(objekt));
             break;
         case QEvent::Hide:
+            if (imGange && menue && objekt == menue && !menueZu) {
+                // Closed by the clerk's input: the entry he chose acts now,
+                // and what it opens first is what he asked for.
+                menueZu = true;
+                halteFuerMenue();
+                if (QAbstractEventDispatcher *verteiler = QAbstractEventDispatcher::instance())
+                    connect(verteiler, &QAbstractEventDispatcher::aboutToBlock, this, &EingabeWache::fertig,
+                            Qt::UniqueConnection);
+            }
             if (!vonSelbst.isEmpty() && !event->spontaneous() && objekt->isWidgetType())
                 delete vonSelbst.take(static_cast<QWidget *>(objekt)).data();
             break;
@@ -112,10 +159,16 @@ protected:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
-            if (event->spontaneous() && !imGange) {
+            if (!isEingabe(event))
+                break;
+            if (!imGange) {
                 imGange = true;
+                ebene = QThread::currentThread()->loopLevel();
+                menue = nullptr;
                 QCoreApplication::postEvent(this, new QEvent(QEvent::User));
             }
+            if (!menueZu && qobject_cast<QMenu *>(objekt))
+                menue = static_cast<QMenu *>(objekt);
             break;
         default:
             break;
@@ -124,6 +177,36 @@ protected:
     }
 
 private:
+    // The input is done with.
+    void fertig()
+    {
+        if (menueZu) {
+            if (QAbstractEventDispatcher *verteiler = QAbstractEventDispatcher::instance())
+                disconnect(verteiler, &QAbstractEventDispatcher::aboutToBlock, this, &EingabeWache::fertig);
+        }
+        imGange = false;
+        menue = nullptr;
+        menueZu = false;
+        // The entry opened no window the clerk types into: each key held
+        // goes where it was sent.
+        menueHalt.reset();
+    }
+    void halteFuerMenue()
+    {
+        if (!menueHalt)
+            menueHalt = std::make_unique<TzUngesehen::Aufbau>(menue);
+    }
+    // The clerk's own key or click: as the window system delivers it, or a
+    // key of his that a keeper held a moment and gives on now (it carries
+    // the X server's key code; a menu's letter waits a scanner's gap).
+    static bool isEingabe(const QEvent *event)
+    {
+        if (event->spontaneous())
+            return true;
+        const QEvent::Type typ = event->type();
+        return (typ == QEvent::KeyPress || typ == QEvent::ShortcutOverride)
+            && static_cast<const QKeyEvent *>(event)->nativeScanCode() != 0;
+    }
     void kommtVonSelbst(QWidget *fenster)
     {
         if (!fenster->isWindow() || !fenster->isModal() || vonSelbst.contains(fenster))
@@ -183,11 +266,24 @@ protected:
             delete m_offen.take(fenster);
             return false;
         }
-        if (m_offen.contains(fenster) || !isGefragt(fenster))
+        if (m_offen.contains(fenster))
             return false;
+        if (!isGefragt(fenster)) {
+            // What the chosen menu entry opened first is no window the
+            // clerk types into (a wait, a box), nor the busy popup of a
+            // window being built: the keys held go where they were sent.
+            if (eingabeWache() && eingabeWache()->menueHalt && !TzUngesehen::getAufbau()
+                && !qobject_cast<const QMenu *>(fenster))
+                eingabeWache()->menueHalt.reset();
+            return false;
+        }
         m_offen.insert(fenster, new TzUngesehen(fenster, fenster));
-        if (TzUngesehen::Aufbau *aufbau = TzUngesehen::getAufbau())
+        // Each hold of keys for a window being asked for gives them to it,
+        // the earliest typed first.
+        for (TzUngesehen::Aufbau *aufbau : aufbauten())
             aufbau->gibAn(fenster);
+        if (eingabeWache())
+            eingabeWache()->menueHalt.reset();
         connect(fenster, &QObject::destroyed, this, [this, fenster]() { delete m_offen.take(fenster); },
                 Qt::UniqueConnection);
         return false;
@@ -240,10 +336,13 @@ void TzUngesehen::installiere()
         return;
     if (!eingabeWache()) {
         eingabeWache() = new EingabeWache(app);
-        app->installEventFilter(eingabeWache());
         gefragteFenster() = new GefragteFenster(eingabeWache());
         app->installEventFilter(gefragteFenster());
     }
+    // Sees the clerk's input, and a menu closed by it, before any filter
+    // installed meanwhile (a keeper that takes in what was typed as a menu
+    // closes, which lets the program's events run).
+    app->installEventFilter(eingabeWache());
     // Reads the X server's keys (elsewhere it reads nothing), each before
     // any filter that takes it for a window (the keeper of keys typed
     // ahead, one of these): the last installed reads first. An Enter it
@@ -287,12 +386,6 @@ void TzUngesehen::zeigeVorn(QWidget *fenster)
 
 namespace {
 
-QList<TzUngesehen::Aufbau *> &aufbauten()
-{
-    static QList<TzUngesehen::Aufbau *> liste;
-    return liste;
-}
-
 // The window of the program with that X window; null for none.
 QWindow *getXFenster(quintptr xFenster)
 {
@@ -312,7 +405,8 @@ struct TzUngesehen::Aufbau::Wartende
     ~Wartende() { qDeleteAll(tasten); }
 };
 
-TzUngesehen::Aufbau::Aufbau() : m_wartende(std::make_unique<Wartende>())
+TzUngesehen::Aufbau::Aufbau(QWidget *menue)
+    : m_wartende(std::make_unique<Wartende>()), m_menue(menue), m_ausMenue(menue != nullptr)
 {
     aufbauten().append(this);
     m_xZeiten = qApp && QGuiApplication::platformName() == QLatin1String("xcb");
@@ -355,8 +449,9 @@ bool TzUngesehen::Aufbau::nativeEventFilter(const QByteArray &typ, void *nachric
         // A question that came up meanwhile takes the keys typed into it;
         // a key that types nothing (Shift, Alt) acts as it comes.
         const QWidget *modal = QApplication::activeModalWidget();
+        const QWidget *liste = QApplication::activePopupWidget();
         if ((modal && !qobject_cast<const TzWarteDialog *>(modal) && !qobject_cast<const TzBlockDialog *>(modal))
-            || QApplication::activePopupWidget() || (taste.key == 0 && taste.text.isEmpty()))
+            || (liste && liste != m_menue) || (taste.key == 0 && taste.text.isEmpty()))
             return false;
         m_gehalten.insert(code);
     }
@@ -385,7 +480,12 @@ void TzUngesehen::Aufbau::gibAn(QWidget *fenster)
 
 TzUngesehen::Aufbau *TzUngesehen::getAufbau()
 {
-    return aufbauten().isEmpty() ? nullptr : aufbauten().last();
+    // A menu's hold builds no window.
+    for (auto aufbau = aufbauten().crbegin(); aufbau != aufbauten().crend(); ++aufbau) {
+        if (!(*aufbau)->isMenueHalt())
+            return *aufbau;
+    }
+    return nullptr;
 }
 
 TzUngesehen::TzUngesehen(QWidget *ziel, QWidget *fenster, bool mitEnter) : m_ziel(ziel), m_mitEnter(mitEnter)
@@ -447,8 +547,9 @@ void TzUngesehen::nimmWartende()
     if (!m_xZeiten || !eigenes)
         return;
     using Schlange = QWindowSystemInterfacePrivate;
-    const auto handelt = [](const Schlange::KeyEvent *taste) {
-        return taste->key == Qt::Key_Return || taste->key == Qt::Key_Enter || taste->key == Qt::Key_Escape;
+    const auto handelt = [this](const Schlange::KeyEvent *taste) {
+        const bool enter = taste->key == Qt::Key_Return || taste->key == Qt::Key_Enter;
+        return taste->key == Qt::Key_Escape || (enter && isScanEnter(taste->timestamp));
     };
     // Typed for the window that comes up: they reach it, in their place
     // among what the window system sent; typed for the window below a box:
@@ -500,6 +601,10 @@ bool TzUngesehen::isUngesehen(unsigned long zeit)
         m_laufZeit = 0;
         return false;
     }
+    if (m_laufZeit == 0)
+        m_laufZeiten.clear();
+    if (m_laufZeiten.size() < kLaufTasten)
+        m_laufZeiten << zeit;
     if (m_laufZeit == 0 || TzXTaste::abstand(zeit, m_laufZeit) > 0)
         m_laufZeit = zeit;
     // The Enter that ends the run typed on is its last key.
@@ -523,14 +628,39 @@ QList<unsigned long> TzUngesehen::getLauf() const
     return lauf;
 }
 
+bool TzUngesehen::isScanEnter(unsigned long zeit) const
+{
+    // Where the boxes's rule gives the window below its Enter, or where the
+    // run is a scan by its whole signature, not the window's; else the
+    // window the clerk asked for takes a person's or a password manager's
+    // Enter as what it is, typed for it.
+    if (m_fenster != m_ziel)
+        return !m_mitEnter;
+    QList<unsigned long> zeiten = m_laufZeiten;
+    if (!zeiten.isEmpty() && zeiten.constLast() == zeit)
+        zeiten.removeLast();
+    return zeiten.isEmpty() || TzVorauseingabe::isScanDerZeiten(zeiten, zeit);
+}
+
 void TzUngesehen::gibWeiter(int key, Qt::KeyboardModifiers modifiers, const QString &text, quint32 code,
                             quint32 nativeModifiers, unsigned long zeit)
 {
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (key == Qt::Key_Escape || (enter && !m_mitEnter))
+    if (key == Qt::Key_Escape || (enter && isScanEnter(zeit)))
         return;
     if (key == 0 && !text.isEmpty())
         key = text.at(0).toUpper().unicode();
+    // A window the clerk asked for that blocks the one below (the customer
+    // password) gets them through the window system, after the keys held
+    // for it as it opened, in the order typed.
+    if (m_fenster && m_fenster == m_ziel && m_fenster->isModal() && m_fenster->windowHandle() && key != 0) {
+        QWindow *fenster = m_fenster->windowHandle();
+        QWindowSystemInterface::handleExtendedKeyEvent(fenster, zeit, QEvent::KeyPress, key, modifiers, code, 0,
+                                                       nativeModifiers, text);
+        QWindowSystemInterface::handleExtendedKeyEvent(fenster, zeit, QEvent::KeyRelease, key, modifiers, code, 0,
+                                                       nativeModifiers, text);
+        return;
+    }
     const auto ziel = [this]() -> QWidget * {
         if (!m_ziel)
             return nullptr;

@@ -99,13 +99,18 @@ public:
     class Aufbau : public QAbstractNativeEventFilter
     {
     public:
-        Aufbau();
+        // menue: the menu whose entry the clerk chose, which lights the
+        // entry up before it closes and the entry acts: the keys it would
+        // get meanwhile are held too.
+        explicit Aufbau(QWidget *menue = nullptr);
         ~Aufbau() override;
         Aufbau(const Aufbau &) = delete;
         Aufbau &operator=(const Aufbau &) = delete;
         bool nativeEventFilter(const QByteArray &typ, void *nachricht, long *ergebnis) override;
         // The window the clerk asked for has shown: it gets the keys held.
         void gibAn(QWidget *fenster);
+        // The hold of a menu whose entry was chosen, which builds no window.
+        bool isMenueHalt() const { return m_ausMenue; }
 
     private:
         // The keys Qt had read and not yet given to a window as it began.
@@ -116,8 +121,11 @@ public:
         QList<QByteArray> m_tasten;
         QSet<quint32> m_gehalten;
         bool m_xZeiten = false;
+        QPointer<QWidget> m_menue;
+        bool m_ausMenue = false;
     };
-    // The innermost of those that live; null for none.
+    // The innermost of those that live for a window being built (not a
+    // menu's); null for none.
     static Aufbau *getAufbau();
     // The key pressed at that X server time was an Enter, which ends a run
     // of keys (false where the program did not see it).
@@ -144,13 +152,21 @@ private:
     // every key knows them.
     QList<unsigned long> getLauf() const;
     // Gives a key to the widget with the keyboard in the window the keys
-    // were typed for, a press and its release; Enter and Escape go nowhere
-    // unless told so (mitEnter, for Enter). It carries the X server's key
+    // were typed for, a press and its release; to a window the clerk asked
+    // for that blocks the one below through the window system, after what
+    // was held for it. Escape goes nowhere, nor Enter where isScanEnter. It
+    // carries the X server's key
     // code, modifiers and time of its press, as the server's keys do: where
     // it lands, it is judged with the keys that came before and after it (a
     // scan whose last keys reached the window that showed meanwhile).
     void gibWeiter(int key, Qt::KeyboardModifiers modifiers, const QString &text, quint32 code,
                    quint32 nativeModifiers, unsigned long zeit);
+    // The Enter pressed at that X time, typed before the clerk saw the
+    // window, acts nowhere: in a box unless told so (mitEnter); in a window
+    // he asked for where it ends a scan (a code scanned as the order dialog
+    // came, whose Enter would send it), not a person's or a password
+    // manager's run (the customer password typed on after "Verhalten…").
+    bool isScanEnter(unsigned long zeit) const;
     // This one decides: the last made of those open.
     bool isInnerste() const;
 
@@ -162,6 +178,9 @@ private:
     // run typed before the clerk saw it (0: none goes on).
     unsigned long m_zeigeZeit = 0;
     unsigned long m_laufZeit = 0;
+    // The X times of that run's key presses, the first kLaufTasten.
+    static constexpr int kLaufTasten = 64;
+    QList<unsigned long> m_laufZeiten;
     // The judgement of the key whose shortcut offer came, for its press.
     unsigned long m_angebotZeit = 0;
     quint32 m_angebotCode = 0;

@@ -929,39 +929,68 @@ void TestPelmoraKordoXTasten::keysForTheCatalogueAfterAQuestionOfTheBasket()
 
 void TestPelmoraKordoXTasten::keysTypedAsAnAskedForWindowOpens_data()
 {
-    // How the clerk asks for the window: "Verhalten…" chosen in the menu
-    // with its letter or with a click (the customer password comes first),
-    // or the catalogue opened with Alt+K for the first time.
+    // How the clerk asks for the window: a menu entry chosen with its letter
+    // or with a click ("Verhalten…", whose customer password comes first;
+    // "Neuer Warenkorb", which asks for the basket's name), or the
+    // catalogue opened with Alt+K for the first time.
     QTest::addColumn<QString>("weg");
-    // What types at once: a password manager at 12 ms a key with its
-    // Enter, a person at 100 ms a key with his Enter, a scanner.
+    QTest::addColumn<QString>("eintrag");
+    // What types: a password manager at 12 ms a key with its Enter, a fast
+    // typist at 20 ms, a person at 100 ms a key with his Enter, a scanner.
     QTest::addColumn<QString>("eingabe");
     QTest::addColumn<bool>("ausgelastet");
-    QTest::newRow("Verhalten by its letter, a password manager, idle") << "menuetaste" << "passwortmanager" << false;
-    QTest::newRow("Verhalten by a click, a password manager, idle") << "menueklick" << "passwortmanager" << false;
-    QTest::newRow("Verhalten by a click, a password manager, busy") << "menueklick" << "passwortmanager" << true;
-    QTest::newRow("Verhalten by a click, a person, busy") << "menueklick" << "person" << true;
+    // How long after the key or click that chose the entry the first key
+    // comes: at once (the menu still closes), or 150 ms later (a password
+    // manager started with a key of its own after the entry's letter).
+    QTest::addColumn<int>("nachMs");
+    QTest::newRow("Verhalten by its letter, a password manager, idle")
+        << "menuetaste" << "verhalten" << "passwortmanager" << false << 150;
+    QTest::newRow("Verhalten by its letter, a password manager, busy")
+        << "menuetaste" << "verhalten" << "passwortmanager" << true << 150;
+    QTest::newRow("Verhalten by a click, a password manager, idle")
+        << "menueklick" << "verhalten" << "passwortmanager" << false << 150;
+    QTest::newRow("Verhalten by a click, a password manager, busy")
+        << "menueklick" << "verhalten" << "passwortmanager" << true << 150;
+    QTest::newRow("Verhalten by a click, a person, busy") << "menueklick" << "verhalten" << "person" << true << 150;
+    QTest::newRow("Verhalten by a click, a password manager at once, idle")
+        << "menueklick" << "verhalten" << "passwortmanager" << false << 0;
+    QTest::newRow("Verhalten by a click, a password manager at once, busy")
+        << "menueklick" << "verhalten" << "passwortmanager" << true << 0;
+    QTest::newRow("Verhalten by a click, a fast typist at once, busy")
+        << "menueklick" << "verhalten" << "schnell" << true << 0;
+    QTest::newRow("new basket by a click, a fast typist at once, idle")
+        << "menueklick" << "warenkorb" << "schnell" << false << 0;
+    QTest::newRow("new basket by its letter, a password manager, busy")
+        << "menuetaste" << "warenkorb" << "passwortmanager" << true << 150;
 
-    QTest::newRow("Alt+K the first time, a scan, idle") << "altk" << "scanner" << false;
-    QTest::newRow("Alt+K the first time, a person, busy") << "altk" << "person" << true;
+    QTest::newRow("Alt+K the first time, a scan, idle") << "altk" << "" << "scanner" << false << 0;
+    QTest::newRow("Alt+K the first time, a person, busy") << "altk" << "" << "person" << true << 0;
 }
 
 // The clerk asks for a window and types on at once, while it opens: after
 // "Verhalten…" the customer password, which a password manager types at
-// 12 ms a key with its Enter; after Alt+K a code. What he typed lands in the
-// window's first field, whole, and its Enter acts there: the password opens
-// the settings; nothing reaches the basket's number field under it, and no
-// article is looked up. (The password's keys went into "Referenznummer",
-// shown in clear text and sent to the server as a look-up, and the code's
-// into the basket.)
+// 12 ms a key with its Enter; after "Neuer Warenkorb" the basket's name;
+// after Alt+K a code. What he typed lands in the window's first field,
+// whole, and its Enter acts there: the password opens the settings, the
+// name makes the basket; nothing reaches the basket's number field under
+// it, and no article is looked up. (The password's keys went into
+// "Referenznummer", shown in clear text and sent to the server as a look-up,
+// and the code's into the basket. Typed while the menu still closed, the
+// keys reached the menu, and the window that came took none of them.)
 void TestPelmoraKordoXTasten::keysTypedAsAnAskedForWindowOpens()
 {
     QFETCH(QString, weg);
+    QFETCH(QString, eintrag);
     QFETCH(QString, eingabe);
     QFETCH(bool, ausgelastet);
+    QFETCH(int, nachMs);
+    const bool korb = eintrag == QLatin1String("warenkorb");
     QVERIFY(zeigeAngemeldet());
     const QString passwort = KordoSettings::instance()->getAktuellesProfil().passwort;
     QVERIFY(!passwort.isEmpty());
+    // The new basket's name, which replaces the one the window offers.
+    const QString korbName = QStringLiteral("Lager Nord");
+    const int reiterVorher = m_fenster->getWarenkorbReiter().size();
     // What the password field held as its window went.
     QString gehalten = QStringLiteral("(the password was not asked)");
     bool einstellungen = false;
@@ -976,7 +1005,7 @@ void TestPelmoraKordoXTasten::keysTypedAsAnAskedForWindowOpens()
         }
     } beim;
     beim.weg = [&](QObject *objekt) {
-        if (auto *dialog = qobject_cast<QInputDialog *>(objekt))
+        if (auto *dialog = qobject_cast<QInputDialog *>(objekt); dialog && !korb)
             gehalten = dialog->textValue();
         else if (qobject_cast<DlgKordoVerhalten *>(objekt))
             einstellungen = true;
@@ -986,11 +1015,12 @@ void TestPelmoraKordoXTasten::keysTypedAsAnAskedForWindowOpens()
     XTastatur tastatur;
     Fensterfolge folge;
     folge.setSpaetestens(30000);
-    if (weg != QLatin1String("altk"))
+    if (weg != QLatin1String("altk") && !korb)
         folge.schritt("DlgKordoVerhalten", []() { static_cast<QDialog *>(QApplication::activeModalWidget())->reject(); });
     auto *leiste = m_fenster->menuBar();
-    auto *menue = m_fenster->findChild<QMenu *>(QStringLiteral("menu_pelmora"));
-    auto *verhalten = m_fenster->findChild<QAction *>(QStringLiteral("action_verhalten"));
+    auto *menue = m_fenster->findChild<QMenu *>(korb ? QStringLiteral("menu_warenkorb") : QStringLiteral("menu_pelmora"));
+    auto *verhalten = m_fenster->findChild<QAction *>(korb ? QStringLiteral("action_neuer_warenkorb")
+                                                             : QStringLiteral("action_verhalten"));
     QVERIFY(leiste && menue && verhalten);
     const QString code = neuerCode(eingabe == QLatin1String("person") ? QStringLiteral("QQ") : QStringLiteral("OC94"));
     RechnerLast last(ausgelastet);
@@ -999,26 +1029,47 @@ void TestPelmoraKordoXTasten::keysTypedAsAnAskedForWindowOpens()
         drueckeAltK(tastatur);
         gibEin(tastatur, eingabe, code);
     } else {
+        const QString menueTaste = korb ? QStringLiteral("w") : QStringLiteral("p");
         if (weg == QLatin1String("menuetaste")) {
-            tastatur.druecke({ { QStringLiteral("Alt_L"), true }, { QStringLiteral("p"), true },
-                               { QStringLiteral("p"), false }, { QStringLiteral("Alt_L"), false } });
+            tastatur.druecke({ { QStringLiteral("Alt_L"), true }, { menueTaste, true },
+                               { menueTaste, false }, { QStringLiteral("Alt_L"), false } });
         } else {
             tastatur.klicke(leiste->mapToGlobal(leiste->actionGeometry(menue->menuAction()).center()));
         }
         XTASTEN_TRY_VERIFY(menue->isVisible() && QApplication::activePopupWidget() == menue, 10000);
-        if (weg == QLatin1String("menuetaste"))
-            drueckeTaste(tastatur, QStringLiteral("r"));
-        else
-            tastatur.klicke(menue->mapToGlobal(menue->actionGeometry(verhalten).center()));
         // A person types capitals with Shift, and so does a password manager,
         // which he starts with a key of his own once he has chosen the entry.
+        // The entry's letter and what follows go from one thread, paced by
+        // the X server alone.
+        const int abstand = eingabe == QLatin1String("person") ? 100 : eingabe == QLatin1String("schnell") ? 20 : 12;
+        const QString text = (korb ? korbName : passwort) + QLatin1Char('\n');
+        if (weg == QLatin1String("menuetaste")) {
+            tastatur.drueckeNebenher({ { korb ? QStringLiteral("n") : QStringLiteral("r"), true },
+                                       { korb ? QStringLiteral("n") : QStringLiteral("r"), false } });
+        } else {
+            tastatur.klicke(menue->mapToGlobal(menue->actionGeometry(verhalten).center()));
+        }
         tastatur.setMitUmschalt(true);
-        tastatur.tippe(passwort + QLatin1Char('\n'), eingabe == QLatin1String("person") ? 100 : 12, {}, 150);
+        tastatur.tippe(text, abstand, {}, nachMs);
     }
     QVERIFY(tastatur.warteBisAngekommen(20000));
     if (weg == QLatin1String("altk")) {
         XTASTEN_TRY_VERIFY(PelmoraKordo::getTecDocKatalog(m_fenster.get(), 1), 10000);
         pruefeImKatalog(eingabe, code, {});
+        return;
+    }
+    if (korb) {
+        // The basket came with the name typed, and has the keyboard.
+        XTASTEN_TRY_VERIFY(!QApplication::activeModalWidget()
+                               && m_fenster->getWarenkorbReiter().size() == reiterVorher + 1,
+                           20000);
+        QStringList namen;
+        for (const WidKordoArtikelAnfrage *anfrage : m_fenster->getWarenkorbReiter())
+            namen << anfrage->getWarenkorbName();
+        QVERIFY2(namen.contains(korbName), qPrintable(namen.join(QLatin1Char('|'))));
+        QCOMPARE(m_boxen.size(), 0);
+        QCOMPARE(nummernfeld()->text(), QString());
+        QCOMPARE(suchen(), QStringList());
         return;
     }
     QVERIFY(XTastatur::warte(QStringLiteral("the settings opened and closed"),
