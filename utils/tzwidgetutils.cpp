@@ -210,20 +210,20 @@ void setFunktionstaste(QAbstractButton *knopf, const QKeySequence &taste)
 
 namespace {
 
-// The watch of setKuerzelSofort, a child of the button it watches.
+// The watch of installKuerzelSofort, one for the application.
 class KuerzelSofort : public QObject
 {
 public:
-    explicit KuerzelSofort(QAbstractButton *knopf) : QObject(knopf) { knopf->installEventFilter(this); }
+    using QObject::QObject;
 
 protected:
     bool eventFilter(QObject *objekt, QEvent *event) override
     {
-        if (event->type() != QEvent::Shortcut || objekt != parent()
-            || static_cast<QShortcutEvent *>(event)->isAmbiguous())
+        // A letter that several buttons share moves the focus, as Qt does.
+        if (event->type() != QEvent::Shortcut || static_cast<QShortcutEvent *>(event)->isAmbiguous())
             return false;
-        auto *knopf = static_cast<QAbstractButton *>(objekt);
-        if (!knopf->isEnabled() || !knopf->isVisible())
+        auto *knopf = qobject_cast<QAbstractButton *>(objekt);
+        if (!knopf || !knopf->isEnabled() || !knopf->isVisible())
             return false;
         klickeSofort(knopf);
         return true;
@@ -232,10 +232,14 @@ protected:
 
 } // namespace
 
-void setKuerzelSofort(QAbstractButton *knopf)
+void installKuerzelSofort()
 {
-    if (knopf)
-        new KuerzelSofort(knopf);
+    QCoreApplication *app = QCoreApplication::instance();
+    static QPointer<QObject> filter;
+    if (!qobject_cast<QApplication *>(app) || filter)
+        return;
+    filter = new KuerzelSofort(app);
+    app->installEventFilter(filter);
 }
 
 namespace {
