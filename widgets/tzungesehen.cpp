@@ -7,6 +7,7 @@
 #include "widgets/tzxtaste.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QHash>
 #include <QKeyEvent>
 #include <QList>
@@ -21,17 +22,6 @@
 #include <xcb/xcb.h>
 
 namespace {
-
-// The window of the program with that X window; null for none.
-QWindow *getXFenster(quintptr xFenster)
-{
-    const QWindowList fenster = QGuiApplication::allWindows();
-    for (QWindow *w : fenster) {
-        if (w->handle() && w->winId() == xFenster)
-            return w;
-    }
-    return nullptr;
-}
 
 // Those open, the last made last.
 QList<TzUngesehen *> &offene()
@@ -68,12 +58,12 @@ public:
     QList<unsigned long> enden;
     // The X server's time of the last key pressed, the X window it was sent
     // to, the program's window there (null for another program's, and once
-    // it has gone), and whether it typed (a letter, a digit, Backspace; not
-    // F2, F12 or Alt+K, with which the clerk asks for a window).
+    // it has been deleted), and whether it typed (a letter, a digit,
+    // Backspace; not F2, F12 or Alt+K, with which the clerk asks for a
+    // window).
     unsigned long letzte = 0;
     quintptr letztesFenster = 0;
-    QPointer<QWindow> letztesEigenes;
-    bool letzteEigen = false;
+    QPointer<QWidget> letztesWidget;
     bool letzteTippt = false;
 
     bool nativeEventFilter(const QByteArray &typ, void *nachricht, long *) override
@@ -82,11 +72,8 @@ public:
         if (!TzXTaste::lies(typ, nachricht, &taste) || !taste.gedrueckt)
             return false;
         letzte = taste.zeit;
-        if (letztesFenster != taste.fenster || !letztesEigenes) {
-            letztesEigenes = getXFenster(taste.fenster);
-            letzteEigen = letztesEigenes != nullptr;
-        }
         letztesFenster = taste.fenster;
+        letztesWidget = QWidget::find(static_cast<WId>(taste.fenster));
         letzteTippt = taste.key != 0 || !taste.text.isEmpty();
         if (taste.key == Qt::Key_Return || taste.key == Qt::Key_Enter) {
             enden << taste.zeit;
@@ -275,6 +262,17 @@ QList<TzUngesehen::Aufbau *> &aufbauten()
     return liste;
 }
 
+// The window of the program with that X window; null for none.
+QWindow *getXFenster(quintptr xFenster)
+{
+    const QWindowList fenster = QGuiApplication::allWindows();
+    for (QWindow *w : fenster) {
+        if (w->handle() && w->winId() == xFenster)
+            return w;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 struct TzUngesehen::Aufbau::Wartende
@@ -403,17 +401,17 @@ void TzUngesehen::merkeFenster(QWidget *fenster)
     // only where the last of them typed there (a click, the keyboard given
     // to a window, or a key that asks for a window, F2 for one that shows
     // after a wait, is no key typed on).
-    // A window of the program that has closed since (the order dialog
-    // whose "Senden" the clerk pressed) gave the keyboard back to the one
-    // below: his keys typed on there were for that one.
+    // A dialog over the window below that the clerk has just ended (the
+    // order dialog's "Senden") gave that window the keyboard back: his keys
+    // typed on in the dialog were for it.
     const QWindow *unten = m_ziel ? m_ziel->window()->windowHandle() : nullptr;
     const EingabeWache *wache = eingabeWache();
-    const bool geschlossen = wache && wache->letzteEigen
-                             && (!wache->letztesEigenes || !wache->letztesEigenes->isVisible());
+    const QWidget *dort = wache ? wache->letztesWidget.data() : nullptr;
+    const bool beendet = dort && m_ziel && qobject_cast<const QDialog *>(dort) && !dort->isVisible()
+                         && (!dort->parentWidget() || dort->parentWidget()->window() == m_ziel->window());
     const bool dorthin = !m_mitEnter
                          || (wache && wache->letzte == letzte && wache->letzteTippt
-                             && ((unten && unten->handle() && wache->letztesFenster == unten->winId())
-                                 || geschlossen));
+                             && ((unten && unten->handle() && wache->letztesFenster == unten->winId()) || beendet));
     if (letzte != 0 && m_zeigeZeit != 0 && TzXTaste::abstand(m_zeigeZeit, letzte) <= kLaufLuecke
         && !isZeilenende(letzte) && dorthin)
         m_laufZeit = letzte;

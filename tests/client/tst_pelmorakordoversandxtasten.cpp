@@ -114,6 +114,8 @@ private:
     QStringList m_angelegt;
     // While set, the server makes the order and closes the connection.
     bool m_ohneAntwort = false;
+    // How long the server takes to answer an order, in ms.
+    int m_auftragDauerMs = 0;
     QList<TzMeldung::Box> m_boxen;
     // The tab shown as each box came up.
     QList<QWidget *> m_reiterBeiBox;
@@ -139,7 +141,9 @@ void TestPelmoraKordoVersandXTasten::initTestCase()
             antwort.schliessen = true;
             return antwort;
         }
-        return Antwort::mitInhalt(QStringLiteral("<belegliste>") + beleg + QStringLiteral("</belegliste>"));
+        Antwort antwort = Antwort::mitInhalt(QStringLiteral("<belegliste>") + beleg + QStringLiteral("</belegliste>"));
+        antwort.verzoegerungMs = m_auftragDauerMs;
+        return antwort;
     };
     const AnfrageServer::AuftragsHandler artikel = m_server.weitere;
     m_server.weitere = [this, artikel](const TestPelmoraServer::Empfang &empfang) {
@@ -159,6 +163,7 @@ void TestPelmoraKordoVersandXTasten::init()
     m_server.vergiss();
     m_angelegt.clear();
     m_ohneAntwort = false;
+    m_auftragDauerMs = 0;
     BestellTest::vergissEingaben();
     // No basket, send record or document of this client's own from a row
     // before.
@@ -482,18 +487,20 @@ void TestPelmoraKordoVersandXTasten::tastenNachDemSenden_data()
 {
     // How the clerk sends in the order dialog: Alt+S with the keyboard in
     // "Besteller", a click on "Senden", Enter on "Senden"; the pace of what
-    // he types at once (a person, a fast typist, a scanner with its Enter),
-    // and whether every core is busy.
+    // he types then (a person, a fast typist), whether his first key comes
+    // at once (as a tool types it) or at his pace, and whether every core
+    // is busy.
     QTest::addColumn<QString>("wie");
     QTest::addColumn<int>("verzoegerungMs");
+    QTest::addColumn<bool>("sofort");
     QTest::addColumn<bool>("ausgelastet");
-    QTest::newRow("Alt+S, a person at 100 ms, idle") << "altS" << 100 << false;
-    QTest::newRow("Alt+S, a person at 60 ms, busy") << "altS" << 60 << true;
-    QTest::newRow("Alt+S, a person at 150 ms, idle") << "altS" << 150 << false;
-    QTest::newRow("Alt+S, a fast typist at 15 ms, idle") << "altS" << 15 << false;
-    QTest::newRow("Alt+S, a fast typist at 25 ms, busy") << "altS" << 25 << true;
-    QTest::newRow("a click on Senden, a person at 100 ms, idle") << "klick" << 100 << false;
-    QTest::newRow("Enter on Senden, a person at 150 ms, idle") << "enter" << 150 << false;
+    QTest::newRow("Alt+S, at once a person at 100 ms, idle") << "altS" << 100 << true << false;
+    QTest::newRow("Alt+S, a person at 60 ms, busy") << "altS" << 60 << false << true;
+    QTest::newRow("Alt+S, a person at 150 ms, idle") << "altS" << 150 << false << false;
+    QTest::newRow("Alt+S, a fast typist at 15 ms, idle") << "altS" << 15 << false << false;
+    QTest::newRow("Alt+S, a fast typist at 25 ms, busy") << "altS" << 25 << false << true;
+    QTest::newRow("a click on Senden, a person at 100 ms, idle") << "klick" << 100 << false << false;
+    QTest::newRow("Enter on Senden, a person at 150 ms, idle") << "enter" << 150 << false << false;
 }
 
 // The clerk sends the order and types his next number at once, with its
@@ -507,6 +514,7 @@ void TestPelmoraKordoVersandXTasten::tastenNachDemSenden()
 {
     QFETCH(QString, wie);
     QFETCH(int, verzoegerungMs);
+    QFETCH(bool, sofort);
     QFETCH(bool, ausgelastet);
     QVERIFY(zeigeAngemeldet());
     reiter()->anfrageArtikel(QStringLiteral("N-11"), 1, QString(), Menge(2.0));
@@ -514,6 +522,9 @@ void TestPelmoraKordoVersandXTasten::tastenNachDemSenden()
     nummernfeld()->setFocus(Qt::OtherFocusReason);
     XTASTEN_TRY_VERIFY(nummernfeld()->hasFocus(), 10000);
     const int mark = m_server.artikelAnfragen.size();
+    // The server takes its time over the order, as a real one does: the
+    // clerk has typed part of his number when the box comes.
+    m_auftragDauerMs = 250;
     // The boxes from the clerk's send on show as he sees them.
     InfoBox::install();
     const TzMeldung::BoxHook anzeige = TzMeldung::setBoxAnzeige({});
@@ -549,7 +560,7 @@ void TestPelmoraKordoVersandXTasten::tastenNachDemSenden()
             senden->setFocus(Qt::OtherFocusReason);
             tastatur.drueckeNebenher({ { QStringLiteral("Return"), true }, { QStringLiteral("Return"), false } });
         }
-        tastatur.tippe(QStringLiteral("BT-84\n"), verzoegerungMs);
+        tastatur.tippe(QStringLiteral("BT-84\n"), verzoegerungMs, {}, sofort ? 0 : verzoegerungMs);
     });
     QString boxText;
     bool boxStand = false;
