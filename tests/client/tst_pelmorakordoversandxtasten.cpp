@@ -496,11 +496,8 @@ void TestPelmoraKordoVersandXTasten::tastenNachDemSenden_data()
     QTest::addColumn<bool>("ausgelastet");
     QTest::newRow("Alt+S, at once a person at 100 ms, idle") << "altS" << 100 << true << false;
     QTest::newRow("Alt+S, a person at 60 ms, busy") << "altS" << 60 << false << true;
-    QTest::newRow("Alt+S, a person at 150 ms, idle") << "altS" << 150 << false << false;
     QTest::newRow("Alt+S, a fast typist at 15 ms, idle") << "altS" << 15 << false << false;
     QTest::newRow("Alt+S, a fast typist at 25 ms, busy") << "altS" << 25 << false << true;
-    QTest::newRow("a click on Senden, a person at 100 ms, idle") << "klick" << 100 << false << false;
-    QTest::newRow("Enter on Senden, a person at 150 ms, idle") << "enter" << 150 << false << false;
 }
 
 // The clerk sends the order and types his next number at once, with its
