@@ -210,6 +210,17 @@ void setFunktionstaste(QAbstractButton *knopf, const QKeySequence &taste)
 
 namespace {
 
+// Installs the watch on the application once, in a program with widgets.
+template<typename Wache>
+void installiereEinmal(QPointer<QObject> &wache)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!qobject_cast<QApplication *>(app) || wache)
+        return;
+    wache = new Wache(app);
+    app->installEventFilter(wache);
+}
+
 // The watch of installKuerzelSofort, one for the application.
 class KuerzelSofort : public QObject
 {
@@ -234,12 +245,8 @@ protected:
 
 void installKuerzelSofort()
 {
-    QCoreApplication *app = QCoreApplication::instance();
-    static QPointer<QObject> filter;
-    if (!qobject_cast<QApplication *>(app) || filter)
-        return;
-    filter = new KuerzelSofort(app);
-    app->installEventFilter(filter);
+    static QPointer<QObject> wache;
+    installiereEinmal<KuerzelSofort>(wache);
 }
 
 namespace {
@@ -276,12 +283,8 @@ protected:
 
 void installKuerzelOhneText()
 {
-    QCoreApplication *app = QCoreApplication::instance();
-    static QPointer<QObject> filter;
-    if (!qobject_cast<QApplication *>(app) || filter)
-        return;
-    filter = new KuerzelOhneText(app);
-    app->installEventFilter(filter);
+    static QPointer<QObject> wache;
+    installiereEinmal<KuerzelOhneText>(wache);
 }
 
 void klickeSofort(QAbstractButton *knopf)
