@@ -223,8 +223,6 @@ WidKordoArtikelAnfrage::WidKordoArtikelAnfrage(const QString &name, QTabWidget *
     connect(ui->But_multiplexer_lieferantvorgabe, &QPushButton::clicked, this,
             &WidKordoArtikelAnfrage::slotMultiplexerLieferantenVorgabe);
     connect(ui->But_tecdoc, &QPushButton::clicked, this, &WidKordoArtikelAnfrage::slotTecDocKatalog);
-    // What the clerk types right after Alt+K is for the catalogue.
-    Tz::setKuerzelSofort(ui->But_tecdoc);
 
     // What the table shows changed. (The crash copy follows the lines and
     // the basket themselves, KordoWarenkorbAenderung: a row drawn anew over

@@ -210,20 +210,31 @@ void setFunktionstaste(QAbstractButton *knopf, const QKeySequence &taste)
 
 namespace {
 
-// The watch of setKuerzelSofort, a child of the button it watches.
+// Installs the watch on the application once, in a program with widgets.
+template<typename Wache>
+void installiereEinmal(QPointer<QObject> &wache)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!qobject_cast<QApplication *>(app) || wache)
+        return;
+    wache = new Wache(app);
+    app->installEventFilter(wache);
+}
+
+// The watch of installKuerzelSofort, one for the application.
 class KuerzelSofort : public QObject
 {
 public:
-    explicit KuerzelSofort(QAbstractButton *knopf) : QObject(knopf) { knopf->installEventFilter(this); }
+    using QObject::QObject;
 
 protected:
     bool eventFilter(QObject *objekt, QEvent *event) override
     {
-        if (event->type() != QEvent::Shortcut || objekt != parent()
-            || static_cast<QShortcutEvent *>(event)->isAmbiguous())
+        // A letter that several buttons share moves the focus, as Qt does.
+        if (event->type() != QEvent::Shortcut || static_cast<QShortcutEvent *>(event)->isAmbiguous())
             return false;
-        auto *knopf = static_cast<QAbstractButton *>(objekt);
-        if (!knopf->isEnabled() || !knopf->isVisible())
+        auto *knopf = qobject_cast<QAbstractButton *>(objekt);
+        if (!knopf || !knopf->isEnabled() || !knopf->isVisible())
             return false;
         klickeSofort(knopf);
         return true;
@@ -232,10 +243,10 @@ protected:
 
 } // namespace
 
-void setKuerzelSofort(QAbstractButton *knopf)
+void installKuerzelSofort()
 {
-    if (knopf)
-        new KuerzelSofort(knopf);
+    static QPointer<QObject> wache;
+    installiereEinmal<KuerzelSofort>(wache);
 }
 
 namespace {
@@ -272,12 +283,8 @@ protected:
 
 void installKuerzelOhneText()
 {
-    QCoreApplication *app = QCoreApplication::instance();
-    static QPointer<QObject> filter;
-    if (!qobject_cast<QApplication *>(app) || filter)
-        return;
-    filter = new KuerzelOhneText(app);
-    app->installEventFilter(filter);
+    static QPointer<QObject> wache;
+    installiereEinmal<KuerzelOhneText>(wache);
 }
 
 void klickeSofort(QAbstractButton *knopf)

@@ -64,12 +64,16 @@ int getComboDataInt(const QComboBox *combo);
 // shown and enabled in the active window; a key held down clicks once.
 // (QAbstractButton's own shortcut would replace the mnemonic.)
 void setFunktionstaste(QAbstractButton *knopf, const QKeySequence &taste);
-// The mnemonic of the button's text (its Alt letter) clicks it at once as
-// well (klickeSofort), not after the tenth of a second Qt shows it pressed:
-// the window it opens (the parts catalogue) then takes the keys the clerk
-// types on right after it, which the window below got meanwhile. A letter
-// that several buttons share moves the focus between them, as Qt does.
-void setKuerzelSofort(QAbstractButton *knopf);
+// From now on the mnemonic of every button's text (its Alt letter) clicks
+// it at once (klickeSofort), not after the tenth of a second Qt shows it
+// pressed: what the clerk types on right after the letter goes where the
+// click leads, never into the window he has just finished with (a name
+// typed after Alt+S in the order dialog went into "Besteller" and out with
+// the order; a code after Alt+K went into the basket instead of the parts
+// catalogue). A letter that several buttons share moves the focus between
+// them, as Qt does. Needs the application object; a second call does
+// nothing.
+void installKuerzelSofort();
 // From now on a key pressed with Alt types nothing into a text field (a line
 // edit, a text box, an editable combo box, a spin box): it is a shortcut's
 // letter, and one that no shortcut took (its button hidden on this page, as

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QAbstractEventDispatcher>
+#include <QDialog>
 #include <QHash>
 #include <QKeyEvent>
 #include <QList>
@@ -88,10 +89,13 @@ public:
     // The X server's times of the last presses of keys that type, in turn.
     QList<unsigned long> getippt;
     // The X server's time of the last key pressed, the X window it was sent
-    // to, and whether it typed (a letter, a digit, Backspace; not F2, F12 or
-    // Alt+K, with which the clerk asks for a window).
+    // to, the program's window there (null for another program's, and once
+    // it has been deleted), and whether it typed (a letter, a digit,
+    // Backspace; not F2, F12 or Alt+K, with which the clerk asks for a
+    // window).
     unsigned long letzte = 0;
     quintptr letztesFenster = 0;
+    QPointer<QWidget> letztesWidget;
     bool letzteTippt = false;
 
     bool nativeEventFilter(const QByteArray &typ, void *nachricht, long *) override
@@ -101,6 +105,7 @@ public:
             return false;
         letzte = taste.zeit;
         letztesFenster = taste.fenster;
+        letztesWidget = QWidget::find(static_cast<WId>(taste.fenster));
         letzteTippt = taste.key != 0 || !taste.text.isEmpty();
         if (letzteTippt) {
             getippt << taste.zeit;
@@ -532,10 +537,17 @@ void TzUngesehen::merkeFenster(QWidget *fenster)
     // only where the last of them typed there (a click, the keyboard given
     // to a window, or a key that asks for a window, F2 for one that shows
     // after a wait, is no key typed on).
+    // A dialog over the window below that the clerk has just ended (the
+    // order dialog's "Senden") gave that window the keyboard back: his keys
+    // typed on in the dialog were for it.
     const QWindow *unten = m_ziel ? m_ziel->window()->windowHandle() : nullptr;
+    const EingabeWache *wache = eingabeWache();
+    const QWidget *dort = wache ? wache->letztesWidget.data() : nullptr;
+    const bool beendet = dort && m_ziel && qobject_cast<const QDialog *>(dort) && !dort->isVisible()
+                         && (!dort->parentWidget() || dort->parentWidget()->window() == m_ziel->window());
     const bool dorthin = !m_mitEnter
-                         || (eingabeWache() && eingabeWache()->letzte == letzte && eingabeWache()->letzteTippt
-                             && unten && unten->handle() && eingabeWache()->letztesFenster == unten->winId());
+                         || (wache && wache->letzte == letzte && wache->letzteTippt
+                             && ((unten && unten->handle() && wache->letztesFenster == unten->winId()) || beendet));
     if (letzte != 0 && m_zeigeZeit != 0 && TzXTaste::abstand(m_zeigeZeit, letzte) <= kLaufLuecke
         && !isZeilenende(letzte) && dorthin)
         m_laufZeit = letzte;

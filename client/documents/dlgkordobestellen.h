@@ -165,7 +165,10 @@ private:
     // The checks of "Senden" before anything is sent; false stops.
     bool pruefeZustellungen();
     bool pruefeWunschlieferdatum();
-    // The requests to send, or false when a check stopped the sending.
+    // The requests to send, or false when a check stopped the sending:
+    // whole, with what the dialog holds at "Senden". Nothing is read from
+    // the dialog once a wait has begun: what the clerk types on meanwhile
+    // is never part of the order.
     bool baueAnfragen(QList<QPair<int, PelmoraAuftragsAnfrage>> &anfragen);
     void fuelleAnfrage(PelmoraAuftragsAnfrage &anfrage) const;
     // The kind of request the supplier's part goes as.

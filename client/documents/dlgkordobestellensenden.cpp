@@ -78,7 +78,6 @@ void DlgKordoBestellen::accept()
                                                   "ist."));
             continue;
         }
-        fuelleAnfrage(paar.second);
         sende(paar.first, paar.second);
     }
     TzDialog::accept();
@@ -201,6 +200,7 @@ bool DlgKordoBestellen::baueAnfragen(QList<QPair<int, PelmoraAuftragsAnfrage>> &
             if (typ != PelmoraAuftragsAnfrage::Anfrage && !setZustellung(lieferantId, anfrage))
                 return false;
             fuegePositionenHinzu(lieferantId, anfrage);
+            fuelleAnfrage(anfrage);
             anfragen.append(qMakePair(lieferantId, anfrage));
         }
         return true;
@@ -224,6 +224,7 @@ bool DlgKordoBestellen::baueAnfragen(QList<QPair<int, PelmoraAuftragsAnfrage>> &
             tr("Im gewählten Auftrag befinden sich keine Positionen, die bestellt werden können."));
         return false;
     }
+    fuelleAnfrage(anfrage);
     anfragen.append(qMakePair(0, anfrage));
     return true;
 }
@@ -383,7 +384,7 @@ bool DlgKordoBestellen::leseVorhandene()
 
 void DlgKordoBestellen::sende(int lieferantId, const PelmoraAuftragsAnfrage &anfrage)
 {
-    KordoSettings::instance()->addKommission(ui->Combo_kommission->currentText());
+    KordoSettings::instance()->addKommission(anfrage.getKommission());
 
     // On disk before the request goes out: a send cut off by a kill, a
     // stopped wait or a time-out is known as such afterwards.

@@ -10,9 +10,14 @@
 #include "tests/client/documents/reitertesthilfe.h"
 #include "tests/support/scannerstoss.h"
 #include "tests/support/xtastatur.h"
+#include "tests/support/fensterfolge.h"
 #include "utils/tzwarten.h"
+#include "widgets/infobox.h"
 
 #include <QAbstractItemView>
+#include <QComboBox>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QToolButton>
@@ -68,6 +73,8 @@ private slots:
     void scanNachDemVersandWirdGesucht();
     void scanOhneTextfeldWirdGesucht_data();
     void scanOhneTextfeldWirdGesucht();
+    void tastenNachDemSenden_data();
+    void tastenNachDemSenden();
 
 private:
     // The window logged in, shown and with the keyboard in its basket's
@@ -107,6 +114,8 @@ private:
     QStringList m_angelegt;
     // While set, the server makes the order and closes the connection.
     bool m_ohneAntwort = false;
+    // How long the server takes to answer an order, in ms.
+    int m_auftragDauerMs = 0;
     QList<TzMeldung::Box> m_boxen;
     // The tab shown as each box came up.
     QList<QWidget *> m_reiterBeiBox;
@@ -132,7 +141,9 @@ void TestPelmoraKordoVersandXTasten::initTestCase()
             antwort.schliessen = true;
             return antwort;
         }
-        return Antwort::mitInhalt(QStringLiteral("<belegliste>") + beleg + QStringLiteral("</belegliste>"));
+        Antwort antwort = Antwort::mitInhalt(QStringLiteral("<belegliste>") + beleg + QStringLiteral("</belegliste>"));
+        antwort.verzoegerungMs = m_auftragDauerMs;
+        return antwort;
     };
     const AnfrageServer::AuftragsHandler artikel = m_server.weitere;
     m_server.weitere = [this, artikel](const TestPelmoraServer::Empfang &empfang) {
@@ -152,6 +163,7 @@ void TestPelmoraKordoVersandXTasten::init()
     m_server.vergiss();
     m_angelegt.clear();
     m_ohneAntwort = false;
+    m_auftragDauerMs = 0;
     BestellTest::vergissEingaben();
     // No basket, send record or document of this client's own from a row
     // before.
@@ -469,6 +481,136 @@ void TestPelmoraKordoVersandXTasten::scanOhneTextfeldWirdGesucht()
     QCOMPARE(reiter()->getWarenkorb().getAnzahl(), 1);
     QCOMPARE(reiter()->getWarenkorb().getPosition(0)->getArtikel()->getArtikelnummer(), QStringLiteral("N-13"));
     XTASTEN_TRY_VERIFY(reiterleiste()->currentWidget() == static_cast<QWidget *>(reiter()), 10000);
+}
+
+void TestPelmoraKordoVersandXTasten::tastenNachDemSenden_data()
+{
+    // How the clerk sends in the order dialog: Alt+S with the keyboard in
+    // "Besteller", a click on "Senden", Enter on "Senden"; the pace of what
+    // he types then (a person, a fast typist), whether his first key comes
+    // at once (as a tool types it) or at his pace, and whether every core
+    // is busy.
+    QTest::addColumn<QString>("wie");
+    QTest::addColumn<int>("verzoegerungMs");
+    QTest::addColumn<bool>("sofort");
+    QTest::addColumn<bool>("ausgelastet");
+    QTest::newRow("Alt+S, at once a person at 100 ms, idle") << "altS" << 100 << true << false;
+    QTest::newRow("Alt+S, a person at 60 ms, busy") << "altS" << 60 << false << true;
+    QTest::newRow("Alt+S, a fast typist at 15 ms, idle") << "altS" << 15 << false << false;
+    QTest::newRow("Alt+S, a fast typist at 25 ms, busy") << "altS" << 25 << false << true;
+}
+
+// The clerk sends the order and types his next number at once, with its
+// Enter, while the order dialog closes and the box that says the order went
+// through comes up: the order holds what the dialog held as he sent it;
+// his number is looked up in the basket once, as its own line; the box
+// stands until he has read it, on top with the keyboard, takes his keys
+// typed once it showed (a "7" does nothing there) and closes with his own
+// Enter; nothing of his is held behind it to act after it.
+void TestPelmoraKordoVersandXTasten::tastenNachDemSenden()
+{
+    QFETCH(QString, wie);
+    QFETCH(int, verzoegerungMs);
+    QFETCH(bool, sofort);
+    QFETCH(bool, ausgelastet);
+    QVERIFY(zeigeAngemeldet());
+    reiter()->anfrageArtikel(QStringLiteral("N-11"), 1, QString(), Menge(2.0));
+    QCOMPARE(reiter()->getWarenkorb().getAnzahl(), 1);
+    nummernfeld()->setFocus(Qt::OtherFocusReason);
+    XTASTEN_TRY_VERIFY(nummernfeld()->hasFocus(), 10000);
+    const int mark = m_server.artikelAnfragen.size();
+    // The server takes its time over the order, as a real one does: the
+    // clerk has typed part of his number when the box comes.
+    m_auftragDauerMs = 250;
+    // The boxes from the clerk's send on show as he sees them.
+    InfoBox::install();
+    const TzMeldung::BoxHook anzeige = TzMeldung::setBoxAnzeige({});
+    TzMeldung::setBoxAnzeige(anzeige);
+    QVERIFY(anzeige);
+
+    XTastatur tastatur;
+    Fensterfolge folge;
+    folge.setSpaetestens(30000);
+    QString besteller;
+    folge.schritt("DlgKordoBestellen", [&]() {
+        auto *dlg = static_cast<QDialog *>(QApplication::activeModalWidget());
+        Form form(dlg);
+        form.waehle("Combo_zustellung", 4);
+        form.tippeInCombo("Combo_besteller", QStringLiteral("meyer"));
+        besteller = dlg->findChild<QComboBox *>(QStringLiteral("Combo_besteller"))->currentText();
+        TzMeldung::setBoxHook([this, anzeige](const TzMeldung::Box &box) {
+            m_boxen << box;
+            return anzeige(box);
+        });
+        if (!XTastatur::warteAufTastatur(dlg, 10000))
+            return;
+        auto *senden = dlg->findChild<QPushButton *>(QStringLiteral("But_senden"));
+        if (wie == QLatin1String("altS")) {
+            dlg->findChild<QComboBox *>(QStringLiteral("Combo_besteller"))->setFocus(Qt::OtherFocusReason);
+            tastatur.drueckeNebenher({ { QStringLiteral("Alt_L"), true },
+                                       { QStringLiteral("s"), true },
+                                       { QStringLiteral("s"), false },
+                                       { QStringLiteral("Alt_L"), false } });
+        } else if (wie == QLatin1String("klick")) {
+            tastatur.klicke(senden->mapToGlobal(senden->rect().center()));
+        } else {
+            senden->setFocus(Qt::OtherFocusReason);
+            tastatur.drueckeNebenher({ { QStringLiteral("Return"), true }, { QStringLiteral("Return"), false } });
+        }
+        tastatur.tippe(QStringLiteral("BT-84\n"), verzoegerungMs, {}, sofort ? 0 : verzoegerungMs);
+    });
+    QString boxText;
+    bool boxStand = false;
+    bool boxOben = false;
+    folge.schritt("QMessageBox", [&]() {
+        const QPointer<QMessageBox> box = static_cast<QMessageBox *>(QApplication::activeModalWidget());
+        boxText = box->text();
+        (void)tastatur.warteBisAngekommen(20000);
+        // None of the keys typed before answered it, and it has the
+        // keyboard, on top.
+        boxStand = box && box->isVisible();
+        boxOben = XTastatur::warte(
+            QStringLiteral("the box to have the keyboard"),
+            [box]() { return box && QGuiApplication::focusWindow() == box->windowHandle(); }, 10000);
+        // He reads it, types a digit of his next number, then answers it.
+        tastatur.drueckeNebenher({ { QStringLiteral("7"), true, 800 },
+                                   { QStringLiteral("7"), false },
+                                   { QStringLiteral("Return"), true, 300 },
+                                   { QStringLiteral("Return"), false } });
+    });
+    {
+        RechnerLast last(ausgelastet);
+        drueckeTaste(tastatur, QStringLiteral("F12"));
+        QVERIFY(XTastatur::warte(QStringLiteral("the order sent and its box answered"),
+                                 [&folge]() {
+                                     return (folge.isFertig() && !QApplication::activeModalWidget())
+                                         || !folge.liegengeblieben.isEmpty();
+                                 },
+                                 60000));
+        QVERIFY(tastatur.warteBisAngekommen(20000));
+        XTASTEN_TRY_VERIFY(!suchenSeit(mark).isEmpty() && reiter()->getWarenkorb().getAnzahl() == 1, 20000);
+    }
+    QCOMPARE(folge.liegengeblieben, QStringList());
+    QCOMPARE(besteller, QStringLiteral("meyer"));
+    // The order went out as the dialog held it at "Senden".
+    const QList<TestPelmoraServer::Empfang> auftraege = m_server.empfangen(QStringLiteral("createauftrag"));
+    QCOMPARE(auftraege.size(), 1);
+    const QDomElement auftrag = auftraege.first().inhalt.documentElement();
+    QCOMPARE(auftrag.attribute(QStringLiteral("bestellername")), QStringLiteral("Meyer"));
+    QVERIFY2(m_angelegt.first().contains(QStringLiteral(R"(artikelnummer="N-11")")), qPrintable(m_angelegt.first()));
+    QVERIFY2(!m_angelegt.first().contains(QStringLiteral("BT")), qPrintable(m_angelegt.first()));
+    // The box was the success box, stood for the clerk to read, on top.
+    QVERIFY2(boxText.contains(QStringLiteral("erfolgreich versendet")), qPrintable(boxText));
+    QVERIFY(boxStand);
+    QVERIFY(boxOben);
+    // His number was looked up once, whole, as its own line with its own
+    // quantity; the digit he typed at the box reached nothing.
+    QCOMPARE(suchenSeit(mark), QStringList{ "BT-84" });
+    QCOMPARE(reiter()->getWarenkorb().getAnzahl(), 1);
+    QCOMPARE(reiter()->getWarenkorb().getPosition(0)->getArtikel()->getArtikelnummer(), QStringLiteral("BT-84"));
+    QCOMPARE(reiter()->getWarenkorb().getPosition(0)->getMenge(), Menge(1.0));
+    QCOMPARE(nummernfeld()->text(), QString());
+    QCOMPARE(m_angelegt.size(), 1);
 }
 
 QTEST_MAIN(TestPelmoraKordoVersandXTasten)
