@@ -233,8 +233,10 @@ protected:
         // A letter that several buttons share moves the focus, as Qt does.
         if (event->type() != QEvent::Shortcut || static_cast<QShortcutEvent *>(event)->isAmbiguous())
             return false;
+        // A check box or option button only changes its mark and takes the
+        // keyboard, as Qt does it: nothing opens or goes out behind it.
         auto *knopf = qobject_cast<QAbstractButton *>(objekt);
-        if (!knopf || !knopf->isEnabled() || !knopf->isVisible())
+        if (!knopf || knopf->isCheckable() || !knopf->isEnabled() || !knopf->isVisible())
             return false;
         klickeSofort(knopf);
         return true;

@@ -71,8 +71,9 @@ void setFunktionstaste(QAbstractButton *knopf, const QKeySequence &taste);
 // typed after Alt+S in the order dialog went into "Besteller" and out with
 // the order; a code after Alt+K went into the basket instead of the parts
 // catalogue). A letter that several buttons share moves the focus between
-// them, as Qt does. Needs the application object; a second call does
-// nothing.
+// them, as Qt does; a check box's or option button's letter marks it and
+// gives it the keyboard as Qt does. Needs the application object; a second
+// call does nothing.
 void installKuerzelSofort();
 // From now on a key pressed with Alt types nothing into a text field (a line
 // edit, a text box, an editable combo box, a spin box): it is a shortcut's

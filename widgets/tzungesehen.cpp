@@ -304,6 +304,12 @@ public:
             return;
         delete m_offen.take(fenster);
         m_offen.insert(fenster, new TzUngesehen(fenster, fenster));
+        // What was held for it as the menu entry closed its menu (it shows
+        // no more, it comes forward) is its own too.
+        for (TzUngesehen::Aufbau *aufbau : aufbauten())
+            aufbau->gibAn(fenster);
+        if (eingabeWache())
+            eingabeWache()->menueHalt.reset();
     }
 
 private:
