@@ -447,14 +447,13 @@ void WidKordoArtikelAnfrage::holeTastaturZurueck()
     if (isVisible())
         return;
     emit wantFocus(this);
-    zeigeSuchEnde(SuchEnde::Abgelehnt);
+    zeigeSuchEnde(SuchEnde::Verlassen);
 }
 
 WidKordoArtikelAnfrage::SuchAbschluss::~SuchAbschluss()
 {
     if (m_tab->m_suchEnden == m_vorher)
-        m_tab->zeigeSuchEnde(m_tab->m_fragenVerlassen != m_verlassenVorher ? SuchEnde::Verlassen
-                                                                            : SuchEnde::Abgelehnt);
+        m_tab->zeigeSuchEnde(SuchEnde::Verlassen);
 }
 
 void WidKordoArtikelAnfrage::focusInEvent(QFocusEvent *event)

@@ -426,13 +426,9 @@ private:
     // Set while the cursor waits in the quantity cell of a new article.
     bool mengeEingabeOffen = false;
     // Ends of look-ups told to zeigeSuchEnde so far: a look-up that went by
-    // without telling one ends as one the clerk left where he left one of
-    // its questions (a choice of substitutes), else as one that added
-    // nothing (a quantity no line can carry, an article described without a
-    // number).
+    // without telling one (a choice of substitutes left, a quantity no line
+    // can carry) ends as one that added nothing.
     int m_suchEnden = 0;
-    // Questions of look-ups the clerk left without answering them, so far.
-    int m_fragenVerlassen = 0;
     // How the last look-up ended.
     SuchEnde m_letztesSuchEnde = SuchEnde::Verlassen;
     // The line whose quantity the keys typed during the last look-up were
@@ -448,10 +444,7 @@ private:
     class SuchAbschluss
     {
     public:
-        explicit SuchAbschluss(WidKordoArtikelAnfrage *tab)
-            : m_tab(tab), m_vorher(tab->m_suchEnden), m_verlassenVorher(tab->m_fragenVerlassen)
-        {
-        }
+        explicit SuchAbschluss(WidKordoArtikelAnfrage *tab) : m_tab(tab), m_vorher(tab->m_suchEnden) {}
         ~SuchAbschluss();
         SuchAbschluss(const SuchAbschluss &) = delete;
         SuchAbschluss &operator=(const SuchAbschluss &) = delete;
@@ -459,7 +452,6 @@ private:
     private:
         WidKordoArtikelAnfrage *m_tab;
         int m_vorher;
-        int m_verlassenVorher;
     };
     // Keys typed after a number's Enter until its line is shown (a scanner's
     // next numbers): given to the number field after the look-up, never to

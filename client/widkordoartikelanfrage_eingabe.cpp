@@ -790,8 +790,6 @@ int WidKordoArtikelAnfrage::frageImDialog(QDialog &dialog, QWidget *neben)
     const int antwort = dialog.exec();
     if (antwort == ImportBeendet)
         m_importBeendet = true;
-    if (antwort != QDialog::Accepted)
-        ++m_fragenVerlassen;
     return antwort;
 }
 
