@@ -1809,6 +1809,12 @@ void TestWidKordoArtikelAnfrageXTasten::shortcutBehindTheReturnOfABoxActs()
                            QStringLiteral(R"(<staffel menge="5" nettopreis="9,00" bruttopreis="10,71"/>)"
                                           R"(<staffel menge="10" nettopreis="8,00" bruttopreis="9,52"/>)"));
     const auto preiseZurueck = zeigePreise();
+    // The server answers the code as a real one does, not within the 40 ms
+    // between the Return and F12: on an idle machine without a window
+    // manager the tiers' window, active at once, would otherwise show before
+    // F12 and take it as a key typed at it.
+    if (!ausgelastet)
+        m_server.artikelVerzoegerungMs = 300;
     auto *vorauseingabe = zeigeExaktMitFokus();
     QVERIFY(vorauseingabe);
     XTastatur tastatur;
