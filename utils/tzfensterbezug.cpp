@@ -163,8 +163,13 @@ class TastaturRueckgabe : public QObject, public QAbstractNativeEventFilter
 public:
     explicit TastaturRueckgabe(QObject *eltern) : QObject(eltern)
     {
-        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
             QCoreApplication::instance()->installNativeEventFilter(this);
+            connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *fenster) {
+                if (!fenster)
+                    behalteXTastatur();
+            });
+        }
     }
     ~TastaturRueckgabe() override
     {
@@ -304,6 +309,44 @@ private:
             QWindowSystemInterface::handleWindowActivated(fenster->windowHandle(), Qt::ActiveWindowFocusReason);
         }
         return true;
+    }
+
+    // Qt names no window active while the X server gives one of the
+    // program's windows the keyboard: Qt's word is wrong, and Qt would hear
+    // no other, as the X server's focus does not move. Qt's X layer takes
+    // the keyboard from a window it destroys and gives it back only on the
+    // X server's word that a window got it, a tenth of a second later at
+    // most; a window it took as active on the word of its own request to the
+    // window manager alone (the busy popup, shown and gone within that time)
+    // never had the X server's keyboard, so no such word comes, and the
+    // window the keyboard stayed in showed no cursor and took no shortcut
+    // until the clerk clicked it. Where the X server has put the keyboard is
+    // the truth: Qt hears it now. Not while a modal window other than that
+    // one or a menu is up: those have the keys anyway.
+    void behalteXTastatur()
+    {
+        QPlatformNativeInterface *schnittstelle = QGuiApplication::platformNativeInterface();
+        if (QApplication::activeWindow() || QApplication::activePopupWidget()
+            || QGuiApplication::platformName() != QLatin1String("xcb") || !schnittstelle)
+            return;
+        auto *verbindung = static_cast<xcb_connection_t *>(schnittstelle->nativeResourceForIntegration("connection"));
+        if (!verbindung)
+            return;
+        xcb_get_input_focus_reply_t *fokus =
+            xcb_get_input_focus_reply(verbindung, xcb_get_input_focus(verbindung), nullptr);
+        const xcb_window_t xFenster = fokus ? fokus->focus : XCB_NONE;
+        std::free(fokus);
+        if (xFenster == XCB_NONE || xFenster == XCB_INPUT_FOCUS_POINTER_ROOT)
+            return;
+        const QWidgetList fensterListe = QApplication::topLevelWidgets();
+        for (QWidget *fenster : fensterListe) {
+            if (fenster->internalWinId() != xFenster || !fenster->isVisible() || !fenster->windowHandle())
+                continue;
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || modal->window() == fenster)
+                QWindowSystemInterface::handleWindowActivated(fenster->windowHandle(), Qt::ActiveWindowFocusReason);
+            return;
+        }
     }
 
     // The X window the X server sent the key to, as the native filter noted

@@ -441,6 +441,23 @@ void XTastatur::gibTastatur(unsigned long fenster)
     XCloseDisplay(anzeige);
 }
 
+void XTastatur::meldeAktivierung(unsigned long fenster)
+{
+    Display *anzeige = XOpenDisplay(nullptr);
+    if (!anzeige)
+        return;
+    XEvent nachricht = {};
+    nachricht.xclient.type = ClientMessage;
+    nachricht.xclient.window = fenster;
+    nachricht.xclient.message_type = XInternAtom(anzeige, "_NET_ACTIVE_WINDOW", False);
+    nachricht.xclient.format = 32;
+    nachricht.xclient.data.l[0] = 1; // from an application
+    nachricht.xclient.data.l[1] = CurrentTime;
+    XSendEvent(anzeige, fenster, False, NoEventMask, &nachricht);
+    XSync(anzeige, False);
+    XCloseDisplay(anzeige);
+}
+
 XTastatur::Sperre::Sperre()
 {
     // The program's own connection: its requests go on while the server is

@@ -82,6 +82,12 @@ public:
     // The X server gives the keyboard to that window, as a window manager
     // does when the user goes to it.
     static void gibTastatur(unsigned long fenster);
+    // The message a program's request to activate the window
+    // (_NET_ACTIVE_WINDOW) becomes, sent to that window alone: no window
+    // manager sees it, the program that owns the window takes it as its
+    // word that the window is active; the X server's keyboard stays where
+    // it is.
+    static void meldeAktivierung(unsigned long fenster);
     // The window is on the screen (mapped, by the window manager where one
     // runs), as the X server has it now, whatever the program has read.
     static bool isZuSehen(unsigned long fenster);

@@ -10,7 +10,10 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QShortcut>
+#include <QWindow>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -61,8 +64,8 @@ private slots:
     void tastenWartenAufDieTastatur_data();
     void tastenWartenAufDieTastatur();
     void tastenFuerEinGeschlossenesFenster();
-    void kuerzelOhneWortDesFenstersystems_data();
-    void kuerzelOhneWortDesFenstersystems();
+    void tastaturBleibtNachEinemFensterOhneSie_data();
+    void tastaturBleibtNachEinemFensterOhneSie();
 };
 
 void TestTzFensterBezugXTasten::initTestCase()
@@ -122,17 +125,19 @@ void TestTzFensterBezugXTasten::tastenWartenAufDieTastatur_data()
 }
 
 // The clerk answers a box with Return and types "a", F12 and "b" right
-// behind it, while the program reads nothing; the window system tells the
-// program only 2 s later that the main window has the keyboard again (the
-// window manager of a busy machine). His keys wait for the main window to
-// have the keyboard however long that takes, and act there in the order
-// typed: F12's shortcut fires once, after the "a" and before the "b", and
-// no key acts while the main window lacks the keyboard; the "c" he types
-// then follows them. A key the X server gives the main window meanwhile
-// shows that it has the keyboard: they act then, not only once the window
-// system speaks. F12 was lost (given to the main window before it was
-// active, half a second after the box closed), and the letters went into a
-// window that did not have the keyboard.
+// behind it, while the program reads nothing; the word that the main window
+// has the keyboard again reaches the program only 2 s later (held back
+// here, as a busy machine's window system may deliver it late), while the
+// X server gives the main window the keyboard at once. His keys wait for
+// the main window to have the keyboard, and act there in the order typed:
+// F12's shortcut fires once, after the "a" and before the "b", and no key
+// acts while the main window lacks the keyboard; the "c" he types then
+// follows them. They do not wait for the late word: once Qt names no
+// window active, the program asks the X server, which has given the main
+// window the keyboard, and a key the X server gives the main window shows
+// as much. F12 was lost (given to the main window before it was active,
+// half a second after the box closed), and the letters went into a window
+// that did not have the keyboard.
 void TestTzFensterBezugXTasten::tastenWartenAufDieTastatur()
 {
     QFETCH(bool, ausgelastet);
@@ -182,12 +187,9 @@ void TestTzFensterBezugXTasten::tastenWartenAufDieTastatur()
     QCOMPARE(textBeiF12, QStringLiteral("a"));
     QVERIFY(f12MitTastatur);
     QCOMPARE(ohneTastatur, QStringList());
-    // They waited for the main window to have the keyboard: the window
-    // system's word, or the "c" that reached it.
-    if (dazwischen)
-        QVERIFY2(f12Nach < halteMs, qPrintable(QStringLiteral("F12 acted after %1 ms").arg(f12Nach)));
-    else
-        QVERIFY2(f12Nach >= halteMs, qPrintable(QStringLiteral("F12 acted after %1 ms").arg(f12Nach)));
+    // They waited for the main window to have the keyboard as the X server
+    // has it, not for the late word.
+    QVERIFY2(f12Nach < halteMs, qPrintable(QStringLiteral("F12 acted after %1 ms").arg(f12Nach)));
     // What he types next follows them.
     tastatur.tippe(QStringLiteral("d"), 40);
     QVERIFY(tastatur.warteBisAngekommen());
@@ -250,21 +252,24 @@ void TestTzFensterBezugXTasten::tastenFuerEinGeschlossenesFenster()
     XTASTEN_TRY_COMPARE(zweitesFeld->text(), QStringLiteral("d"), 10000);
 }
 
-void TestTzFensterBezugXTasten::kuerzelOhneWortDesFenstersystems_data()
+void TestTzFensterBezugXTasten::tastaturBleibtNachEinemFensterOhneSie_data()
 {
     QTest::addColumn<bool>("ausgelastet");
     QTest::newRow("idle") << false;
     QTest::newRow("busy") << true;
 }
 
-// The X server has given the main window the keyboard, but Qt names no
-// window active: it missed the window system's word (a window manager's
-// focus going back as a dialog closes, read in the wrong order on a busy
-// machine). The clerk's letters reach the field all the same; his F12 did
-// nothing, as a shortcut counts only in the active window. The key itself
-// shows that the window has the keyboard: F12 acts, once, after the letter
-// before it, and the window is active.
-void TestTzFensterBezugXTasten::kuerzelOhneWortDesFenstersystems()
+// A window Qt took as active on the word of its own request for it (Qt
+// hears its requests to the window manager as well) goes before the X server
+// gave it the keyboard, and Qt hears its request for the main window right
+// after (the busy popup after a send, and the main window asked for as it
+// went): the keyboard stayed in the main window all along. Qt's X layer
+// named no window active a tenth of a second after the popup went, as no
+// word of the X server came, its focus not having moved: the clerk saw no
+// cursor in the field and F12 did nothing until he clicked the window. The
+// main window stays active, the keyboard in its field, and his keys act
+// there.
+void TestTzFensterBezugXTasten::tastaturBleibtNachEinemFensterOhneSie()
 {
     QFETCH(bool, ausgelastet);
     FensterMitBox f;
@@ -277,14 +282,30 @@ void TestTzFensterBezugXTasten::kuerzelOhneWortDesFenstersystems()
     QVERIFY(f.zeige());
     f.box.close();
     XTASTEN_TRY_COMPARE(QApplication::activeWindow(), &f.haupt, 10000);
-    XTastatur::gibTastatur(f.haupt.winId());
     f.eingabe->setFocus();
-    // Qt hears that no window of the program has the keyboard; the X
-    // server keeps giving it to the main window.
-    WidgetEingabe::vergissAktivesFenster();
-    XTASTEN_TRY_VERIFY(QApplication::activeWindow() == nullptr, 10000);
-    XTastatur tastatur;
+    QTRY_VERIFY(f.eingabe->hasFocus());
+
+    // A window beside it that no window manager places or activates: the X
+    // server's keyboard stays in the main window.
+    auto *popup = new QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+    popup->resize(200, 60);
+    popup->show();
+    QVERIFY(XTastatur::warte(QStringLiteral("the popup on the screen"),
+                             [popup]() { return XTastatur::isZuSehen(popup->winId()); }, 10000));
+    XTastatur::meldeAktivierung(popup->winId());
+    XTASTEN_TRY_COMPARE(QApplication::activeWindow(), popup, 10000);
     RechnerLast last(ausgelastet);
+    bool keinesAktiv = false;
+    connect(qApp, &QGuiApplication::focusWindowChanged, &f.haupt, [&keinesAktiv](QWindow *fenster) {
+        keinesAktiv = keinesAktiv || !fenster;
+    });
+    delete popup;
+    XTastatur::meldeAktivierung(f.haupt.winId());
+    // Qt names no window active once it has waited for the X server's word.
+    XTASTEN_TRY_VERIFY(keinesAktiv, 10000);
+    XTASTEN_TRY_COMPARE(QApplication::activeWindow(), &f.haupt, 10000);
+    XTASTEN_TRY_VERIFY(f.eingabe->hasFocus(), 10000);
+    XTastatur tastatur;
     tastatur.druecke({{QStringLiteral("a"), true, 0},
                       {QStringLiteral("a"), false, 30},
                       {QStringLiteral("F12"), true, 40},
@@ -292,11 +313,11 @@ void TestTzFensterBezugXTasten::kuerzelOhneWortDesFenstersystems()
     QVERIFY(tastatur.warteBisAngekommen());
     XTASTEN_TRY_COMPARE(ausgeloest, 1, 10000);
     QCOMPARE(textBeiF12, QStringLiteral("a"));
-    XTASTEN_TRY_COMPARE(QApplication::activeWindow(), &f.haupt, 10000);
     tastatur.tippe(QStringLiteral("b"), 40);
     QVERIFY(tastatur.warteBisAngekommen());
     XTASTEN_TRY_COMPARE(f.eingabe->text(), QStringLiteral("ab"), 10000);
     QCOMPARE(ausgeloest, 1);
+    QCOMPARE(QApplication::activeWindow(), &f.haupt);
 }
 
 QTEST_MAIN(TestTzFensterBezugXTasten)
