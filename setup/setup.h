@@ -14,7 +14,6 @@
 #include <functional>
 #include <memory>
 
-class DlgCodeEingabe;
 class QCloseEvent;
 class QShowEvent;
 class QLockFile;
@@ -490,10 +489,6 @@ private:
     QString deinstallationsOrdner;
     // The welcome page's title, the window's title while it is shown.
     QString introTitel;
-    // The typed confirmation before the database folder is replaced or
-    // removed: made when first needed and kept for the rest of the run.
-    std::unique_ptr<DlgCodeEingabe> postgreSQLConfirmation;
-
     // A product without services or database (the client, its app, the app
     // of Kesvan) as the install and the uninstall run handle it.
     struct ProductBlock;

@@ -269,10 +269,11 @@ bool stoppeVorDemVerschieben(SetupPostgreSQL &server, bool auchOhneDienst, QStri
 
 bool Setup::confirmPostgreSQL(const QString &notice)
 {
-    if (!postgreSQLConfirmation)
-        postgreSQLConfirmation.reset(new DlgCodeEingabe(QStringLiteral("UGZNTQCUOH FSWHVY-EQVUDCCYH WPLFQTPFBR"), notice,
-                                                        Qt::CaseSensitive, 0, nullptr));
-    const bool bestaetigt = postgreSQLConfirmation->exec() == QDialog::Accepted;
+    // A dialog of its own for every question: what was typed for one folder
+    // never confirms the next one, which a second try in the same run asks
+    // about after the first was refused.
+    DlgCodeEingabe dialog(QStringLiteral("UGZNTQCUOH FSWHVY-EQVUDCCYH WPLFQTPFBR"), notice, Qt::CaseSensitive, 0, nullptr);
+    const bool bestaetigt = dialog.exec() == QDialog::Accepted;
     // What the user said to giving up a database belongs in the log.
     Tz::logInfo(bestaetigt ? QStringLiteral("Das Löschen der Datenbank wurde bestätigt")
                            : QStringLiteral("Das Löschen der Datenbank wurde abgelehnt"),

@@ -129,6 +129,8 @@ private slots:
     void abbruchImProtokoll();
     void datenbankBestaetigungAbgelehnt_data();
     void datenbankBestaetigungAbgelehnt();
+    void datenbankZweiteBestaetigung_data();
+    void datenbankZweiteBestaetigung();
     void verknuepfungen();
     void probepaket();
     void probepaketMitDatenbank();
@@ -2979,6 +2981,147 @@ void TestSetupLaeufe::datenbankBestaetigungAbgelehnt()
     }
     // The wizard waits for the user: the page tells of a choice that left something out.
     QVERIFY(!setup->isEndeGeplant());
+}
+
+// A database of the assistant's replaced after the typed confirmation, then
+// refused before anything of it changed; the user chooses another folder
+// with a database of the assistant's from the box, and the run asks again.
+// That question opens with an empty field: Enter alone confirms nothing,
+// and a wrong phrase stays as typed. Declined, both folders stay as they
+// were; typed anew, the database is set up in the second folder alone.
+void TestSetupLaeufe::datenbankZweiteBestaetigung_data()
+{
+    QTest::addColumn<QString>("verweigerung");
+    QTest::addColumn<bool>("bestaetigen");
+
+    QTest::newRow("note cannot be written, the second declined") << QStringLiteral("Vermerk versperrt") << false;
+    QTest::newRow("note cannot be written, the second typed anew") << QStringLiteral("Vermerk versperrt") << true;
+    QTest::newRow("undeletable entry, the second declined") << QStringLiteral("zzz-gesperrt/sperre") << false;
+}
+
+void TestSetupLaeufe::datenbankZweiteBestaetigung()
+{
+    QFETCH(QString, verweigerung);
+    QFETCH(bool, bestaetigen);
+
+    const int port = PostgreSQLTestHilfe::getFreierPort();
+    QVERIFY(port != 0);
+    baueDatenbankPaket(port);
+    const QString erst = pfad(QStringLiteral("ziel/erst/PostgreSQL"));
+    const QString zweit = pfad(QStringLiteral("ziel/zweit/PostgreSQL"));
+    // Each one a database of the assistant's as far as the run can tell: a
+    // data folder with its version and the marker naming it, no server.
+    for (const QString &ordner : {erst, zweit}) {
+        QVERIFY(QDir().mkpath(ordner + QStringLiteral("/data")));
+        const QMap<QString, QByteArray> dateien{{QStringLiteral("/data/PG_VERSION"), "15\n"},
+                                                {QStringLiteral("/setup-cluster.marker"),
+                                                 "data=" + QFile::encodeName(ordner) + "/data\n"}};
+        for (auto it = dateien.cbegin(); it != dateien.cend(); ++it) {
+            QFile f(ordner + it.key());
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(it.value()) == it.value().size());
+        }
+        QVERIFY(SetupPostgreSQL(ordner).isEigenerCluster());
+    }
+    if (verweigerung == QLatin1String("Vermerk versperrt")) {
+        lege({QStringLiteral("ziel/erst/PostgreSQL/setup-beiseite.marker/inhalt")});
+    } else {
+        lege({QStringLiteral("ziel/erst/PostgreSQL/") + verweigerung});
+        if (!sperre(erst + QLatin1Char('/') + verweigerung))
+            QSKIP("no file can be made undeletable here");
+    }
+    m_cluster << zweit;
+    const QMap<QString, QByteArray> erstVorher = rohAbbild(erst);
+    const QMap<QString, QByteArray> zweitVorher = rohAbbild(zweit);
+    const QString nichtErsetzt = QStringLiteral("Die PostgreSQL-Datenbank in %1 wurde nicht ersetzt").arg(erst);
+    m_antworte = [&](const QString &text) { return text.startsWith(nichtErsetzt) ? 1 : -1; };
+    QList<TzMeldung::DateiDialog> chooser;
+    TzMeldung::setDateiHook([&](const TzMeldung::DateiDialog &dialog) {
+        chooser << dialog;
+        return zweit;
+    });
+
+    // What the second question showed, and what became of the keys typed into it.
+    struct Zweite
+    {
+        bool gesehen = false;
+        QString hinweis;
+        QString feldBeimOeffnen;
+        bool okBeimOeffnen = true;
+        bool offenNachEnter = false;
+        QString feldNachFalschem;
+        bool offenNachFalschem = false;
+    } zweite;
+    const auto beantworteZweite = [&](DlgCodeEingabe *dialog) {
+        auto *feld = dialog->findChild<QLineEdit *>(QStringLiteral("Lineed_codewort"));
+        zweite.gesehen = true;
+        zweite.hinweis = dialog->getHinweisText();
+        zweite.feldBeimOeffnen = feld->text();
+        zweite.okBeimOeffnen = dialog->findChild<QPushButton *>(QStringLiteral("But_ok"))->isEnabled();
+        WidgetEingabe::bild(dialog, QStringLiteral("setup_zweite_bestaetigung"));
+        WidgetEingabe::tippe(feld, QStringLiteral("\n"));
+        zweite.offenNachEnter = dialog->isVisible();
+        if (!zweite.offenNachEnter)
+            return;
+        WidgetEingabe::tippe(feld, phrase.chopped(1) + QLatin1Char('\n'));
+        zweite.feldNachFalschem = feld->text();
+        zweite.offenNachFalschem = dialog->isVisible();
+        if (!zweite.offenNachFalschem)
+            return;
+        if (bestaetigen)
+            WidgetEingabe::tippe(feld, phrase.right(1) + QLatin1Char('\n'));
+        else
+            QTest::keyClick(dialog, Qt::Key_Escape);
+    };
+
+    std::unique_ptr<Setup> setup = starteInstallation();
+    QVERIFY(setup);
+    WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(setup.get(),
+                                                     [](DlgCodeEingabe *dialog) { tippe(dialog, QStringLiteral("JA")); });
+    waehleZiel(*setup, Setup::PostgreSQLEulaPageId, erst);
+    bool erstGefragt = false;
+    WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(
+        setup.get(),
+        [&](DlgCodeEingabe *dialog) {
+            tippe(dialog, phrase);
+            // The next question comes once the first folder is refused.
+            WidgetEingabe::imNaechstenDialog<DlgCodeEingabe>(setup.get(), beantworteZweite, nullptr, 6000);
+        },
+        &erstGefragt);
+    const LogMitschnitt log;
+    weiter(*setup);
+    QCOMPARE(setup->currentId(), int(Setup::InstallPageId));
+    QVERIFY(erstGefragt);
+    QCOMPARE(m_boxen.size(), 1);
+    QVERIFY2(m_boxen.first().startsWith(nichtErsetzt), qPrintable(m_boxen.first()));
+    QCOMPARE(chooser.size(), 1);
+
+    QVERIFY(zweite.gesehen);
+    QVERIFY2(zweite.hinweis.startsWith(QStringLiteral("Das angegebene Verzeichnis für PostgreSQL existiert bereits.")),
+             qPrintable(zweite.hinweis));
+    // Enter alone gave no consent; the field was empty, OK unusable.
+    QVERIFY(zweite.offenNachEnter);
+    QCOMPARE(zweite.feldBeimOeffnen, QString());
+    QVERIFY(!zweite.okBeimOeffnen);
+    QCOMPARE(zweite.feldNachFalschem, phrase.chopped(1));
+    QVERIFY(zweite.offenNachFalschem);
+    QCOMPARE(log.text().count(QStringLiteral("Das Löschen der Datenbank wurde bestätigt")), bestaetigen ? 2 : 1);
+    QCOMPARE(log.text().count(QStringLiteral("Das Löschen der Datenbank wurde abgelehnt")), bestaetigen ? 0 : 1);
+
+    // The refused folder is as it was.
+    entsperreAlles();
+    QCOMPARE(rohAbbild(erst), erstVorher);
+    const QString text = finishText(setup->getInstallPage());
+    if (bestaetigen) {
+        pruefeNeueDatenbank(zweit);
+        QVERIFY2(!text.contains(QStringLiteral("Nicht installiert")), qPrintable(text));
+        SetupDienst(QStringLiteral("PostgreSQL")).stop();
+        SetupPostgreSQL(zweit).stoppe();
+    } else {
+        QCOMPARE(rohAbbild(zweit), zweitVorher);
+        QVERIFY(SetupPostgreSQL::getRegistrierterOrdner().isEmpty());
+        QVERIFY(setupEinstellung(QStringLiteral("PostgreSQLDirectory")).isEmpty());
+        QVERIFY2(text.contains(QStringLiteral("Nicht installiert")), qPrintable(text));
+    }
 }
 
 // The trial package that scripts/run lays out from the build: the client
