@@ -142,6 +142,11 @@ void TestWidKordoArtikelAnfrageXTasten::init()
     m_server.setzeZurueck(BestellTest::donnerstag());
     m_server.vergiss();
     m_boxen.clear();
+    // A row whose order dialog sent the basket leaves the record of a send of
+    // unknown outcome (a scan that a loaded X server stretched to a person's
+    // pace stays in the dialog's field, and its Return sends): F12 in the
+    // next row with the same article asked first whether to send it again.
+    BestellTest::vergissVersandVermerke();
     m_reiter = std::make_unique<Reiter>();
     m_reiter->tab->updateConfig();
 }
@@ -1460,7 +1465,11 @@ void TestWidKordoArtikelAnfrageXTasten::personsKeysBeforeAScanStayInTheWindow()
     // The scan reaches the window's field, which takes text: a loaded X
     // server that stretched its keys to a typist's pace made them his.
     XTASTEN_SKIP_ABSEITS(angekommen, QStringList{"C30005"}, false, fertig && sachbearbeiter.standNachScan);
-    QVERIFY(fertig);
+    // A box answered instead of the window is named.
+    QStringList boxen;
+    for (const TzMeldung::Box &box : qAsConst(m_boxen))
+        boxen << box.text;
+    QVERIFY2(fertig, qPrintable(QStringLiteral("no window came; boxes: ") + boxen.join(QStringLiteral(" | "))));
     QCOMPARE(sachbearbeiter.fenster,
              bestellen ? QStringLiteral("DlgKordoBestellen") : QStringLiteral("DlgKordoManuellerArtikel"));
     QVERIFY2(sachbearbeiter.standNachScan, "the scan answered the window");

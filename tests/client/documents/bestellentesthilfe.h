@@ -5,6 +5,7 @@
 // departure and order requests, and the form's widgets found by name.
 
 #include "client/basket/kordowarenkorb.h"
+#include "protocol/client/kordoversandvermerk.h"
 #include "tests/client/basket/warenkorbtesthilfe.h"
 #include "tests/support/testpelmoraserver.h"
 #include "tests/support/widgeteingabe.h"
@@ -77,6 +78,19 @@ inline void vergissEingaben()
             || key == QLatin1String("BestellerNamen") || key == QLatin1String("ErsatzartikelErlaubt"))
             settings->remove(key);
     }
+}
+
+// Forgets the records of earlier sends: a send of unknown outcome that a
+// row before left (the test server answers an order without naming what it
+// made) turns the next send of the same articles into the question whether
+// to send them again, which the box hook answers "Nicht senden", and the
+// order dialog never opens.
+inline void vergissVersandVermerke()
+{
+    QStringList ids;
+    for (const KordoVersandVermerk &vermerk : KordoVersandVermerk::getAlle())
+        ids << vermerk.getId();
+    KordoVersandVermerk::entferne(ids);
 }
 
 // One departure as the server sends it, times in local time.
