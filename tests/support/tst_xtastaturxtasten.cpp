@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QtTest>
@@ -36,11 +38,14 @@ void TestXTastaturXTasten::warteSagtWasStattDessenStand_data()
     QTest::newRow("the focus widget") << "focus widget QLineEdit(feld) in QWidget(fenster)";
     QTest::newRow("the keys the X server sent") << "q at ";
     QTest::newRow("where they reached") << "to QLineEdit(feld) in QWidget(fenster)";
+    QTest::newRow("the shortcut of a button that took a key")
+        << "F12 as a shortcut of QPushButton(knopf) in QWidget(fenster)";
 }
 
-// A window has the keyboard in its field and the clerk typed "q": a wait
-// for something that does not come gives up after its time, and its message
-// names what it waited for and what stood instead.
+// A window has the keyboard in its field and the clerk typed "q", then F12,
+// the function key of its button: a wait for something that does not come
+// gives up after its time, and its message names what it waited for and what
+// stood instead.
 void TestXTastaturXTasten::warteSagtWasStattDessenStand()
 {
     QFETCH(QString, teil);
@@ -48,8 +53,16 @@ void TestXTastaturXTasten::warteSagtWasStattDessenStand()
     fenster.setObjectName(QStringLiteral("fenster"));
     auto *feld = new QLineEdit(&fenster);
     feld->setObjectName(QStringLiteral("feld"));
-    (new QVBoxLayout(&fenster))->addWidget(feld);
-    fenster.resize(300, 80);
+    auto *knopf = new QPushButton(QStringLiteral("Senden (F12)"), &fenster);
+    knopf->setObjectName(QStringLiteral("knopf"));
+    int gedrueckt = 0;
+    // A shortcut of the button's own, as a function key is made for one.
+    QObject::connect(new QShortcut(QKeySequence(Qt::Key_F12), knopf), &QShortcut::activated, knopf,
+                     [&gedrueckt]() { ++gedrueckt; });
+    auto *layout = new QVBoxLayout(&fenster);
+    layout->addWidget(feld);
+    layout->addWidget(knopf);
+    fenster.resize(300, 110);
     fenster.show();
     XTASTEN_TRY_VERIFY(XTastatur::isZuSehen(fenster.winId()), 10000);
     XTastatur::gibTastatur(fenster.winId());
@@ -59,6 +72,8 @@ void TestXTastaturXTasten::warteSagtWasStattDessenStand()
     tastatur.tippe(QStringLiteral("q"), 5);
     QVERIFY(tastatur.warteBisAngekommen());
     XTASTEN_TRY_COMPARE(feld->text(), QStringLiteral("q"), 10000);
+    tastatur.druecke({{QStringLiteral("F12"), true}, {QStringLiteral("F12"), false, 30}});
+    XTASTEN_TRY_COMPARE(gedrueckt, 1, 10000);
 
     QString meldung;
     QElapsedTimer uhr;

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QPointer>
+#include <QShortcut>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -177,7 +178,20 @@ protected:
     bool eventFilter(QObject *objekt, QEvent *event) override
     {
         const QEvent::Type typ = event->type();
-        if ((typ != kXtGedrueckt && typ != kXtKuerzel) || !objekt->isWidgetType())
+        if (typ != kXtGedrueckt && typ != kXtKuerzel)
+            return false;
+        // A shortcut made for a widget (a button's function key) goes to the
+        // shortcut itself, no widget: named by the widget it belongs to.
+        if (typ == kXtKuerzel && !objekt->isWidgetType()) {
+            const auto *kuerzel = static_cast<const QShortcutEvent *>(event);
+            const auto *eigenes = qobject_cast<const QShortcut *>(objekt);
+            merke(qtTasten, QStringLiteral("%1 as a shortcut of %2")
+                                .arg(kuerzel->key().toString(),
+                                     eigenes ? widgetText(eigenes->parentWidget())
+                                             : QString::fromLatin1(objekt->metaObject()->className())));
+            return false;
+        }
+        if (!objekt->isWidgetType())
             return false;
         // A key goes on to the parents of a widget that leaves it: noted once.
         if (event == m_letztes && typ == m_letzterTyp)
