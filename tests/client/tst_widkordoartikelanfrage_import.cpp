@@ -223,6 +223,10 @@ void TestWidKordoArtikelAnfrageImport::init()
     m_antworten.clear();
     m_dateiDialoge.clear();
     m_dateiAntwort.clear();
+    // No record of a send of unknown outcome from a row before: it would
+    // turn a send of the same articles into the question whether to send
+    // them again.
+    BestellTest::vergissVersandVermerke();
     setKatalogSysteme({});
     QDir(ExternerWarenkorb::getAblageVerzeichnis()).removeRecursively();
     KordoSettings *settings = KordoSettings::instance();

@@ -266,6 +266,10 @@ void TestWidKordoArtikelAnfrageSenden::init()
     m_belegnummer.clear();
     m_angelegt.clear();
     m_druckFehler.clear();
+    // No record of a send of unknown outcome from a row before: it would
+    // turn a send of the same articles into the question whether to send
+    // them again.
+    BestellTest::vergissVersandVermerke();
     BestellTest::vergissEingaben();
     setKatalogSysteme({});
     KordoSettings *settings = KordoSettings::instance();
