@@ -1,3 +1,4 @@
+#include "client/basket/dlgkordostaffelinfo.h"
 #include "client/documents/dlgkordobestellen.h"
 #include "client/documents/widkordowartezustand.h"
 #include "client/pelmorakordo.h"
@@ -75,6 +76,8 @@ private slots:
     void scanOhneTextfeldWirdGesucht();
     void tastenNachDemSenden_data();
     void tastenNachDemSenden();
+    void frageDesScansNachDemSenden_data();
+    void frageDesScansNachDemSenden();
 
 private:
     // The window logged in, shown and with the keyboard in its basket's
@@ -626,6 +629,93 @@ void TestPelmoraKordoVersandXTasten::tastenNachDemSenden()
     QCOMPARE(reiter()->getWarenkorb().getPosition(0)->getMenge(), Menge(1.0));
     QCOMPARE(nummernfeld()->text(), QString());
     QCOMPARE(m_angelegt.size(), 1);
+}
+
+void TestPelmoraKordoVersandXTasten::frageDesScansNachDemSenden_data()
+{
+    QTest::addColumn<bool>("ausgelastet");
+    QTest::newRow("idle") << false;
+    QTest::newRow("busy") << true;
+}
+
+// The clerk scans a code with price tiers while the box that says his order
+// went through stands: the code waits until he has answered the box, is
+// looked up then, and the tiers' window asks him for its quantity. After he
+// has chosen a tier, the basket is shown with the keyboard on the new line,
+// whose quantity he types by hand: the new order shown in "Wartezustand"
+// takes the keyboard away from none of that.
+void TestPelmoraKordoVersandXTasten::frageDesScansNachDemSenden()
+{
+    QFETCH(bool, ausgelastet);
+    m_server.kinder.insert(QStringLiteral("ST-10"),
+                           QStringLiteral(R"(<staffel menge="10" nettopreis="8,00" bruttopreis="9,52"/>)"));
+    QVERIFY(zeigeAngemeldet());
+    reiter()->anfrageArtikel(QStringLiteral("N-11"), 1, QString(), Menge(2.0));
+    QCOMPARE(reiter()->getWarenkorb().getAnzahl(), 1);
+    nummernfeld()->setFocus(Qt::OtherFocusReason);
+    XTASTEN_TRY_VERIFY(nummernfeld()->hasFocus(), 10000);
+    const int mark = m_server.artikelAnfragen.size();
+    // The boxes from the clerk's send on show as he sees them.
+    InfoBox::install();
+    const TzMeldung::BoxHook anzeige = TzMeldung::setBoxAnzeige({});
+    TzMeldung::setBoxAnzeige(anzeige);
+    QVERIFY(anzeige);
+
+    XTastatur tastatur;
+    Fensterfolge folge;
+    folge.setSpaetestens(30000);
+    folge.schritt("DlgKordoBestellen", [&]() {
+        if (!fuelleAus(static_cast<QDialog *>(QApplication::activeModalWidget()), anzeige))
+            return;
+        tastatur.drueckeNebenher({ { QStringLiteral("Alt_L"), true },
+                                   { QStringLiteral("s"), true },
+                                   { QStringLiteral("s"), false },
+                                   { QStringLiteral("Alt_L"), false } });
+    });
+    folge.schritt("QMessageBox", [&]() {
+        auto *box = static_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!XTastatur::warteAufTastatur(box, 10000))
+            return;
+        // A scanner's code at the box, then the clerk's Return that answers
+        // it.
+        tastatur.tippe(QStringLiteral("ST-10\n"), 1);
+        tastatur.drueckeNebenher({ { QStringLiteral("Return"), true, 600 }, { QStringLiteral("Return"), false } });
+    });
+    folge.schritt("DlgKordoStaffelInfo", [&]() {
+        auto *dlg = static_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!XTastatur::warteAufTastatur(dlg, 10000))
+            return;
+        // He takes the tier offered with Return.
+        tastatur.drueckeNebenher({ { QStringLiteral("Return"), true, 300 }, { QStringLiteral("Return"), false } });
+    });
+    {
+        RechnerLast last(ausgelastet);
+        drueckeTaste(tastatur, QStringLiteral("F12"));
+        QVERIFY(XTastatur::warte(QStringLiteral("the box and the tiers answered"),
+                                 [&]() {
+                                     return (folge.isFertig() && !QApplication::activeModalWidget()
+                                             && reiter()->getWarenkorb().getAnzahl() == 1)
+                                         || !folge.liegengeblieben.isEmpty();
+                                 },
+                                 60000));
+        QVERIFY(tastatur.warteBisAngekommen(20000));
+        QCOMPARE(folge.liegengeblieben, QStringList());
+        // The code was looked up once, whole.
+        QCOMPARE(suchenSeit(mark), QStringList{ "ST-10" });
+        // The basket is before him with the keyboard on the line the code
+        // became, as after any look-up; he types its quantity by hand.
+        XTASTEN_TRY_VERIFY(reiterleiste()->currentWidget() == static_cast<QWidget *>(reiter()), 10000);
+        XTASTEN_TRY_VERIFY(QApplication::focusWidget() && reiter()->isAncestorOf(QApplication::focusWidget()), 10000);
+        tastatur.tippe(QStringLiteral("5\n"), 100);
+        QVERIFY(tastatur.warteBisAngekommen(20000));
+        XTASTEN_TRY_VERIFY(reiter()->getWarenkorb().getPosition(0)->getMenge() == Menge(5.0), 20000);
+    }
+    QCOMPARE(m_angelegt.size(), 1);
+    QCOMPARE(reiter()->getWarenkorb().getAnzahl(), 1);
+    QCOMPARE(reiter()->getWarenkorb().getPosition(0)->getArtikel()->getArtikelnummer(), QStringLiteral("ST-10"));
+    QCOMPARE(reiterleiste()->currentWidget(), static_cast<QWidget *>(reiter()));
+    // The new order is in "Wartezustand" all the same.
+    QCOMPARE(wartezustand()->getAktuellerBeleg()->getBelegnummer(), QStringLiteral("A-5144"));
 }
 
 QTEST_MAIN(TestPelmoraKordoVersandXTasten)
