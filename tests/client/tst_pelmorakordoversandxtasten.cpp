@@ -102,6 +102,11 @@ private:
     // The basket of two of N-11 sent and the order made; the box that says
     // so calls beiErfolg as it comes.
     bool sendeMitErfolg(const std::function<void()> &beiErfolg);
+    // The window logged in with two of N-11 in its basket, the keyboard in
+    // its number field.
+    bool zeigeKorb();
+    // What shows a box as the clerk sees it (null where none can).
+    static TzMeldung::BoxHook getBoxAnzeige();
     // From the order dialog on, the boxes show as the clerk sees them, each
     // noted in m_boxen: the dialog filled in as he does (delivery,
     // orderer); whether it has the keyboard then.
@@ -251,6 +256,26 @@ bool TestPelmoraKordoVersandXTasten::sendeMitErfolg(const std::function<void()> 
     reiter()->anfrageArtikel(QStringLiteral("N-11"), 1, QString(), Menge(2.0));
     m_beiErfolg = beiErfolg;
     return sende() && m_angelegt.size() == 1 && !m_beiErfolg;
+}
+
+bool TestPelmoraKordoVersandXTasten::zeigeKorb()
+{
+    if (!zeigeAngemeldet())
+        return false;
+    reiter()->anfrageArtikel(QStringLiteral("N-11"), 1, QString(), Menge(2.0));
+    if (reiter()->getWarenkorb().getAnzahl() != 1)
+        return false;
+    nummernfeld()->setFocus(Qt::OtherFocusReason);
+    return XTastatur::warte(QStringLiteral("the keyboard in the number field"),
+                            [this]() { return nummernfeld()->hasFocus(); }, 10000);
+}
+
+TzMeldung::BoxHook TestPelmoraKordoVersandXTasten::getBoxAnzeige()
+{
+    InfoBox::install();
+    const TzMeldung::BoxHook anzeige = TzMeldung::setBoxAnzeige({});
+    TzMeldung::setBoxAnzeige(anzeige);
+    return anzeige;
 }
 
 bool TestPelmoraKordoVersandXTasten::fuelleAus(QDialog *dlg, const TzMeldung::BoxHook &anzeige)
@@ -537,19 +562,13 @@ void TestPelmoraKordoVersandXTasten::tastenNachDemSenden()
     QFETCH(int, verzoegerungMs);
     QFETCH(bool, sofort);
     QFETCH(bool, ausgelastet);
-    QVERIFY(zeigeAngemeldet());
-    reiter()->anfrageArtikel(QStringLiteral("N-11"), 1, QString(), Menge(2.0));
-    QCOMPARE(reiter()->getWarenkorb().getAnzahl(), 1);
-    nummernfeld()->setFocus(Qt::OtherFocusReason);
-    XTASTEN_TRY_VERIFY(nummernfeld()->hasFocus(), 10000);
+    QVERIFY(zeigeKorb());
     const int mark = m_server.artikelAnfragen.size();
     // The server takes its time over the order, as a real one does: the
     // clerk has typed part of his number when the box comes.
     m_auftragDauerMs = 250;
     // The boxes from the clerk's send on show as he sees them.
-    InfoBox::install();
-    const TzMeldung::BoxHook anzeige = TzMeldung::setBoxAnzeige({});
-    TzMeldung::setBoxAnzeige(anzeige);
+    const TzMeldung::BoxHook anzeige = getBoxAnzeige();
     QVERIFY(anzeige);
 
     XTastatur tastatur;
@@ -649,16 +668,10 @@ void TestPelmoraKordoVersandXTasten::frageDesScansNachDemSenden()
     QFETCH(bool, ausgelastet);
     m_server.kinder.insert(QStringLiteral("ST-10"),
                            QStringLiteral(R"(<staffel menge="10" nettopreis="8,00" bruttopreis="9,52"/>)"));
-    QVERIFY(zeigeAngemeldet());
-    reiter()->anfrageArtikel(QStringLiteral("N-11"), 1, QString(), Menge(2.0));
-    QCOMPARE(reiter()->getWarenkorb().getAnzahl(), 1);
-    nummernfeld()->setFocus(Qt::OtherFocusReason);
-    XTASTEN_TRY_VERIFY(nummernfeld()->hasFocus(), 10000);
+    QVERIFY(zeigeKorb());
     const int mark = m_server.artikelAnfragen.size();
     // The boxes from the clerk's send on show as he sees them.
-    InfoBox::install();
-    const TzMeldung::BoxHook anzeige = TzMeldung::setBoxAnzeige({});
-    TzMeldung::setBoxAnzeige(anzeige);
+    const TzMeldung::BoxHook anzeige = getBoxAnzeige();
     QVERIFY(anzeige);
 
     XTastatur tastatur;
