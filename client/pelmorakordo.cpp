@@ -63,6 +63,7 @@
 #include <QUrl>
 
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -690,14 +691,27 @@ void PelmoraKordo::slotAuftraegeErzeugt(const QList<int> &auftragsids)
 {
     if (auftragsids.isEmpty())
         return;
+    // Keys the clerk typed for a basket wait to be handed on there (his next
+    // number typed on as the box of the send stood, a code scanned at it):
+    // they act in the basket during the read below, where he goes on (a
+    // look-up of theirs may ask him there: the tiers of the code). The tab
+    // of the new orders then leaves the keyboard where he types; shown after
+    // the read, it took the keyboard from under his answer.
+    const QList<WidKordoArtikelAnfrage *> koerbe = getWarenkorbReiter();
+    const bool getippt = std::any_of(koerbe.cbegin(), koerbe.cend(), [](const WidKordoArtikelAnfrage *reiter) {
+        const TzVorauseingabe *vorauseingabe = reiter->getVorauseingabe();
+        return vorauseingabe && (vorauseingabe->isOffen() || vorauseingabe->hatEingabe());
+    });
     // The new orders shown beside what the list holds, without reading every
     // line of the list again (a large open order took seconds).
     ui->Wartezustand->zeigeNeueAuftraege(auftragsids);
     // The load learnt today's orders anew: the lines still in the baskets
     // show what is ordered of their articles now.
-    for (WidKordoArtikelAnfrage *reiter : getWarenkorbReiter())
+    for (WidKordoArtikelAnfrage *reiter : koerbe)
         reiter->refreshBestellt();
     ui->Wartezustand->showBeleg(PelmoraBeleg::Auftrag, auftragsids.first());
+    if (getippt)
+        return;
     ui->TabWid->setCurrentWidget(ui->tab_wartezustand);
     // The keyboard follows: it stayed in the basket tab no longer shown.
     ui->Wartezustand->setFokusAufBeleg(PelmoraBeleg::Auftrag, auftragsids.first());

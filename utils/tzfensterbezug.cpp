@@ -494,15 +494,20 @@ private:
     }
 
     // A modal window shown besides the closing one (which may still count as
-    // the modal one as it goes): the one Qt names, else any.
+    // the modal one as it goes) that takes the keyboard: the one Qt names,
+    // else any. The busy popup takes none: the keys typed while it stands
+    // go to the window it blocks, whose keeper holds them for its field.
     static QWidget *andererModaler(const QWidget *fenster)
     {
+        const auto nimmt = [fenster](const QWidget *w) {
+            return w != fenster && w->isVisible() && !w->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus);
+        };
         QWidget *modal = QApplication::activeModalWidget();
-        if (modal && modal->window() != fenster && modal->isVisible())
+        if (modal && nimmt(modal->window()))
             return modal->window();
         const QWidgetList fensterListe = QApplication::topLevelWidgets();
         for (QWidget *w : fensterListe) {
-            if (w != fenster && w->isVisible() && w->isModal())
+            if (w->isModal() && nimmt(w))
                 return w;
         }
         return nullptr;

@@ -14,6 +14,14 @@ TzBlockDialog::TzBlockDialog(QWidget *parent)
 {
     ui->setupUi(this);
     setWindowModality(Qt::ApplicationModal);
+    // It takes no key, so it never takes the keyboard either: the window it
+    // blocks keeps the X server's keyboard, and the keys typed meanwhile wait
+    // there for the field they were aimed at. Given the keyboard, it would
+    // have to hand it back as it goes, a race with the window manager that
+    // let the keys typed between its going and the next window's coming
+    // reach no window at all.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
     // The task bar names the window: by the program that shows it.
     setWindowTitle(QCoreApplication::applicationName());
     // Balanced by the destructor, so the pointer stays busy for as long as the

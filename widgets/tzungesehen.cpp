@@ -551,9 +551,12 @@ void TzUngesehen::merkeFenster(QWidget *fenster)
     const QWidget *dort = wache ? wache->letztesWidget.data() : nullptr;
     const bool beendet = dort && m_ziel && qobject_cast<const QDialog *>(dort) && !dort->isVisible()
                          && (!dort->parentWidget() || dort->parentWidget()->window() == m_ziel->window());
+    // Keys typed as the busy popup stood over the window went to its number
+    // field, whose keeper took them.
     const bool dorthin = !m_mitEnter
                          || (wache && wache->letzte == letzte && wache->letzteTippt
-                             && ((unten && unten->handle() && wache->letztesFenster == unten->winId()) || beendet));
+                             && ((unten && unten->handle() && wache->letztesFenster == unten->winId()) || beendet
+                                 || TzVorauseingabe::isLetzteFeldTaste(letzte, m_ziel->window())));
     if (letzte != 0 && m_zeigeZeit != 0 && TzXTaste::abstand(m_zeigeZeit, letzte) <= kLaufLuecke
         && !isZeilenende(letzte) && dorthin)
         m_laufZeit = letzte;

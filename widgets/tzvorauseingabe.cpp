@@ -447,6 +447,15 @@ bool TzVorauseingabe::isSucheImGange()
     });
 }
 
+bool TzVorauseingabe::isLetzteFeldTaste(unsigned long zeit, const QWidget *fenster)
+{
+    return zeit != 0 && fenster
+           && std::any_of(alle().cbegin(), alle().cend(), [zeit, fenster](const TzVorauseingabe *vorauseingabe) {
+                  return vorauseingabe->m_feld && vorauseingabe->m_feld->window() == fenster
+                         && !vorauseingabe->m_codeZeiten.isEmpty() && vorauseingabe->m_codeZeiten.constLast() == zeit;
+              });
+}
+
 void TzVorauseingabe::beendeSuche()
 {
     if (m_suchen > 0)

@@ -290,6 +290,11 @@ public:
     // now is its question, and the keys typed before it showed are that
     // field's by the look-up's own rule (merkeFrage), not a window's below.
     static bool isSucheImGange();
+    // The key pressed at that X server time was the last the number field
+    // of a keeper in that window took, typed into it or kept for it (typed
+    // as the busy popup stood over the window, which took it for the field):
+    // a run of keys the clerk goes on typing was aimed at that field.
+    static bool isLetzteFeldTaste(unsigned long zeit, const QWidget *fenster);
     // Keys that reached a question form a run not yet judged (a scan whose
     // Enter may still come).
     bool hatLauf() const { return !m_lauf.isEmpty(); }

@@ -1,3 +1,4 @@
+#include "client/basket/dlgkordostaffelinfo.h"
 #include "client/documents/dlgkordobestellen.h"
 #include "client/documents/widkordowartezustand.h"
 #include "client/pelmorakordo.h"
@@ -75,6 +76,8 @@ private slots:
     void scanOhneTextfeldWirdGesucht();
     void tastenNachDemSenden_data();
     void tastenNachDemSenden();
+    void frageDesScansNachDemSenden_data();
+    void frageDesScansNachDemSenden();
 
 private:
     // The window logged in, shown and with the keyboard in its basket's
@@ -99,6 +102,15 @@ private:
     // The basket of two of N-11 sent and the order made; the box that says
     // so calls beiErfolg as it comes.
     bool sendeMitErfolg(const std::function<void()> &beiErfolg);
+    // The window logged in with two of N-11 in its basket, the keyboard in
+    // its number field.
+    bool zeigeKorb();
+    // What shows a box as the clerk sees it (null where none can).
+    static TzMeldung::BoxHook getBoxAnzeige();
+    // From the order dialog on, the boxes show as the clerk sees them, each
+    // noted in m_boxen: the dialog filled in as he does (delivery,
+    // orderer); whether it has the keyboard then.
+    bool fuelleAus(QDialog *dlg, const TzMeldung::BoxHook &anzeige);
     // The numbers the basket looked up since the mark.
     QStringList suchenSeit(int mark) const;
     // The clerk types a code into where the keyboard is, and then F12: the
@@ -244,6 +256,38 @@ bool TestPelmoraKordoVersandXTasten::sendeMitErfolg(const std::function<void()> 
     reiter()->anfrageArtikel(QStringLiteral("N-11"), 1, QString(), Menge(2.0));
     m_beiErfolg = beiErfolg;
     return sende() && m_angelegt.size() == 1 && !m_beiErfolg;
+}
+
+bool TestPelmoraKordoVersandXTasten::zeigeKorb()
+{
+    if (!zeigeAngemeldet())
+        return false;
+    reiter()->anfrageArtikel(QStringLiteral("N-11"), 1, QString(), Menge(2.0));
+    if (reiter()->getWarenkorb().getAnzahl() != 1)
+        return false;
+    nummernfeld()->setFocus(Qt::OtherFocusReason);
+    return XTastatur::warte(QStringLiteral("the keyboard in the number field"),
+                            [this]() { return nummernfeld()->hasFocus(); }, 10000);
+}
+
+TzMeldung::BoxHook TestPelmoraKordoVersandXTasten::getBoxAnzeige()
+{
+    InfoBox::install();
+    const TzMeldung::BoxHook anzeige = TzMeldung::setBoxAnzeige({});
+    TzMeldung::setBoxAnzeige(anzeige);
+    return anzeige;
+}
+
+bool TestPelmoraKordoVersandXTasten::fuelleAus(QDialog *dlg, const TzMeldung::BoxHook &anzeige)
+{
+    Form form(dlg);
+    form.waehle("Combo_zustellung", 4);
+    form.tippeInCombo("Combo_besteller", QStringLiteral("meyer"));
+    TzMeldung::setBoxHook([this, anzeige](const TzMeldung::Box &box) {
+        m_boxen << box;
+        return anzeige(box);
+    });
+    return XTastatur::warteAufTastatur(dlg, 10000);
 }
 
 void TestPelmoraKordoVersandXTasten::pruefeTastenImKorb(int verzoegerungMs, const std::function<void()> &f12)
@@ -496,32 +540,36 @@ void TestPelmoraKordoVersandXTasten::tastenNachDemSenden_data()
     QTest::addColumn<bool>("ausgelastet");
     QTest::newRow("Alt+S, at once a person at 100 ms, idle") << "altS" << 100 << true << false;
     QTest::newRow("Alt+S, a person at 60 ms, busy") << "altS" << 60 << false << true;
+    QTest::newRow("Alt+S, a person at 150 ms, idle") << "altS" << 150 << false << false;
     QTest::newRow("Alt+S, a fast typist at 15 ms, idle") << "altS" << 15 << false << false;
     QTest::newRow("Alt+S, a fast typist at 25 ms, busy") << "altS" << 25 << false << true;
+    QTest::newRow("a click on Senden, a person at 100 ms, idle") << "klick" << 100 << false << false;
     QTest::newRow("a click on Senden, at once a person at 100 ms, busy") << "klick" << 100 << true << true;
+    QTest::newRow("Enter on Senden, a person at 150 ms, idle") << "enter" << 150 << false << false;
     QTest::newRow("Enter on Senden, a fast typist at 15 ms, idle") << "enter" << 15 << false << false;
 }
 
 // The clerk sends the order and types his next number at once, with its
 // Enter, while the order dialog closes and the box that says the order went
-// through comes up: the order holds what the dialog held as he sent it,
-// none of his letters. (Where his number's keys go as the dialog closes,
-// the busy popup stands and the box comes is not settled here: keys that
-// meet the busy popup are still lost or held until the box is answered.)
+// through comes up: the order holds what the dialog held as he sent it;
+// his number is looked up in the basket once, as its own line; the box
+// stands until he has read it, on top with the keyboard, takes his keys
+// typed once it showed (a "7" does nothing there) and closes with his own
+// Enter; nothing of his is held behind it to act after it.
 void TestPelmoraKordoVersandXTasten::tastenNachDemSenden()
 {
     QFETCH(QString, wie);
     QFETCH(int, verzoegerungMs);
     QFETCH(bool, sofort);
     QFETCH(bool, ausgelastet);
-    QVERIFY(zeigeAngemeldet());
-    reiter()->anfrageArtikel(QStringLiteral("N-11"), 1, QString(), Menge(2.0));
-    QCOMPARE(reiter()->getWarenkorb().getAnzahl(), 1);
-    nummernfeld()->setFocus(Qt::OtherFocusReason);
-    XTASTEN_TRY_VERIFY(nummernfeld()->hasFocus(), 10000);
+    QVERIFY(zeigeKorb());
+    const int mark = m_server.artikelAnfragen.size();
     // The server takes its time over the order, as a real one does: the
     // clerk has typed part of his number when the box comes.
     m_auftragDauerMs = 250;
+    // The boxes from the clerk's send on show as he sees them.
+    const TzMeldung::BoxHook anzeige = getBoxAnzeige();
+    QVERIFY(anzeige);
 
     XTastatur tastatur;
     Fensterfolge folge;
@@ -529,11 +577,9 @@ void TestPelmoraKordoVersandXTasten::tastenNachDemSenden()
     QString besteller;
     folge.schritt("DlgKordoBestellen", [&]() {
         auto *dlg = static_cast<QDialog *>(QApplication::activeModalWidget());
-        Form form(dlg);
-        form.waehle("Combo_zustellung", 4);
-        form.tippeInCombo("Combo_besteller", QStringLiteral("meyer"));
+        const bool hatTastatur = fuelleAus(dlg, anzeige);
         besteller = dlg->findChild<QComboBox *>(QStringLiteral("Combo_besteller"))->currentText();
-        if (!XTastatur::warteAufTastatur(dlg, 10000))
+        if (!hatTastatur)
             return;
         auto *senden = dlg->findChild<QPushButton *>(QStringLiteral("But_senden"));
         if (wie == QLatin1String("altS")) {
@@ -550,17 +596,36 @@ void TestPelmoraKordoVersandXTasten::tastenNachDemSenden()
         }
         tastatur.tippe(QStringLiteral("BT-84\n"), verzoegerungMs, {}, sofort ? 0 : verzoegerungMs);
     });
+    QString boxText;
+    bool boxStand = false;
+    bool boxOben = false;
+    folge.schritt("QMessageBox", [&]() {
+        const QPointer<QMessageBox> box = static_cast<QMessageBox *>(QApplication::activeModalWidget());
+        boxText = box->text();
+        (void)tastatur.warteBisAngekommen(20000);
+        // None of the keys typed before answered it, and it has the
+        // keyboard, on top.
+        boxStand = box && box->isVisible();
+        boxOben = XTastatur::warte(
+            QStringLiteral("the box to have the keyboard"),
+            [box]() { return box && QGuiApplication::focusWindow() == box->windowHandle(); }, 10000);
+        // He reads it, types a digit of his next number, then answers it.
+        tastatur.drueckeNebenher({ { QStringLiteral("7"), true, 800 },
+                                   { QStringLiteral("7"), false },
+                                   { QStringLiteral("Return"), true, 300 },
+                                   { QStringLiteral("Return"), false } });
+    });
     {
         RechnerLast last(ausgelastet);
         drueckeTaste(tastatur, QStringLiteral("F12"));
-        QVERIFY(XTastatur::warte(QStringLiteral("the order sent"),
-                                 [&]() {
-                                     return (folge.isFertig() && !m_server.empfangen(QStringLiteral("createauftrag")).isEmpty()
-                                             && !m_boxen.isEmpty())
+        QVERIFY(XTastatur::warte(QStringLiteral("the order sent and its box answered"),
+                                 [&folge]() {
+                                     return (folge.isFertig() && !QApplication::activeModalWidget())
                                          || !folge.liegengeblieben.isEmpty();
                                  },
                                  60000));
         QVERIFY(tastatur.warteBisAngekommen(20000));
+        XTASTEN_TRY_VERIFY(!suchenSeit(mark).isEmpty() && reiter()->getWarenkorb().getAnzahl() == 1, 20000);
     }
     QCOMPARE(folge.liegengeblieben, QStringList());
     QCOMPARE(besteller, QStringLiteral("meyer"));
@@ -571,7 +636,99 @@ void TestPelmoraKordoVersandXTasten::tastenNachDemSenden()
     QCOMPARE(auftrag.attribute(QStringLiteral("bestellername")), QStringLiteral("Meyer"));
     QVERIFY2(m_angelegt.first().contains(QStringLiteral(R"(artikelnummer="N-11")")), qPrintable(m_angelegt.first()));
     QVERIFY2(!m_angelegt.first().contains(QStringLiteral("BT")), qPrintable(m_angelegt.first()));
-    QVERIFY2(m_boxen.first().text.contains(QStringLiteral("erfolgreich versendet")), qPrintable(m_boxen.first().text));
+    // The box was the success box, stood for the clerk to read, on top.
+    QVERIFY2(boxText.contains(QStringLiteral("erfolgreich versendet")), qPrintable(boxText));
+    QVERIFY(boxStand);
+    QVERIFY(boxOben);
+    // His number was looked up once, whole, as its own line with its own
+    // quantity; the digit he typed at the box reached nothing.
+    QCOMPARE(suchenSeit(mark), QStringList{ "BT-84" });
+    QCOMPARE(reiter()->getWarenkorb().getAnzahl(), 1);
+    QCOMPARE(reiter()->getWarenkorb().getPosition(0)->getArtikel()->getArtikelnummer(), QStringLiteral("BT-84"));
+    QCOMPARE(reiter()->getWarenkorb().getPosition(0)->getMenge(), Menge(1.0));
+    QCOMPARE(nummernfeld()->text(), QString());
+    QCOMPARE(m_angelegt.size(), 1);
+}
+
+void TestPelmoraKordoVersandXTasten::frageDesScansNachDemSenden_data()
+{
+    QTest::addColumn<bool>("ausgelastet");
+    QTest::newRow("idle") << false;
+    QTest::newRow("busy") << true;
+}
+
+// The clerk scans a code with price tiers while the box that says his order
+// went through stands: the code waits until he has answered the box, is
+// looked up then, and the tiers' window asks him for its quantity. After he
+// has chosen a tier, the basket is shown with the keyboard on the new line,
+// whose quantity he types by hand: the new order shown in "Wartezustand"
+// takes the keyboard away from none of that.
+void TestPelmoraKordoVersandXTasten::frageDesScansNachDemSenden()
+{
+    QFETCH(bool, ausgelastet);
+    m_server.kinder.insert(QStringLiteral("ST-10"),
+                           QStringLiteral(R"(<staffel menge="10" nettopreis="8,00" bruttopreis="9,52"/>)"));
+    QVERIFY(zeigeKorb());
+    const int mark = m_server.artikelAnfragen.size();
+    // The boxes from the clerk's send on show as he sees them.
+    const TzMeldung::BoxHook anzeige = getBoxAnzeige();
+    QVERIFY(anzeige);
+
+    XTastatur tastatur;
+    Fensterfolge folge;
+    folge.setSpaetestens(30000);
+    folge.schritt("DlgKordoBestellen", [&]() {
+        if (!fuelleAus(static_cast<QDialog *>(QApplication::activeModalWidget()), anzeige))
+            return;
+        tastatur.drueckeNebenher({ { QStringLiteral("Alt_L"), true },
+                                   { QStringLiteral("s"), true },
+                                   { QStringLiteral("s"), false },
+                                   { QStringLiteral("Alt_L"), false } });
+    });
+    folge.schritt("QMessageBox", [&]() {
+        auto *box = static_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!XTastatur::warteAufTastatur(box, 10000))
+            return;
+        // A scanner's code at the box, then the clerk's Return that answers
+        // it.
+        tastatur.tippe(QStringLiteral("ST-10\n"), 1);
+        tastatur.drueckeNebenher({ { QStringLiteral("Return"), true, 600 }, { QStringLiteral("Return"), false } });
+    });
+    folge.schritt("DlgKordoStaffelInfo", [&]() {
+        auto *dlg = static_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!XTastatur::warteAufTastatur(dlg, 10000))
+            return;
+        // He takes the tier offered with Return.
+        tastatur.drueckeNebenher({ { QStringLiteral("Return"), true, 300 }, { QStringLiteral("Return"), false } });
+    });
+    {
+        RechnerLast last(ausgelastet);
+        drueckeTaste(tastatur, QStringLiteral("F12"));
+        QVERIFY(XTastatur::warte(QStringLiteral("the box and the tiers answered"),
+                                 [&]() {
+                                     return (folge.isFertig() && !QApplication::activeModalWidget()
+                                             && reiter()->getWarenkorb().getAnzahl() == 1)
+                                         || !folge.liegengeblieben.isEmpty();
+                                 },
+                                 60000));
+        QVERIFY(tastatur.warteBisAngekommen(20000));
+        QCOMPARE(folge.liegengeblieben, QStringList());
+        // The code was looked up once, whole.
+        QCOMPARE(suchenSeit(mark), QStringList{ "ST-10" });
+        // The basket is before him with the keyboard on the line the code
+        // became, as after any look-up; he types its quantity by hand.
+        XTASTEN_TRY_VERIFY(reiterleiste()->currentWidget() == static_cast<QWidget *>(reiter()), 10000);
+        XTASTEN_TRY_VERIFY(QApplication::focusWidget() && reiter()->isAncestorOf(QApplication::focusWidget()), 10000);
+        tastatur.tippe(QStringLiteral("5\n"), 100);
+        QVERIFY(tastatur.warteBisAngekommen(20000));
+        XTASTEN_TRY_VERIFY(reiter()->getWarenkorb().getPosition(0)->getMenge() == Menge(5.0), 20000);
+    }
+    QCOMPARE(m_angelegt.size(), 1);
+    QCOMPARE(reiter()->getWarenkorb().getAnzahl(), 1);
+    QCOMPARE(reiter()->getWarenkorb().getPosition(0)->getArtikel()->getArtikelnummer(), QStringLiteral("ST-10"));
+    QCOMPARE(reiterleiste()->currentWidget(), static_cast<QWidget *>(reiter()));
+    // The new order is in "Wartezustand" all the same.
+    QCOMPARE(wartezustand()->getAktuellerBeleg()->getBelegnummer(), QStringLiteral("A-5144"));
 }
 
 QTEST_MAIN(TestPelmoraKordoVersandXTasten)
