@@ -538,6 +538,17 @@ bool TzVorauseingabe::isEigenesFeld(const QWidget *widget)
     return feld->echoMode() != QLineEdit::Normal || feld->property(kCodeFeld).toBool();
 }
 
+bool TzVorauseingabe::isEnterFeld(const QWidget *widget)
+{
+    if (const auto *box = qobject_cast<const QComboBox *>(widget))
+        widget = box->lineEdit();
+    if (!widget)
+        return false;
+    return isEigenesFeld(widget) || std::any_of(alle().cbegin(), alle().cend(), [widget](const TzVorauseingabe *v) {
+               return v->m_feld == widget;
+           });
+}
+
 bool TzVorauseingabe::isModifierTaste(int key)
 {
     switch (key) {

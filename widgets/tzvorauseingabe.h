@@ -255,6 +255,10 @@ public:
     // Enter: a password field (its text shown as dots, or not at all), and a
     // field meant for a code.
     static bool isEigenesFeld(const QWidget *widget);
+    // A field whose Enter acts there, whatever typed it: the number field of
+    // a keeper (an editable combo box's too), where a scan is looked up,
+    // and a field whose keys never leave it (isEigenesFeld).
+    static bool isEnterFeld(const QWidget *widget);
     // Shift, Control and the like, which type nothing: a scanner may press
     // them between the keys of a number, and the Alt of a window manager's
     // Alt+Tab reaches the window before the manager takes the keyboard.

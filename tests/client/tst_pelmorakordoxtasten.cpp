@@ -139,7 +139,7 @@ private:
     // with its Enter.
     static void gibEin(XTastatur &tastatur, const QString &eingabe, const QString &code);
     // Where that input went: into the catalogue's number field (a person's
-    // keys there, a scan searched by it), and nowhere in the basket.
+    // keys there, a scan searched by it, once), and nowhere in the basket.
     // korbVorher: what the basket looked up before.
     void pruefeImKatalog(const QString &eingabe, const QString &code, const QStringList &katalogVorher,
                          const QStringList &korbVorher = {});
@@ -1117,16 +1117,19 @@ void TestPelmoraKordoXTasten::catalogueBehindTheMainWindowComesForward_data()
         << "alttab" << true << "altk" << true << "person" << false;
     QTest::newRow("click, tabbed on, menu, a person, idle") << "klick" << true << "menue" << false << "person" << false;
     QTest::newRow("Alt+Tab, tabbed on, menu, a person, busy") << "alttab" << true << "menue" << false << "person" << true;
+    QTest::newRow("Alt+Tab, Alt+K, a scan at once, busy") << "alttab" << false << "altk" << true << "scanner" << true;
 }
 
 // The catalogue is open; the clerk goes to the main window under it (a click
 // into it, Alt+Tab) and asks for the catalogue again (Alt+K, the menu): it
 // comes on top, the window manager's active window, with the keyboard in
 // its number field, the code there marked. What he types or scans then, once
-// he sees it or right after his Alt+K, goes into that field; nothing into the
-// basket. (The catalogue stayed where it was, or came up with the keyboard
-// wherever it had stood, and keys typed at once went into the basket's
-// number field.)
+// he sees it or right after his Alt+K, goes into that field, and a scan
+// ended by Enter is searched there, once; nothing goes into the basket. (The
+// catalogue stayed where it was, or came up with the keyboard wherever it
+// had stood, and keys typed at once went into the basket's number field; a
+// scan's Enter typed before the catalogue had the keyboard was dropped, its
+// code left unsearched.)
 void TestPelmoraKordoXTasten::catalogueBehindTheMainWindowComesForward()
 {
     QFETCH(QString, vorn);
@@ -1204,20 +1207,9 @@ void TestPelmoraKordoXTasten::catalogueBehindTheMainWindowComesForward()
             gibEin(tastatur, eingabe, code);
         QVERIFY(tastatur.warteBisAngekommen());
         QCOMPARE(PelmoraKordo::getTecDocKatalog(m_fenster.get(), 1), katalog.data());
-        if (sofort && eingabe == QLatin1String("scanner")) {
-            // Its Enter, typed before the catalogue had the keyboard, acts
-            // nowhere, as before any window the clerk asked for: the code
-            // stands in the field, searched only where the Enter reached it.
-            QVERIFY(XTastatur::warte(code + QStringLiteral(" in the catalogue's field"),
-                                     [&]() { return feld->text().toUpper() == code; }, 10000));
-            QVERIFY(feld->hasFocus());
-            QVERIFY(katalogSuchen() == QStringList{ erster } || katalogSuchen() == (QStringList{ erster, code }));
-            QCOMPARE(nummernfeld()->text(), QString());
-            QCOMPARE(suchen(), korb);
-            QCOMPARE(m_boxen.size(), 0);
-        } else {
-            pruefeImKatalog(eingabe, code, { erster }, korb);
-        }
+        // A scan typed before the catalogue had the keyboard is searched
+        // there, once: the clerk asked for that window.
+        pruefeImKatalog(eingabe, code, { erster }, korb);
         QVERIFY(XTastatur::warte(QStringLiteral("the catalogue active on top"), vorne, 10000));
     }
 }
