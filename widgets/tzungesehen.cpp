@@ -654,9 +654,13 @@ bool TzUngesehen::isScanEnter(unsigned long zeit) const
     // Where the boxes's rule gives the window below its Enter, or where the
     // run is a scan by its whole signature, not the window's; else the
     // window the clerk asked for takes a person's or a password manager's
-    // Enter as what it is, typed for it.
+    // Enter as what it is, typed for it. One whose keyboard stands in a
+    // field that asks for a code (the catalogue's number field) takes a
+    // scan's Enter too: the code is searched there.
     if (m_fenster != m_ziel)
         return !m_mitEnter;
+    if (TzVorauseingabe::isEnterFeld(m_fenster->focusWidget()))
+        return false;
     QList<unsigned long> zeiten = m_laufZeiten;
     if (!zeiten.isEmpty() && zeiten.constLast() == zeit)
         zeiten.removeLast();

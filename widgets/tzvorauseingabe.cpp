@@ -7,6 +7,7 @@
 #include "utils/tzwidgetutils.h"
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QItemSelectionModel>
@@ -71,6 +72,8 @@ constexpr qint32 kLaufLuecke = 300;
 // keys that fast.
 constexpr qint32 kScanEnterLuecke = 3000;
 constexpr int kScanZeichen = 4;
+// The most keys of a menu given free that wait to come again.
+constexpr int kFreigegebenHoechstens = 64;
 
 // The middle of the gaps (of an even number, the upper one, or with
 // untere the lower) is at most that pace (false for no gaps).
@@ -547,6 +550,17 @@ bool TzVorauseingabe::isEigenesFeld(const QWidget *widget)
     return feld->echoMode() != QLineEdit::Normal || feld->property(kCodeFeld).toBool();
 }
 
+bool TzVorauseingabe::isEnterFeld(const QWidget *widget)
+{
+    if (const auto *box = qobject_cast<const QComboBox *>(widget))
+        widget = box->lineEdit();
+    if (!widget)
+        return false;
+    return isEigenesFeld(widget) || std::any_of(alle().cbegin(), alle().cend(), [widget](const TzVorauseingabe *v) {
+               return v->m_feld == widget;
+           });
+}
+
 bool TzVorauseingabe::isModifierTaste(int key)
 {
     switch (key) {
@@ -718,19 +732,19 @@ TzVorauseingabe::Urteil TzVorauseingabe::beurteile(const QKeyEvent &taste)
             m_scanBeginn = getScanBeginnDesLaufs(zeit);
             if (m_scanBeginn >= 0)
                 return Urteil::Scan;
-            schliesseLauf();
-            return Urteil::Frage;
+            return schliesseLauf(&taste) ? Urteil::Nachher : Urteil::Frage;
         }
         // No scanner deletes. Keys held for a focus that takes no text wait
         // only while the keys the run ends in come at a scanner's pace (a
         // person's keys before them are his, and went to the question).
         if (luecke <= kLaufLuecke && !zurueck) {
             const QList<unsigned long> zeiten = getLaufZeiten() + QList<unsigned long>{zeit};
-            if (!imTakt(getLuecken(zeiten.mid(getTaktBeginn(zeiten))), kHaltTakt, false))
-                gibGehalteneFrei();
+            if (!imTakt(getLuecken(zeiten.mid(getTaktBeginn(zeiten))), kHaltTakt, false) && gibGehalteneFrei(&taste))
+                return Urteil::Nachher;
             return laufTaste();
         }
-        schliesseLauf();
+        if (schliesseLauf(&taste))
+            return Urteil::Nachher;
     }
     // The scanner goes on after a key typed ahead: its next number, or a
     // second line end; within a number, at its pace.
@@ -791,6 +805,15 @@ bool TzVorauseingabe::nimmFragenTaste(QObject *objekt, QKeyEvent *taste)
     if (typ == QEvent::ShortcutOverride && !bekannt)
         m_blockAngebot.gueltig = false;
     const Urteil urteil = bekannt ? m_angebot.urteil : beurteile(*taste);
+    if (urteil == Urteil::Nachher) {
+        // It comes again behind the held keys given free before it.
+        m_angebot.gueltig = false;
+        if (typ == QEvent::ShortcutOverride) {
+            merkeNachher(*taste);
+            taste->accept();
+        }
+        return true;
+    }
     const bool getan = bekannt && m_angebot.getan;
     m_angebot = Angebot{scanCode, urteil, true, getan || typ == QEvent::KeyPress};
     if (typ == QEvent::ShortcutOverride) {
@@ -834,8 +857,16 @@ bool TzVorauseingabe::nimmFragenTaste(QObject *objekt, QKeyEvent *taste)
         merkeTastenZeit(zeit, false);
         m_laufUhr->start(kScannerLuecke + 1);
         return true;
+    case Urteil::Nachher:
+        return true;
     }
     return false;
+}
+
+void TzVorauseingabe::merkeNachher(const QKeyEvent &taste)
+{
+    m_nachherCode = taste.nativeScanCode();
+    m_nachherZeit = taste.timestamp();
 }
 
 void TzVorauseingabe::merkeFeldTaste(int key, unsigned long zeit)
@@ -1016,8 +1047,39 @@ void TzVorauseingabe::nimmLaufZurueck(int enterKey, unsigned long enterZeit, int
     m_laufFenster = nullptr;
 }
 
-void TzVorauseingabe::gibGehalteneFrei()
+bool TzVorauseingabe::gibGehalteneFrei(const QKeyEvent *naechste)
 {
+    if (qobject_cast<const QMenu *>(getLaufFenster())) {
+        using Schlange = QWindowSystemInterfacePrivate;
+        // To the window that has the keyboard, whose open menu takes them
+        // while it stands; what the menu's entry opens takes them from there.
+        QWindow *fenster = QGuiApplication::focusWindow();
+        QList<Schlange::KeyEvent *> zurueck;
+        for (GehalteneTaste &taste : m_lauf) {
+            if (!taste.gehalten)
+                continue;
+            taste.gehalten = false;
+            const bool druck = taste.typ == QEvent::KeyPress;
+            m_freigegeben << Freigegeben{druck, taste.scanCode, taste.zeit};
+            zurueck << new Schlange::KeyEvent(fenster, taste.zeit, druck ? QEvent::KeyPress : QEvent::KeyRelease,
+                                              taste.key, taste.modifiers, taste.scanCode, taste.virtualKey,
+                                              taste.nativeModifiers, taste.text);
+        }
+        if (zurueck.isEmpty())
+            return false;
+        while (m_freigegeben.size() > kFreigegebenHoechstens)
+            m_freigegeben.removeFirst();
+        if (naechste)
+            zurueck << new Schlange::KeyEvent(fenster, naechste->timestamp(), QEvent::KeyPress, naechste->key(),
+                                              naechste->modifiers(), naechste->nativeScanCode(),
+                                              naechste->nativeVirtualKey(), naechste->nativeModifiers(),
+                                              getipptDer(*naechste));
+        while (!zurueck.isEmpty())
+            Schlange::windowSystemEventQueue.prepend(zurueck.takeLast());
+        if (QAbstractEventDispatcher *verteiler = QAbstractEventDispatcher::instance())
+            verteiler->wakeUp();
+        return naechste != nullptr;
+    }
     for (int i = 0; i < m_lauf.size(); ++i) {
         if (!m_lauf.at(i).gehalten)
             continue;
@@ -1045,22 +1107,24 @@ void TzVorauseingabe::gibGehalteneFrei()
         m_gibtFrei = true;
         QApplication::sendEvent(ziel, &event);
         if (!selbst)
-            return;
+            return false;
         m_gibtFrei = false;
     }
+    return false;
 }
 
-void TzVorauseingabe::schliesseLauf()
+bool TzVorauseingabe::schliesseLauf(const QKeyEvent *naechste)
 {
     m_laufUhr->stop();
     const QPointer<TzVorauseingabe> selbst(this);
-    gibGehalteneFrei();
+    const bool nachher = gibGehalteneFrei(naechste);
     if (!selbst)
-        return;
+        return nachher;
     m_lauf.clear();
     vergissStaende();
     m_laufVorher.clear();
     m_laufFenster = nullptr;
+    return nachher;
 }
 
 void TzVorauseingabe::entscheideLauf()
@@ -1410,6 +1474,30 @@ bool TzVorauseingabe::eventFilter(QObject *objekt, QEvent *event)
     auto *taste = static_cast<QKeyEvent *>(event);
     if (!m_feld || m_gibtFrei)
         return false;
+    if (event->spontaneous() && taste->nativeScanCode() != 0) {
+        const quint32 code = taste->nativeScanCode();
+        const unsigned long zeit = taste->timestamp();
+        // The press that follows the offer of a key given back: its copy
+        // comes in its turn. (Its copy's offer, should Qt have sent the
+        // press nowhere.)
+        if (typ != QEvent::KeyRelease && code == m_nachherCode && zeit == m_nachherZeit) {
+            m_nachherCode = 0;
+            if (typ == QEvent::KeyPress)
+                return true;
+        }
+        // A held key of a menu given free: judged already, it goes where
+        // it comes.
+        const bool druck = typ != QEvent::KeyRelease;
+        for (int i = 0; i < m_freigegeben.size(); ++i) {
+            const Freigegeben &frei = m_freigegeben.at(i);
+            if (frei.druck != druck || frei.scanCode != code || frei.zeit != zeit)
+                continue;
+            // Its window sees it first, then the widget it reaches.
+            if (typ != QEvent::ShortcutOverride && objekt->isWidgetType())
+                m_freigegeben.removeAt(i);
+            return false;
+        }
+    }
     // A scanner set to end its codes with Tab: that Tab ends the scan as its
     // Enter would (the code is looked up, the keyboard does not move on).
     std::optional<QKeyEvent> scanEnde;
@@ -1480,8 +1568,14 @@ bool TzVorauseingabe::eventFilter(QObject *objekt, QEvent *event)
         // Any other key the clerk presses (Tab, Escape, a shortcut) comes
         // after the run held: that run was his.
         if (!m_lauf.isEmpty() && typ != QEvent::KeyRelease && !isModifierTaste(taste->key()) && !m_nimmt
-            && (isInFrage(objekt) || isImFensterLauf(objekt)))
-            schliesseLauf();
+            && (isInFrage(objekt) || isImFensterLauf(objekt)) && schliesseLauf(taste)) {
+            // It comes again behind the held keys given free before it.
+            if (typ == QEvent::ShortcutOverride) {
+                merkeNachher(*taste);
+                event->accept();
+            }
+            return true;
+        }
         // Read while what was typed before is taken in (F12 right after the
         // Return that answered a question): it acts in the field's window in
         // its turn, after the keys typed before it, never now, from within

@@ -255,6 +255,10 @@ public:
     // Enter: a password field (its text shown as dots, or not at all), and a
     // field meant for a code.
     static bool isEigenesFeld(const QWidget *widget);
+    // A field whose Enter acts there, whatever typed it: the number field of
+    // a keeper (an editable combo box's too), where a scan is looked up,
+    // and a field whose keys never leave it (isEigenesFeld).
+    static bool isEnterFeld(const QWidget *widget);
     // Shift, Control and the like, which type nothing: a scanner may press
     // them between the keys of a number, and the Alt of a window manager's
     // Alt+Tab reaches the window before the manager takes the keyboard.
@@ -409,9 +413,11 @@ private:
     // What becomes of a key of the X server that reaches a question of the
     // look-up: typed ahead for the number field, held for a scanner's gap
     // (the question's focus takes no text), the question's at once, the
-    // Enter that makes its run a scan, or the key of a field whose keys
-    // never leave it (isEigenesFeld), which starts no run.
-    enum class Urteil { Feld, Halten, Frage, Scan, Bleibt };
+    // Enter that makes its run a scan, the key of a field whose keys never
+    // leave it (isEigenesFeld), which starts no run, or a key that goes
+    // back to the window system behind the held keys of a menu given free
+    // before it (gibGehalteneFrei), to come again where they lead.
+    enum class Urteil { Feld, Halten, Frage, Scan, Bleibt, Nachher };
     // Judges a key press (its offer of a shortcut comes first and decides
     // for both) that reaches the question from the X server, in the order
     // the keys come; the run before it ends by it, or goes on.
@@ -459,10 +465,23 @@ private:
     // keys before it stay the question's.
     void nimmLaufZurueck(int enterKey, unsigned long enterZeit, int beginn);
     // The keys of the run still held go to the question's focus as typed.
-    void gibGehalteneFrei();
+    // At an open menu, whose letter acts and closes it (and opens what the
+    // clerk chose), they go back to the window system instead, in front of
+    // what it sends later, and come from the event loop in their turn,
+    // never from inside another key's handling, which the window the entry
+    // opens would leave unfinished: the keys after the letter reach that
+    // window as keys typed while it opens. naechste: the key being judged,
+    // which then goes back behind them, to be judged where it comes (true
+    // when it went).
+    bool gibGehalteneFrei(const QKeyEvent *naechste = nullptr);
     // The run is over without being a scan: what is held goes to the
-    // question, and what the run changed there stays.
-    void schliesseLauf();
+    // question, and what the run changed there stays; naechste as at
+    // gibGehalteneFrei.
+    bool schliesseLauf(const QKeyEvent *naechste = nullptr);
+    // The key given back to the window system while its offer of a shortcut
+    // was judged: the press Qt sends after that offer is none of the
+    // question's (its copy comes later, in its turn).
+    void merkeNachher(const QKeyEvent &taste);
     // The run's clock: held keys go once the server's clock has passed the
     // last key by more than a scanner's gap, the run ends once no Enter can
     // make it a scan any more.
@@ -622,6 +641,20 @@ private:
     // The keys whose press the question did not get: their release is not
     // its either.
     QSet<quint32> m_geschluckt;
+    // Held keys of a menu given back to the window system: they pass to
+    // where they come, unjudged, in their order (by kind, X key code and
+    // time, each once).
+    struct Freigegeben
+    {
+        bool druck = true;
+        quint32 scanCode = 0;
+        unsigned long zeit = 0;
+    };
+    QList<Freigegeben> m_freigegeben;
+    // The press of the key given back while its offer was judged (its X key
+    // code and time; none: 0).
+    quint32 m_nachherCode = 0;
+    unsigned long m_nachherZeit = 0;
     std::function<void()> m_nachSucheHalt;
     std::function<bool(const QString &, bool)> m_vorausNehmer;
     // A look-up of the field began since the keeper last had nothing to do:

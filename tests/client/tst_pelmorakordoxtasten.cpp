@@ -139,7 +139,7 @@ private:
     // with its Enter.
     static void gibEin(XTastatur &tastatur, const QString &eingabe, const QString &code);
     // Where that input went: into the catalogue's number field (a person's
-    // keys there, a scan searched by it), and nowhere in the basket.
+    // keys there, a scan searched by it, once), and nowhere in the basket.
     // korbVorher: what the basket looked up before.
     void pruefeImKatalog(const QString &eingabe, const QString &code, const QStringList &katalogVorher,
                          const QStringList &korbVorher = {});
@@ -962,6 +962,21 @@ void TestPelmoraKordoXTasten::keysTypedAsAnAskedForWindowOpens_data()
         << "menueklick" << "warenkorb" << "schnell" << false << 0;
     QTest::newRow("new basket by its letter, a password manager, busy")
         << "menuetaste" << "warenkorb" << "passwortmanager" << true << 150;
+    // Typed right after the entry's letter, while the menu still holds it:
+    // a password manager the clerk starts with a key of his own within a
+    // tenth of a second, a person whose first key rolls over the letter.
+    QTest::newRow("Verhalten by its letter, a password manager 40 ms after, idle")
+        << "menuetaste" << "verhalten" << "passwortmanager" << false << 40;
+    QTest::newRow("Verhalten by its letter, a password manager 40 ms after, busy")
+        << "menuetaste" << "verhalten" << "passwortmanager" << true << 40;
+    QTest::newRow("Verhalten by its letter, a password manager 80 ms after, busy")
+        << "menuetaste" << "verhalten" << "passwortmanager" << true << 80;
+    QTest::newRow("Verhalten by its letter, a fast typist 50 ms after, busy")
+        << "menuetaste" << "verhalten" << "schnell" << true << 50;
+    QTest::newRow("Verhalten by its letter, a person at once, busy")
+        << "menuetaste" << "verhalten" << "person" << true << 0;
+    QTest::newRow("new basket by its letter, a fast typist 50 ms after, busy")
+        << "menuetaste" << "warenkorb" << "schnell" << true << 50;
 
     QTest::newRow("Alt+K the first time, a scan, idle") << "altk" << "" << "scanner" << false << 0;
     QTest::newRow("Alt+K the first time, a person, busy") << "altk" << "" << "person" << true << 0;
@@ -976,7 +991,10 @@ void TestPelmoraKordoXTasten::keysTypedAsAnAskedForWindowOpens_data()
 // it, and no article is looked up. (The password's keys went into
 // "Referenznummer", shown in clear text and sent to the server as a look-up,
 // and the code's into the basket. Typed while the menu still closed, the
-// keys reached the menu, and the window that came took none of them.)
+// keys reached the menu, and the window that came took none of them; where
+// the entry's letter had waited at the menu, the first key after it was
+// lost, or went into the basket, and the name came without its first
+// letter.)
 void TestPelmoraKordoXTasten::keysTypedAsAnAskedForWindowOpens()
 {
     QFETCH(QString, weg);
@@ -1117,16 +1135,24 @@ void TestPelmoraKordoXTasten::catalogueBehindTheMainWindowComesForward_data()
         << "alttab" << true << "altk" << true << "person" << false;
     QTest::newRow("click, tabbed on, menu, a person, idle") << "klick" << true << "menue" << false << "person" << false;
     QTest::newRow("Alt+Tab, tabbed on, menu, a person, busy") << "alttab" << true << "menue" << false << "person" << true;
+    QTest::newRow("Alt+Tab, Alt+K, a scan at once, busy") << "alttab" << false << "altk" << true << "scanner" << true;
+    // His first letter rolls over the entry's.
+    QTest::newRow("click, menu, a person at once, busy") << "klick" << false << "menue" << true << "person" << true;
+    QTest::newRow("Alt+Tab, tabbed on, menu, a person at once, idle")
+        << "alttab" << true << "menue" << true << "person" << false;
 }
 
 // The catalogue is open; the clerk goes to the main window under it (a click
 // into it, Alt+Tab) and asks for the catalogue again (Alt+K, the menu): it
 // comes on top, the window manager's active window, with the keyboard in
 // its number field, the code there marked. What he types or scans then, once
-// he sees it or right after his Alt+K, goes into that field; nothing into the
-// basket. (The catalogue stayed where it was, or came up with the keyboard
-// wherever it had stood, and keys typed at once went into the basket's
-// number field.)
+// he sees it or right after his Alt+K or the menu entry's letter, goes into
+// that field, and a scan ended by Enter is searched there, once; nothing goes
+// into the basket. (The catalogue stayed where it was, or came up with the
+// keyboard wherever it had stood, and keys typed at once went into the
+// basket's number field, also a letter typed right behind the menu entry's;
+// a scan's Enter typed before the catalogue had the keyboard was dropped,
+// its code left unsearched.)
 void TestPelmoraKordoXTasten::catalogueBehindTheMainWindowComesForward()
 {
     QFETCH(QString, vorn);
@@ -1197,27 +1223,17 @@ void TestPelmoraKordoXTasten::catalogueBehindTheMainWindowComesForward()
         }
         const QString code = neuerCode(eingabe == QLatin1String("person") ? QStringLiteral("QQ")
                                                                            : QStringLiteral("OC94"));
-        // A person's first letter comes at his pace after the key before.
+        // A person's first letter comes at his pace after the key before,
+        // or, typed at once after the menu entry's letter, rolls over it.
         if (eingabe == QLatin1String("person"))
-            tastatur.tippe(code, 120, {}, 120);
+            tastatur.tippe(code, 120, {}, sofort && weg == QLatin1String("menue") ? 0 : 120);
         else
             gibEin(tastatur, eingabe, code);
         QVERIFY(tastatur.warteBisAngekommen());
         QCOMPARE(PelmoraKordo::getTecDocKatalog(m_fenster.get(), 1), katalog.data());
-        if (sofort && eingabe == QLatin1String("scanner")) {
-            // Its Enter, typed before the catalogue had the keyboard, acts
-            // nowhere, as before any window the clerk asked for: the code
-            // stands in the field, searched only where the Enter reached it.
-            QVERIFY(XTastatur::warte(code + QStringLiteral(" in the catalogue's field"),
-                                     [&]() { return feld->text().toUpper() == code; }, 10000));
-            QVERIFY(feld->hasFocus());
-            QVERIFY(katalogSuchen() == QStringList{ erster } || katalogSuchen() == (QStringList{ erster, code }));
-            QCOMPARE(nummernfeld()->text(), QString());
-            QCOMPARE(suchen(), korb);
-            QCOMPARE(m_boxen.size(), 0);
-        } else {
-            pruefeImKatalog(eingabe, code, { erster }, korb);
-        }
+        // A scan typed before the catalogue had the keyboard is searched
+        // there, once: the clerk asked for that window.
+        pruefeImKatalog(eingabe, code, { erster }, korb);
         QVERIFY(XTastatur::warte(QStringLiteral("the catalogue active on top"), vorne, 10000));
     }
 }
