@@ -26,6 +26,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <optional>
 
 namespace Tz {
 
@@ -151,6 +152,31 @@ private:
         }
     }
 };
+
+// The program's X connection; null on another platform.
+xcb_connection_t *xVerbindung()
+{
+    QPlatformNativeInterface *schnittstelle = QGuiApplication::platformNativeInterface();
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !schnittstelle)
+        return nullptr;
+    return static_cast<xcb_connection_t *>(schnittstelle->nativeResourceForIntegration("connection"));
+}
+
+// The window the X server gives the keyboard now (XCB_NONE for none,
+// XCB_INPUT_FOCUS_POINTER_ROOT for the one under the pointer); nothing
+// when it could not be asked.
+std::optional<xcb_window_t> xTastaturFenster(xcb_connection_t *verbindung)
+{
+    if (!verbindung)
+        return std::nullopt;
+    xcb_get_input_focus_reply_t *fokus =
+        xcb_get_input_focus_reply(verbindung, xcb_get_input_focus(verbindung), nullptr);
+    if (!fokus)
+        return std::nullopt;
+    const xcb_window_t fenster = fokus->focus;
+    std::free(fokus);
+    return fenster;
+}
 
 // The window the keyboard goes back to when a window closes (see
 // installTastaturRueckgabe). Which window had the keyboard is noted as a
@@ -325,22 +351,14 @@ private:
     // one or a menu is up: those have the keys anyway.
     void behalteXTastatur()
     {
-        QPlatformNativeInterface *schnittstelle = QGuiApplication::platformNativeInterface();
-        if (QApplication::activeWindow() || QApplication::activePopupWidget()
-            || QGuiApplication::platformName() != QLatin1String("xcb") || !schnittstelle)
+        if (QApplication::activeWindow() || QApplication::activePopupWidget())
             return;
-        auto *verbindung = static_cast<xcb_connection_t *>(schnittstelle->nativeResourceForIntegration("connection"));
-        if (!verbindung)
-            return;
-        xcb_get_input_focus_reply_t *fokus =
-            xcb_get_input_focus_reply(verbindung, xcb_get_input_focus(verbindung), nullptr);
-        const xcb_window_t xFenster = fokus ? fokus->focus : XCB_NONE;
-        std::free(fokus);
-        if (xFenster == XCB_NONE || xFenster == XCB_INPUT_FOCUS_POINTER_ROOT)
+        const std::optional<xcb_window_t> xFenster = xTastaturFenster(xVerbindung());
+        if (!xFenster || *xFenster == XCB_NONE || *xFenster == XCB_INPUT_FOCUS_POINTER_ROOT)
             return;
         const QWidgetList fensterListe = QApplication::topLevelWidgets();
         for (QWidget *fenster : fensterListe) {
-            if (fenster->internalWinId() != xFenster || !fenster->isVisible() || !fenster->windowHandle())
+            if (fenster->internalWinId() != *xFenster || !fenster->isVisible() || !fenster->windowHandle())
                 continue;
             QWidget *modal = QApplication::activeModalWidget();
             if (!modal || modal->window() == fenster)
@@ -469,23 +487,16 @@ private:
     {
         QWindow *von = fenster->windowHandle();
         QWindow *nach = ziel->windowHandle();
-        QPlatformNativeInterface *schnittstelle = QGuiApplication::platformNativeInterface();
+        xcb_connection_t *verbindung = xVerbindung();
         // A window not on the screen (not mapped yet, minimised) cannot take it.
-        if (QGuiApplication::platformName() != QLatin1String("xcb") || !schnittstelle || !von || !von->handle()
-            || !nach || !nach->handle() || !nach->isExposed())
-            return;
-        auto *verbindung = static_cast<xcb_connection_t *>(schnittstelle->nativeResourceForIntegration("connection"));
-        if (!verbindung)
+        if (!verbindung || !von || !von->handle() || !nach || !nach->handle() || !nach->isExposed())
             return;
         // Only the keyboard the closing window has, or that fell to no window
         // as it went: the clerk may have gone to another program meanwhile.
-        xcb_get_input_focus_reply_t *fokus =
-            xcb_get_input_focus_reply(verbindung, xcb_get_input_focus(verbindung), nullptr);
-        const bool hatTastatur = fokus
-            && (fokus->focus == static_cast<xcb_window_t>(von->winId()) || fokus->focus == XCB_INPUT_FOCUS_NONE
-                || fokus->focus == XCB_INPUT_FOCUS_POINTER_ROOT);
-        std::free(fokus);
-        if (!hatTastatur)
+        const std::optional<xcb_window_t> fokus = xTastaturFenster(verbindung);
+        if (!fokus
+            || (*fokus != static_cast<xcb_window_t>(von->winId()) && *fokus != XCB_INPUT_FOCUS_NONE
+                && *fokus != XCB_INPUT_FOCUS_POINTER_ROOT))
             return;
         const xcb_void_cookie_t anfrage = xcb_set_input_focus_checked(
             verbindung, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(nach->winId()), XCB_CURRENT_TIME);
