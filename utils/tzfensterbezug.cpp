@@ -157,6 +157,37 @@ private:
     }
 };
 
+// A key as the window system gave it, kept to be given again through its
+// queue: as if it came from the window system once more, with its own time
+// (the keepers of keys typed ahead judge a scan by it).
+struct WiederTaste
+{
+    QEvent::Type typ = QEvent::KeyPress;
+    ulong zeit = 0;
+    int key = 0;
+    Qt::KeyboardModifiers modifiers;
+    quint32 scanCode = 0;
+    quint32 virtualKey = 0;
+    quint32 nativeModifiers = 0;
+    QString text;
+    bool autoRepeat = false;
+    ushort count = 1;
+
+    static WiederTaste von(const QKeyEvent &taste)
+    {
+        return WiederTaste{taste.type(), taste.timestamp(), taste.key(), taste.modifiers(), taste.nativeScanCode(),
+                           taste.nativeVirtualKey(), taste.nativeModifiers(), taste.text(), taste.isAutoRepeat(),
+                           ushort(taste.count())};
+    }
+    // For the window's queue; without a window it goes to the window that
+    // has the keyboard when its turn comes.
+    QWindowSystemInterfacePrivate::KeyEvent *ereignis(QWindow *fenster) const
+    {
+        return new QWindowSystemInterfacePrivate::KeyEvent(fenster, zeit, typ, key, modifiers, scanCode, virtualKey,
+                                                           nativeModifiers, text, autoRepeat, count);
+    }
+};
+
 // The window the keyboard goes back to when a window closes (see
 // installTastaturRueckgabe). Which window had the keyboard is noted as a
 // window shows. Qt takes the keyboard from a window it hides before the
@@ -298,9 +329,7 @@ private:
                 m_tastenZiel = m_unterwegs;
             }
         }
-        m_tasten.append(Taste{taste->type(), taste->timestamp(), taste->key(), taste->modifiers(),
-                              taste->nativeScanCode(), taste->nativeVirtualKey(), taste->nativeModifiers(),
-                              taste->text(), taste->isAutoRepeat(), ushort(taste->count())});
+        m_tasten.append(WiederTaste::von(*taste));
         // A window that took the keyboard without a word to this filter (a
         // tool window): the keys go there now, this one last.
         if (QApplication::activeWindow()) {
@@ -402,14 +431,12 @@ private:
             verwirfTasten();
             return;
         }
-        const QList<Taste> tasten = m_tasten;
+        const QList<WiederTaste> tasten = m_tasten;
         m_tasten.clear();
         m_tastenZiel = nullptr;
         using Schlange = QWindowSystemInterfacePrivate;
         for (auto t = tasten.crbegin(); t != tasten.crend(); ++t)
-            Schlange::windowSystemEventQueue.prepend(new Schlange::KeyEvent(
-                fenster, t->zeit, t->typ, t->key, t->modifiers, t->scanCode, t->virtualKey, t->nativeModifiers,
-                t->text, t->autoRepeat, t->count));
+            Schlange::windowSystemEventQueue.prepend(t->ereignis(fenster));
         if (QAbstractEventDispatcher *verteiler = QAbstractEventDispatcher::instance())
             verteiler->wakeUp();
     }
@@ -422,7 +449,7 @@ private:
     {
         QStringList namen;
         int zeichen = 0;
-        for (const Taste &t : qAsConst(m_tasten)) {
+        for (const WiederTaste &t : qAsConst(m_tasten)) {
             if (t.typ != QEvent::KeyPress)
                 continue;
             const bool kuerzel = t.modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
@@ -554,22 +581,7 @@ private:
     QPointer<QWidget> m_unterwegs;
     // Keys that reached a closed window while the keyboard was on its way,
     // for the window it goes to.
-    struct Taste
-    {
-        QEvent::Type typ;
-        // The window system's time of it: the keepers of keys typed ahead
-        // judge a scan by it.
-        ulong zeit;
-        int key;
-        Qt::KeyboardModifiers modifiers;
-        quint32 scanCode;
-        quint32 virtualKey;
-        quint32 nativeModifiers;
-        QString text;
-        bool autoRepeat;
-        ushort count;
-    };
-    QList<Taste> m_tasten;
+    QList<WiederTaste> m_tasten;
     // The window they were typed for.
     QPointer<QWidget> m_tastenZiel;
     // The last keys the X server sent, and where to.
@@ -790,16 +802,8 @@ private:
     };
     // A key as it reached a widget, with the text field it went into as it
     // stood before the key.
-    struct Taste
+    struct Taste : WiederTaste
     {
-        quint32 zeit = 0;
-        QEvent::Type typ = QEvent::KeyPress;
-        int key = 0;
-        Qt::KeyboardModifiers modifiers;
-        quint32 scanCode = 0;
-        quint32 virtualKey = 0;
-        quint32 nativeModifiers = 0;
-        QString text;
         QPointer<QWidget> fenster;
         QPointer<QLineEdit> feld;
         QString feldText;
@@ -816,7 +820,7 @@ private:
     }
 
     // Whether b came after a in the X server's time, which runs over.
-    static bool nach(quint32 a, quint32 b) { return qint32(b - a) > 0; }
+    static bool nach(ulong a, ulong b) { return qint32(quint32(b) - quint32(a)) > 0; }
 
     bool isXTaste(const QKeyEvent &taste) const
     {
@@ -845,7 +849,7 @@ private:
         const quint32 zeit = quint32(event.timestamp());
         // Typed after a click still on its way through: behind it too.
         if (!m_gehalten.isEmpty() && nach(m_klickZeit, zeit)) {
-            m_gehalten << schlangenTaste(event, widget->window()->windowHandle());
+            m_gehalten << WiederTaste::von(event).ereignis(widget->window()->windowHandle());
             return true;
         }
         QLineEdit *feld = feldVon(widget);
@@ -858,16 +862,7 @@ private:
         if (gleich != m_tasten.end() && !feld)
             return false;
         Taste taste;
-        if (gleich != m_tasten.end())
-            taste = *gleich;
-        taste.zeit = zeit;
-        taste.typ = event.type();
-        taste.key = event.key();
-        taste.modifiers = event.modifiers();
-        taste.scanCode = event.nativeScanCode();
-        taste.virtualKey = event.nativeVirtualKey();
-        taste.nativeModifiers = event.nativeModifiers();
-        taste.text = event.text();
+        static_cast<WiederTaste &>(taste) = WiederTaste::von(event);
         taste.fenster = widget->window();
         taste.feld = feld;
         if (feld) {
@@ -924,11 +919,8 @@ private:
             else
                 t->feld->setCursorPosition(t->cursor);
         }
-        for (const Taste &t : qAsConst(spaeter)) {
-            m_gehalten << new Schlange::KeyEvent(t.fenster ? t.fenster->windowHandle() : nullptr, t.zeit, t.typ,
-                                                 t.key, t.modifiers, t.scanCode, t.virtualKey, t.nativeModifiers,
-                                                 t.text);
-        }
+        for (const Taste &t : qAsConst(spaeter))
+            m_gehalten << t.ereignis(t.fenster ? t.fenster->windowHandle() : nullptr);
         m_tasten.erase(std::remove_if(m_tasten.begin(), m_tasten.end(),
                                       [&](const Taste &t) { return t.fenster == fenster && nach(zeit, t.zeit); }),
                        m_tasten.end());
@@ -937,13 +929,6 @@ private:
         // Should its release not reach the program (a window the click
         // opened takes it), the keys come all the same.
         m_notbremse.start();
-    }
-
-    Schlange::KeyEvent *schlangenTaste(const QKeyEvent &taste, QWindow *fenster) const
-    {
-        return new Schlange::KeyEvent(fenster, taste.timestamp(), taste.type(), taste.key(), taste.modifiers(),
-                                      taste.nativeScanCode(), taste.nativeVirtualKey(), taste.nativeModifiers(),
-                                      taste.text());
     }
 
     // Next in the window system's queue, ahead of what it has sent since:
