@@ -15,9 +15,11 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <qpa/qplatformnativeinterface.h>
@@ -25,7 +27,10 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <optional>
 
 namespace Tz {
@@ -178,6 +183,37 @@ std::optional<xcb_window_t> xTastaturFenster(xcb_connection_t *verbindung)
     return fenster;
 }
 
+// A key as the window system gave it, kept to be given again through its
+// queue: as if it came from the window system once more, with its own time
+// (the keepers of keys typed ahead judge a scan by it).
+struct WiederTaste
+{
+    QEvent::Type typ = QEvent::KeyPress;
+    ulong zeit = 0;
+    int key = 0;
+    Qt::KeyboardModifiers modifiers;
+    quint32 scanCode = 0;
+    quint32 virtualKey = 0;
+    quint32 nativeModifiers = 0;
+    QString text;
+    bool autoRepeat = false;
+    ushort count = 1;
+
+    static WiederTaste von(const QKeyEvent &taste)
+    {
+        return WiederTaste{taste.type(), taste.timestamp(), taste.key(), taste.modifiers(), taste.nativeScanCode(),
+                           taste.nativeVirtualKey(), taste.nativeModifiers(), taste.text(), taste.isAutoRepeat(),
+                           ushort(taste.count())};
+    }
+    // For the window's queue; without a window it goes to the window that
+    // has the keyboard when its turn comes.
+    QWindowSystemInterfacePrivate::KeyEvent *ereignis(QWindow *fenster) const
+    {
+        return new QWindowSystemInterfacePrivate::KeyEvent(fenster, zeit, typ, key, modifiers, scanCode, virtualKey,
+                                                           nativeModifiers, text, autoRepeat, count);
+    }
+};
+
 // The window the keyboard goes back to when a window closes (see
 // installTastaturRueckgabe). Which window had the keyboard is noted as a
 // window shows. Qt takes the keyboard from a window it hides before the
@@ -319,9 +355,7 @@ private:
                 m_tastenZiel = m_unterwegs;
             }
         }
-        m_tasten.append(Taste{taste->type(), taste->timestamp(), taste->key(), taste->modifiers(),
-                              taste->nativeScanCode(), taste->nativeVirtualKey(), taste->nativeModifiers(),
-                              taste->text(), taste->isAutoRepeat(), ushort(taste->count())});
+        m_tasten.append(WiederTaste::von(*taste));
         // A window that took the keyboard without a word to this filter (a
         // tool window): the keys go there now, this one last.
         if (QApplication::activeWindow()) {
@@ -415,14 +449,12 @@ private:
             verwirfTasten();
             return;
         }
-        const QList<Taste> tasten = m_tasten;
+        const QList<WiederTaste> tasten = m_tasten;
         m_tasten.clear();
         m_tastenZiel = nullptr;
         using Schlange = QWindowSystemInterfacePrivate;
         for (auto t = tasten.crbegin(); t != tasten.crend(); ++t)
-            Schlange::windowSystemEventQueue.prepend(new Schlange::KeyEvent(
-                fenster, t->zeit, t->typ, t->key, t->modifiers, t->scanCode, t->virtualKey, t->nativeModifiers,
-                t->text, t->autoRepeat, t->count));
+            Schlange::windowSystemEventQueue.prepend(t->ereignis(fenster));
         if (QAbstractEventDispatcher *verteiler = QAbstractEventDispatcher::instance())
             verteiler->wakeUp();
     }
@@ -435,7 +467,7 @@ private:
     {
         QStringList namen;
         int zeichen = 0;
-        for (const Taste &t : qAsConst(m_tasten)) {
+        for (const WiederTaste &t : qAsConst(m_tasten)) {
             if (t.typ != QEvent::KeyPress)
                 continue;
             const bool kuerzel = t.modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
@@ -560,22 +592,7 @@ private:
     QPointer<QWidget> m_unterwegs;
     // Keys that reached a closed window while the keyboard was on its way,
     // for the window it goes to.
-    struct Taste
-    {
-        QEvent::Type typ;
-        // The window system's time of it: the keepers of keys typed ahead
-        // judge a scan by it.
-        ulong zeit;
-        int key;
-        Qt::KeyboardModifiers modifiers;
-        quint32 scanCode;
-        quint32 virtualKey;
-        quint32 nativeModifiers;
-        QString text;
-        bool autoRepeat;
-        ushort count;
-    };
-    QList<Taste> m_tasten;
+    QList<WiederTaste> m_tasten;
     // The window they were typed for.
     QPointer<QWidget> m_tastenZiel;
     // The last keys the X server sent, and where to.
@@ -687,6 +704,263 @@ void markiereOhneBezug(QWidget *fenster)
 
 namespace {
 
+// A click the window system hands on after keys typed after it (see
+// installSpaeterKlick). The X server's times tell the order the clerk made:
+// a window manager that holds a click on a window until it has raised it
+// and then hands it on keeps the click's own time, and the keys it let
+// through meanwhile carry their later ones.
+class SpaeterKlick : public QObject, public QAbstractNativeEventFilter
+{
+public:
+    explicit SpaeterKlick(QObject *eltern) : QObject(eltern)
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            return;
+        QCoreApplication::instance()->installNativeEventFilter(this);
+        // Qt takes the mouse through the X input extension where the
+        // server has it.
+        xcb_connection_t *verbindung = xVerbindung();
+        static const char kXInput[] = "XInputExtension";
+        if (xcb_query_extension_reply_t *antwort = verbindung ? xcb_query_extension_reply(
+                                                       verbindung,
+                                                       xcb_query_extension(verbindung, sizeof kXInput - 1, kXInput),
+                                                       nullptr)
+                                                              : nullptr) {
+            m_xInput = antwort->present ? antwort->major_opcode : 0;
+            std::free(antwort);
+        }
+        m_notbremse.setSingleShot(true);
+        m_notbremse.setInterval(kSpanneMs);
+        connect(&m_notbremse, &QTimer::timeout, this, &SpaeterKlick::gibFrei);
+    }
+    ~SpaeterKlick() override
+    {
+        if (QCoreApplication *app = QCoreApplication::instance())
+            app->removeNativeEventFilter(this);
+        qDeleteAll(m_gehalten);
+    }
+
+    // Notes what the X server sent: only its keys and clicks count, not
+    // those a program or a test makes up with times of its own.
+    bool nativeEventFilter(const QByteArray &typ, void *nachricht, long *) override
+    {
+        if (typ != "xcb_generic_event_t" || !nachricht)
+            return false;
+        const int art = static_cast<const xcb_generic_event_t *>(nachricht)->response_type & ~0x80;
+        const auto *erweitert = static_cast<const xcb_ge_generic_event_t *>(nachricht);
+        if (art == XCB_GE_GENERIC && m_xInput != 0 && erweitert->extension == m_xInput
+            && erweitert->event_type == kXiButtonPress) {
+            // Its time stands right behind the event's type and device.
+            quint32 zeit = 0;
+            std::memcpy(&zeit, static_cast<const char *>(nachricht) + 12, sizeof zeit);
+            notiereKlick(zeit);
+        } else if (art == XCB_BUTTON_PRESS) {
+            notiereKlick(static_cast<const xcb_button_press_event_t *>(nachricht)->time);
+        } else if (art == XCB_KEY_PRESS || art == XCB_KEY_RELEASE) {
+            const auto *x = static_cast<const xcb_key_press_event_t *>(nachricht);
+            m_xTasten.append(XTaste{x->time, x->detail, art == XCB_KEY_PRESS});
+            if (m_xTasten.size() > kHoechstens)
+                m_xTasten.removeFirst();
+        }
+        return false;
+    }
+
+protected:
+    bool eventFilter(QObject *objekt, QEvent *event) override
+    {
+        if (!event->spontaneous())
+            return false;
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            if (objekt->isWidgetType())
+                return notiere(static_cast<QWidget *>(objekt), *static_cast<QKeyEvent *>(event));
+            return false;
+        case QEvent::MouseButtonPress:
+        // The press of a second click within the double-click time reaches
+        // the widget as this.
+        case QEvent::MouseButtonDblClick:
+            if (objekt->isWidgetType())
+                pruefeKlick(static_cast<QWidget *>(objekt), *static_cast<QMouseEvent *>(event));
+            return false;
+        case QEvent::MouseButtonRelease:
+            // The click has acted (its button's handler has run, or runs a
+            // loop of its own): the keys come now, as they came after it.
+            if (!m_gehalten.isEmpty() && static_cast<QMouseEvent *>(event)->button() == m_knopf)
+                gibFrei();
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    using Schlange = QWindowSystemInterfacePrivate;
+
+    static constexpr int kHoechstens = 16;
+    static constexpr qint32 kSpanneMs = 2000;
+    // XI_ButtonPress of the X input extension.
+    static constexpr quint16 kXiButtonPress = 4;
+
+    struct XTaste
+    {
+        quint32 zeit;
+        quint32 code;
+        bool gedrueckt;
+    };
+    // A key as it reached a widget, with the text field it went into as it
+    // stood before the key.
+    struct Taste : WiederTaste
+    {
+        QPointer<QWidget> fenster;
+        QPointer<QLineEdit> feld;
+        QString feldText;
+        int cursor = 0;
+        int auswahlBeginn = -1;
+        int auswahlLaenge = 0;
+    };
+
+    void notiereKlick(quint32 zeit)
+    {
+        m_xKlicks.append(zeit);
+        if (m_xKlicks.size() > kHoechstens)
+            m_xKlicks.removeFirst();
+    }
+
+    // Whether b came after a in the X server's time, which runs over.
+    static bool nach(ulong a, ulong b) { return qint32(quint32(b) - quint32(a)) > 0; }
+
+    bool isXTaste(const QKeyEvent &taste) const
+    {
+        const bool gedrueckt = taste.type() == QEvent::KeyPress;
+        return std::any_of(m_xTasten.cbegin(), m_xTasten.cend(), [&](const XTaste &x) {
+            return x.zeit == taste.timestamp() && x.code == taste.nativeScanCode() && x.gedrueckt == gedrueckt;
+        });
+    }
+
+    // The text field a key to that widget types into: a line edit, or an
+    // editable combo box's.
+    static QLineEdit *feldVon(QWidget *widget)
+    {
+        if (auto *feld = qobject_cast<QLineEdit *>(widget))
+            return feld;
+        if (auto *combo = qobject_cast<QComboBox *>(widget))
+            return combo->isEditable() ? combo->lineEdit() : nullptr;
+        return nullptr;
+    }
+
+    bool notiere(QWidget *widget, const QKeyEvent &event)
+    {
+        if (!isXTaste(event))
+            return false;
+        const bool gedrueckt = event.type() == QEvent::KeyPress;
+        const quint32 zeit = quint32(event.timestamp());
+        // Typed after a click still on its way through: behind it too.
+        if (!m_gehalten.isEmpty() && nach(m_klickZeit, zeit)) {
+            m_gehalten << WiederTaste::von(event).ereignis(widget->window()->windowHandle());
+            return true;
+        }
+        QLineEdit *feld = feldVon(widget);
+        auto gleich = std::find_if(m_tasten.begin(), m_tasten.end(), [&](const Taste &t) {
+            return t.zeit == zeit && t.scanCode == event.nativeScanCode() && (t.typ == QEvent::KeyPress) == gedrueckt;
+        });
+        // The same key again: handed on to the widget's parent (only the
+        // field counts), or given again by a keeper of keys (where it
+        // arrives now counts).
+        if (gleich != m_tasten.end() && !feld)
+            return false;
+        Taste taste;
+        static_cast<WiederTaste &>(taste) = WiederTaste::von(event);
+        taste.fenster = widget->window();
+        taste.feld = feld;
+        if (feld) {
+            taste.feldText = feld->text();
+            taste.cursor = feld->cursorPosition();
+            taste.auswahlBeginn = feld->selectionStart();
+            taste.auswahlLaenge = feld->selectedText().size();
+        }
+        if (gleich != m_tasten.end()) {
+            *gleich = taste;
+            return false;
+        }
+        m_tasten.append(taste);
+        while (m_tasten.size() > kHoechstens || nach(m_tasten.first().zeit + quint32(kSpanneMs), zeit))
+            m_tasten.removeFirst();
+        return false;
+    }
+
+    // A click from the X server older than keys the clicked window has
+    // already had: they were typed after it.
+    void pruefeKlick(QWidget *widget, const QMouseEvent &klick)
+    {
+        const quint32 zeit = quint32(klick.timestamp());
+        if (!m_gehalten.isEmpty() || !m_xKlicks.contains(zeit))
+            return;
+        QWidget *fenster = widget->window();
+        QList<Taste> spaeter;
+        for (const Taste &t : qAsConst(m_tasten)) {
+            if (t.fenster == fenster && nach(zeit, t.zeit) && !nach(zeit + quint32(kSpanneMs), t.zeit))
+                spaeter << t;
+        }
+        // Only what a field took can be taken back: a key that acted
+        // elsewhere, or beyond its field (Enter, Tab, Escape), stands, and
+        // so do the others, in the order they came.
+        const auto nurImFeld = [](const Taste &t) {
+            static const int ausserhalb[] = {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Tab, Qt::Key_Backtab,
+                                             Qt::Key_Escape};
+            return t.typ != QEvent::KeyPress
+                || (t.feld && std::find(std::begin(ausserhalb), std::end(ausserhalb), t.key) == std::end(ausserhalb));
+        };
+        const bool gedrueckt = std::any_of(spaeter.cbegin(), spaeter.cend(),
+                                           [](const Taste &t) { return t.typ == QEvent::KeyPress; });
+        if (!gedrueckt || !std::all_of(spaeter.cbegin(), spaeter.cend(), nurImFeld))
+            return;
+        // Each field as it stood before the first of them reached it; the
+        // latest first, so that a field two of them went into ends as
+        // before the first.
+        for (auto t = spaeter.crbegin(); t != spaeter.crend(); ++t) {
+            if (t->typ != QEvent::KeyPress || !t->feld)
+                continue;
+            t->feld->setText(t->feldText);
+            if (t->auswahlBeginn >= 0)
+                t->feld->setSelection(t->auswahlBeginn, t->auswahlLaenge);
+            else
+                t->feld->setCursorPosition(t->cursor);
+        }
+        for (const Taste &t : qAsConst(spaeter))
+            m_gehalten << t.ereignis(t.fenster ? t.fenster->windowHandle() : nullptr);
+        m_tasten.erase(std::remove_if(m_tasten.begin(), m_tasten.end(),
+                                      [&](const Taste &t) { return t.fenster == fenster && nach(zeit, t.zeit); }),
+                       m_tasten.end());
+        m_klickZeit = zeit;
+        m_knopf = klick.button();
+        // Should its release not reach the program (a window the click
+        // opened takes it), the keys come all the same.
+        m_notbremse.start();
+    }
+
+    // Next in the window system's queue, ahead of what it has sent since:
+    // they act where the X server would have sent them after the click.
+    void gibFrei()
+    {
+        m_notbremse.stop();
+        while (!m_gehalten.isEmpty())
+            Schlange::windowSystemEventQueue.prepend(m_gehalten.takeLast());
+        if (QAbstractEventDispatcher *verteiler = QAbstractEventDispatcher::instance())
+            verteiler->wakeUp();
+    }
+
+    QList<XTaste> m_xTasten;
+    QList<quint32> m_xKlicks;
+    quint8 m_xInput = 0;
+    QList<Taste> m_tasten;
+    QList<Schlange::KeyEvent *> m_gehalten;
+    quint32 m_klickZeit = 0;
+    Qt::MouseButton m_knopf = Qt::NoButton;
+    QTimer m_notbremse;
+};
+
+
 // Installs one filter of the kind on the application, once while it lives.
 template <typename Filter>
 void installiereEinmal()
@@ -711,6 +985,11 @@ void installDialogZentrierung()
 void installTastaturRueckgabe()
 {
     installiereEinmal<TastaturRueckgabe>();
+}
+
+void installSpaeterKlick()
+{
+    installiereEinmal<SpaeterKlick>();
 }
 
 } // namespace Tz

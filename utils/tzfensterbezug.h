@@ -50,6 +50,20 @@ void installDialogZentrierung();
 // application object; a second call does nothing.
 void installTastaturRueckgabe();
 
+// From now on a click the window system hands on only after keys typed
+// after it (a window manager that holds each click on a window until it has
+// raised that window lets the keys typed meanwhile through at once, on a
+// busy machine a good while before the click) acts before them, as it was
+// made: what those keys typed into a text field of the clicked window is
+// taken back, so that the click finds the field as the clerk left it, and
+// the keys come again right after the click, in the order typed, where the
+// keyboard is then. "Meyer", a click on "Senden" and the next number typed
+// at once sent the order for "Meyerb". Only keys that all went into text
+// fields are taken back, and only those typed at most 2 s after the click,
+// as the X server's times have it. Needs the application object on X11; a
+// second call does nothing.
+void installSpaeterKlick();
+
 // Every time the window shows, the first time and whenever the program shows
 // it again (a window it keeps for the whole run, the parts catalogue), the
 // keyboard starts in its first field, the text there marked, so that the

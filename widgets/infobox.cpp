@@ -54,13 +54,15 @@ int frage(TzMeldung::BoxArt art, const Text &text, const QString &button0, const
 
 // Dialogs open centred on the window they belong to, also those without a
 // parent, a window that closes gives the keyboard back to the one it came
-// from, and a shortcut's letter types nothing into a field and clicks its
-// button at once, in every program that shows the library's boxes; set up
-// with the application object.
+// from, a click handed on late acts before the keys typed after it, and a
+// shortcut's letter types nothing into a field and clicks its button at
+// once, in every program that shows the library's boxes; set up with the
+// application object.
 static void zentriereDialoge()
 {
     Tz::installDialogZentrierung();
     Tz::installTastaturRueckgabe();
+    Tz::installSpaeterKlick();
     Tz::installKuerzelOhneText();
     Tz::installKuerzelSofort();
     TzUngesehen::installiere();

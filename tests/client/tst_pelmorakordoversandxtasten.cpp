@@ -530,7 +530,8 @@ void TestPelmoraKordoVersandXTasten::scanOhneTextfeldWirdGesucht()
 void TestPelmoraKordoVersandXTasten::tastenNachDemSenden_data()
 {
     // How the clerk sends in the order dialog: Alt+S with the keyboard in
-    // "Besteller", a click on "Senden", Enter on "Senden"; the pace of what
+    // "Besteller", a click on "Senden" (one the window manager hands on only
+    // after his first key), Enter on "Senden"; the pace of what
     // he types then (a person, a fast typist), whether his first key comes
     // at once (as a tool types it) or at his pace, and whether every core
     // is busy.
@@ -545,6 +546,10 @@ void TestPelmoraKordoVersandXTasten::tastenNachDemSenden_data()
     QTest::newRow("Alt+S, a fast typist at 25 ms, busy") << "altS" << 25 << false << true;
     QTest::newRow("a click on Senden, a person at 100 ms, idle") << "klick" << 100 << false << false;
     QTest::newRow("a click on Senden, at once a person at 100 ms, busy") << "klick" << 100 << true << true;
+    QTest::newRow("a click on Senden the window manager hands on late, a person at 100 ms, idle")
+        << "spaet" << 100 << false << false;
+    QTest::newRow("a click on Senden the window manager hands on late, a person at 100 ms, busy")
+        << "spaet" << 100 << false << true;
     QTest::newRow("Enter on Senden, a person at 150 ms, idle") << "enter" << 150 << false << false;
     QTest::newRow("Enter on Senden, a fast typist at 15 ms, idle") << "enter" << 15 << false << false;
 }
@@ -590,6 +595,20 @@ void TestPelmoraKordoVersandXTasten::tastenNachDemSenden()
                                        { QStringLiteral("Alt_L"), false } });
         } else if (wie == QLatin1String("klick")) {
             tastatur.klicke(senden->mapToGlobal(senden->rect().center()));
+        } else if (wie == QLatin1String("spaet")) {
+            // The window manager holds his click until his first key has
+            // reached "Besteller", as a busy one does that raises a window
+            // on a click.
+            auto *combo = dlg->findChild<QComboBox *>(QStringLiteral("Combo_besteller"));
+            XTastatur::GehaltenerKlick griff(senden->winId());
+            if (!griff.isGehalten())
+                return;
+            tastatur.klicke(senden->mapToGlobal(senden->rect().center()));
+            tastatur.tippe(QStringLiteral("BT-84\n"), verzoegerungMs, {}, verzoegerungMs);
+            (void)XTastatur::warte(QStringLiteral("his first key in Besteller"),
+                                   [combo, &besteller]() { return combo->currentText() != besteller; }, 10000);
+            griff.gibFrei();
+            return;
         } else {
             senden->setFocus(Qt::OtherFocusReason);
             tastatur.drueckeNebenher({ { QStringLiteral("Return"), true }, { QStringLiteral("Return"), false } });

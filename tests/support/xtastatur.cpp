@@ -508,6 +508,55 @@ void XTastatur::Sperre::gibTastatur(unsigned long fenster)
         XSetInputFocus(static_cast<Display *>(m_anzeige), fenster, RevertToParent, CurrentTime);
 }
 
+namespace {
+
+// Set by the error handler while a hold is asked for.
+bool griffAbgelehnt = false;
+
+int merkeFehler(Display *, XErrorEvent *)
+{
+    griffAbgelehnt = true;
+    return 0;
+}
+
+} // namespace
+
+XTastatur::GehaltenerKlick::GehaltenerKlick(unsigned long fenster) : m_fenster(fenster)
+{
+    Display *anzeige = XOpenDisplay(nullptr);
+    if (!anzeige)
+        return;
+    m_anzeige = anzeige;
+    griffAbgelehnt = false;
+    XSync(anzeige, False);
+    const auto vorher = XSetErrorHandler(merkeFehler);
+    // The pointer stands still until the click is replayed; the keyboard
+    // goes on.
+    XGrabButton(anzeige, Button1, AnyModifier, fenster, False, ButtonPressMask | ButtonReleaseMask, GrabModeSync,
+                GrabModeAsync, None, None);
+    XSync(anzeige, False);
+    XSetErrorHandler(vorher);
+    m_gehalten = !griffAbgelehnt;
+}
+
+XTastatur::GehaltenerKlick::~GehaltenerKlick()
+{
+    gibFrei();
+    if (m_anzeige)
+        XCloseDisplay(static_cast<Display *>(m_anzeige));
+}
+
+void XTastatur::GehaltenerKlick::gibFrei()
+{
+    if (!m_anzeige || !m_gehalten)
+        return;
+    auto *anzeige = static_cast<Display *>(m_anzeige);
+    XAllowEvents(anzeige, ReplayPointer, CurrentTime);
+    XUngrabButton(anzeige, Button1, AnyModifier, m_fenster);
+    XSync(anzeige, False);
+    m_gehalten = false;
+}
+
 XTastatur::SpaeteTastatur::SpaeteTastatur(int millisekunden)
 {
     m_uhr.setSingleShot(true);

@@ -172,6 +172,28 @@ public:
         void *m_anzeige = nullptr;
     };
 
+    // Holds every click on the window while it lives, as a window manager
+    // that raises a window on a click does: the X server hands the click to
+    // the program only once gibFrei() replays it, with its own time, while
+    // the keys typed meanwhile reach the program at once. From a connection
+    // of its own; isGehalten() says whether the X server took the hold.
+    class GehaltenerKlick
+    {
+    public:
+        explicit GehaltenerKlick(unsigned long fenster);
+        ~GehaltenerKlick();
+        GehaltenerKlick(const GehaltenerKlick &) = delete;
+        GehaltenerKlick &operator=(const GehaltenerKlick &) = delete;
+        bool isGehalten() const { return m_gehalten; }
+        // The held click goes on to the program, and the hold ends.
+        void gibFrei();
+
+    private:
+        void *m_anzeige = nullptr;
+        unsigned long m_fenster = 0;
+        bool m_gehalten = false;
+    };
+
     // The window system tells the program only that much later that one of
     // its windows got the keyboard, as the window manager of a busy machine
     // comes late: each word of it waits while this lives, at most that

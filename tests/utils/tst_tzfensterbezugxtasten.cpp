@@ -5,10 +5,14 @@
 #include "utils/tzfensterbezug.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QShortcut>
 #include <QWindow>
 #include <QtTest>
@@ -66,6 +70,8 @@ private slots:
     void tastenFuerEinGeschlossenesFenster();
     void tastaturBleibtNachEinemFensterOhneSie_data();
     void tastaturBleibtNachEinemFensterOhneSie();
+    void klickVorDenTasten_data();
+    void klickVorDenTasten();
 };
 
 void TestTzFensterBezugXTasten::initTestCase()
@@ -73,6 +79,7 @@ void TestTzFensterBezugXTasten::initTestCase()
     if (!XTastatur::verfuegbar())
         QFAIL("no X server with XTest: this test types through the X server");
     Tz::installTastaturRueckgabe();
+    Tz::installSpaeterKlick();
 }
 
 void TestTzFensterBezugXTasten::tasteHinterDerAntwort_data()
@@ -318,6 +325,120 @@ void TestTzFensterBezugXTasten::tastaturBleibtNachEinemFensterOhneSie()
     XTASTEN_TRY_COMPARE(f.eingabe->text(), QStringLiteral("ab"), 10000);
     QCOMPARE(ausgeloest, 1);
     QCOMPARE(QApplication::activeWindow(), &f.haupt);
+}
+
+void TestTzFensterBezugXTasten::klickVorDenTasten_data()
+{
+    // The field the clerk typed "Meyer" into (a line edit, an editable
+    // combo box), whether "Meyer" stands marked there, what he types right
+    // behind his click on "Senden", and whether the window manager holds
+    // the click until he has typed it; a last row types before the click.
+    QTest::addColumn<bool>("combo");
+    QTest::addColumn<bool>("markiert");
+    QTest::addColumn<QString>("getippt");
+    QTest::addColumn<bool>("gehalten");
+    QTest::addColumn<bool>("vorDemKlick");
+    QTest::addColumn<QString>("besteller");
+    QTest::addColumn<QString>("nummer");
+    QTest::newRow("line edit, a key, the click held") << false << false << "b" << true << false << "Meyer" << "b";
+    QTest::newRow("line edit marked, two keys, the click held")
+        << false << true << "bt" << true << false << "Meyer" << "bt";
+    QTest::newRow("combo box, two keys, the click held") << true << false << "bt" << true << false << "Meyer"
+                                                         << "bt";
+    QTest::newRow("combo box marked, a key, the click held") << true << true << "b" << true << false << "Meyer"
+                                                             << "b";
+    QTest::newRow("line edit, a key, the click at once") << false << false << "b" << false << false << "Meyer"
+                                                         << "b";
+    QTest::newRow("line edit, a key typed before the click") << false << false << "b" << false << true << "Meyerb"
+                                                             << "";
+}
+
+// The clerk has typed "Meyer" into "Besteller", clicks "Senden" and at once
+// types his next number; the button sends what "Besteller" holds and puts
+// the keyboard in the number field. A window manager that holds the click
+// until it has raised the window hands it on only after his keys, which
+// reach the field at once; the X server's times say the click came first.
+// The click acts first: "Senden" finds "Meyer", as the clerk left it, and
+// his keys go into the number field, in order. The order was sent for
+// "Meyerb", and the "b" was missing from his number. Keys typed before the
+// click stay in the field.
+void TestTzFensterBezugXTasten::klickVorDenTasten()
+{
+    QFETCH(bool, combo);
+    QFETCH(bool, markiert);
+    QFETCH(QString, getippt);
+    QFETCH(bool, gehalten);
+    QFETCH(bool, vorDemKlick);
+    QFETCH(QString, besteller);
+    QFETCH(QString, nummer);
+    QDialog dlg;
+    auto *layout = new QVBoxLayout(&dlg);
+    auto *zeile = new QLineEdit;
+    auto *auswahl = new QComboBox;
+    auswahl->setEditable(true);
+    auswahl->addItems({QStringLiteral("Schulz"), QStringLiteral("Meier")});
+    QWidget *feld = combo ? static_cast<QWidget *>(auswahl) : zeile;
+    QLineEdit *text = combo ? auswahl->lineEdit() : zeile;
+    auto *senden = new QPushButton(QStringLiteral("Senden"));
+    auto *nummernfeld = new QLineEdit;
+    layout->addWidget(feld);
+    layout->addWidget(senden);
+    layout->addWidget(nummernfeld);
+    (combo ? zeile : static_cast<QWidget *>(auswahl))->hide();
+    QStringList gesendet;
+    connect(senden, &QPushButton::clicked, &dlg, [&]() {
+        gesendet << text->text();
+        nummernfeld->setFocus(Qt::OtherFocusReason);
+    });
+    dlg.resize(300, 160);
+    dlg.show();
+    QVERIFY(XTastatur::warte(QStringLiteral("the dialog on the screen"),
+                             [&dlg]() { return XTastatur::isZuSehen(dlg.winId()); }, 10000));
+    XTastatur::gibTastatur(dlg.winId());
+    QVERIFY(XTastatur::warteAufTastatur(&dlg, 10000));
+    feld->setFocus(Qt::OtherFocusReason);
+    text->setText(QStringLiteral("Meyer"));
+    if (markiert)
+        text->selectAll();
+    QTRY_VERIFY(feld->hasFocus());
+
+    XTastatur tastatur;
+    const QPoint punkt = senden->mapToGlobal(senden->rect().center());
+    if (vorDemKlick) {
+        tastatur.tippe(getippt, 40);
+        QVERIFY(tastatur.warteBisAngekommen());
+        XTASTEN_TRY_COMPARE(text->text(), QStringLiteral("Meyer") + getippt, 10000);
+        tastatur.klicke(punkt);
+    } else if (gehalten) {
+        // On the button's own X window: a window manager holds clicks on
+        // the window's frame and the window itself already.
+        XTastatur::GehaltenerKlick griff(senden->winId());
+        QVERIFY(griff.isGehalten());
+        tastatur.klicke(punkt);
+        // A hand's pace after the click (one in the same millisecond
+        // could have come before it as well).
+        tastatur.tippe(getippt, 40, {}, 40);
+        QVERIFY(tastatur.warteBisAngekommen());
+        // His keys reached the field while the click was held.
+        XTASTEN_TRY_COMPARE(text->text(), (markiert ? QString() : QStringLiteral("Meyer")) + getippt, 10000);
+        QCOMPARE(gesendet, QStringList());
+        griff.gibFrei();
+    } else {
+        tastatur.klicke(punkt);
+        tastatur.tippe(getippt, 40, {}, 40);
+    }
+    QVERIFY(tastatur.warteBisAngekommen());
+    XTASTEN_TRY_COMPARE(gesendet.size(), 1, 10000);
+    QCOMPARE(gesendet, QStringList{besteller});
+    XTASTEN_TRY_COMPARE(nummernfeld->text(), nummer, 10000);
+    QCOMPARE(text->text(), besteller);
+    QCOMPARE(text->selectedText(), markiert && !vorDemKlick ? besteller : QString());
+    QVERIFY(nummernfeld->hasFocus());
+    // What he types next follows his number.
+    tastatur.tippe(QStringLiteral("7"), 40);
+    QVERIFY(tastatur.warteBisAngekommen());
+    XTASTEN_TRY_COMPARE(nummernfeld->text(), nummer + QStringLiteral("7"), 10000);
+    QCOMPARE(text->text(), besteller);
 }
 
 QTEST_MAIN(TestTzFensterBezugXTasten)
