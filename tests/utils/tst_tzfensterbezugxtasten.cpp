@@ -306,8 +306,11 @@ void TestTzFensterBezugXTasten::tastaturBleibtNachEinemFensterOhneSie()
     connect(qApp, &QGuiApplication::focusWindowChanged, &f.haupt, [&keinesAktiv](QWindow *fenster) {
         keinesAktiv = keinesAktiv || !fenster;
     });
-    delete popup;
+    // The word for the main window waits in the program's queue as the
+    // popup goes, so that the program reads it right after, well within
+    // the tenth of a second its X layer waits, however busy the machine.
     XTastatur::meldeAktivierung(f.haupt.winId());
+    delete popup;
     // Qt names no window active once it has waited for the X server's word.
     XTASTEN_TRY_VERIFY(keinesAktiv, 10000);
     XTASTEN_TRY_COMPARE(QApplication::activeWindow(), &f.haupt, 10000);
